@@ -1,0 +1,177 @@
+#include "Zarvo/Math/Formula/FormulaSyntaxTree.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+// The generated headers (and antlr3.h through them) define every token name
+// as a global macro and redefine EOF: they are included here and nowhere else.
+#include "FormulaLexer.h"
+#include "FormulaParser.h"
+
+namespace Zarvo::Math
+{
+
+namespace
+{
+
+pANTLR3_BASE_TREE AsTree(void* tree)
+{
+    return static_cast<pANTLR3_BASE_TREE>(tree);
+}
+
+const char* TextOf(pANTLR3_STRING text)
+{
+    return text != nullptr && text->chars != nullptr ? reinterpret_cast<const char*>(text->chars) : "";
+}
+
+void AppendTree(const CFormulaNode& node, std::string& out)
+{
+    const int count = node.GetChildCount();
+    if (count == 0)
+    {
+        out += node.GetText();
+        return;
+    }
+    out += '(';
+    out += node.GetText();
+    for (int i = 0; i < count; ++i)
+    {
+        out += ' ';
+        AppendTree(node.GetChild(i), out);
+    }
+    out += ')';
+}
+
+} // namespace
+
+const char* CFormulaNode::GetTypeName() const
+{
+    if (m_Tree == nullptr)
+        return "";
+    const ANTLR3_UINT32 type = AsTree(m_Tree)->getType(AsTree(m_Tree));
+    const auto* names = static_cast<const pANTLR3_UINT8*>(m_TokenNames);
+    if (names == nullptr || type >= m_TokenNameCount || names[type] == nullptr)
+        return "";
+    return reinterpret_cast<const char*>(names[type]);
+}
+
+bool CFormulaNode::IsType(const char* typeName) const
+{
+    return typeName != nullptr && m_Tree != nullptr && std::strcmp(GetTypeName(), typeName) == 0;
+}
+
+const char* CFormulaNode::GetText() const
+{
+    if (m_Tree == nullptr)
+        return "";
+    return TextOf(AsTree(m_Tree)->getText(AsTree(m_Tree)));
+}
+
+int CFormulaNode::GetChildCount() const
+{
+    if (m_Tree == nullptr)
+        return 0;
+    return static_cast<int>(AsTree(m_Tree)->getChildCount(AsTree(m_Tree)));
+}
+
+CFormulaNode CFormulaNode::GetChild(int index) const
+{
+    if (m_Tree == nullptr || index < 0 || index >= GetChildCount())
+        return CFormulaNode();
+    void* child = AsTree(m_Tree)->getChild(AsTree(m_Tree), static_cast<ANTLR3_UINT32>(index));
+    if (child == nullptr)
+        return CFormulaNode();
+    return CFormulaNode(child, m_TokenNames, m_TokenNameCount);
+}
+
+std::string CFormulaNode::ToStringTree() const
+{
+    std::string out;
+    if (m_Tree != nullptr)
+        AppendTree(*this, out);
+    return out;
+}
+
+CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
+{
+    if (formula == nullptr)
+        return;
+    // The input stream counts in 32 bits; a longer text would be cut short
+    // silently, so it is refused instead.
+    const std::size_t length = std::strlen(formula);
+    if (length > UINT32_MAX)
+        return;
+
+    // The stream reads the caller's text in place and names itself after it,
+    // so that error messages show the formula.
+    auto* text = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(formula));
+    pANTLR3_INPUT_STREAM input =
+        antlr3StringStreamNew(text, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length), text);
+    m_Input = input;
+    if (input == nullptr)
+        return;
+    pFormulaLexer lexer = FormulaLexerNew(input);
+    m_Lexer = lexer;
+    if (lexer == nullptr)
+        return;
+    pANTLR3_COMMON_TOKEN_STREAM tokens =
+        antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(lexer));
+    m_Tokens = tokens;
+    if (tokens == nullptr)
+        return;
+    pFormulaParser parser = FormulaParserNew(tokens);
+    m_Parser = parser;
+    if (parser == nullptr)
+        return;
+
+    FormulaParser_expression_return result = parser->expression(parser);
+
+    // The token stream has run the lexer to the end of the text by now. The
+    // lexer's recovery skips characters it cannot read and goes on, which
+    // would silently change the formula ("a | b" would read as "a b"), so a
+    // lexical error fails the parse just as a syntax error does.
+    const pANTLR3_RECOGNIZER_SHARED_STATE parserState = parser->pParser->rec->state;
+    const pANTLR3_RECOGNIZER_SHARED_STATE lexerState = lexer->pLexer->rec->state;
+    if (parserState->errorCount != 0 || lexerState->errorCount != 0 || result.tree == nullptr)
+        return;
+    m_Root = CFormulaNode(result.tree, parserState->tokenNames, FormulaParserTokenNameCount);
+}
+
+CFormulaSyntaxTree::~CFormulaSyntaxTree()
+{
+    Release();
+}
+
+void CFormulaSyntaxTree::Release()
+{
+    // The tree's nodes belong to the parser's adaptor and its texts to the
+    // token stream and the input: release in this order.
+    m_Root = CFormulaNode();
+    if (m_Parser != nullptr)
+    {
+        auto* parser = static_cast<pFormulaParser>(m_Parser);
+        parser->free(parser);
+        m_Parser = nullptr;
+    }
+    if (m_Tokens != nullptr)
+    {
+        auto* tokens = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(m_Tokens);
+        tokens->free(tokens);
+        m_Tokens = nullptr;
+    }
+    if (m_Lexer != nullptr)
+    {
+        auto* lexer = static_cast<pFormulaLexer>(m_Lexer);
+        lexer->free(lexer);
+        m_Lexer = nullptr;
+    }
+    if (m_Input != nullptr)
+    {
+        auto* input = static_cast<pANTLR3_INPUT_STREAM>(m_Input);
+        input->close(input);
+        m_Input = nullptr;
+    }
+}
+
+} // namespace Zarvo::Math

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+
+namespace Zarvo::Math
+{
+
+// A read-only view of one node of a parsed formula. The node belongs to the
+// CFormulaSyntaxTree that produced it and must not be used after that tree is
+// destroyed. A default-constructed view is the null node: it has no type, no
+// text and no children.
+//
+// Nodes are identified by their token type name, never by number:
+//   "INTEGER", "FLOAT", "STRING", "DATETIME", "BOOLEAN"  leaves, text as written
+//   "PARAM"   a name used as a value; one "IDENT" child holding the name
+//   "IDENT"   a function call named by the text; the arguments as children
+//   "NEGATE"  unary minus; one operand
+//   "NOT"     "!" or "not"; one operand
+//   "OR", "AND", "EQUALS", "NOTEQUALS", "LTH", "LTEQ", "GT", "GTEQ",
+//   "PLUS", "MINUS", "MULT", "DIV", "MOD", "POW"
+//             binary operators; text as written ("or" or "||", "=" or "=="),
+//             two operands: left, right
+class CFormulaNode
+{
+public:
+    CFormulaNode() = default;
+
+    bool IsNull() const { return m_Tree == nullptr; }
+
+    // The token type name, for instance "PLUS"; "" for the null node.
+    const char* GetTypeName() const;
+    // True when the token type name equals typeName exactly.
+    bool IsType(const char* typeName) const;
+    // The node's text as written in the formula ("+", "min", "1.5", "'a\'b'");
+    // "" for the null node.
+    const char* GetText() const;
+    int GetChildCount() const;
+    // The child at index, or the null node when index is out of range.
+    CFormulaNode GetChild(int index) const;
+
+    // The tree in the usual nested form: a leaf is its text, a node with
+    // children is "(text child child ...)", for instance "(^ (^ 2 3) 2)".
+    std::string ToStringTree() const;
+
+private:
+    friend class CFormulaSyntaxTree;
+    CFormulaNode(void* tree, const void* tokenNames, unsigned tokenNameCount)
+        : m_Tree(tree), m_TokenNames(tokenNames), m_TokenNameCount(tokenNameCount)
+    {
+    }
+
+    void* m_Tree = nullptr;
+    const void* m_TokenNames = nullptr;
+    unsigned m_TokenNameCount = 0;
+};
+
+// Parses one formula text and holds its syntax tree. The text is read in
+// place: it must outlive this object. The parse fails on any lexical or
+// syntax error; the recognizers then print their messages to standard error
+// and GetRoot gives the null node. Every object of the parse is released when
+// this object is destroyed, so a reader of the tree finishes before that.
+// Each instance is independent: parses may run on several threads at once.
+class CFormulaSyntaxTree
+{
+public:
+    // A null formula is not parsed and fails.
+    explicit CFormulaSyntaxTree(const char* formula);
+    ~CFormulaSyntaxTree();
+
+    CFormulaSyntaxTree(const CFormulaSyntaxTree&) = delete;
+    CFormulaSyntaxTree& operator=(const CFormulaSyntaxTree&) = delete;
+
+    bool IsValid() const { return !m_Root.IsNull(); }
+    // The root of the tree, or the null node when the parse failed.
+    CFormulaNode GetRoot() const { return m_Root; }
+
+private:
+    void Release();
+
+    void* m_Input = nullptr;
+    void* m_Lexer = nullptr;
+    void* m_Tokens = nullptr;
+    void* m_Parser = nullptr;
+    CFormulaNode m_Root;
+};
+
+} // namespace Zarvo::Math
