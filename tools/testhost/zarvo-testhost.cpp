@@ -1,0 +1,579 @@
+// zarvo-testhost: loads a VST 2 plug-in and drives it through its effect
+// record from the command line. See Usage below.
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <iostream>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "TestHost/Audio.h"
+#include "TestHost/Host.h"
+
+namespace
+{
+
+const char* const Usage = R"(usage: zarvo-testhost PLUGIN.so [options]
+
+Loads PLUGIN.so, calls its VSTPluginMain with a recording host callback and
+drives the effect through its AEffect record only. Steps run in this order:
+open, sample rate and block size, --program, --load-chunk, --set, the
+listings, processing, --save-chunk, --calls, close.
+
+  --info                 print the effect's record, names and capabilities
+                         (the default when no other action is given)
+  --params               list the parameters: number, name, display, label, value
+  --programs             list the program names
+  --program P            select program P
+  --load-chunk FILE      hand the contents of FILE to the effect as a chunk
+  --save-chunk FILE      write the effect's chunk into FILE
+  --program-chunk        chunks are program chunks (default: bank chunks)
+  --set N=V              set parameter N to the normalised value V (repeatable)
+  --input FILE.wav       process a WAV file (16-bit PCM or 32-bit float)
+  --signal KIND          process a generated signal: sine, noise, impulse, silence
+  --seconds S            length of the generated signal (default 1)
+  --frequency HZ         frequency of the sine (default 1000)
+  --amplitude A          peak amplitude of the generated signal (default 0.5)
+  --channels C           channels of the generated signal (default: the effect's inputs)
+  --rate HZ              sample rate (default: the input file's, else 44100)
+  --block N              block size (default 512)
+  --call KIND            replacing, inplace or accumulating (default replacing)
+  --output FILE.wav      write the processed audio (32-bit float)
+  --calls                print every call the plug-in made to the host, with its thread
+  --help                 print this text
+
+Processing prints the peak and RMS level of every input and output channel.
+)";
+
+// Numbers on the command line and in the output use the "C" conventions,
+// whatever locale the environment names.
+bool parseDouble(const std::string& text, double& value)
+{
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
+bool parseInt(const std::string& text, int64_t& value)
+{
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+std::string fixed(double value, int decimals)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(decimals) << value;
+    return out.str();
+}
+
+std::string decibels(double linear)
+{
+    const double db = TestHost::ToDecibels(linear);
+    return std::isinf(db) ? std::string("-inf") : fixed(db, 2);
+}
+
+std::string fourChars(int32_t id)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        const char c = static_cast<char>((static_cast<uint32_t>(id) >> shift) & 0xFF);
+        text += (c >= 32 && c < 127) ? c : '.';
+    }
+    return text;
+}
+
+std::string hex(uint32_t value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "0x" << std::hex << std::setw(8) << std::setfill('0') << value;
+    return out.str();
+}
+
+bool readFile(const std::string& path, std::vector<char>& bytes, std::string& error)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+    {
+        error = "cannot open '" + path + "'";
+        return false;
+    }
+    bytes.clear();
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        error = "cannot read '" + path + "'";
+    return !failed;
+}
+
+bool writeFile(const std::string& path, const std::vector<char>& bytes, std::string& error)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+    {
+        error = "cannot create '" + path + "'";
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written)
+    {
+        error = "cannot write '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+struct Options
+{
+    std::string plugin;
+    bool info = false;
+    bool params = false;
+    bool programs = false;
+    bool calls = false;
+    bool programChunk = false;
+    int64_t program = -1;
+    bool setProgram = false;
+    std::string loadChunk;
+    std::string saveChunk;
+    std::vector<std::pair<int64_t, double>> sets;
+    std::string input;
+    bool useSignal = false;
+    TestHost::SignalKind signal = TestHost::SignalKind::Sine;
+    double seconds = 1.0;
+    double frequency = 1000.0;
+    double amplitude = 0.5;
+    int64_t channels = 0; // 0: the effect's inputs
+    double rate = 0.0;    // 0: the input's, else 44100
+    int64_t block = 512;
+    TestHost::ProcessCall call = TestHost::ProcessCall::Replacing;
+    std::string output;
+};
+
+// Fills `options`; false with `error` on a bad command line.
+bool parseArguments(int argc, char** argv, Options& options, std::string& error, bool& help)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out)
+        {
+            if (i + 1 >= args.size())
+            {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](double& out)
+        {
+            std::string text;
+            if (!value(text))
+                return false;
+            if (!parseDouble(text, out))
+            {
+                error = arg + ": '" + text + "' is not a number";
+                return false;
+            }
+            return true;
+        };
+        auto integer = [&](int64_t& out)
+        {
+            std::string text;
+            if (!value(text))
+                return false;
+            if (!parseInt(text, out))
+            {
+                error = arg + ": '" + text + "' is not a whole number";
+                return false;
+            }
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h")
+            help = true;
+        else if (arg == "--info")
+            options.info = true;
+        else if (arg == "--params")
+            options.params = true;
+        else if (arg == "--programs")
+            options.programs = true;
+        else if (arg == "--calls")
+            options.calls = true;
+        else if (arg == "--program-chunk")
+            options.programChunk = true;
+        else if (arg == "--program")
+        {
+            if (!integer(options.program))
+                return false;
+            options.setProgram = true;
+        }
+        else if (arg == "--load-chunk")
+        {
+            if (!value(options.loadChunk))
+                return false;
+        }
+        else if (arg == "--save-chunk")
+        {
+            if (!value(options.saveChunk))
+                return false;
+        }
+        else if (arg == "--set")
+        {
+            if (!value(text))
+                return false;
+            const size_t eq = text.find('=');
+            int64_t index;
+            double v;
+            if (eq == std::string::npos || !parseInt(text.substr(0, eq), index) ||
+                !parseDouble(text.substr(eq + 1), v))
+            {
+                error = "--set: '" + text + "' is not N=V";
+                return false;
+            }
+            options.sets.emplace_back(index, v);
+        }
+        else if (arg == "--input")
+        {
+            if (!value(options.input))
+                return false;
+        }
+        else if (arg == "--signal")
+        {
+            if (!value(text))
+                return false;
+            if (!TestHost::ParseSignalKind(text, options.signal))
+            {
+                error = "--signal: unknown signal '" + text + "'";
+                return false;
+            }
+            options.useSignal = true;
+        }
+        else if (arg == "--seconds")
+        {
+            if (!number(options.seconds))
+                return false;
+        }
+        else if (arg == "--frequency")
+        {
+            if (!number(options.frequency))
+                return false;
+        }
+        else if (arg == "--amplitude")
+        {
+            if (!number(options.amplitude))
+                return false;
+        }
+        else if (arg == "--channels")
+        {
+            if (!integer(options.channels))
+                return false;
+            if (options.channels < 1 || options.channels > 64)
+            {
+                error = "--channels must lie in 1 .. 64";
+                return false;
+            }
+        }
+        else if (arg == "--rate")
+        {
+            if (!number(options.rate))
+                return false;
+        }
+        else if (arg == "--block")
+        {
+            if (!integer(options.block))
+                return false;
+        }
+        else if (arg == "--call")
+        {
+            if (!value(text))
+                return false;
+            if (!TestHost::ParseProcessCall(text, options.call))
+            {
+                error = "--call: unknown call '" + text + "'";
+                return false;
+            }
+        }
+        else if (arg == "--output")
+        {
+            if (!value(options.output))
+                return false;
+        }
+        else if (!arg.empty() && arg[0] == '-')
+        {
+            error = "unknown option " + arg;
+            return false;
+        }
+        else if (options.plugin.empty())
+            options.plugin = arg;
+        else
+        {
+            error = "more than one plug-in given: " + arg;
+            return false;
+        }
+    }
+    if (help)
+        return true;
+    if (options.plugin.empty())
+    {
+        error = "no plug-in given";
+        return false;
+    }
+    if (!options.input.empty() && options.useSignal)
+    {
+        error = "--input and --signal exclude each other";
+        return false;
+    }
+    if (options.block < 1 || options.block > (1 << 20))
+    {
+        error = "--block must lie in 1 .. 1048576";
+        return false;
+    }
+    if (options.rate != 0.0 &&
+        (options.rate < 1.0 || options.rate > 4294967295.0 || options.rate != std::floor(options.rate)))
+    {
+        error = "--rate must be a positive whole number";
+        return false;
+    }
+    if (options.seconds < 0.0 || options.seconds > 3600.0)
+    {
+        error = "--seconds must lie in 0 .. 3600";
+        return false;
+    }
+    if (options.setProgram && (options.program < INT32_MIN || options.program > INT32_MAX))
+    {
+        error = "--program is out of range";
+        return false;
+    }
+    for (const auto& set : options.sets)
+        if (set.first < INT32_MIN || set.first > INT32_MAX)
+        {
+            error = "--set: the parameter number is out of range";
+            return false;
+        }
+    const bool processing = !options.input.empty() || options.useSignal;
+    if (!options.output.empty() && !processing)
+    {
+        error = "--output needs --input or --signal";
+        return false;
+    }
+    if (!options.params && !options.programs && !options.calls && !processing && options.saveChunk.empty() &&
+        options.loadChunk.empty() && options.sets.empty() && !options.setProgram)
+        options.info = true;
+    return true;
+}
+
+void printInfo(std::ostream& out, TestHost::Effect& effect)
+{
+    const TestHost::EffectInfo info = effect.Info();
+    out << "magic          " << hex(static_cast<uint32_t>(info.magic)) << " '" << fourChars(info.magic)
+        << "'\n";
+    out << "unique ID      " << hex(static_cast<uint32_t>(info.uniqueID)) << " '" << fourChars(info.uniqueID)
+        << "'\n";
+    out << "effect name    \"" << info.effectName << "\"\n";
+    out << "vendor         \"" << info.vendor << "\"\n";
+    out << "product        \"" << info.product << "\"\n";
+    out << "vendor version " << info.vendorVersion << "\n";
+    out << "VST version    " << info.vstVersion << "\n";
+    out << "version        " << info.version << "\n";
+    out << "category       " << info.category << "\n";
+    out << "flags          " << hex(static_cast<uint32_t>(info.flags))
+        << ((info.flags & effFlagsHasEditor) ? " editor" : "")
+        << ((info.flags & effFlagsCanReplacing) ? " replacing" : "")
+        << ((info.flags & effFlagsProgramChunks) ? " chunks" : "") << "\n";
+    out << "inputs         " << info.numInputs << "\n";
+    out << "outputs        " << info.numOutputs << "\n";
+    out << "parameters     " << info.numParams << "\n";
+    out << "programs       " << info.numPrograms << "\n";
+    out << "initial delay  " << info.initialDelay << "\n";
+    out << "tail size      " << info.tailSize << "\n";
+    out << "MIDI channels  " << info.midiInputChannels << " in, " << info.midiOutputChannels << " out\n";
+    static const char* const queries[] = {"sendVstEvents",      "sendVstMidiEvent",
+                                          "receiveVstEvents",   "receiveVstMidiEvent",
+                                          "receiveVstTimeInfo", "offline",
+                                          "midiProgramNames",   "bypass",
+                                          "sizeWindow",         "conformsToWindowRules"};
+    out << "can do        ";
+    for (const char* query : queries)
+        out << " " << query << "=" << effect.CanDo(query);
+    out << "\n";
+}
+
+void printParameters(std::ostream& out, TestHost::Effect& effect)
+{
+    for (int32_t i = 0; i < effect.ParameterCount(); ++i)
+        out << "parameter " << i << ": \"" << effect.ParameterName(i) << "\" \"" << effect.ParameterDisplay(i)
+            << "\" \"" << effect.ParameterLabel(i) << "\" " << fixed(effect.GetParameter(i), 6) << "\n";
+}
+
+void printPrograms(std::ostream& out, TestHost::Effect& effect)
+{
+    const int32_t current = effect.Program();
+    for (int32_t i = 0; i < effect.ProgramCount(); ++i)
+        out << "program " << i << (i == current ? "*" : "") << ": \"" << effect.ProgramNameIndexed(i)
+            << "\"\n";
+}
+
+void printLevels(std::ostream& out, const char* what, const TestHost::AudioData& audio)
+{
+    const std::vector<TestHost::Level> levels = TestHost::MeasureLevels(audio);
+    for (size_t c = 0; c < levels.size(); ++c)
+        out << what << " channel " << c << ": peak " << decibels(levels[c].peak) << " dBFS ("
+            << fixed(levels[c].peak, 6) << "), RMS " << decibels(levels[c].rms) << " dBFS ("
+            << fixed(levels[c].rms, 6) << ")\n";
+}
+
+int run(const Options& options)
+{
+    std::ostream& out = std::cout;
+    TestHost::Host host;
+    std::string error;
+    std::unique_ptr<TestHost::Effect> effect = host.Load(options.plugin, error);
+    if (!effect)
+    {
+        std::cerr << "zarvo-testhost: " << error << "\n";
+        if (options.calls)
+            for (const TestHost::HostCall& call : host.Calls())
+                out << TestHost::DescribeCall(call) << "\n";
+        return 1;
+    }
+    int status = 0;
+
+    TestHost::AudioData input;
+    const bool processing = !options.input.empty() || options.useSignal;
+    if (!options.input.empty() && !TestHost::ReadWavFile(options.input, input, error))
+    {
+        std::cerr << "zarvo-testhost: " << error << "\n";
+        return 1;
+    }
+    const double rate =
+        options.rate != 0.0 ? options.rate : (options.input.empty() ? 44100.0 : input.sampleRate);
+
+    effect->Open();
+    effect->SetSampleRate(static_cast<float>(rate));
+    effect->SetBlockSize(static_cast<int32_t>(options.block));
+    if (options.setProgram)
+        effect->SetProgram(static_cast<int32_t>(options.program));
+    if (!options.loadChunk.empty())
+    {
+        std::vector<char> chunk;
+        if (!readFile(options.loadChunk, chunk, error))
+        {
+            std::cerr << "zarvo-testhost: " << error << "\n";
+            return 1;
+        }
+        if (effect->SetChunk(chunk, options.programChunk) == 0)
+        {
+            std::cerr << "zarvo-testhost: the effect refused the chunk '" << options.loadChunk << "'\n";
+            status = 1;
+        }
+    }
+    for (const auto& set : options.sets)
+        effect->SetParameter(static_cast<int32_t>(set.first), static_cast<float>(set.second));
+
+    if (options.info)
+        printInfo(out, *effect);
+    if (options.programs)
+        printPrograms(out, *effect);
+    if (options.params)
+        printParameters(out, *effect);
+
+    if (processing)
+    {
+        if (options.useSignal)
+        {
+            TestHost::SignalSpec spec;
+            spec.kind = options.signal;
+            spec.channels = options.channels > 0 ? static_cast<int>(options.channels)
+                                                 : std::max(effect->Record()->numInputs, 1);
+            spec.sampleRate = rate;
+            spec.frames = static_cast<int64_t>(std::llround(options.seconds * rate));
+            spec.amplitude = options.amplitude;
+            spec.frequency = options.frequency;
+            input = TestHost::GenerateSignal(spec);
+        }
+        input.sampleRate = rate;
+        TestHost::RenderOptions render;
+        render.blockSize = static_cast<int32_t>(options.block);
+        render.call = options.call;
+        TestHost::AudioData output;
+        if (!effect->Render(input, render, output, error))
+        {
+            std::cerr << "zarvo-testhost: " << error << "\n";
+            return 1;
+        }
+        printLevels(out, "input ", input);
+        printLevels(out, "output", output);
+        if (!options.output.empty())
+        {
+            if (!TestHost::WriteWavFile(options.output, output, error))
+            {
+                std::cerr << "zarvo-testhost: " << error << "\n";
+                status = 1;
+            }
+            else
+                out << "wrote " << output.FrameCount() << " frames of " << output.ChannelCount()
+                    << " channels to " << options.output << "\n";
+        }
+    }
+
+    if (!options.saveChunk.empty())
+    {
+        std::vector<char> chunk;
+        if (!effect->GetChunk(options.programChunk, chunk))
+        {
+            std::cerr << "zarvo-testhost: the effect gave no chunk\n";
+            status = 1;
+        }
+        else if (!writeFile(options.saveChunk, chunk, error))
+        {
+            std::cerr << "zarvo-testhost: " << error << "\n";
+            status = 1;
+        }
+        else
+            out << "wrote a chunk of " << chunk.size() << " bytes to " << options.saveChunk << "\n";
+    }
+
+    effect->Close();
+    if (options.calls)
+        for (const TestHost::HostCall& call : host.Calls())
+            out << TestHost::DescribeCall(call) << "\n";
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::cout.imbue(std::locale::classic());
+    std::cerr.imbue(std::locale::classic());
+    Options options;
+    std::string error;
+    bool help = false;
+    if (!parseArguments(argc, argv, options, error, help))
+    {
+        std::cerr << "zarvo-testhost: " << error << "\n\n" << Usage;
+        return 2;
+    }
+    if (help)
+    {
+        std::cout << Usage;
+        return 0;
+    }
+    return run(options);
+}
