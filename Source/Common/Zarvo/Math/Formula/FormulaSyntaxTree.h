@@ -60,6 +60,9 @@ private:
 // and GetRoot gives the null node. Every object of the parse is released when
 // this object is destroyed, so a reader of the tree finishes before that.
 // Each instance is independent: parses may run on several threads at once.
+// The parse itself throws nothing (the runtime is C code); a reader of the
+// tree that leaves by an exception still gets every parse object released
+// by the destructor.
 class CFormulaSyntaxTree
 {
 public:

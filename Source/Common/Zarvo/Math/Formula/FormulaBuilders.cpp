@@ -1,0 +1,560 @@
+#include "Zarvo/Math/Formula/FormulaBuilders.h"
+
+#include <cstddef>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "Zarvo/Core/CharString.h"
+#include "Zarvo/Math/BinaryFunctions.h"
+#include "Zarvo/Math/Combinations.h"
+#include "Zarvo/Math/Compositions.h"
+#include "Zarvo/Math/Constants.h"
+#include "Zarvo/Math/Formula/FormulaSyntaxTree.h"
+#include "Zarvo/Math/FunctionsAggregate.h"
+#include "Zarvo/Math/FunctionsLibrary.h"
+#include "Zarvo/Math/Proxies.h"
+#include "Zarvo/Math/UnaryFunctions.h"
+
+namespace Zarvo
+{
+namespace Math
+{
+
+namespace
+{
+
+using Core::CCharString;
+
+// Every builder operation hands back a new object that the caller owns, or
+// null. Objects travel between the operations in unique_ptr, so that
+// whatever a failed branch (or an allocation failure) leaves behind is
+// deleted on the way out.
+
+// The float nearest to pi (bit pattern 40490FDB).
+constexpr float kPi = 3.14159265358979323846f;
+
+// The objects that a builder of kind I creates: constants, compositions
+// (operation applied to the argument) and combinations (operation of left
+// and right). The new composite owns its members; when its allocation fails
+// the members are still deleted by their holders.
+template <class I> struct TFormulaKind;
+
+template <> struct TFormulaKind<IConstant>
+{
+    static std::unique_ptr<IConstant> Constant(float value) { return std::make_unique<CConstant>(value); }
+
+    static std::unique_ptr<IConstant> Composition(std::unique_ptr<IFunction> operation,
+                                                  std::unique_ptr<IConstant> argument)
+    {
+        std::unique_ptr<IConstant> result(new CConstantComposition(operation.get(), argument.get(), 1));
+        operation.release();
+        argument.release();
+        return result;
+    }
+
+    static std::unique_ptr<IConstant> Combination(std::unique_ptr<IConstant> left,
+                                                  std::unique_ptr<IConstant> right,
+                                                  std::unique_ptr<IBinaryFunction> operation)
+    {
+        std::unique_ptr<IConstant> result(
+            new CConstantsCombination(left.get(), right.get(), operation.get(), 1));
+        left.release();
+        right.release();
+        operation.release();
+        return result;
+    }
+};
+
+template <> struct TFormulaKind<IFunction>
+{
+    static std::unique_ptr<IFunction> Constant(float value)
+    {
+        return std::make_unique<CConstantFunction>(value);
+    }
+
+    // The chain operation(argument(x)): the argument is the inner slot.
+    static std::unique_ptr<IFunction> Composition(std::unique_ptr<IFunction> operation,
+                                                  std::unique_ptr<IFunction> argument)
+    {
+        std::unique_ptr<CFunctionsComposition> result(new CFunctionsComposition(2, 1));
+        result->SetOperand(0, argument.release());
+        result->SetOperand(1, operation.release());
+        return result;
+    }
+
+    static std::unique_ptr<IFunction> Combination(std::unique_ptr<IFunction> left,
+                                                  std::unique_ptr<IFunction> right,
+                                                  std::unique_ptr<IBinaryFunction> operation)
+    {
+        std::unique_ptr<IFunction> result(
+            new CFunctionsCombination(left.get(), right.get(), operation.get(), 1));
+        left.release();
+        right.release();
+        operation.release();
+        return result;
+    }
+};
+
+template <> struct TFormulaKind<IBinaryFunction>
+{
+    static std::unique_ptr<IBinaryFunction> Constant(float value)
+    {
+        return std::make_unique<CConstantBinaryFunction>(value);
+    }
+
+    static std::unique_ptr<IBinaryFunction> Composition(std::unique_ptr<IFunction> operation,
+                                                        std::unique_ptr<IBinaryFunction> argument)
+    {
+        std::unique_ptr<IBinaryFunction> result(
+            new CBinaryFunctionComposition(operation.get(), argument.get(), 1));
+        operation.release();
+        argument.release();
+        return result;
+    }
+
+    static std::unique_ptr<IBinaryFunction> Combination(std::unique_ptr<IBinaryFunction> left,
+                                                        std::unique_ptr<IBinaryFunction> right,
+                                                        std::unique_ptr<IBinaryFunction> operation)
+    {
+        std::unique_ptr<IBinaryFunction> result(
+            new CBinaryFunctionsCombination(left.get(), right.get(), operation.get(), 1));
+        left.release();
+        right.release();
+        operation.release();
+        return result;
+    }
+};
+
+// Clones of the shared library function objects.
+template <float (*F)(float)> std::unique_ptr<IFunction> CloneShared()
+{
+    return std::unique_ptr<IFunction>(TFunction<F>::Instance().Clone());
+}
+
+template <float (*F)(float, float)> std::unique_ptr<IBinaryFunction> CloneSharedBinary()
+{
+    return std::unique_ptr<IBinaryFunction>(TBinaryFunction<F>::Instance().Clone());
+}
+
+struct SFunctionName
+{
+    const char* name;
+    std::unique_ptr<IFunction> (*clone)();
+};
+
+struct SBinaryFunctionName
+{
+    const char* name;
+    std::unique_ptr<IBinaryFunction> (*clone)();
+};
+
+// The functions of one argument that a formula may call, by name.
+const SFunctionName kOneArgumentFunctions[] = {
+    {"exp", &CloneShared<&FunctionsLibrary::Exp>},   {"log", &CloneShared<&FunctionsLibrary::Log>},
+    {"cosh", &CloneShared<&FunctionsLibrary::Cosh>}, {"sinh", &CloneShared<&FunctionsLibrary::Sinh>},
+    {"tanh", &CloneShared<&FunctionsLibrary::Tanh>}, {"sqrt", &CloneShared<&FunctionsLibrary::SquareRoot>},
+    {"cos", &CloneShared<&FunctionsLibrary::Cos>},   {"sin", &CloneShared<&FunctionsLibrary::Sin>},
+    {"tan", &CloneShared<&FunctionsLibrary::Tan>},   {"floor", &CloneShared<&FunctionsLibrary::Floor>},
+    {"ceil", &CloneShared<&FunctionsLibrary::Ceil>}, {"round", &CloneShared<&FunctionsLibrary::Round>},
+    {"abs", &CloneShared<&FunctionsLibrary::Abs>},
+};
+
+// The functions of two arguments that a formula may call, by name.
+const SBinaryFunctionName kTwoArgumentFunctions[] = {
+    {"min", &CloneSharedBinary<&FunctionsLibrary::Min>},
+    {"max", &CloneSharedBinary<&FunctionsLibrary::Max>},
+};
+
+// The binary operators, by token type name.
+const SBinaryFunctionName kBinaryOperators[] = {
+    {"OR", &CloneSharedBinary<&FunctionsLibrary::Or>},
+    {"AND", &CloneSharedBinary<&FunctionsLibrary::And>},
+    {"EQUALS", &CloneSharedBinary<&FunctionsLibrary::Equality>},
+    {"NOTEQUALS", &CloneSharedBinary<&FunctionsLibrary::NotEqual>},
+    {"LTH", &CloneSharedBinary<&FunctionsLibrary::LowerThan>},
+    {"LTEQ", &CloneSharedBinary<&FunctionsLibrary::LowerThanEqual>},
+    {"GT", &CloneSharedBinary<&FunctionsLibrary::GreaterThan>},
+    {"GTEQ", &CloneSharedBinary<&FunctionsLibrary::GreaterThanEqual>},
+    {"PLUS", &CloneSharedBinary<&FunctionsLibrary::Sum>},
+    {"MINUS", &CloneSharedBinary<&FunctionsLibrary::Difference>},
+    {"MULT", &CloneSharedBinary<&FunctionsLibrary::Product>},
+    {"DIV", &CloneSharedBinary<&FunctionsLibrary::Division>},
+    {"POW", &CloneSharedBinary<&FunctionsLibrary::Power>},
+};
+
+template <class Table, std::size_t N> const Table* FindByName(const Table (&table)[N], const char* name)
+{
+    for (const Table& entry : table)
+    {
+        if (std::strcmp(entry.name, name) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// Turns a syntax tree into an object of kind I. Build dispatches on the
+// node's token type; the virtual operations are the points where the
+// builders of each kind, and their parametrised variants, differ. Builders
+// live on the stack of one entry point and are never deleted through this
+// base.
+template <class I> class TLocalFormulaBuilder
+{
+public:
+    using Result = std::unique_ptr<I>;
+    using Kind = TFormulaKind<I>;
+
+    // A name used as a value (a PARAM node).
+    virtual Result BuildParameter(const CFormulaNode& node) = 0;
+    // operation(argument) for a node with one child: a prefix operator or a
+    // call of one argument.
+    virtual Result BuildComposition(const CFormulaNode& node, std::unique_ptr<IFunction> operation)
+    {
+        if (node.GetChildCount() != 1)
+            return nullptr;
+        Result argument = Build(node.GetChild(0));
+        if (argument == nullptr)
+            return nullptr;
+        return Kind::Composition(std::move(operation), std::move(argument));
+    }
+    // A call with one argument: one of the library functions by name.
+    virtual Result BuildOneArgumentCall(const CFormulaNode& node)
+    {
+        const SFunctionName* function = FindByName(kOneArgumentFunctions, node.GetText());
+        if (function == nullptr)
+            return nullptr;
+        return BuildComposition(node, function->clone());
+    }
+    // A call with two arguments: min or max.
+    virtual Result BuildTwoArgumentCall(const CFormulaNode& node)
+    {
+        const SBinaryFunctionName* function = FindByName(kTwoArgumentFunctions, node.GetText());
+        if (function == nullptr)
+            return nullptr;
+        return BuildCombination(node, function->clone());
+    }
+
+    Result Build(const CFormulaNode& node)
+    {
+        if (node.IsNull())
+            return nullptr;
+        if (node.IsType("INTEGER") || node.IsType("FLOAT"))
+        {
+            double value = 0.0;
+            if (!CCharString(node.GetText()).ToDouble(value))
+                return nullptr;
+            return Kind::Constant(static_cast<float>(value));
+        }
+        if (node.IsType("BOOLEAN"))
+        {
+            const char* text = node.GetText();
+            if (std::strcmp(text, "true") == 0)
+                return Kind::Constant(1.0f);
+            if (std::strcmp(text, "false") == 0)
+                return Kind::Constant(0.0f);
+            return nullptr;
+        }
+        if (node.IsType("PARAM"))
+            return BuildParameter(node);
+        if (node.IsType("NEGATE"))
+            return BuildComposition(node, CloneShared<&FunctionsLibrary::Negate>());
+        if (node.IsType("NOT"))
+            return BuildComposition(node, CloneShared<&FunctionsLibrary::Not>());
+        if (const SBinaryFunctionName* op = FindByName(kBinaryOperators, node.GetTypeName()))
+            return BuildCombination(node, op->clone());
+        if (node.IsType("IDENT"))
+        {
+            switch (node.GetChildCount())
+            {
+            case 1:
+                return BuildOneArgumentCall(node);
+            case 2:
+                return BuildTwoArgumentCall(node);
+            default:
+                return nullptr;
+            }
+        }
+        // MOD, STRING, DATETIME: accepted by the language, built by nobody.
+        return nullptr;
+    }
+
+    // operation(left, right) for a node with two children. Both children
+    // are built, even when the first one fails.
+    Result BuildCombination(const CFormulaNode& node, std::unique_ptr<IBinaryFunction> operation)
+    {
+        if (node.GetChildCount() != 2)
+            return nullptr;
+        Result left = Build(node.GetChild(0));
+        Result right = Build(node.GetChild(1));
+        if (left == nullptr || right == nullptr)
+            return nullptr;
+        return Kind::Combination(std::move(left), std::move(right), std::move(operation));
+    }
+
+protected:
+    TLocalFormulaBuilder() = default;
+    ~TLocalFormulaBuilder() = default;
+    TLocalFormulaBuilder(const TLocalFormulaBuilder&) = delete;
+    TLocalFormulaBuilder& operator=(const TLocalFormulaBuilder&) = delete;
+
+    // The name of a PARAM node: the text of its only child; null when the
+    // node has another shape or the name is empty.
+    static const char* ParameterName(const CFormulaNode& node)
+    {
+        if (node.GetChildCount() != 1)
+            return nullptr;
+        const char* name = node.GetChild(0).GetText();
+        return *name != '\0' ? name : nullptr;
+    }
+};
+
+// Formulas without variables: "pi" is the only name.
+class CConstantFormulaBuilder : public TLocalFormulaBuilder<IConstant>
+{
+public:
+    CConstantFormulaBuilder() = default;
+
+    Result BuildParameter(const CFormulaNode& node) override
+    {
+        const char* name = ParameterName(node);
+        if (name != nullptr && std::strcmp(name, "pi") == 0)
+            return Kind::Constant(kPi);
+        return nullptr;
+    }
+};
+
+// Formulas of one variable, named "x" unless given another name.
+class CFunctionFormulaBuilder : public TLocalFormulaBuilder<IFunction>
+{
+public:
+    explicit CFunctionFormulaBuilder(const char* variableName = "x") : m_variableName(variableName) {}
+
+    // A null name is the empty name, which no identifier matches.
+    void SetVariableName(const char* variableName) { m_variableName = variableName; }
+
+    Result BuildParameter(const CFormulaNode& node) override
+    {
+        const char* name = ParameterName(node);
+        if (name == nullptr)
+            return nullptr;
+        if (std::strcmp(name, "pi") == 0)
+            return Kind::Constant(kPi);
+        if (m_variableName == name)
+            return CloneShared<&FunctionsLibrary::Identity>();
+        return nullptr;
+    }
+
+private:
+    CCharString m_variableName;
+};
+
+// Formulas of two variables, named "x" and "y" unless given other names.
+class CBinaryFunctionFormulaBuilder : public TLocalFormulaBuilder<IBinaryFunction>
+{
+public:
+    CBinaryFunctionFormulaBuilder(const char* firstName = "x", const char* secondName = "y")
+        : m_firstName(firstName), m_secondName(secondName)
+    {
+    }
+
+    void SetVariableNames(const char* firstName, const char* secondName)
+    {
+        m_firstName = firstName;
+        m_secondName = secondName;
+    }
+
+    // When both names are equal, the first variable wins.
+    Result BuildParameter(const CFormulaNode& node) override
+    {
+        const char* name = ParameterName(node);
+        if (name == nullptr)
+            return nullptr;
+        if (std::strcmp(name, "pi") == 0)
+            return Kind::Constant(kPi);
+        if (m_firstName == name)
+            return CloneSharedBinary<&FunctionsLibrary::X>();
+        if (m_secondName == name)
+            return CloneSharedBinary<&FunctionsLibrary::Y>();
+        return nullptr;
+    }
+
+private:
+    CCharString m_firstName;
+    CCharString m_secondName;
+};
+
+template <class I> struct TPlainFormulaBuilder;
+template <> struct TPlainFormulaBuilder<IConstant>
+{
+    using Type = CConstantFormulaBuilder;
+};
+template <> struct TPlainFormulaBuilder<IFunction>
+{
+    using Type = CFunctionFormulaBuilder;
+};
+template <> struct TPlainFormulaBuilder<IBinaryFunction>
+{
+    using Type = CBinaryFunctionFormulaBuilder;
+};
+
+// The builder of its kind, where a name that the plain rules do not know
+// becomes a parameter registered in the target: a constant of value 0, a
+// function proxy (the identity until bound) or a binary-function proxy (the
+// average until bound). A null target registers nothing and builds nothing
+// for such names.
+//
+// A parameter object is registered before the rest of its branch is built.
+// When that branch fails, the object is deleted while the target still
+// lists it; but a failed branch fails the whole build, and the entry point
+// then deletes the target, which never touches the listed objects.
+template <class I> class TParametrizedFunctionFormulaBuilder : protected TPlainFormulaBuilder<I>::Type
+{
+    using Base = typename TPlainFormulaBuilder<I>::Type;
+
+public:
+    using Result = std::unique_ptr<I>;
+    using Base::Build;
+
+    explicit TParametrizedFunctionFormulaBuilder(TParametrizedFunction<I>* target) : m_pTarget(target) {}
+
+protected:
+    Result BuildParameter(const CFormulaNode& node) override
+    {
+        const char* name = this->ParameterName(node);
+        if (name == nullptr)
+            return nullptr;
+        if (Result known = Base::BuildParameter(node))
+            return known;
+        if (m_pTarget == nullptr)
+            return nullptr;
+        auto constant = std::make_unique<typename TParametrizedFunction<I>::Constant>(0.0f);
+        m_pTarget->RegisterConstant(name, constant.get());
+        return constant;
+    }
+
+    Result BuildOneArgumentCall(const CFormulaNode& node) override
+    {
+        if (Result known = Base::BuildOneArgumentCall(node))
+            return known;
+        const char* name = node.GetText();
+        if (node.GetChildCount() != 1 || *name == '\0' || m_pTarget == nullptr)
+            return nullptr;
+        auto proxy = std::make_unique<CFunctionProxy>();
+        m_pTarget->RegisterFunction(name, proxy.get());
+        return this->BuildComposition(node, std::move(proxy));
+    }
+
+    Result BuildTwoArgumentCall(const CFormulaNode& node) override
+    {
+        // min or max whose arguments failed comes here too; its arguments
+        // fail again below.
+        if (Result known = Base::BuildTwoArgumentCall(node))
+            return known;
+        const char* name = node.GetText();
+        if (node.GetChildCount() != 2 || *name == '\0' || m_pTarget == nullptr)
+            return nullptr;
+        auto proxy = std::make_unique<CBinaryFunctionProxy>();
+        m_pTarget->RegisterBinaryFunction(name, proxy.get());
+        return this->BuildCombination(node, std::move(proxy));
+    }
+
+private:
+    TParametrizedFunction<I>* m_pTarget;
+};
+
+class CParametrizedFunctionFormulaBuilder : public TParametrizedFunctionFormulaBuilder<IFunction>
+{
+public:
+    using CFunctionFormulaBuilder::SetVariableName;
+    using TParametrizedFunctionFormulaBuilder::TParametrizedFunctionFormulaBuilder;
+};
+
+class CParametrizedBinaryFunctionFormulaBuilder : public TParametrizedFunctionFormulaBuilder<IBinaryFunction>
+{
+public:
+    using CBinaryFunctionFormulaBuilder::SetVariableNames;
+    using TParametrizedFunctionFormulaBuilder::TParametrizedFunctionFormulaBuilder;
+};
+
+// Parses the formula and builds its tree; the parse objects are released
+// before the result is returned. An exception other than an allocation
+// failure fails the build; an allocation failure propagates once every
+// partial object has been deleted.
+template <class Builder> auto BuildFormula(const char* formula, Builder& builder) -> typename Builder::Result
+{
+    if (formula == nullptr)
+        return nullptr;
+    try
+    {
+        const CFormulaSyntaxTree tree(formula);
+        if (!tree.IsValid())
+            return nullptr;
+        return builder.Build(tree.GetRoot());
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw;
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
+}
+
+// Builds into `target` and hands it out when the build succeeds; on
+// failure the target is deleted with everything registered in it.
+template <class I, class Builder>
+TIParametrizedFunction<I>* BuildParametrized(const char* formula, Builder& builder,
+                                             std::unique_ptr<TParametrizedFunction<I>> target)
+{
+    std::unique_ptr<I> object = BuildFormula(formula, builder);
+    if (object == nullptr)
+        return nullptr;
+    target->SetObject(object.release());
+    return target.release();
+}
+
+} // namespace
+
+IConstant* FormulaToConstant(const char* formula)
+{
+    CConstantFormulaBuilder builder;
+    return BuildFormula(formula, builder).release();
+}
+
+IFunction* FormulaToFunction(const char* formula, const char* variableName)
+{
+    CFunctionFormulaBuilder builder(variableName);
+    return BuildFormula(formula, builder).release();
+}
+
+TIParametrizedFunction<IConstant>* FormulaToParametrizedConstant(const char* formula)
+{
+    auto target = std::make_unique<TParametrizedFunction<IConstant>>();
+    TParametrizedFunctionFormulaBuilder<IConstant> builder(target.get());
+    return BuildParametrized(formula, builder, std::move(target));
+}
+
+TIParametrizedFunction<IFunction>* FormulaToParametrizedFunction(const char* formula,
+                                                                 const char* variableName)
+{
+    auto target = std::make_unique<TParametrizedFunction<IFunction>>();
+    CParametrizedFunctionFormulaBuilder builder(target.get());
+    builder.SetVariableName(variableName);
+    return BuildParametrized(formula, builder, std::move(target));
+}
+
+TIParametrizedFunction<IBinaryFunction>* FormulaToParametrizedBinaryFunction(const char* formula,
+                                                                             const char* firstVariableName,
+                                                                             const char* secondVariableName)
+{
+    auto target = std::make_unique<TParametrizedFunction<IBinaryFunction>>();
+    CParametrizedBinaryFunctionFormulaBuilder builder(target.get());
+    builder.SetVariableNames(firstVariableName, secondVariableName);
+    return BuildParametrized(formula, builder, std::move(target));
+}
+
+} // namespace Math
+} // namespace Zarvo
