@@ -1,0 +1,8 @@
+#include "Zarvo/System/PreciseCPUWatch.h"
+
+namespace Zarvo::System
+{
+
+CPreciseCPUWatch::~CPreciseCPUWatch() = default;
+
+} // namespace Zarvo::System
