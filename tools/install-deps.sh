@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   antlr3 libantlr3c-dev
+  libtinyxml-dev
   locales
 )
 

@@ -136,6 +136,10 @@ public:
 
     bool Contains(const char* key) const { return FindEntry(key) != nullptr; }
 
+    // The entry of `key`, giving the map's own copy of the key, or null.
+    CEntry* GetEntry(const char* key) { return FindEntry(key); }
+    const CEntry* GetEntry(const char* key) const { return FindEntry(key); }
+
     // Inserts (key, value) when the key is absent. The table first makes
     // room for one more entry. Returns the stored value (the one already
     // there when the key was present) and whether the insertion took place;

@@ -1,0 +1,461 @@
+#include "Zarvo/Serialization/XmlDataObject.h"
+
+#include <cstring>
+#include <locale>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Zarvo/Serialization/Base64.h"
+
+namespace Zarvo
+{
+namespace Serialization
+{
+
+namespace
+{
+
+const char kNameAttribute[] = "name";
+
+// TinyXML keeps the switch in one process-wide flag that its parser reads.
+// It is turned off once, before this code parses anything, and never turned
+// back on.
+void KeepWhiteSpace()
+{
+    static const bool done = []
+    {
+        TiXmlBase::SetCondenseWhiteSpace(false);
+        return true;
+    }();
+    (void)done;
+}
+
+char* CopyText(const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+// TinyXML's name rule: a letter (any byte from 127 up counts as one) or '_',
+// then letters, digits, '_', '-', '.' or ':'. Letters and digits below 127
+// are the ASCII ones, whatever the process locale.
+bool IsNameStart(unsigned char c)
+{
+    return c >= 127 || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsNameChar(unsigned char c)
+{
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+}
+
+bool IsXmlName(const char* name)
+{
+    if (!IsNameStart(static_cast<unsigned char>(name[0])))
+        return false;
+    for (const char* p = name + 1; *p != '\0'; ++p)
+    {
+        if (!IsNameChar(static_cast<unsigned char>(*p)))
+            return false;
+    }
+    return true;
+}
+
+// Number texts in the classic locale, whatever the process and global
+// stream locales are.
+template <class T> bool FormatNumber(const T& value, int precision, std::string& out)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    if (precision > 0)
+        stream.precision(precision);
+    stream << value;
+    if (stream.fail())
+        return false;
+    out = stream.str();
+    return true;
+}
+
+// Extracts a T from the text; the target changes only when it parsed.
+template <class T> void ParseNumber(const char* text, T& value)
+{
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    T parsed;
+    stream >> parsed;
+    if (!stream.fail())
+        value = parsed;
+}
+
+// The text of an element: the value of its first child when that is a text
+// node, otherwise none.
+const char* ElementText(const TiXmlElement* element)
+{
+    const TiXmlNode* child = element->FirstChild();
+    if (child == nullptr)
+        return nullptr;
+    const TiXmlText* text = child->ToText();
+    return text != nullptr ? text->Value() : nullptr;
+}
+
+TiXmlElement* AppendElement(TiXmlElement* parent, const char* tag)
+{
+    TiXmlElement* element = new TiXmlElement(tag);
+    parent->LinkEndChild(element);
+    return element;
+}
+
+} // namespace
+
+// --- CXmlBaseDataObject ---
+
+CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, int mode) : m_pElement(element), m_nMode(mode)
+{
+}
+
+CXmlBaseDataObject::~CXmlBaseDataObject() = default;
+
+TiXmlElement* CXmlBaseDataObject::FindChildElement(const char* name) const
+{
+    if (m_pElement == nullptr || name == nullptr)
+        return nullptr;
+    if (m_nMode != kXmlTypedElements)
+        return m_pElement->FirstChildElement(name);
+    for (TiXmlElement* child = m_pElement->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+    {
+        const char* childName = child->Attribute(kNameAttribute);
+        if (childName != nullptr && std::strcmp(childName, name) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+bool CXmlBaseDataObject::HasValue(const char* name) const
+{
+    if (m_pElement == nullptr || name == nullptr)
+        return false;
+    if (m_nMode == kXmlAttributes && m_pElement->Attribute(name) != nullptr)
+        return true;
+    return FindChildElement(name) != nullptr;
+}
+
+const char* CXmlBaseDataObject::FindText(const char* name) const
+{
+    if (m_pElement == nullptr || name == nullptr)
+        return nullptr;
+    if (m_nMode == kXmlAttributes)
+        return m_pElement->Attribute(name);
+    const TiXmlElement* child = FindChildElement(name);
+    return child != nullptr ? ElementText(child) : nullptr;
+}
+
+bool CXmlBaseDataObject::ReadBool(const char* name, bool& value) const
+{
+    const char* text = FindText(name);
+    if (text == nullptr)
+        return false;
+    ParseNumber(text, value);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadInt(const char* name, int& value) const
+{
+    const char* text = FindText(name);
+    if (text == nullptr)
+        return false;
+    ParseNumber(text, value);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadFloat(const char* name, float& value) const
+{
+    const char* text = FindText(name);
+    if (text == nullptr)
+        return false;
+    ParseNumber(text, value);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const
+{
+    const char* text = FindText(name);
+    if (text == nullptr)
+        return false;
+    ParseNumber(text, value);
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadString(const char* name, char*& value) const
+{
+    if (!HasValue(name))
+        return false;
+    const char* text = FindText(name);
+    value = CopyText(text != nullptr ? text : "");
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadData(const char* name, void*& data, int& size) const
+{
+    if (!HasValue(name))
+        return false;
+    int decodedSize = 0;
+    unsigned char* decoded = Base64Decode(FindText(name), decodedSize);
+    data = decoded;
+    size = decodedSize;
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadObject(const char* name, IDeSerialize& object) const
+{
+    TiXmlElement* child = FindChildElement(name);
+    if (child == nullptr)
+        return false;
+    const CXmlBaseDataObject nested(child, m_nMode);
+    return object.DeSerialize(nested);
+}
+
+bool CXmlBaseDataObject::CanWrite(const char* name) const
+{
+    if (m_pElement == nullptr || name == nullptr)
+        return false;
+    return m_nMode == kXmlTypedElements || IsXmlName(name);
+}
+
+void CXmlBaseDataObject::StoreText(const char* name, const char* typedTag, const char* text)
+{
+    RemoveValue(name);
+    if (m_nMode == kXmlAttributes)
+    {
+        m_pElement->SetAttribute(name, text);
+        return;
+    }
+    TiXmlElement* child = AppendElement(m_pElement, m_nMode == kXmlTypedElements ? typedTag : name);
+    if (m_nMode == kXmlTypedElements)
+        child->SetAttribute(kNameAttribute, name);
+    child->LinkEndChild(new TiXmlText(text));
+}
+
+bool CXmlBaseDataObject::WriteBool(const char* name, const bool& value)
+{
+    if (!CanWrite(name))
+        return false;
+    StoreText(name, "BOOL", value ? "1" : "0");
+    return true;
+}
+
+bool CXmlBaseDataObject::WriteInt(const char* name, const int& value)
+{
+    if (!CanWrite(name))
+        return false;
+    std::string text;
+    if (!FormatNumber(value, 0, text))
+        return false;
+    StoreText(name, "INTEGER", text.c_str());
+    return true;
+}
+
+bool CXmlBaseDataObject::WriteFloat(const char* name, const float& value)
+{
+    if (!CanWrite(name))
+        return false;
+    std::string text;
+    if (!FormatNumber(static_cast<double>(value), 11, text))
+        return false;
+    StoreText(name, "FLOAT", text.c_str());
+    return true;
+}
+
+bool CXmlBaseDataObject::WriteDouble(const char* name, const double& value)
+{
+    if (!CanWrite(name))
+        return false;
+    std::string text;
+    if (!FormatNumber(value, 20, text))
+        return false;
+    StoreText(name, "DOUBLE", text.c_str());
+    return true;
+}
+
+bool CXmlBaseDataObject::WriteString(const char* name, const char* value)
+{
+    if (!CanWrite(name) || value == nullptr)
+        return false;
+    StoreText(name, "STRING", value);
+    return true;
+}
+
+bool CXmlBaseDataObject::WriteData(const char* name, const void* data, int size)
+{
+    if (!CanWrite(name) || size < 0 || (data == nullptr && size != 0))
+        return false;
+    std::unique_ptr<char[]> text(Base64Encode(data, static_cast<unsigned int>(size)));
+    if (!text)
+        return false;
+    StoreText(name, "DATA", text.get());
+    return true;
+}
+
+bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object)
+{
+    if (!CanWrite(name))
+        return false;
+    RemoveValue(name);
+    TiXmlElement* child = AppendElement(m_pElement, m_nMode == kXmlTypedElements ? "OBJECT" : name);
+    if (m_nMode == kXmlTypedElements)
+        child->SetAttribute(kNameAttribute, name);
+    CXmlBaseDataObject nested(child, m_nMode);
+    return object.Serialize(nested);
+}
+
+bool CXmlBaseDataObject::RemoveValue(const char* name)
+{
+    if (m_pElement == nullptr)
+        return false;
+    if (name == nullptr)
+        return true;
+    if (m_nMode == kXmlAttributes)
+        m_pElement->RemoveAttribute(name);
+    if (TiXmlElement* child = FindChildElement(name))
+        m_pElement->RemoveChild(child);
+    return true;
+}
+
+void CXmlBaseDataObject::Clear()
+{
+    if (m_pElement == nullptr)
+        return;
+    m_pElement->Clear();
+    if (m_nMode == kXmlAttributes)
+    {
+        while (const TiXmlAttribute* attribute = m_pElement->FirstAttribute())
+        {
+            const std::string attributeName = attribute->Name();
+            m_pElement->RemoveAttribute(attributeName.c_str());
+        }
+    }
+}
+
+// --- CXmlDocHolder ---
+
+CXmlDocHolder::CXmlDocHolder()
+{
+    KeepWhiteSpace();
+}
+
+CXmlDocHolder::~CXmlDocHolder() = default;
+
+// --- CXmlDataObject ---
+
+CXmlDataObject::CXmlDataObject(const char* rootName, int mode)
+    : CXmlDocHolder(), CXmlBaseDataObject(nullptr, mode)
+{
+    CreateDocument(rootName);
+}
+
+CXmlDataObject::~CXmlDataObject() = default;
+
+void CXmlDataObject::Reset()
+{
+    m_document.Clear();
+    m_document.ClearError();
+    m_pElement = nullptr;
+}
+
+void CXmlDataObject::CreateDocument(const char* rootName)
+{
+    m_document.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
+    m_document.LinkEndChild(new TiXmlElement(rootName != nullptr ? rootName : ""));
+    m_pElement = m_document.FirstChildElement();
+}
+
+bool CXmlDataObject::LoadFile(const char* path)
+{
+    Reset();
+    if (path == nullptr)
+        return false;
+    // TinyXML keeps what it parsed before an error; a partial document
+    // would load as half a state, so it is dropped.
+    const bool loaded = m_document.LoadFile(path);
+    TiXmlElement* root = m_document.FirstChildElement();
+    if (!loaded || m_document.Error() || root == nullptr)
+    {
+        Reset();
+        return false;
+    }
+    m_pElement = root;
+    return true;
+}
+
+bool CXmlDataObject::SaveFile(const char* path) const
+{
+    if (path == nullptr)
+        return false;
+    return m_document.SaveFile(path);
+}
+
+bool CXmlDataObject::LoadFromBuffer(const char* text, unsigned int length)
+{
+    Reset();
+    if (text == nullptr)
+        return false;
+    // TinyXML's stream input loops for ever on a NUL byte inside an
+    // element, so the text ends at the first NUL: a NUL before the root's
+    // end tag leaves the document incomplete, one after it is not read
+    // anyway.
+    if (const void* nul = std::memchr(text, '\0', length))
+        length = static_cast<unsigned int>(static_cast<const char*>(nul) - text);
+    const std::string content(text, length);
+
+    bool streamFailed = false;
+    if (content.find("<![CDATA[") == std::string::npos)
+    {
+        std::istringstream stream(content);
+        stream >> m_document;
+        streamFailed = stream.fail();
+    }
+    else
+    {
+        // On some damaged CDATA sections the stream input fails an assertion
+        // of the library, which ends the process; the string parser does
+        // not. It reads on after the root, so whatever follows the root is
+        // dropped.
+        m_document.Parse(content.c_str());
+        if (TiXmlElement* root = m_document.FirstChildElement())
+        {
+            while (TiXmlNode* next = root->NextSibling())
+                m_document.RemoveChild(next);
+        }
+    }
+
+    // Stream input never fails the stream on bad text and keeps the partial
+    // root of truncated text; the document's error flag tells.
+    TiXmlElement* root = m_document.FirstChildElement();
+    if (streamFailed || m_document.Error() || root == nullptr)
+    {
+        Reset();
+        return false;
+    }
+    m_pElement = root;
+    return true;
+}
+
+bool CXmlDataObject::SaveToBuffer(char*& out) const
+{
+    TiXmlPrinter printer;
+    printer.SetStreamPrinting();
+    if (!m_document.Accept(&printer))
+        return false;
+    const std::size_t size = printer.Size();
+    char* buffer = new char[size + 1];
+    std::memcpy(buffer, printer.CStr(), size);
+    buffer[size] = '\0';
+    out = buffer;
+    return true;
+}
+
+} // namespace Serialization
+} // namespace Zarvo
