@@ -336,6 +336,38 @@ TEST_P(XmlNumbers, SurviveASaveAndLoadExactly)
     EXPECT_EQ(min, -2147483647 - 1);
 }
 
+TEST_P(XmlNumbers, NonFiniteValuesSurviveASaveAndLoad)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    CXmlDataObject xml("Preset");
+    ASSERT_TRUE(xml.WriteFloat("pinf", inf));
+    ASSERT_TRUE(xml.WriteFloat("ninf", -inf));
+    ASSERT_TRUE(xml.WriteFloat("nan", std::numeric_limits<float>::quiet_NaN()));
+    ASSERT_TRUE(xml.WriteDouble("dinf", -std::numeric_limits<double>::infinity()));
+    ASSERT_TRUE(xml.WriteDouble("dnan", std::numeric_limits<double>::quiet_NaN()));
+
+    CXmlDataObject loaded("Preset");
+    ASSERT_TRUE(RoundTrip(xml, loaded));
+    float f = 0;
+    EXPECT_TRUE(loaded.ReadFloat("pinf", f));
+    EXPECT_EQ(f, inf);
+    EXPECT_TRUE(loaded.ReadFloat("ninf", f));
+    EXPECT_EQ(f, -inf);
+    f = 0;
+    EXPECT_TRUE(loaded.ReadFloat("nan", f));
+    EXPECT_TRUE(std::isnan(f));
+    double d = 0;
+    EXPECT_TRUE(loaded.ReadDouble("dinf", d));
+    EXPECT_EQ(d, -std::numeric_limits<double>::infinity());
+    d = 0;
+    EXPECT_TRUE(loaded.ReadDouble("dnan", d));
+    EXPECT_TRUE(std::isnan(d));
+    // Integers do not take these words.
+    int i = 5;
+    EXPECT_TRUE(loaded.ReadInt("pinf", i));
+    EXPECT_EQ(i, 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, XmlNumbers, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info)
                          { return info.param ? "CommaDecimalLocale" : "ClassicLocale"; });

@@ -17,6 +17,7 @@
 
 #include "Zarvo/Math/Function.h"
 #include "Zarvo/Serialization/MemDataObject.h"
+#include "Zarvo/Serialization/XmlDataObject.h"
 #include "Zarvo/Serialization/TypeSerializer.h"
 
 namespace ZarvoTest
@@ -94,7 +95,7 @@ inline ::testing::AssertionResult SameSamples(const std::vector<float>& actual,
 }
 
 // Writes `object` (which may be null) as the polymorphic member "member".
-inline bool WriteMember(CMemDataObject& stream, const Zarvo::Serialization::ITypeSerializable* object)
+inline bool WriteMember(IWriteDataStream& stream, const Zarvo::Serialization::ITypeSerializable* object)
 {
     const Zarvo::Serialization::CTypeSerializer writer(object);
     return stream.WriteObject("member", writer);
@@ -102,7 +103,7 @@ inline bool WriteMember(CMemDataObject& stream, const Zarvo::Serialization::ITyp
 
 // Reads the member "member" back as an I; null when the read fails or the
 // member is null. `read` receives the read's result.
-template <class I> std::unique_ptr<I> ReadMember(const CMemDataObject& stream, bool* read = nullptr)
+template <class I> std::unique_ptr<I> ReadMember(const IReadDataStream& stream, bool* read = nullptr)
 {
     Zarvo::Serialization::TRuntimeDeSerializer<I> reader;
     const bool result = stream.ReadObject("member", reader);
@@ -118,6 +119,27 @@ template <class I> std::unique_ptr<I> RoundTrip(const I& object)
     EXPECT_TRUE(WriteMember(stream, &object));
     bool read = false;
     std::unique_ptr<I> copy = ReadMember<I>(stream, &read);
+    EXPECT_TRUE(read);
+    return copy;
+}
+
+// Stores `object` as a polymorphic member of an XML document, prints the
+// document as text, parses that text into a new document and reads the
+// member back from it.
+template <class I> std::unique_ptr<I> XmlRoundTrip(const I& object)
+{
+    Zarvo::Serialization::CXmlDataObject written("Preset");
+    EXPECT_TRUE(WriteMember(written, &object));
+    char* text = nullptr;
+    EXPECT_TRUE(written.SaveToBuffer(text));
+    if (text == nullptr)
+        return nullptr;
+    Zarvo::Serialization::CXmlDataObject parsed("Preset");
+    const bool loaded = parsed.LoadFromBuffer(text, static_cast<unsigned>(std::strlen(text) + 1));
+    delete[] text;
+    EXPECT_TRUE(loaded);
+    bool read = false;
+    std::unique_ptr<I> copy = ReadMember<I>(parsed, &read);
     EXPECT_TRUE(read);
     return copy;
 }

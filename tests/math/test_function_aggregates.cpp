@@ -214,6 +214,13 @@ TEST_F(MathAggregates, AnEmptySlotSurvivesARoundTrip)
     EXPECT_TRUE(SameSamples(Sample(*copy), Sample(sum)));
     EXPECT_EQ(copy->GetValue(2.0f), 7.0f);
 
+    std::unique_ptr<IFunction> xmlCopy = XmlRoundTrip<IFunction>(sum);
+    ASSERT_NE(xmlCopy, nullptr);
+    auto* xmlAggregate = dynamic_cast<SumOperation*>(xmlCopy.get());
+    ASSERT_NE(xmlAggregate, nullptr);
+    EXPECT_EQ(xmlAggregate->GetCount(), 3);
+    EXPECT_EQ(xmlCopy->GetValue(2.0f), 7.0f);
+
     // Slot 1 is still empty: filling it changes the value.
     aggregate->SetOperand(1, new CConstantFunction(1.0f));
     EXPECT_EQ(copy->GetValue(2.0f), 8.0f);

@@ -52,6 +52,11 @@ template <class I> void CheckRoundTrip(const std::string& name, const I& object)
     EXPECT_NE(copy.get(), &object);
     EXPECT_STREQ(copy->GetTypeId(), object.GetTypeId()) << name;
     EXPECT_TRUE(SameSamples(Sample(*copy), Sample(object))) << name;
+
+    std::unique_ptr<I> xmlCopy = XmlRoundTrip<I>(object);
+    ASSERT_NE(xmlCopy, nullptr) << name << " (XML)";
+    EXPECT_STREQ(xmlCopy->GetTypeId(), object.GetTypeId()) << name << " (XML)";
+    EXPECT_TRUE(SameSamples(Sample(*xmlCopy), Sample(object))) << name << " (XML)";
 }
 
 // `defaultReadsBack`: whether the object the registry makes reads back. A

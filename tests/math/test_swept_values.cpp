@@ -291,6 +291,15 @@ TEST_F(MathSweptValues, AStoredHistoryReadsBackAndKeepsAnsweringTheSame)
     std::unique_ptr<IBinaryFunction> curvesCopy = RoundTrip<IBinaryFunction>(curves);
     ASSERT_NE(curvesCopy, nullptr);
     EXPECT_TRUE(SameSamples(Sample(*curvesCopy), Sample(curves)));
+
+    // The same through XML text: times and values survive the printed form.
+    std::unique_ptr<IFunction> xmlCopy = XmlRoundTrip<IFunction>(values);
+    ASSERT_NE(xmlCopy, nullptr);
+    for (float x = -1.0f; x <= 0.0f; x += 0.03f)
+        EXPECT_EQ(xmlCopy->GetValue(x), values.GetValue(x)) << x;
+    std::unique_ptr<IBinaryFunction> xmlCurvesCopy = XmlRoundTrip<IBinaryFunction>(curves);
+    ASSERT_NE(xmlCurvesCopy, nullptr);
+    EXPECT_TRUE(SameSamples(Sample(*xmlCurvesCopy), Sample(curves)));
 }
 
 TEST_F(MathSweptValues, CurvesAreInterpolatedAtTheSecondArgument)

@@ -1,6 +1,8 @@
 #include "Zarvo/Serialization/XmlDataObject.h"
 
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -79,7 +81,31 @@ template <class T> bool FormatNumber(const T& value, int precision, std::string&
     return true;
 }
 
+// The texts the classic stream prints for non-finite numbers ("inf",
+// "-inf", "nan", "-nan"), which its own extraction does not read back.
+template <class T> bool ParseNonFinite(const char* text, T& value)
+{
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
+        ++text;
+    const bool negative = (*text == '-');
+    if (negative)
+        ++text;
+    if (std::strcmp(text, "inf") == 0)
+    {
+        value = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+        return true;
+    }
+    if (std::strcmp(text, "nan") == 0)
+    {
+        value = negative ? -std::numeric_limits<T>::quiet_NaN() : std::numeric_limits<T>::quiet_NaN();
+        return true;
+    }
+    return false;
+}
+
 // Extracts a T from the text; the target changes only when it parsed.
+// Floating-point values also read back the non-finite texts the writer
+// prints, so a stored infinity or NaN survives a save and load.
 template <class T> void ParseNumber(const char* text, T& value)
 {
     std::istringstream stream(text);
@@ -87,7 +113,15 @@ template <class T> void ParseNumber(const char* text, T& value)
     T parsed;
     stream >> parsed;
     if (!stream.fail())
+    {
         value = parsed;
+        return;
+    }
+    if constexpr (std::is_floating_point<T>::value)
+    {
+        if (ParseNonFinite(text, parsed))
+            value = parsed;
+    }
 }
 
 // The text of an element: the value of its first child when that is a text
