@@ -5,6 +5,7 @@
 #include "DataModelTestSupport.h"
 
 #include "FakeClock.h"
+#include "FakeCurveFactory.h"
 #include "FakeHostParam.h"
 #include "ManualTimerProvider.h"
 #include "QueueInvoker.h"
@@ -21,6 +22,7 @@ using namespace Zarvo;
 using ZarvoTest::CActionCommand;
 using ZarvoTest::CEventJournal;
 using ZarvoTest::CFakeClock;
+using ZarvoTest::CFakeCurveFactory;
 using ZarvoTest::CFakeHostParam;
 using ZarvoTest::CManualTimerProvider;
 using ZarvoTest::CQueueInvoker;
@@ -235,4 +237,52 @@ TEST(FakeHostParam, DoesNotClampAndTakesNaNAsEqual)
     EXPECT_EQ(param.CountCalls("host"), 1);
     param.ClearCalls();
     EXPECT_TRUE(param.GetCalls().empty());
+}
+
+TEST(FakeCurveFactory, HandsOutCopiesAndRaisesAfterReleasingItsLock)
+{
+    int deletions = 0;
+    auto first = std::make_unique<ZarvoTest::CCountingFunction>(2.0f, &deletions);
+    CFakeCurveFactory factory(first.get());
+    first.reset();
+    EXPECT_EQ(deletions, 1) << "the factory keeps its own copy";
+
+    std::unique_ptr<Math::IFunction> copy(factory.CreateFunction());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetValue(1.0f), 2.0f);
+    EXPECT_EQ(factory.GetCreateCount(), 1);
+
+    // A listener may copy the new curve at once: the lock is free by then.
+    float seen = 0.0f;
+    CEventJournal journal;
+    journal.Listen(factory.GetFunctionChangedEvent(), "function",
+                   [&]
+                   {
+                       std::unique_ptr<Math::IFunction> now(factory.CreateFunction());
+                       seen = now != nullptr ? now->GetValue(1.0f) : -1.0f;
+                   });
+    factory.SetFunction(ZarvoTest::CCountingFunction(5.0f, nullptr));
+    EXPECT_EQ(seen, 5.0f);
+    EXPECT_EQ(copy->GetValue(1.0f), 2.0f) << "earlier copies are the caller's";
+
+    factory.ClearFunction();
+    EXPECT_EQ(seen, -1.0f);
+    EXPECT_EQ(journal.Count("function"), 2);
+}
+
+TEST(FakeCurveFactory, RaisesCaptureEventsOnlyOnAChange)
+{
+    CFakeCurveFactory factory;
+    CEventJournal journal;
+    journal.Listen(factory.GetCaptureStartedEvent(), "started");
+    journal.Listen(factory.GetCaptureEndedEvent(), "ended");
+    EXPECT_EQ(factory.GetListenerCount(), 2);
+
+    factory.StartCapture();
+    factory.StartCapture();
+    EXPECT_TRUE(factory.IsCapturing());
+    factory.StopCapture();
+    factory.StopCapture();
+    EXPECT_FALSE(factory.IsCapturing());
+    EXPECT_EQ(journal.Entries(), std::vector<std::string>({"started", "ended"}));
 }
