@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   antlr3 libantlr3c-dev
   libtinyxml-dev
+  libxerces-c-dev
   locales
 )
 

@@ -1,0 +1,320 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+
+#include "Zarvo/Containers/HashMap.h"
+#include "Zarvo/Containers/NamedAttributes.h"
+#include "Zarvo/Core/CharString.h"
+#include "Zarvo/Core/Command.h"
+#include "Zarvo/Core/DynamicVector.h"
+#include "Zarvo/Core/IMessageLog.h"
+#include "Zarvo/CoreUtilities/MemMessageLog.h"
+#include "Zarvo/Serialization/Serializable.h"
+#include "Zarvo/SkinEngine/Parser/DefineParser.h"
+#include "Zarvo/SkinEngine/Parser/IParserElementHandler.h"
+#include "Zarvo/SkinEngine/Parser/SkinParsingReportSink.h"
+#include "Zarvo/SkinEngine/Parser/TemplateParser.h"
+#include "Zarvo/SkinEngine/Parser/XercesSupport.h"
+
+XERCES_CPP_NAMESPACE_BEGIN
+class SAX2XMLReader;
+XERCES_CPP_NAMESPACE_END
+
+namespace Zarvo
+{
+namespace SkinEngine
+{
+
+// The attributes of one element as the XML reader delivers them.
+class CXMLNamedAttributes : public Containers::CNamedAttributes
+{
+public:
+    CXMLNamedAttributes();
+    ~CXMLNamedAttributes() override;
+    // Adds the pair (UTF-8 texts of the reader's UTF-16 texts), or replaces
+    // the value when the name is present.
+    virtual void AddXMLAttribute(const XMLCh* name, const XMLCh* value);
+};
+
+// Called when an element starts, with its attributes; answers success.
+using IStartElementHandler = Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>;
+// Called when an element ends; answers success.
+using IEndElementHandler = Core::TIReturnCommand<bool>;
+// An attribute name given in parts (texts not owned), concatenated without
+// separator: "image", "_mouse", "_mask".
+using CFileNameParts = Core::TDynamicVector<const char*, Core::CStepGrowthStrategy, Core::TMemoryCopier>;
+
+// Reads skin files (root element "SKIN") and model files ("MODEL"). The
+// structural layer of the skin language is expanded here: INCLUDE and
+// INCLUDE_ONCE, VARIABLE and LOCAL_VARIABLE, REPEAT, SCRIPT, DEFINE and
+// UNDEFINE, TEMPLATE and the uses of templates. Every other element goes to
+// the handlers registered under its name. Problems go to the message log
+// with level 0; a failed element never stops the parse, it makes Parse
+// answer false.
+//
+// No external resource is ever read: external DTDs and entities are refused
+// with an error, entity expansion is limited, and files are opened by their
+// path only. The XML library is held initialised from construction to
+// destruction (counted over the process).
+//
+// A parser is used by one thread at a time; several parsers may run on
+// several threads at once.
+class CSkinParser : public xercesc::DefaultHandler, public IParserElementHandler
+{
+public:
+    // The root folder and the current file, as a collection item's parser
+    // needs them to resolve file attributes as the parser of its collection
+    // did.
+    class CPublicState : public Serialization::ISerializable
+    {
+    public:
+        explicit CPublicState(CSkinParser& parser);
+        // "rootFilePath" (the root folder) and "currentFile".
+        bool Serialize(Serialization::IWriteDataStream& stream) const override;
+        // Reads both; a missing one is left empty. True when both were read.
+        bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+        ~CPublicState() override;
+
+    private:
+        CSkinParser& m_parser;
+    };
+
+    // Elements replayed (from templates and repetitions) and REPEAT passes
+    // allowed in one parse; when it is spent, further replays stop with one
+    // error.
+    static constexpr long kReplayBudget = 1000000;
+    // Elements open at once (file nesting, template nesting and replays
+    // together); deeper elements are refused with one error per parse, which
+    // keeps the replay recursion within a normal thread stack.
+    static constexpr int kMaxOpenElements = 2048;
+    // Entity references expanded in one file; beyond it the reader stops with
+    // a fatal error (a few nested entities would otherwise expand into
+    // gigabytes).
+    static constexpr unsigned kMaxEntityExpansions = 10000;
+    // More nested uses of one template than this are refused.
+    static constexpr int kMaxTemplateInstances = 255;
+
+    // The log is not owned and must outlive the parser.
+    explicit CSkinParser(Core::IMessageLog* log);
+    CSkinParser(const CSkinParser&) = delete;
+    CSkinParser& operator=(const CSkinParser&) = delete;
+    ~CSkinParser() override;
+
+    // --- Reader callbacks ---
+    // Refuses every external entity and DTD: logs an error and hands the
+    // reader an empty text.
+    xercesc::InputSource* resolveEntity(const XMLCh* const publicId, const XMLCh* const systemId) override;
+    void characters(const XMLCh* const chars, const XMLSize_t length) override;
+    void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override;
+    void resetDocument() override;
+    void setDocumentLocator(const xercesc::Locator* const locator) override;
+    void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
+                      const xercesc::Attributes& attrs) override;
+    void error(const xercesc::SAXParseException& exc) override;
+    void fatalError(const xercesc::SAXParseException& exc) override;
+    void warning(const xercesc::SAXParseException& exc) override;
+    void resetErrors() override;
+
+    // --- Element dispatch (also the sink of replays) ---
+    bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
+    bool OnEndElement(const char* name) override;
+
+    // --- Handlers ---
+    // Deletes every handler, the structural ones included.
+    void ClearElementHandlers();
+    // Deletes every handler and registers the structural ones again.
+    void ResetElementHandlers();
+    // Takes ownership of the handler and replaces (deletes) one registered
+    // under the name before. A null name deletes the handler and answers
+    // false; a null handler answers false and changes nothing.
+    bool RegisterElementHandler(const char* name, IStartElementHandler* handler);
+    bool RegisterElementEndHandler(const char* name, IEndElementHandler* handler);
+    // The name the first element of the root file must have; null or empty
+    // turns the check off.
+    void SetRootElementName(const char* name);
+
+    // Reads the file and everything it includes; true when nothing failed.
+    bool Parse(const char* path);
+    // The name of the last element that the reader started (replays do not
+    // change it); empty before the first one.
+    const char* GetCurrentElementName() const { return m_currentElementName.GetString(); }
+
+    // Records the children of the element being handled instead of
+    // dispatching them (after definitions, variables and template uses are
+    // expanded). Called from a start handler; nothing when a recording is
+    // already open. The attribute set is kept (not owned) and handed back.
+    void StartRecordingContent(Containers::CNamedAttributes* keptAttributes);
+    // Ends the recording and answers what was recorded (owned by the caller,
+    // replayable once per collection item), handing the kept set back
+    // through `keptAttributes`. Without a recording: null, and the pointer is
+    // set to null.
+    IParsedTemplate* StopRecordingContent(Containers::CNamedAttributes*& keptAttributes);
+
+    CPublicState& GetPublicState() { return m_publicState; }
+
+    // --- File attribute lookups ---
+    // Every path is the root folder joined with the attribute's value,
+    // normalised, as a new[] text that the caller frees; null when absent.
+    //
+    // Whether the file exists, remembered per path text until ClearFileCache.
+    // Null or the empty text answers false.
+    bool CheckFileExists(const char* path);
+    void ClearFileCache();
+    // The path of the attribute named by all parts; no existence check.
+    char* GetFileAttribute(const Containers::IConstNamedAttributes& attributes, const CFileNameParts& parts);
+    // For k = n down to 1: the path of the attribute named by the first k
+    // parts with the remaining parts inserted before its extension, when
+    // that file exists.
+    char* FindExistingFileVariant(const Containers::IConstNamedAttributes& attributes,
+                                  const CFileNameParts& parts);
+    // The attribute of all parts when present (no existence check), else the
+    // first existing variant of the first m parts, m = n down to 1.
+    char* GetFileAttributeWithFallbacks(const Containers::IConstNamedAttributes& attributes,
+                                        const CFileNameParts& parts);
+    // The attribute of base + state parts when present (no existence check),
+    // else the first existing variant of the first k base parts followed by
+    // the state parts from i on (k = b down to 1, i = 0 up to s - 1).
+    char* GetCombinedFileAttribute(const Containers::IConstNamedAttributes& attributes,
+                                   const CFileNameParts& baseParts, const CFileNameParts& stateParts);
+    // The attribute name + nameSuffix when present, else the attribute name
+    // with fileSuffix inserted before its extension; no existence check.
+    // Either suffix may be null.
+    char* GetFileAttributeVariant(const Containers::IConstNamedAttributes& attributes, const char* name,
+                                  const char* nameSuffix, const char* fileSuffix);
+
+private:
+    struct COpenElement;
+    struct CFileIdentity
+    {
+        unsigned long long device;
+        unsigned long long inode;
+    };
+    struct CLocalVariable
+    {
+        int depth;
+        Core::CCharString name;
+    };
+
+    // Structural handlers.
+    void RegisterStructuralHandlers();
+    bool OnInclude(const Containers::IConstNamedAttributes& attributes);
+    bool OnIncludeOnce(const Containers::IConstNamedAttributes& attributes);
+    bool OnDefineStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnDefineEnd();
+    bool OnUndefineStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnUndefineEnd();
+    bool OnTemplateStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnTemplateEnd();
+    bool OnVariable(const Containers::IConstNamedAttributes& attributes);
+    bool OnLocalVariable(const Containers::IConstNamedAttributes& attributes);
+    bool OnRepeatStart(const Containers::IConstNamedAttributes& attributes);
+    bool OnRepeatEnd();
+    bool OnScript(const Containers::IConstNamedAttributes& attributes);
+
+    void BeginParse();
+    void EndParse();
+    void ResetParseState();
+    bool ParseFile(const char* path);
+    // Closes, innermost first, the elements that the emitter left open.
+    void CloseOpenElements(std::uint64_t emitter);
+
+    bool DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes);
+    bool DispatchEnd(const char* name);
+    COpenElement* PushOpenElement(const char* name);
+    std::unique_ptr<COpenElement> PopOpenElement(std::uint64_t emitter);
+    bool CheckRootElement(const Core::CCharString& name);
+    bool RunStartHandler(IStartElementHandler* handler, const Containers::IConstNamedAttributes& attributes);
+    bool RunEndHandler(const char* name);
+    void RetireHandlers();
+    // Replays `replay` with the emitter as the source of its elements.
+    template <class F> void RunReplay(std::uint64_t emitter, F&& replay);
+    // Takes `cost` from the replay budget; false (with one error per parse)
+    // when it does not fit.
+    bool SpendReplayBudget(long cost);
+    bool DefineVariable(const Containers::IConstNamedAttributes& attributes);
+    void RemoveOutOfScopeLocalVariables();
+    bool EvaluateFormulaAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
+                                  int& value);
+
+    unsigned long long GetCurrentLine() const;
+    // " (" + the current file relative to the root folder + ")".
+    Core::CCharString GetFileSuffix() const;
+    void ReportReaderProblem(int code, const char* prefixFormat, const xercesc::SAXParseException& exc);
+    void LogMessage(int code, const char* text);
+
+    char* GetAttributePath(const Containers::IConstNamedAttributes& attributes, const char* name) const;
+    char* FindVariant(const Containers::IConstNamedAttributes& attributes, const char* const* parts,
+                      int count);
+
+    // Held first, released last.
+    CXMLLibraryHolder m_xmlLibrary;
+    Containers::TStringHashMap<bool> m_fileCache;
+    Containers::TStringHashMap<std::unique_ptr<IStartElementHandler>> m_startHandlers;
+    Containers::TStringHashMap<std::unique_ptr<IEndElementHandler>> m_endHandlers;
+    Core::IMessageLog* m_pLog;
+    bool m_bSuccess;
+    Core::CCharString m_currentElementName;
+    bool m_bRootSeen;
+    CDefineParser m_definitions;
+    CTemplateParser m_templateRecorder;
+    CTemplateParser m_repeatRecorder;
+    int m_nRepeatCount;
+    int m_nRepeatStart;
+    Core::CCharString m_repeatIndexList;
+    Core::CCharString m_repeatIndexName;
+    bool m_bRecordingRepeat;
+    std::unique_ptr<CTemplateParser> m_pContentRecorder;
+    Containers::CNamedAttributes* m_pKeptAttributes;
+    int m_nRecorderNesting;
+    bool m_bInDefine;
+    bool m_bInUndefine;
+    bool m_bInTemplate;
+    xercesc::SAX2XMLReader* m_pCurrentReader;
+    const xercesc::Locator* m_pLocator;
+    Containers::CNamedAttributes m_variables;
+    Core::CCharString m_rootElementName;
+    Core::CCharString m_currentFile;
+    Core::CCharString m_rootFolder;
+    std::set<Core::CCharString> m_includedOnce;
+    // Every element started and not yet ended, with the way its start was
+    // dispatched; a template use holds its paused instance here.
+    std::vector<std::unique_ptr<COpenElement>> m_openElements;
+    std::vector<CLocalVariable> m_localVariables;
+    int m_nDepth;
+    CPublicState m_publicState;
+
+    xercesc::SecurityManager m_securityManager;
+    std::vector<CFileIdentity> m_filesBeingRead;
+    // The source of the elements being dispatched: each reader and each
+    // template replay has its own number, so that an end finds its start.
+    std::uint64_t m_nEmitter;
+    std::uint64_t m_nLastEmitter;
+    int m_nReplayNesting;
+    long m_nReplayCost;
+    bool m_bReplayBudgetSpent;
+    bool m_bNestingReported;
+    // Templates whose recursion warning was logged in this parse.
+    std::set<Core::CCharString> m_recursionReported;
+    bool m_bParsing;
+    // Handlers replaced while a handler runs are deleted once none runs.
+    int m_nRunningHandlers;
+    std::vector<std::unique_ptr<IStartElementHandler>> m_retiredStartHandlers;
+    std::vector<std::unique_ptr<IEndElementHandler>> m_retiredEndHandlers;
+};
+
+// Shows the messages of a parse through the report sink: errors (with the
+// warnings and information entries when asked) in an error report, else
+// warnings in a warning report when asked, else logs "Skin parsing
+// successful" and, when asked, shows the information entries. `widget` is
+// handed to the sink untouched.
+void ShowSkinParsingReport(CoreUtilities::CMemMessageLog& log, void* widget, bool showWarnings,
+                           bool showInfo);
+
+} // namespace SkinEngine
+} // namespace Zarvo
