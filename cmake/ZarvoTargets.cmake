@@ -22,7 +22,8 @@ endfunction()
 
 # zarvo_add_tests(<area> [LINK <targets>...] [LABELS <extra labels>...])
 # Every test_*.cpp in the calling folder becomes one GoogleTest program,
-# registered with CTest under the area's label.
+# registered with CTest under the area's label (and with the environment
+# entries of ZARVO_TEST_ENVIRONMENT_<area>, when set).
 function(zarvo_add_tests area)
   cmake_parse_arguments(ARG "" "" "LINK;LABELS" ${ARGN})
   file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
@@ -40,5 +41,9 @@ function(zarvo_add_tests area)
       list(APPEND labels threads)
     endif()
     set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    # An area may give its tests an environment: ZARVO_TEST_ENVIRONMENT_<area>.
+    if(ZARVO_TEST_ENVIRONMENT_${area})
+      set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT ${ZARVO_TEST_ENVIRONMENT_${area}})
+    endif()
   endforeach()
 endfunction()

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <atomic>
+
+#include "Zarvo/Audio/Plugin/AudioPluginDataPath.h"
+#include "Zarvo/Audio/Plugin/AutomationSetting.h"
+#include "Zarvo/Audio/Plugin/MIDICCSetting.h"
+#include "Zarvo/Audio/Plugin/MIDIController.h"
+#include "Zarvo/Containers/Vector.h"
+#include "Zarvo/Core/CharString.h"
+#include "Zarvo/Core/EventProvider.h"
+#include "Zarvo/Core/MTEventProvider.h"
+#include "Zarvo/CoreUtilities/Collection.h"
+#include "Zarvo/DataModel/Objects/ParamInfo.h"
+#include "Zarvo/Serialization/DataStream.h"
+#include "Zarvo/Serialization/Serializable.h"
+#include "Zarvo/System/CriticalSection.h"
+
+namespace Zarvo
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+using IConstParamInfoList = Containers::TIConstVector<DataModel::Objects::IConstParamInfo>;
+
+// The settings that every plug-in instance of a process shares and that
+// outlive the process in the user's "global.pref": the global skin file,
+// the default MIDI input and output mappings, the default automation
+// output settings. The getters copy into the caller's collections and the
+// setters copy from them, each collection under its group's lock.
+class IAudioPluginDefaultSettings
+{
+public:
+    // Resets everything to the factory defaults, then reads "global.pref".
+    virtual void Load() = 0;
+    // Writes "global.pref"; false when it could not be written.
+    virtual bool Save() = 0;
+    // Copies the path; raises nothing.
+    virtual void SetSkinFile(const char* skinFile) = 0;
+    // Copy from the source (CopyMIDICCSettings, or the flags for the
+    // automation settings, up to the smaller count), then raise the group's
+    // changed event, even when nothing changed.
+    virtual void SetInputCCSettings(const IConstMIDICCSettings& source) = 0;
+    virtual void SetOutputCCSettings(const IConstMIDICCSettings& source) = 0;
+    virtual void SetAutomationSettings(const IConstAutomationSettings& source) = 0;
+    // A new[] copy of the skin file that the caller frees.
+    virtual void GetSkinFile(char*& skinFile) const = 0;
+    // Copy into the destination, up to the smaller count; raise no event of
+    // this object.
+    virtual void GetInputCCSettings(IMIDICCSettings& destination) const = 0;
+    virtual void GetOutputCCSettings(IMIDICCSettings& destination) const = 0;
+    virtual void GetAutomationSettings(IAutomationSettings& destination) const = 0;
+    // A new[] copy of the factory default skin file that the caller frees.
+    virtual void GetDefaultSkinFile(char*& skinFile) const = 0;
+    // Set the target to the factory defaults for the parameter descriptions
+    // known to this object (up to the smaller count). They take no lock:
+    // the descriptions are set once, before the object is shared.
+    virtual void ResetInputCCSettings(IMIDICCSettings& target) const = 0;
+    virtual void ResetOutputCCSettings(IMIDICCSettings& target) const = 0;
+    virtual void ResetAutomationSettings(IAutomationSettings& target) const = 0;
+    virtual Core::IEventProvider& GetInputCCChangedEvent() = 0;
+    virtual Core::IEventProvider& GetOutputCCChangedEvent() = 0;
+    virtual Core::IEventProvider& GetAutomationChangedEvent() = 0;
+    // Nothing raises it yet.
+    virtual Core::IEventProvider& GetSkinChangedEvent() = 0;
+    virtual ~IAudioPluginDefaultSettings() = default;
+};
+
+// The global settings of a process (one object per process and loaded
+// library, held by the process-wide configuration).
+//
+// Factory defaults: the default skin of the data paths; input mappings
+// disabled over each input parameter's range, on channel 0 (any) with the
+// numbers 0, 1, ... when there are at most 128 inputs, otherwise from
+// channel 1 number 0 on; output mappings disabled over each output
+// parameter's range from channel 1 number 1 on (numbers run to 127, then
+// the next channel starts at 0; channels run from 1 to 16 and round again);
+// automation disabled.
+//
+// "global.pref" (XML, root "GlobalSettings" when written, any root when
+// read): "version" 2, "skinFile" (relative to the data folder when it lies
+// inside it), "inputCCSettings", "outputCCSettings" and
+// "outputAutomationSettings" (lists with the item name "item"), and
+// "outputRefreshRate" (publications per second) when the file held a valid
+// one or the rate differs from the default. A file older than version 2
+// holds no automation settings: they keep their factory defaults. Items
+// missing from the file keep their factory defaults; items beyond the
+// parameters are ignored. Rates that are not finite and positive are
+// ignored.
+//
+// Concurrency: each group (input mappings with the input descriptions,
+// output mappings with the output descriptions, automation settings, skin
+// file) has its own recursive lock. The changed events are raised under the
+// group's lock, so a listener may copy the settings back out on the same
+// thread. The refresh rates are atomics.
+class CAudioPluginDefaultSettings : public virtual Serialization::ITypeSerializable,
+                                    public virtual IAudioPluginDefaultSettings
+{
+public:
+    static constexpr double kDefaultRefreshRate = 20.0;
+
+    // `paths` must outlive the settings. The skin file starts as the
+    // default skin, the data folder is GetPluginDataPath's.
+    explicit CAudioPluginDefaultSettings(const IAudioPluginDataPath* paths);
+    ~CAudioPluginDefaultSettings() override;
+
+    CAudioPluginDefaultSettings(const CAudioPluginDefaultSettings&) = delete;
+    CAudioPluginDefaultSettings& operator=(const CAudioPluginDefaultSettings&) = delete;
+
+    // Copies the parameter descriptions, sizes the three collections after
+    // them (input mappings after the inputs, output mappings and automation
+    // settings after the outputs) and resets them to the factory defaults.
+    // Called once, before the first Load and before other threads reach the
+    // object.
+    void SetParamInfos(const IConstParamInfoList& inputs, const IConstParamInfoList& outputs);
+
+    // Nothing when the global settings path is empty.
+    void Load() override;
+    // False, with nothing written, when the global settings path is empty.
+    // The file is written beside its place and then renamed into it, so a
+    // failed write leaves the previous file whole.
+    bool Save() override;
+    void SetSkinFile(const char* skinFile) override;
+    void SetInputCCSettings(const IConstMIDICCSettings& source) override;
+    void SetOutputCCSettings(const IConstMIDICCSettings& source) override;
+    void SetAutomationSettings(const IConstAutomationSettings& source) override;
+    void GetSkinFile(char*& skinFile) const override;
+    void GetInputCCSettings(IMIDICCSettings& destination) const override;
+    void GetOutputCCSettings(IMIDICCSettings& destination) const override;
+    void GetAutomationSettings(IAutomationSettings& destination) const override;
+    void GetDefaultSkinFile(char*& skinFile) const override;
+    void ResetInputCCSettings(IMIDICCSettings& target) const override;
+    void ResetOutputCCSettings(IMIDICCSettings& target) const override;
+    void ResetAutomationSettings(IAutomationSettings& target) const override;
+    Core::IEventProvider& GetInputCCChangedEvent() override;
+    Core::IEventProvider& GetOutputCCChangedEvent() override;
+    Core::IEventProvider& GetAutomationChangedEvent() override;
+    Core::IEventProvider& GetSkinChangedEvent() override;
+
+    // Publications per second of the output values: the stored rate after
+    // Load, else the default rate.
+    double GetRefreshRate() const;
+    // The product's rate, taken by Load when the file holds none.
+    void SetDefaultRefreshRate(double rate);
+    double GetDefaultRefreshRate() const;
+
+    // The record of "global.pref" (see the class comment). The AND of the
+    // writes.
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    // Reads the record over the current values; raises no event of this
+    // object (the entries raise their own). The AND of the reads of
+    // "version", "skinFile", the two mapping lists and, from version 2 on,
+    // the automation list.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // Runtime::CLSID_CAudioPluginDefaultSettings.
+    const char* GetTypeId() const override;
+
+private:
+    using CParamInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo,
+                                                          DataModel::Objects::IConstParamInfo>;
+
+    // Entry i of the first min(counts) entries: channel and number from
+    // the running counters, disabled, the range of description i.
+    static void ResetCCSettings(IMIDICCSettings& target, const CParamInfos& infos, int firstNumber);
+
+    CMIDICCSettings m_inputCCSettings;
+    CMIDICCSettings m_outputCCSettings;
+    CAutomationSettings m_automationSettings;
+    Core::CCharString m_skinFile;
+    const IAudioPluginDataPath* m_pDataPaths;
+    System::CMTEventProvider m_inputCCChangedEvent;
+    System::CMTEventProvider m_outputCCChangedEvent;
+    System::CMTEventProvider m_automationChangedEvent;
+    System::CMTEventProvider m_skinChangedEvent;
+    CParamInfos m_inputParamInfos;
+    CParamInfos m_outputParamInfos;
+    mutable System::CCriticalSection m_inputCCLock;
+    mutable System::CCriticalSection m_outputCCLock;
+    mutable System::CCriticalSection m_automationLock;
+    mutable System::CCriticalSection m_skinLock;
+    Core::CCharString m_dataFolder;
+    std::atomic<double> m_fRefreshRate;
+    std::atomic<double> m_fDefaultRefreshRate;
+    // Whether the last Load found a valid rate in the file; Save then keeps
+    // it there.
+    std::atomic<bool> m_bRefreshRateStored;
+};
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zarvo

@@ -1,0 +1,242 @@
+#include "Zarvo/Audio/Plugin/MIDICCSetting.h"
+
+#include <cmath>
+
+namespace Zarvo
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+static_assert(std::atomic<float>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+                  std::atomic<bool>::is_always_lock_free,
+              "the audio thread reads mappings without waiting");
+
+namespace
+{
+
+constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
+constexpr int kRecordVersion = 1;
+
+} // namespace
+
+CMIDICCSetting::CMIDICCSetting()
+    : m_nChannel(0), m_nNumber(0), m_bEnabled(false), m_fMin(0.0f), m_fMax(0.0f),
+      m_nCurve(kParamValueCurveLinear)
+{
+}
+
+CMIDICCSetting::CMIDICCSetting(const IMIDICCSetting& other) : CMIDICCSetting()
+{
+    CopyValues(other);
+}
+
+CMIDICCSetting::CMIDICCSetting(const CMIDICCSetting& other) : CMIDICCSetting()
+{
+    CopyValues(other);
+}
+
+CMIDICCSetting& CMIDICCSetting::operator=(const CMIDICCSetting& other)
+{
+    if (this != &other)
+        CopyValues(other);
+    return *this;
+}
+
+CMIDICCSetting::~CMIDICCSetting() = default;
+
+void CMIDICCSetting::CopyValues(const IMIDICCSetting& other)
+{
+    m_nChannel.store(other.GetChannel(), kRelaxed);
+    m_nNumber.store(other.GetNumber(), kRelaxed);
+    m_bEnabled.store(other.IsEnabled(), kRelaxed);
+    m_fMin.store(other.GetMin(), kRelaxed);
+    m_fMax.store(other.GetMax(), kRelaxed);
+    m_nCurve.store(other.GetCurve(), kRelaxed);
+}
+
+void CMIDICCSetting::RaiseChanged()
+{
+    m_changedEvent.Notify();
+}
+
+bool CMIDICCSetting::IsEnabled() const
+{
+    return m_bEnabled.load(kRelaxed);
+}
+
+Core::IEventProvider& CMIDICCSetting::GetEnableChangedEvent()
+{
+    return m_enableChangedEvent;
+}
+
+void CMIDICCSetting::SetEnabled(bool enabled)
+{
+    if (m_bEnabled.exchange(enabled, kRelaxed) == enabled)
+        return;
+    m_enableChangedEvent.Notify();
+    RaiseChanged();
+}
+
+int CMIDICCSetting::GetChannel() const
+{
+    return m_nChannel.load(kRelaxed);
+}
+
+void CMIDICCSetting::SetChannel(int channel)
+{
+    if (m_nChannel.exchange(channel, kRelaxed) != channel)
+        RaiseChanged();
+}
+
+int CMIDICCSetting::GetNumber() const
+{
+    return m_nNumber.load(kRelaxed);
+}
+
+void CMIDICCSetting::SetNumber(int number)
+{
+    if (m_nNumber.exchange(number, kRelaxed) != number)
+        RaiseChanged();
+}
+
+EParamValueCurve CMIDICCSetting::GetCurve() const
+{
+    return static_cast<EParamValueCurve>(m_nCurve.load(kRelaxed));
+}
+
+void CMIDICCSetting::SetCurve(EParamValueCurve curve)
+{
+    if (m_nCurve.exchange(curve, kRelaxed) != curve)
+        RaiseChanged();
+}
+
+float CMIDICCSetting::GetMin() const
+{
+    return m_fMin.load(kRelaxed);
+}
+
+void CMIDICCSetting::SetMin(float min)
+{
+    if (std::isnan(min))
+        return;
+    if (m_fMin.exchange(min, kRelaxed) != min)
+        RaiseChanged();
+}
+
+float CMIDICCSetting::GetMax() const
+{
+    return m_fMax.load(kRelaxed);
+}
+
+void CMIDICCSetting::SetMax(float max)
+{
+    if (std::isnan(max))
+        return;
+    if (m_fMax.exchange(max, kRelaxed) != max)
+        RaiseChanged();
+}
+
+Core::IEventProvider& CMIDICCSetting::GetChangedEvent()
+{
+    return m_changedEvent;
+}
+
+bool CMIDICCSetting::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    const int channel = GetChannel();
+    const int number = GetNumber();
+    const bool enabled = IsEnabled();
+    const float min = GetMin();
+    const float max = GetMax();
+
+    bool result = stream.WriteInt("channel", channel);
+    result = stream.WriteInt("version", kRecordVersion) && result;
+    result = stream.WriteInt("number", number) && result;
+    result = stream.WriteBool("enabled", enabled) && result;
+    const char* curveName = GetParamValueCurveName(GetCurve());
+    if (curveName != nullptr)
+        result = stream.WriteString("curve", curveName) && result;
+    else
+        result = false;
+    result = stream.WriteFloat("min", min) && result;
+    result = stream.WriteFloat("max", max) && result;
+    return result;
+}
+
+bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    const CMIDICCSetting before(*this);
+
+    int version = 0;
+    bool result = stream.ReadInt("version", version);
+
+    int channel = before.GetChannel();
+    result = stream.ReadInt("channel", channel) && result;
+    m_nChannel.store(channel, kRelaxed);
+
+    int number = before.GetNumber();
+    result = stream.ReadInt("number", number) && result;
+    m_nNumber.store(number, kRelaxed);
+
+    bool enabled = before.IsEnabled();
+    result = stream.ReadBool("enabled", enabled) && result;
+    m_bEnabled.store(enabled, kRelaxed);
+
+    EParamValueCurve curve = kParamValueCurveLinear;
+    char* curveName = nullptr;
+    const bool curveRead = stream.ReadString("curve", curveName) && FindParamValueCurve(curveName, curve);
+    delete[] curveName;
+    result = curveRead && result;
+    m_nCurve.store(curve, kRelaxed);
+
+    // A NaN range would turn every mapped value into NaN: it is refused as
+    // the setters refuse it.
+    float min = before.GetMin();
+    result = stream.ReadFloat("min", min) && result;
+    if (!std::isnan(min))
+        m_fMin.store(min, kRelaxed);
+    float max = before.GetMax();
+    result = stream.ReadFloat("max", max) && result;
+    if (!std::isnan(max))
+        m_fMax.store(max, kRelaxed);
+
+    const bool enabledChanged = IsEnabled() != before.IsEnabled();
+    const bool changed = enabledChanged || GetChannel() != before.GetChannel() ||
+                         GetNumber() != before.GetNumber() || GetMin() != before.GetMin() ||
+                         GetMax() != before.GetMax() || GetCurve() != before.GetCurve();
+    if (enabledChanged)
+        m_enableChangedEvent.Notify();
+    if (changed)
+        RaiseChanged();
+    return result;
+}
+
+const char* CMIDICCSetting::GetTypeId() const
+{
+    return Runtime::TIdentifier<CMIDICCSetting>::Get();
+}
+
+void CopyMIDICCSettings(const Containers::TIConstVector<IMIDICCSetting>& source,
+                        Containers::TIVector<IMIDICCSetting>& destination)
+{
+    const int sourceCount = source.GetCount();
+    const int destinationCount = destination.GetCount();
+    const int count = sourceCount < destinationCount ? sourceCount : destinationCount;
+    for (int i = 0; i < count; ++i)
+    {
+        const IMIDICCSetting& from = source.GetAt(i);
+        IMIDICCSetting& to = destination.GetAt(i);
+        to.SetChannel(from.GetChannel());
+        to.SetEnabled(from.IsEnabled());
+        to.SetNumber(from.GetNumber());
+        to.SetCurve(from.GetCurve());
+        to.SetMax(from.GetMax());
+        to.SetMin(from.GetMin());
+    }
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zarvo

@@ -1,0 +1,447 @@
+// The global settings: factory defaults sized after the parameters, the
+// file "global.pref", the copies in and out and their events.
+
+#include "PluginTestSupport.h"
+#include "ThreadTestSupport.h"
+
+#include <dirent.h>
+#include <limits.h>
+
+#include <cmath>
+
+#include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
+#include "Zarvo/Audio/Plugin/MIDIController.h"
+#include "Zarvo/Serialization/XmlDataObject.h"
+
+using namespace ZarvoTest;
+using namespace Zarvo;
+using namespace Zarvo::Audio::Plugin;
+
+namespace
+{
+
+std::string ProgramDataFolder()
+{
+    char* data = nullptr;
+    GetPluginDataPath(data);
+    return Take(data);
+}
+
+std::vector<std::string> FolderEntries(const std::string& path)
+{
+    std::vector<std::string> entries;
+    if (DIR* folder = opendir(path.c_str()))
+    {
+        while (dirent* entry = readdir(folder))
+        {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                entries.push_back(name);
+        }
+        closedir(folder);
+    }
+    return entries;
+}
+
+struct SMapping
+{
+    int channel;
+    int number;
+};
+
+// Settings over a temporary "global.pref", sized for the given parameter
+// counts, and a controller of the same size to copy them into.
+class GlobalSettings : public ::testing::Test
+{
+protected:
+    void Build(int inputs, int outputs)
+    {
+        m_inputs = std::make_unique<CParamInfoList>(inputs);
+        m_outputs = std::make_unique<CParamInfoList>(outputs);
+        m_settings = MakeSettings(m_paths);
+        m_controller = std::make_unique<CMIDIController>(inputs, outputs);
+    }
+
+    std::unique_ptr<CAudioPluginDefaultSettings> MakeSettings(const IAudioPluginDataPath& paths) const
+    {
+        auto settings = std::make_unique<CAudioPluginDefaultSettings>(&paths);
+        settings->SetParamInfos(*m_inputs, *m_outputs);
+        return settings;
+    }
+
+    // The settings as an instance sees them: copied into the controller.
+    void CopyOut(const CAudioPluginDefaultSettings& settings)
+    {
+        settings.GetInputCCSettings(m_controller->GetInputCCSettings());
+        settings.GetOutputCCSettings(m_controller->GetOutputCCSettings());
+        settings.GetAutomationSettings(m_controller->GetAutomationSettings());
+    }
+
+    std::string SkinFile(const IAudioPluginDefaultSettings& settings) const
+    {
+        char* skin = nullptr;
+        settings.GetSkinFile(skin);
+        return Take(skin);
+    }
+
+    CTemporaryFolder m_root;
+    CEnvironmentVariable m_configHome{"XDG_CONFIG_HOME", (m_root / "config").c_str()};
+    const std::string m_dataFolder = ProgramDataFolder();
+    const std::string m_file = m_root / "global.pref";
+    CTestDataPaths m_paths{m_dataFolder, m_file};
+    std::unique_ptr<CParamInfoList> m_inputs;
+    std::unique_ptr<CParamInfoList> m_outputs;
+    std::unique_ptr<CAudioPluginDefaultSettings> m_settings;
+    std::unique_ptr<CMIDIController> m_controller;
+};
+
+} // namespace
+
+TEST_F(GlobalSettings, FactoryDefaultsNumberTheControllersAcrossChannels)
+{
+    struct SCase
+    {
+        int inputs;
+        int outputs;
+        // Expected mappings at chosen indexes.
+        std::vector<std::pair<int, SMapping>> inputMappings;
+        std::vector<std::pair<int, SMapping>> outputMappings;
+    };
+    const SCase cases[] = {
+        // Bypass and six parameters: any channel, numbers from 0; outputs
+        // on channel 1 from number 1.
+        {7, 4, {{0, {0, 0}}, {3, {0, 3}}, {6, {0, 6}}}, {{0, {1, 1}}, {3, {1, 4}}}},
+        {128, 1, {{127, {0, 127}}}, {{0, {1, 1}}}},
+        // Beyond 128 inputs the channels are numbered from 1.
+        {200,
+         130,
+         {{0, {1, 0}}, {127, {1, 127}}, {128, {2, 0}}, {199, {2, 71}}},
+         {{0, {1, 1}}, {126, {1, 127}}, {127, {2, 0}}, {129, {2, 2}}}},
+        // After channel 16 the channels start again at 1.
+        {16 * 128 + 1, 0, {{16 * 128 - 1, {16, 127}}, {16 * 128, {1, 0}}}, {}},
+    };
+    for (const SCase& c : cases)
+    {
+        Build(c.inputs, c.outputs);
+        CopyOut(*m_settings);
+        const IMIDIController& controller = *m_controller;
+        for (int i = 0; i < c.inputs; ++i)
+        {
+            const IMIDICCSetting& mapping = controller.GetInputCCSettings().GetAt(i);
+            EXPECT_FALSE(mapping.IsEnabled()) << c.inputs << " inputs, input " << i;
+            EXPECT_EQ(mapping.GetMin(), static_cast<float>(-i)) << c.inputs << " inputs, input " << i;
+            EXPECT_EQ(mapping.GetMax(), static_cast<float>(10 * i + 1)) << c.inputs << " inputs, input " << i;
+            EXPECT_EQ(mapping.GetCurve(), kParamValueCurveLinear);
+        }
+        for (const auto& expected : c.inputMappings)
+        {
+            const IMIDICCSetting& mapping = controller.GetInputCCSettings().GetAt(expected.first);
+            EXPECT_EQ(mapping.GetChannel(), expected.second.channel)
+                << c.inputs << " inputs, input " << expected.first;
+            EXPECT_EQ(mapping.GetNumber(), expected.second.number)
+                << c.inputs << " inputs, input " << expected.first;
+        }
+        for (const auto& expected : c.outputMappings)
+        {
+            const IMIDICCSetting& mapping = controller.GetOutputCCSettings().GetAt(expected.first);
+            EXPECT_EQ(mapping.GetChannel(), expected.second.channel)
+                << c.outputs << " outputs, output " << expected.first;
+            EXPECT_EQ(mapping.GetNumber(), expected.second.number)
+                << c.outputs << " outputs, output " << expected.first;
+            EXPECT_FALSE(mapping.IsEnabled());
+            EXPECT_EQ(mapping.GetMax(), static_cast<float>(10 * expected.first + 1));
+        }
+        for (int i = 0; i < c.outputs; ++i)
+            EXPECT_FALSE(controller.GetAutomationSettings().GetAt(i).IsEnabled()) << "output " << i;
+    }
+}
+
+TEST_F(GlobalSettings, ResetSetsOnlyTheEntriesThatBothCollectionsHave)
+{
+    Build(7, 4);
+    CMIDIController shorter(3, 6);
+    shorter.GetInputCCSettings().GetAt(2).SetNumber(99);
+    m_settings->ResetInputCCSettings(shorter.GetInputCCSettings());
+    m_settings->ResetOutputCCSettings(shorter.GetOutputCCSettings());
+    m_settings->ResetAutomationSettings(shorter.GetAutomationSettings());
+    EXPECT_EQ(shorter.GetInputCCSettings().GetAt(2).GetNumber(), 2);
+    EXPECT_EQ(shorter.GetOutputCCSettings().GetAt(3).GetNumber(), 4);
+    // Beyond the four outputs the entries keep their values.
+    EXPECT_EQ(shorter.GetOutputCCSettings().GetAt(4).GetNumber(), 0);
+    EXPECT_FALSE(shorter.GetAutomationSettings().GetAt(3).IsEnabled());
+    EXPECT_TRUE(shorter.GetAutomationSettings().GetAt(4).IsEnabled());
+}
+
+TEST_F(GlobalSettings, SaveWritesTheFileWithTheDefaultSkinRelativeToTheDataFolder)
+{
+    Build(2, 1);
+    EXPECT_STREQ(m_settings->GetTypeId(), "{E3E4C470-BBE8-4383-BC84-49C4C2313F9E}");
+    EXPECT_EQ(SkinFile(*m_settings), m_dataFolder + "/Skins/default.xml");
+    char* defaultSkin = nullptr;
+    m_settings->GetDefaultSkinFile(defaultSkin);
+    EXPECT_EQ(Take(defaultSkin), m_dataFolder + "/Skins/default.xml");
+
+    ASSERT_TRUE(m_settings->Save());
+    const std::string text = ReadFile(m_file);
+    EXPECT_NE(text.find("<GlobalSettings>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<version>2</version>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<skinFile>Skins/default.xml</skinFile>"), std::string::npos) << text;
+    for (const char* list : {"inputCCSettings", "outputCCSettings", "outputAutomationSettings"})
+        EXPECT_NE(text.find(std::string("<") + list + ">"), std::string::npos) << list;
+    EXPECT_NE(text.find("<itemCount>2</itemCount>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<item1>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<curve>Linear</curve>"), std::string::npos) << text;
+    // The rate is the product's: it is not written.
+    EXPECT_EQ(text.find("outputRefreshRate"), std::string::npos) << text;
+    // Nothing but the file is left in its folder.
+    EXPECT_EQ(FolderEntries(m_root.Path()), std::vector<std::string>({"global.pref"}));
+
+    // A skin outside the data folder is written as it is.
+    m_settings->SetSkinFile((m_root / "Skins/mine.xml").c_str());
+    ASSERT_TRUE(m_settings->Save());
+    EXPECT_NE(ReadFile(m_file).find("<skinFile>" + (m_root / "Skins/mine.xml") + "</skinFile>"),
+              std::string::npos);
+}
+
+TEST_F(GlobalSettings, SavedSettingsAreReadBackByTheNextProcess)
+{
+    Build(3, 2);
+    // Edited as the settings dialog does: a copy of the defaults, changed.
+    CMIDIController edited(3, 2);
+    m_settings->GetInputCCSettings(edited.GetInputCCSettings());
+    m_settings->GetOutputCCSettings(edited.GetOutputCCSettings());
+    m_settings->GetAutomationSettings(edited.GetAutomationSettings());
+    edited.GetInputCCSettings().GetAt(1).SetEnabled(true);
+    edited.GetInputCCSettings().GetAt(1).SetChannel(12);
+    edited.GetInputCCSettings().GetAt(1).SetNumber(74);
+    edited.GetInputCCSettings().GetAt(1).SetCurve(kParamValueCurveSquareRoot);
+    edited.GetInputCCSettings().GetAt(1).SetMin(8.0f);
+    edited.GetInputCCSettings().GetAt(1).SetMax(-8.0f);
+    edited.GetOutputCCSettings().GetAt(1).SetNumber(100);
+    edited.GetAutomationSettings().GetAt(0).SetEnabled(true);
+    edited.GetAutomationSettings().GetAt(1).SetEnabled(false);
+    m_settings->SetInputCCSettings(edited.GetInputCCSettings());
+    m_settings->SetOutputCCSettings(edited.GetOutputCCSettings());
+    m_settings->SetAutomationSettings(edited.GetAutomationSettings());
+    m_settings->SetSkinFile((m_dataFolder + "/Skins/dark.xml").c_str());
+    ASSERT_TRUE(m_settings->Save());
+
+    auto next = MakeSettings(m_paths);
+    next->Load();
+    CopyOut(*next);
+    const IMIDICCSetting& mapping = m_controller->GetInputCCSettings().GetAt(1);
+    EXPECT_TRUE(mapping.IsEnabled());
+    EXPECT_EQ(mapping.GetChannel(), 12);
+    EXPECT_EQ(mapping.GetNumber(), 74);
+    EXPECT_EQ(mapping.GetCurve(), kParamValueCurveSquareRoot);
+    EXPECT_EQ(mapping.GetMin(), 8.0f);
+    EXPECT_EQ(mapping.GetMax(), -8.0f);
+    EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(2).GetNumber(), 2);
+    EXPECT_EQ(m_controller->GetOutputCCSettings().GetAt(1).GetNumber(), 100);
+    EXPECT_TRUE(m_controller->GetAutomationSettings().GetAt(0).IsEnabled());
+    EXPECT_FALSE(m_controller->GetAutomationSettings().GetAt(1).IsEnabled());
+    EXPECT_EQ(SkinFile(*next), m_dataFolder + "/Skins/dark.xml");
+    EXPECT_NE(ReadFile(m_file).find("<skinFile>Skins/dark.xml</skinFile>"), std::string::npos);
+}
+
+TEST_F(GlobalSettings, LoadReadsAnyRootAndKeepsFactoryValuesForWhatTheFileLacks)
+{
+    Build(3, 2);
+    // Version 1: the automation record is ignored; the skin is absolute;
+    // only input item 1 is present; items beyond the parameters are
+    // ignored.
+    WriteFile(m_file, "<?xml version=\"1.0\" ?><Anything><version>1</version>"
+                      "<skinFile>/elsewhere/skin.xml</skinFile>"
+                      "<inputCCSettings><itemCount>9</itemCount>"
+                      "<item1><channel>3</channel><version>1</version><number>50</number><enabled>1</enabled>"
+                      "<curve>Exp</curve><min>1</min><max>2</max></item1>"
+                      "<item7><channel>9</channel></item7></inputCCSettings>"
+                      "<outputCCSettings><itemCount>0</itemCount></outputCCSettings>"
+                      "<outputAutomationSettings><itemCount>2</itemCount>"
+                      "<item0><version>1</version><enabled>1</enabled></item0>"
+                      "<item1><version>1</version><enabled>1</enabled></item1></outputAutomationSettings>"
+                      "</Anything>");
+    // Values that Load must replace by the factory defaults first.
+    CMIDIController edited(3, 2);
+    edited.GetInputCCSettings().GetAt(0).SetNumber(77);
+    edited.GetAutomationSettings().GetAt(0).SetEnabled(true);
+    m_settings->SetInputCCSettings(edited.GetInputCCSettings());
+    m_settings->SetAutomationSettings(edited.GetAutomationSettings());
+
+    m_settings->Load();
+    CopyOut(*m_settings);
+    EXPECT_EQ(SkinFile(*m_settings), "/elsewhere/skin.xml");
+    const IMIDIController& controller = *m_controller;
+    EXPECT_EQ(controller.GetInputCCSettings().GetAt(0).GetNumber(), 0);
+    EXPECT_FALSE(controller.GetInputCCSettings().GetAt(0).IsEnabled());
+    EXPECT_EQ(controller.GetInputCCSettings().GetAt(1).GetChannel(), 3);
+    EXPECT_EQ(controller.GetInputCCSettings().GetAt(1).GetNumber(), 50);
+    EXPECT_TRUE(controller.GetInputCCSettings().GetAt(1).IsEnabled());
+    EXPECT_EQ(controller.GetInputCCSettings().GetAt(1).GetCurve(), kParamValueCurveExp);
+    EXPECT_EQ(controller.GetInputCCSettings().GetAt(2).GetNumber(), 2);
+    EXPECT_EQ(controller.GetOutputCCSettings().GetAt(1).GetNumber(), 2);
+    EXPECT_FALSE(controller.GetAutomationSettings().GetAt(0).IsEnabled());
+    EXPECT_FALSE(controller.GetAutomationSettings().GetAt(1).IsEnabled());
+
+    // From version 2 on the automation record is read.
+    WriteFile(m_file, "<GlobalSettings><version>2</version><outputAutomationSettings>"
+                      "<item1><version>1</version><enabled>1</enabled></item1>"
+                      "</outputAutomationSettings></GlobalSettings>");
+    m_settings->Load();
+    CopyOut(*m_settings);
+    EXPECT_FALSE(controller.GetAutomationSettings().GetAt(0).IsEnabled());
+    EXPECT_TRUE(controller.GetAutomationSettings().GetAt(1).IsEnabled());
+    // A file without skin leaves the default skin.
+    EXPECT_EQ(SkinFile(*m_settings), m_dataFolder + "/Skins/default.xml");
+}
+
+TEST_F(GlobalSettings, AMissingOrBrokenFileLeavesTheFactoryDefaults)
+{
+    Build(2, 2);
+    CMIDIController edited(2, 2);
+    edited.GetInputCCSettings().GetAt(1).SetEnabled(true);
+    edited.GetOutputCCSettings().GetAt(0).SetChannel(9);
+    const char* contents[] = {"", "<GlobalSettings><version>2</vers", nullptr};
+    for (const char* content : contents)
+    {
+        m_settings->SetInputCCSettings(edited.GetInputCCSettings());
+        m_settings->SetOutputCCSettings(edited.GetOutputCCSettings());
+        m_settings->SetSkinFile("/some/skin.xml");
+        std::remove(m_file.c_str());
+        if (content != nullptr)
+            WriteFile(m_file, content);
+        m_settings->Load();
+        CopyOut(*m_settings);
+        EXPECT_FALSE(m_controller->GetInputCCSettings().GetAt(1).IsEnabled());
+        EXPECT_EQ(m_controller->GetOutputCCSettings().GetAt(0).GetChannel(), 1);
+        EXPECT_EQ(SkinFile(*m_settings), m_dataFolder + "/Skins/default.xml");
+    }
+}
+
+TEST_F(GlobalSettings, SettersRaiseTheirGroupEventAndListenersMayCopyBackOut)
+{
+    Build(3, 2);
+    CEventJournal journal;
+    journal.Listen(m_settings->GetInputCCChangedEvent(), "input");
+    journal.Listen(m_settings->GetOutputCCChangedEvent(), "output");
+    journal.Listen(m_settings->GetAutomationChangedEvent(), "automation");
+    journal.Listen(m_settings->GetSkinChangedEvent(), "skin");
+
+    m_settings->SetSkinFile("/a/skin.xml");
+    EXPECT_EQ(journal.Entries(), Journal());
+    EXPECT_EQ(SkinFile(*m_settings), "/a/skin.xml");
+
+    // An instance that follows the defaults copies them back out from
+    // inside the event, on the same thread, under the group's lock.
+    CMIDIController instance(3, 2);
+    CActionCommand copyInputs([&] { m_settings->GetInputCCSettings(instance.GetInputCCSettings()); });
+    CActionCommand copyOutputs([&] { m_settings->GetOutputCCSettings(instance.GetOutputCCSettings()); });
+    CActionCommand copyAutomation([&]
+                                  { m_settings->GetAutomationSettings(instance.GetAutomationSettings()); });
+    m_settings->GetInputCCChangedEvent().AddListener(&copyInputs);
+    m_settings->GetOutputCCChangedEvent().AddListener(&copyOutputs);
+    m_settings->GetAutomationChangedEvent().AddListener(&copyAutomation);
+
+    // Raised even when nothing changed.
+    CopyOut(*m_settings);
+    m_settings->SetInputCCSettings(m_controller->GetInputCCSettings());
+    EXPECT_EQ(journal.Entries(), Journal({"input"}));
+    journal.Clear();
+
+    m_controller->GetInputCCSettings().GetAt(0).SetNumber(21);
+    m_controller->GetOutputCCSettings().GetAt(1).SetChannel(4);
+    m_controller->GetAutomationSettings().GetAt(1).SetEnabled(true);
+    m_settings->SetInputCCSettings(m_controller->GetInputCCSettings());
+    m_settings->SetOutputCCSettings(m_controller->GetOutputCCSettings());
+    m_settings->SetAutomationSettings(m_controller->GetAutomationSettings());
+    EXPECT_EQ(journal.Entries(), Journal({"input", "output", "automation"}));
+    EXPECT_EQ(instance.GetInputCCSettings().GetAt(0).GetNumber(), 21);
+    EXPECT_EQ(instance.GetOutputCCSettings().GetAt(1).GetChannel(), 4);
+    EXPECT_TRUE(instance.GetAutomationSettings().GetAt(1).IsEnabled());
+    EXPECT_EQ(copyInputs.Runs(), 2);
+
+    m_settings->GetInputCCChangedEvent().RemoveListener(&copyInputs);
+    m_settings->GetOutputCCChangedEvent().RemoveListener(&copyOutputs);
+    m_settings->GetAutomationChangedEvent().RemoveListener(&copyAutomation);
+}
+
+TEST_F(GlobalSettings, TheUsersRefreshRateIsTakenWhenValidAndKeptBySave)
+{
+    Build(1, 1);
+    EXPECT_EQ(m_settings->GetRefreshRate(), 20.0);
+    EXPECT_EQ(m_settings->GetDefaultRefreshRate(), 20.0);
+
+    WriteFile(m_file, "<GlobalSettings><version>2</version><outputRefreshRate>10</outputRefreshRate>"
+                      "</GlobalSettings>");
+    m_settings->Load();
+    EXPECT_EQ(m_settings->GetRefreshRate(), 10.0);
+    ASSERT_TRUE(m_settings->Save());
+    EXPECT_NE(ReadFile(m_file).find("<outputRefreshRate>10</outputRefreshRate>"), std::string::npos);
+    m_settings->Load();
+    EXPECT_EQ(m_settings->GetRefreshRate(), 10.0);
+
+    // Rates that are not finite and positive are ignored for the default.
+    m_settings->SetDefaultRefreshRate(30.0);
+    for (const char* rate : {"0", "-5", "nan", "inf", "abc"})
+    {
+        WriteFile(m_file, std::string("<GlobalSettings><outputRefreshRate>") + rate +
+                              "</outputRefreshRate></GlobalSettings>");
+        m_settings->Load();
+        EXPECT_EQ(m_settings->GetRefreshRate(), 30.0) << rate;
+        EXPECT_EQ(m_settings->GetDefaultRefreshRate(), 30.0);
+        ASSERT_TRUE(m_settings->Save());
+        EXPECT_EQ(ReadFile(m_file).find("outputRefreshRate"), std::string::npos) << rate;
+    }
+}
+
+TEST_F(GlobalSettings, SaveAnswersFalseWhenTheFileCannotBeWrittenAndKeepsTheOldFile)
+{
+    Build(1, 1);
+    // A folder that does not exist.
+    CTestDataPaths missing(m_dataFolder, m_root / "missing/global.pref");
+    auto settings = MakeSettings(missing);
+    EXPECT_FALSE(settings->Save());
+    EXPECT_FALSE(IsFolder(m_root / "missing"));
+
+    // A folder that cannot be written (not for a superuser, who writes
+    // anyway).
+    ASSERT_TRUE(m_settings->Save());
+    const std::string before = ReadFile(m_file);
+    if (geteuid() != 0)
+    {
+        ASSERT_EQ(chmod(m_root.Path().c_str(), 0500), 0);
+        m_settings->SetSkinFile("/changed/skin.xml");
+        EXPECT_FALSE(m_settings->Save());
+        ASSERT_EQ(chmod(m_root.Path().c_str(), 0700), 0);
+        EXPECT_EQ(ReadFile(m_file), before);
+        EXPECT_EQ(FolderEntries(m_root.Path()), std::vector<std::string>({"global.pref"}));
+    }
+}
+
+TEST_F(GlobalSettings, WithoutASettingsPathNothingIsReadWrittenOrCreated)
+{
+    Build(2, 1);
+    CTestDataPaths none(m_dataFolder, "");
+    auto settings = MakeSettings(none);
+    settings->SetSkinFile("/chosen/skin.xml");
+    CMIDIController edited(2, 1);
+    edited.GetInputCCSettings().GetAt(0).SetEnabled(true);
+    settings->SetInputCCSettings(edited.GetInputCCSettings());
+
+    // Run from an empty current folder: nothing may appear in it.
+    const std::string work = m_root / "work";
+    ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+    char* former = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(work.c_str()), 0);
+    settings->Load();
+    const bool saved = settings->Save();
+    EXPECT_EQ(chdir(former), 0);
+    std::free(former);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(FolderEntries(work).empty());
+    // Load did nothing: not even the reset.
+    EXPECT_EQ(SkinFile(*settings), "/chosen/skin.xml");
+    settings->GetInputCCSettings(m_controller->GetInputCCSettings());
+    EXPECT_TRUE(m_controller->GetInputCCSettings().GetAt(0).IsEnabled());
+}
