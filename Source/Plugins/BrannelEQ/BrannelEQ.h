@@ -1,0 +1,172 @@
+#pragma once
+
+#include "Zarvo/Audio/DSP/Filters/BaseCoreDSPFilter.h"
+#include "Zarvo/Audio/DSP/Filters/Gain.h"
+#include "Zarvo/Audio/DSP/Filters/PeakFilter.h"
+#include "Zarvo/Audio/DSP/Filters/ShelfFilters.h"
+#include "Zarvo/Audio/DSP/ParamsVariations.h"
+#include "Zarvo/Containers/PointersValueVector.h"
+#include "Zarvo/Core/Dirty.h"
+#include "Zarvo/CoreUtilities/Collection.h"
+#include "Zarvo/Math/FunctionsAggregate.h"
+#include "Zarvo/Math/FunctionsLibrary.h"
+
+namespace PluginsFilters
+{
+
+// The product's DSP filter: on one channel, a pre-gain stage, a peak at the
+// centre frequency, a low shelf below it and a high shelf above it, all
+// driven by six parameters:
+//   0 "Gain" (dB, pre-gain), 1 "Frequency" (Hz, the peak's), 2 "Bandwidth"
+//   (octaves between the shelves, also the peak's bandwidth), 3 "Low",
+//   4 "Mid", 5 "High" (dB, the low shelf's, the peak's, the high shelf's).
+// The shelves sit at Frequency x 2^(-/+ Bandwidth / 2). Six curves describe
+// the chain: its gain (linear and in dB), each band's gain in dB and the
+// chain's phase in turns (the sum of the sections' phase lags, not folded
+// into 0..1). Eleven built-in programs.
+//
+// Every section frequency is kept below half the sample rate: at or above
+// it, a frequency becomes half the rate minus 20 Hz when set directly (and
+// at the start of a ramp) and minus 50 Hz at the end of a ramp; a low-shelf
+// ramp also ends at 10 Hz at least.
+//
+// The tail (GetTailSize) is what the slowest section needs, with its
+// current coefficients, to ring down by 120 dB, at most kMaxTailSeconds; so
+// silent blocks keep running the chain until its ring-out has died away.
+//
+// One thread at a time; no lock. Process, ProcessEmptyInput, SetParams,
+// Skip, GetTailSize and UpdateOutputData allocate nothing once one block of
+// each kind has run at the largest size (the section change list keeps its
+// storage).
+class CBrannelEQ : public Zarvo::Audio::DSP::CBaseCoreDSPFilter
+{
+public:
+    using IConstParamsValues = Zarvo::Audio::DSP::IConstParamsValues;
+    using IParamsVariations = Zarvo::Audio::DSP::IParamsVariations;
+    using CDynamicParamsValues = Zarvo::Audio::DSP::CDynamicParamsValues;
+    using CDynamicParamsVariations = Zarvo::Audio::DSP::CDynamicParamsVariations;
+
+    enum EParam
+    {
+        kGain = 0,
+        kFrequency = 1,
+        kBandwidth = 2,
+        kLow = 3,
+        kMid = 4,
+        kHigh = 5,
+        kParamCount = 6,
+    };
+
+    enum ECurve
+    {
+        kChainGainCurve = 0,   // chain gain, linear
+        kChainGaindBCurve = 1, // chain gain in dB
+        kLowGaindBCurve = 2,   // the low shelf's gain in dB
+        kMidGaindBCurve = 3,   // the peak's gain in dB
+        kHighGaindBCurve = 4,  // the high shelf's gain in dB
+        kChainPhaseCurve = 5,  // chain phase in turns
+        kCurveCount = 6,
+    };
+
+    // The longest tail, in seconds at the current sample rate.
+    static constexpr double kMaxTailSeconds = 10.0;
+    // The margins below half the sample rate of a limited frequency.
+    static constexpr double kNyquistMargin = 20.0;
+    static constexpr double kNyquistRampEndMargin = 50.0;
+    // The lowest frequency at which a low-shelf ramp ends.
+    static constexpr float kLowShelfRampEndMinimum = 10.0f;
+
+    CBrannelEQ();
+    // Copies the parameters, the sections (state included), the curve flags
+    // and the changed mark; the copy's curves point at its own sections.
+    CBrannelEQ(const CBrannelEQ& other);
+    CBrannelEQ& operator=(const CBrannelEQ&) = delete;
+    ~CBrannelEQ() override;
+
+    Zarvo::Audio::DSP::IFilter* Clone() const override;
+    // "BrannelEQ", version "3.0"; one object for every instance.
+    const Zarvo::DataModel::Objects::IConstProductInfo& GetInfo() const override;
+    // Initialises the gain stage, the low shelf, the peak and the high shelf
+    // with the same arguments (no setup values), then the base (defaults
+    // through SetParams when `resetParams`, then the curves).
+    void Init(const IConstParamsValues* setupValues, bool resetParams, double sampleRate) override;
+    // Maps the six values (a missing one reads as 0) onto the sections.
+    void SetParams(const IConstParamsValues& values) override;
+    // The eleven built-in programs, one collection for every instance.
+    const Zarvo::Audio::DSP::ILegacyPresets& GetLegacyPresets() const override;
+    // One input and one output channel.
+    const Zarvo::Audio::DSP::IProcessInfo& GetProcessInfo() const override;
+    // The gain stage from the inputs into the outputs, then the peak, the
+    // low shelf and the high shelf in place on the outputs, each with the
+    // block's changes converted to its own parameters.
+    void Process(const Zarvo::Audio::DSP::IConstAudioStreams& inputs,
+                 Zarvo::Audio::DSP::IAudioStreams& outputs, int n,
+                 const IParamsVariations* variations) override;
+    // Skip on the low shelf, the peak and the high shelf.
+    void Skip(int n) override;
+    // Samples for the slowest section to ring down by 120 dB, from the
+    // current coefficients; at most kMaxTailSeconds at the sample rate; 0
+    // before Init.
+    int GetTailSize() const override;
+    const Zarvo::Audio::DSP::IConstCurveFunctions& GetCurveFunctions() const override
+    {
+        return m_curveFunctions;
+    }
+    Zarvo::Audio::DSP::IDirtyFlags& GetCurveDirtyFlags() override { return m_dirtyFlags; }
+    // When the parameters changed since the last call: updates the
+    // sections' curves and raises the flags of the curves that changed. The
+    // flags are cleared by the reader of the curves.
+    void UpdateCurves() override;
+
+    // The sections, for inspection.
+    const Zarvo::Audio::DSP::Filters::CGain& GetGainStage() const { return m_gain; }
+    const Zarvo::Audio::DSP::Filters::CLowShelfFilter& GetLowShelf() const { return m_lowShelf; }
+    const Zarvo::Audio::DSP::Filters::CPeakFilter& GetPeak() const { return m_peak; }
+    const Zarvo::Audio::DSP::Filters::CHighShelfFilter& GetHighShelf() const { return m_highShelf; }
+
+protected:
+    // Builds the low (high) shelf's change list from the block's changes and
+    // its length: entry 0 is the mapped start, and with two entries or more
+    // the frequency moves linearly to the mapped end of the block. With no
+    // change, no entry or n <= 0 the list has no entries.
+    void ComputeLowShelfVariations(const IParamsVariations* variations, int n);
+    void ComputeHighShelfVariations(const IParamsVariations* variations, int n);
+    // The section change list as last built.
+    const CDynamicParamsVariations& GetSectionVariations() const { return m_sectionVariations; }
+
+private:
+    void ComputeGainParams(const IConstParamsValues& values, CDynamicParamsValues& out) const;
+    void ComputePeakParams(const IConstParamsValues& values, CDynamicParamsValues& out) const;
+    void ComputeLowShelfParams(const IConstParamsValues& values, CDynamicParamsValues& out) const;
+    void ComputeHighShelfParams(const IConstParamsValues& values, CDynamicParamsValues& out) const;
+    // The peak's change list (linear in the equaliser's values), with the
+    // frequency limit at its start and end.
+    void ComputePeakVariations(const IParamsVariations* variations, int n);
+    // Frequency and bandwidth at the end of a block of n samples.
+    static void EstimateEnd(const IParamsVariations& variations, int n, float& frequency, float& bandwidth);
+    // A frequency at or above half the sample rate becomes half the rate
+    // minus `margin`; `limited` tells whether it did.
+    float LimitBelowNyquist(float frequency, double margin, bool& limited) const;
+    // Resizes the section change list to `count` entries of `values` values
+    // (keeping its storage).
+    void SetSectionVariationsSize(int count, int values);
+    void ConnectCurves();
+
+    using CDirtyFlags = Zarvo::CoreUtilities::TDynamicCollection<Zarvo::Core::CDirty, Zarvo::Core::IDirty>;
+
+    Zarvo::Audio::DSP::Filters::CGain m_gain;
+    Zarvo::Audio::DSP::Filters::CLowShelfFilter m_lowShelf;
+    Zarvo::Audio::DSP::Filters::CPeakFilter m_peak;
+    Zarvo::Audio::DSP::Filters::CHighShelfFilter m_highShelf;
+    CDynamicParamsVariations m_sectionVariations;
+    // Scratch values for SetParams, sized once.
+    CDynamicParamsValues m_sectionValues;
+    Zarvo::Containers::TPointersValueVector<const Zarvo::Math::IFunction> m_curveFunctions;
+    Zarvo::Math::TFunctionsOperation<&Zarvo::Math::FunctionsLibrary::Product> m_chainGain;
+    Zarvo::Math::CFunctionsComposition m_chainGaindB;
+    Zarvo::Math::TFunctionsOperation<&Zarvo::Math::FunctionsLibrary::Sum> m_chainPhase;
+    CDirtyFlags m_dirtyFlags;
+    bool m_bParamsChanged;
+};
+
+} // namespace PluginsFilters

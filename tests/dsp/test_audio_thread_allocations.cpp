@@ -1,0 +1,236 @@
+// Counts the heap allocations that the processing thread makes in the
+// equaliser's audio paths (mono and stereo, steady and ramping, sounding and
+// silent blocks, and through the bypass manager in each of its states), once
+// one block of each kind has run at the largest size. This program replaces
+// the global allocation functions to count them (all of them on malloc and
+// free). With ZARVO_ABORT_ON_ALLOC set in the environment, the first counted
+// allocation aborts, so that a debugger shows where it came from.
+
+// The replaced delete frees what the replaced new allocated; the compiler
+// cannot see that the two match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "BrannelEQ/BrannelEQ.h"
+#include "DSPTestSupport.h"
+#include "Zarvo/Audio/DSP/Filters/FilterBypassManager.h"
+#include "Zarvo/Audio/DSP/StereoFromMonoFilter.h"
+
+namespace
+{
+
+thread_local bool t_bCounting = false;
+thread_local long t_nAllocations = 0;
+
+void* Allocate(std::size_t size)
+{
+    if (t_bCounting)
+    {
+        ++t_nAllocations;
+        if (std::getenv("ZARVO_ABORT_ON_ALLOC") != nullptr)
+            std::abort();
+    }
+    return std::malloc(size != 0 ? size : 1);
+}
+
+} // namespace
+
+#define ZARVO_TEST_EXPORT __attribute__((visibility("default")))
+
+ZARVO_TEST_EXPORT void* operator new(std::size_t size)
+{
+    if (void* p = Allocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+ZARVO_TEST_EXPORT void* operator new[](std::size_t size)
+{
+    if (void* p = Allocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+ZARVO_TEST_EXPORT void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocate(size);
+}
+ZARVO_TEST_EXPORT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return Allocate(size);
+}
+ZARVO_TEST_EXPORT void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+ZARVO_TEST_EXPORT void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+ZARVO_TEST_EXPORT void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+ZARVO_TEST_EXPORT void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+ZARVO_TEST_EXPORT void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+ZARVO_TEST_EXPORT void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+using namespace ZarvoTest;
+using PluginsFilters::CBrannelEQ;
+
+namespace
+{
+
+constexpr int kLargest = 1024;
+
+// Counts the allocations of this thread while it lives.
+class CAllocationCounter
+{
+public:
+    CAllocationCounter()
+    {
+        t_nAllocations = 0;
+        t_bCounting = true;
+    }
+    ~CAllocationCounter() { t_bCounting = false; }
+    long Count() const { return t_nAllocations; }
+};
+
+// Host-like buffers, views and the plug-in core's record of changes.
+struct SHost
+{
+    explicit SHost(int channels)
+        : channels(channels), inputs(static_cast<size_t>(channels), Noise(kLargest, 1)),
+          outputs(static_cast<size_t>(channels), Signal(kLargest, 0.0f)),
+          variations(2, CBrannelEQ::kParamCount)
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            inViews.emplace_back(inputs[c].data(), kLargest);
+            outViews.emplace_back(outputs[c].data(), kLargest);
+        }
+    }
+
+    // Fills the record as the plug-in core does: 0 entries (steady), 1 (the
+    // target once) or 2 (previous values and increment).
+    void SetChange(int count, int n, float shift)
+    {
+        const float from[CBrannelEQ::kParamCount] = {0.0f, 1000.0f, 1.0f, 6.0f, -6.0f, 3.0f};
+        for (int i = 0; i < CBrannelEQ::kParamCount; ++i)
+        {
+            previous.SetValue(i, from[i]);
+            current.SetValue(i, from[i] + shift);
+        }
+        variations.SetCount(count);
+        if (count == 1)
+            variations.SetValues(0, current);
+        if (count == 2)
+        {
+            variations.SetValues(0, previous);
+            step.CopyFrom(current);
+            step.ToRampStep(previous, n);
+            variations.SetValues(1, step);
+        }
+    }
+
+    int channels;
+    Channels inputs;
+    Channels outputs;
+    std::vector<CAudioStream> inViews;
+    std::vector<CAudioStream> outViews;
+    CParamsVariations variations;
+    CParamsValues previous{CBrannelEQ::kParamCount};
+    CParamsValues current{CBrannelEQ::kParamCount};
+    CParamsValues step{CBrannelEQ::kParamCount};
+};
+
+// Runs one round of every kind of block on `filter`, directly and through
+// the bypass manager, with blocks of n samples.
+void RunEveryPath(IFilter& filter, CFilterBypassManager& manager, SHost& host, int n)
+{
+    // The changes records are allocated by the caller (as the core does);
+    // stream sets are built on the stack.
+    for (int count : {0, 2, 1})
+    {
+        host.SetChange(count, n, count == 2 ? 5.0f : 0.0f);
+        CAudioStreams inSet(host.channels, host.inViews.data());
+        CAudioStreams outSet(host.channels, host.outViews.data());
+        filter.ResetTail();
+        filter.Process(inSet, outSet, n, &host.variations);
+        filter.ProcessEmptyInput(outSet, n, &host.variations);
+        filter.UpdateOutputData();
+        filter.GetTailSize();
+
+        for (bool bypass : {false, true, true, false, false})
+        {
+            manager.SetBypass(bypass);
+            manager.Process(filter, inSet, outSet, n, &host.variations);
+            manager.ProcessEmptyInput(filter, outSet, n, &host.variations);
+        }
+    }
+    // Silent blocks after the tail (the skip path, with SetParams).
+    CAudioStreams outSet(host.channels, host.outViews.data());
+    for (int block = 0; block < 8; ++block)
+    {
+        host.SetChange(block % 3, n, 1.0f);
+        filter.ProcessEmptyInput(outSet, n, &host.variations);
+    }
+}
+
+long CountAllocations(IFilter& filter, int channels)
+{
+    filter.Init(nullptr, true, 44100.0);
+    CFilterBypassManager manager;
+    manager.SetSampleRate(44100.0);
+    manager.SetFadeTime(10.0f);
+    SHost host(channels);
+
+    RunEveryPath(filter, manager, host, kLargest);
+
+    CAllocationCounter counter;
+    for (int n : {kLargest, 64, 1, kLargest, 512})
+        RunEveryPath(filter, manager, host, n);
+    return counter.Count();
+}
+
+} // namespace
+
+TEST(AudioThreadAllocations, TheCounterSeesAnAllocationOfThisThread)
+{
+    CAllocationCounter counter;
+    auto probe = std::make_unique<int>(3);
+    EXPECT_EQ(counter.Count(), 1);
+}
+
+TEST(AudioThreadAllocations, TheMonoEqualiserAllocatesNothingOnceWarm)
+{
+    CBrannelEQ eq;
+    EXPECT_EQ(CountAllocations(eq, 1), 0);
+}
+
+TEST(AudioThreadAllocations, TheStereoEqualiserAllocatesNothingOnceWarm)
+{
+    TStereoFromMonoFilter<CBrannelEQ> stereo;
+    EXPECT_EQ(CountAllocations(stereo, 2), 0);
+}
+
+TEST(AudioThreadAllocations, AClonedEqualiserAllocatesNothingOnceWarm)
+{
+    CBrannelEQ eq;
+    eq.Init(nullptr, true, 44100.0);
+    std::unique_ptr<IFilter> clone(eq.Clone());
+    EXPECT_EQ(CountAllocations(*clone, 1), 0);
+}
