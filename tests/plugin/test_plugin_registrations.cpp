@@ -79,7 +79,7 @@ TEST(PluginRegistrations, RegisterTheMappingAsItselfAfterTheLowerLibrariesOnceWh
         thread.join();
     Audio::Plugin::RegisterPluginClasses();
 
-    ExpectRegistrations({ERegistrar::kFoundation, ERegistrar::kMath, ERegistrar::kPluginCore},
+    ExpectRegistrations({ERegistrar::kFoundation, ERegistrar::kMath, ERegistrar::kDsp, ERegistrar::kPluginCore},
                         &DestroyCreated);
 
     std::unique_ptr<Audio::Plugin::CMIDICCSetting> setting(static_cast<Audio::Plugin::CMIDICCSetting*>(

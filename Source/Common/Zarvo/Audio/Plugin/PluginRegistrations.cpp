@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "Zarvo/Audio/Plugin/MIDICCSetting.h"
-#include "Zarvo/Math/MathRegistrations.h"
+#include "Zarvo/Audio/DSP/DSPRegistrations.h"
 #include "Zarvo/Runtime/ObjectsFactory.h"
 
 namespace Zarvo
@@ -19,7 +19,7 @@ void RegisterPluginClasses()
     std::call_once(once,
                    []
                    {
-                       Math::RegisterMathClasses();
+                       DSP::RegisterDSPClasses();
                        Runtime::RegisterClassFactory<CMIDICCSetting>();
                    });
 }
