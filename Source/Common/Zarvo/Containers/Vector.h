@@ -13,7 +13,7 @@ public:
     virtual ~IConstCount() = default;
 };
 
-class ICount : public IConstCount
+class ICount : public virtual IConstCount
 {
 public:
     ~ICount() override = default;

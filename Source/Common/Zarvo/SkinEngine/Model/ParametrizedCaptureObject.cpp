@@ -1,0 +1,19 @@
+#include "Zarvo/SkinEngine/Model/ParametrizedCaptureObject.h"
+
+namespace Zarvo
+{
+namespace DataModel
+{
+namespace Objects
+{
+
+template class TParametrizedCaptureObject<
+    Math::IFunction, CConstCaptureCurve,
+    TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>>;
+template class TParametrizedCaptureObject<
+    Math::IBinaryFunction, CConstCaptureSurface,
+    TIConstCaptureObjectWrapper<const Math::IBinaryFunction&, IConstSurfaceInfo>>;
+
+} // namespace Objects
+} // namespace DataModel
+} // namespace Zarvo

@@ -1,0 +1,215 @@
+#pragma once
+
+#include "Zarvo/Core/CharString.h"
+#include "Zarvo/Core/Command.h"
+#include "Zarvo/DataModel/CaptureValue.h"
+#include "Zarvo/DataModel/Objects/CaptureCurve.h"
+#include "Zarvo/DataModel/Objects/CaptureSurface.h"
+#include "Zarvo/DataModel/Objects/CurveInfo.h"
+#include "Zarvo/DataModel/Objects/ParamInfo.h"
+#include "Zarvo/DataModel/Objects/SurfaceInfo.h"
+#include "Zarvo/DataModel/Wrappers/CaptureObjectWrapper.h"
+#include "Zarvo/Math/Formula/ParametrizedFunction.h"
+#include "Zarvo/Math/Function.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Zarvo
+{
+namespace DataModel
+{
+namespace Objects
+{
+
+// A read-only model value computed by a formula whose named variables stand
+// for other model objects: a formula parameter, curve or surface.
+//
+// F is the formula's function interface (IConstant, IFunction or
+// IBinaryFunction), Base the read-only value class that presents the
+// formula's function object (held, not owned: the formula owns it) with a
+// description and events, and Wrapper the read-only wrapper face that adds
+// Disconnect.
+//
+// Each variable name is bound to at most one parameter, one curve and one
+// surface (ConnectParam, ConnectCurve, ConnectSurface); binding a name again
+// replaces its earlier binding. A bound object's value is pushed into the
+// formula under the name when it is bound and on each of its value changes;
+// whenever the formula uses the name, the formula object raises its
+// value-changed event, also when the result does not change. Readers then
+// evaluate the formula with the current values.
+//
+// Gestures of the bound objects are counted: the formula object raises
+// capture-started when the first one starts and capture-ended when the last
+// one ends. An end for which no start was counted (an object bound in the
+// middle of its gesture) is ignored, so the count never goes below 0.
+// IsCapturing answers the base's own flag, which stays false.
+//
+// The bound objects are not owned: they must outlive the formula object or
+// be let go by Disconnect first. Everything runs on the model's thread; no
+// lock is taken.
+template <class F, class Base, class Wrapper>
+class TParametrizedCaptureObject : public Base, public virtual Wrapper
+{
+public:
+    using Formula = Math::TIParametrizedFunction<F>;
+    using ParamSource = TIConstCaptureObject<float, IConstParamInfo>;
+    using CurveSource = TIConstCaptureObject<const Math::IFunction&, IConstCurveInfo>;
+    using SurfaceSource = TIConstCaptureObject<const Math::IBinaryFunction&, IConstSurfaceInfo>;
+
+    // Takes ownership of the formula; the base presents its function object.
+    explicit TParametrizedCaptureObject(Formula* formula)
+        : Base(formula != nullptr ? formula->GetObject() : nullptr, 0), m_pFormula(formula),
+          m_nGestureCount(0)
+    {
+    }
+
+    // Disconnect, then the formula (and with it the function object).
+    ~TParametrizedCaptureObject() override
+    {
+        Disconnect();
+        delete m_pFormula;
+        m_pFormula = nullptr;
+    }
+
+    TParametrizedCaptureObject(const TParametrizedCaptureObject&) = delete;
+    TParametrizedCaptureObject& operator=(const TParametrizedCaptureObject&) = delete;
+
+    // Binds the formula's constant, function or binary-function parameter
+    // `name` to the object.
+    void ConnectParam(const char* name, ParamSource& source) { Bind(m_params, name, source); }
+    void ConnectCurve(const char* name, CurveSource& source) { Bind(m_curves, name, source); }
+    void ConnectSurface(const char* name, SurfaceSource& source) { Bind(m_surfaces, name, source); }
+
+    // Releases every binding and forgets running gestures, raising nothing;
+    // the formula keeps the values it was last given.
+    void Disconnect() override
+    {
+        m_nGestureCount = 0;
+        m_params.clear();
+        m_curves.clear();
+        m_surfaces.clear();
+    }
+
+    // The formula (owned by this object).
+    Formula* GetFormula() const { return m_pFormula; }
+
+private:
+    // One binding: a variable name and the object it follows, with the three
+    // commands registered at that object's events while the record exists.
+    template <class Source> class THandler
+    {
+    public:
+        THandler(TParametrizedCaptureObject& owner, const char* name, Source& source)
+            : m_owner(owner), m_name(name), m_source(source), m_started(&THandler::OnCaptureStarted, this),
+              m_ended(&THandler::OnCaptureEnded, this), m_value(&THandler::OnValueChanged, this)
+        {
+        }
+
+        // Withdraws the commands; removing one that was never added (a
+        // subscription cut short by an exception) does nothing.
+        ~THandler()
+        {
+            m_source.GetCaptureStartedEvent().RemoveListener(&m_started);
+            m_source.GetCaptureEndedEvent().RemoveListener(&m_ended);
+            m_source.GetValueChangedEvent().RemoveListener(&m_value);
+        }
+
+        THandler(const THandler&) = delete;
+        THandler& operator=(const THandler&) = delete;
+
+        void Subscribe()
+        {
+            m_source.GetCaptureStartedEvent().AddListener(&m_started);
+            m_source.GetCaptureEndedEvent().AddListener(&m_ended);
+            m_source.GetValueChangedEvent().AddListener(&m_value);
+        }
+
+        // Hands the object's current value to the formula; raises the owner's
+        // value-changed event when the formula uses the name.
+        void OnValueChanged()
+        {
+            if (m_owner.SetParameter(m_name.GetString(), m_source.GetValue()))
+                m_owner.m_valueChangedEvent.Notify();
+        }
+
+        void OnCaptureStarted() { m_owner.OnInputCaptureStarted(); }
+        void OnCaptureEnded() { m_owner.OnInputCaptureEnded(); }
+
+    private:
+        TParametrizedCaptureObject& m_owner;
+        Core::CCharString m_name;
+        Source& m_source;
+        Core::TCommand<THandler> m_started;
+        Core::TCommand<THandler> m_ended;
+        Core::TCommand<THandler> m_value;
+    };
+
+    template <class Source> using TTable = std::map<std::string, std::unique_ptr<THandler<Source>>>;
+
+    template <class Source> void Bind(TTable<Source>& table, const char* name, Source& source)
+    {
+        const std::string key(name != nullptr ? name : "");
+        table.erase(key);
+        auto handler = std::make_unique<THandler<Source>>(*this, key.c_str(), source);
+        handler->Subscribe();
+        THandler<Source>& bound = *handler;
+        table.emplace(key, std::move(handler));
+        bound.OnValueChanged();
+    }
+
+    bool SetParameter(const char* name, float value)
+    {
+        return m_pFormula != nullptr && m_pFormula->SetConstantParameter(name, value);
+    }
+    bool SetParameter(const char* name, const Math::IFunction& function)
+    {
+        return m_pFormula != nullptr && m_pFormula->SetFunctionParameter(name, function);
+    }
+    bool SetParameter(const char* name, const Math::IBinaryFunction& function)
+    {
+        return m_pFormula != nullptr && m_pFormula->SetBinaryFunctionParameter(name, function);
+    }
+
+    void OnInputCaptureStarted()
+    {
+        if (++m_nGestureCount == 1)
+            this->m_captureStartedEvent.Notify();
+    }
+
+    void OnInputCaptureEnded()
+    {
+        if (m_nGestureCount == 0)
+            return;
+        if (--m_nGestureCount == 0)
+            this->m_captureEndedEvent.Notify();
+    }
+
+    Formula* m_pFormula;
+    TTable<ParamSource> m_params;
+    TTable<CurveSource> m_curves;
+    TTable<SurfaceSource> m_surfaces;
+    int m_nGestureCount;
+};
+
+// A curve defined by a formula of one variable.
+using CFormulaCurve =
+    TParametrizedCaptureObject<Math::IFunction, CConstCaptureCurve,
+                               TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>>;
+// A surface defined by a formula of two variables.
+using CFormulaSurface =
+    TParametrizedCaptureObject<Math::IBinaryFunction, CConstCaptureSurface,
+                               TIConstCaptureObjectWrapper<const Math::IBinaryFunction&, IConstSurfaceInfo>>;
+
+// Compiled once, in ParametrizedCaptureObject.cpp.
+extern template class TParametrizedCaptureObject<
+    Math::IFunction, CConstCaptureCurve,
+    TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>>;
+extern template class TParametrizedCaptureObject<
+    Math::IBinaryFunction, CConstCaptureSurface,
+    TIConstCaptureObjectWrapper<const Math::IBinaryFunction&, IConstSurfaceInfo>>;
+
+} // namespace Objects
+} // namespace DataModel
+} // namespace Zarvo

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "Zarvo/Containers/NamedAttributes.h"
+#include "Zarvo/Core/CharString.h"
+#include "Zarvo/Core/Command.h"
+#include "Zarvo/Core/EventProvider.h"
+#include "Zarvo/DataModel/Collection.h"
+
+#include <vector>
+
+namespace Zarvo
+{
+namespace SkinEngine
+{
+
+// One built item of a skin collection: the objects or widgets made from one
+// replay of the collection's body. Disconnect unbinds them from everything
+// outside the item; the item itself is destroyed only through its factory.
+class ISkinCollectionItem : public virtual Core::IDisconnect
+{
+public:
+    ~ISkinCollectionItem() override = default;
+};
+
+// Builds, hands out and destroys the items of one collection. Its count is
+// the number of item slots. A resize is bracketed by BeginResize and
+// EndResize with the same delta: a positive delta makes room for that many
+// empty slots at the end before the items are created, a negative delta
+// drops that many slots at the end after the items were destroyed.
+class ISkinCollectionItemFactory : public virtual Containers::IConstCount
+{
+public:
+    ~ISkinCollectionItemFactory() override = default;
+    virtual void BeginResize(int delta) = 0;
+    // Builds item `index` into its (empty) slot; the attributes hold the
+    // item's name and are valid during the call only.
+    virtual void CreateItem(int index, const Containers::IConstNamedAttributes& attributes) = 0;
+    virtual void DestroyItem(int index) = 0;
+    // The item in slot `index`, or null when the slot is empty.
+    virtual ISkinCollectionItem* GetItem(int index) = 0;
+    virtual void EndResize(int delta) = 0;
+};
+
+// What COLLECTION and FOREACH have in common: a wanted count, the item name
+// under which every item receives its own name, and the item factory that
+// keeps the built items equal in number to the count.
+//
+// Items are created and destroyed only at the high end: growing from 2 to 4
+// builds items 2 and 3, shrinking from 4 to 1 disconnects items 1, 2 and 3
+// and then destroys them, in ascending order. Each change is announced by
+// count-changing (with the new count) before any item changes and by
+// count-changed after. Without a factory the count changes silently; the
+// factory, once attached, builds every item at once.
+//
+// A collection is used on the thread that owns its model and takes no lock.
+// A count change requested while the items are being brought in line (from
+// a listener or from an item being built) is not nested into that work: it
+// is taken up once the running change is complete.
+class CSkinCollectionBase : public virtual DataModel::IConstCollection
+{
+public:
+    explicit CSkinCollectionBase(const char* id);
+    // Sets the count to 0 (destroying every item with both events when a
+    // factory has built any), then deletes the factory.
+    ~CSkinCollectionBase() override;
+
+    CSkinCollectionBase(const CSkinCollectionBase&) = delete;
+    CSkinCollectionBase& operator=(const CSkinCollectionBase&) = delete;
+
+    // The wanted count, not the number of items built.
+    int GetCount() const override;
+    Core::TIArgEventProvider<int>& GetCountChangingEvent() override;
+    Core::IEventProvider& GetCountChangedEvent() override;
+    // Disconnects every built item; the count and the items stay.
+    void Disconnect() override;
+    // Adds attributes of item `index` besides its name; nothing here.
+    virtual void AddItemAttributes(Containers::INamedAttributes& attributes, int index);
+
+    const char* GetId() const;
+    const char* GetItemName() const;
+    void SetItemName(const char* name);
+    // Takes ownership of the factory (once per collection) and builds the
+    // items that the count asks for. A null factory leaves none.
+    void SetItemFactory(ISkinCollectionItemFactory* factory);
+
+protected:
+    // Creates or destroys items at the high end until the factory's count
+    // equals the wanted count; see the class comment.
+    void SynchronizeItems();
+    // Disconnects the built items from index `first` up to, not including,
+    // `end`, in ascending order; empty slots are skipped.
+    void DisconnectItems(int first, int end);
+
+    int m_nCount;
+    Core::CCharString m_id;
+    Core::CCharString m_itemName;
+    ISkinCollectionItemFactory* m_pItemFactory;
+    Core::TArgEventProvider<int> m_countChangingEvent;
+    Core::CEventProvider m_countChangedEvent;
+
+private:
+    // One pass from the factory's count to the wanted one. It stops right
+    // after the count-changing event when a listener changed the count
+    // again; the pending flag then brings another pass.
+    void ResizeOnce();
+
+    bool m_bSynchronizing;
+    bool m_bResyncPending;
+};
+
+// A COLLECTION: a collection whose count is set from outside (its initial
+// count, its "count" parameter, a link, a restored state).
+class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::ICollection
+{
+public:
+    explicit CSkinCollection(const char* id);
+    ~CSkinCollection() override;
+
+    // Stores the count, at least 0, and synchronises the items; an unchanged
+    // count does nothing. The one place that bounds the count.
+    void SetCount(int count) override;
+};
+
+// A FOREACH: a collection that follows others. Its count is the smallest
+// count among the followed collections, or 0 when that is below 1 or
+// nothing is followed. Each item receives, besides its own name, one
+// attribute per followed collection, named after that collection's id, "_"
+// and the item name, whose value is that collection's id and the index in
+// brackets: the FOREACH "leds" with the item name "item_id" following
+// "bands" gives its item 2 "item_id" = "leds[2]" and "bands_item_id" =
+// "bands[2]".
+//
+// Before a followed collection shrinks, the FOREACH disconnects the items
+// that are about to lose their counterparts; it destroys them once the
+// followed collection is done. The followed collections are not owned: they
+// must outlive the FOREACH or be let go by Disconnect first.
+class CForEachSkinCollection : public CSkinCollectionBase
+{
+public:
+    explicit CForEachSkinCollection(const char* id);
+    // Disconnect, then the base's teardown.
+    ~CForEachSkinCollection() override;
+
+    // Disconnects every built item, then stops following every collection;
+    // the count and the items stay.
+    void Disconnect() override;
+    void AddItemAttributes(Containers::INamedAttributes& attributes, int index) override;
+
+    // Follows one more collection, known under `id`, and takes its count
+    // into account at once.
+    void Connect(const char* id, DataModel::IConstCollection& collection);
+
+    // Run by the commands registered at the followed collections' events.
+    void OnFollowedCountChanging(int newCount);
+    void OnFollowedCountChanged();
+
+private:
+    struct CFollowed
+    {
+        Core::CCharString id;
+        DataModel::IConstCollection* collection;
+    };
+
+    int ComputeCount() const;
+    void UpdateCount();
+
+    std::vector<CFollowed> m_followed;
+    Core::TArgCommand<CForEachSkinCollection, int> m_changingCommand;
+    Core::TCommand<CForEachSkinCollection> m_changedCommand;
+};
+
+} // namespace SkinEngine
+} // namespace Zarvo
