@@ -150,14 +150,14 @@ std::string quoted(const std::string& text)
 
 TEST(TestHostSignals, GeneratorsMakeTheAskedSignalInEveryChannel)
 {
-    SignalSpec spec;
-    spec.channels = 3;
-    spec.sampleRate = 48000.0;
-    spec.frames = 4800; // whole periods of 1000 Hz
-    spec.amplitude = 0.5;
-    spec.frequency = 1000.0;
+    SignalSpec signalSpec;
+    signalSpec.channels = 3;
+    signalSpec.sampleRate = 48000.0;
+    signalSpec.frames = 4800; // whole periods of 1000 Hz
+    signalSpec.amplitude = 0.5;
+    signalSpec.frequency = 1000.0;
 
-    AudioData sine = GenerateSignal(spec);
+    AudioData sine = GenerateSignal(signalSpec);
     ASSERT_EQ(sine.ChannelCount(), 3);
     EXPECT_EQ(sine.FrameCount(), 4800);
     EXPECT_EQ(sine.sampleRate, 48000.0);
@@ -167,25 +167,25 @@ TEST(TestHostSignals, GeneratorsMakeTheAskedSignalInEveryChannel)
     EXPECT_NEAR(levels[1].rms, 0.5 / std::sqrt(2.0), 1e-4);
     EXPECT_NEAR(sine.channels[0][12], 0.5, 1e-6); // a quarter period in
 
-    spec.kind = SignalKind::Noise;
-    AudioData noise = GenerateSignal(spec);
+    signalSpec.kind = SignalKind::Noise;
+    AudioData noise = GenerateSignal(signalSpec);
     levels = MeasureLevels(noise);
     EXPECT_LE(levels[0].peak, 0.5);
     EXPECT_GT(levels[0].peak, 0.49);
     EXPECT_NEAR(levels[0].rms, 0.5 / std::sqrt(3.0), 0.02);
-    EXPECT_EQ(GenerateSignal(spec).channels[0], noise.channels[0]);
-    spec.seed = 2;
-    EXPECT_NE(GenerateSignal(spec).channels[0], noise.channels[0]);
+    EXPECT_EQ(GenerateSignal(signalSpec).channels[0], noise.channels[0]);
+    signalSpec.seed = 2;
+    EXPECT_NE(GenerateSignal(signalSpec).channels[0], noise.channels[0]);
 
-    spec.kind = SignalKind::Impulse;
-    AudioData impulse = GenerateSignal(spec);
+    signalSpec.kind = SignalKind::Impulse;
+    AudioData impulse = GenerateSignal(signalSpec);
     levels = MeasureLevels(impulse);
     EXPECT_EQ(impulse.channels[2][0], 0.5f);
     EXPECT_EQ(levels[2].peak, 0.5);
     EXPECT_NEAR(levels[2].rms, 0.5 / std::sqrt(4800.0), 1e-9);
 
-    spec.kind = SignalKind::Silence;
-    levels = MeasureLevels(GenerateSignal(spec));
+    signalSpec.kind = SignalKind::Silence;
+    levels = MeasureLevels(GenerateSignal(signalSpec));
     EXPECT_EQ(levels[0].peak, 0.0);
     EXPECT_TRUE(std::isinf(ToDecibels(levels[0].rms)));
     EXPECT_NEAR(ToDecibels(0.1), -20.0, 1e-9);
@@ -208,12 +208,12 @@ TEST(TestHostSignals, LevelsCanBeMeasuredOverAStretch)
 TEST(TestHostWav, FloatFilesRoundTripExactly)
 {
     TempFolder folder;
-    SignalSpec spec;
-    spec.kind = SignalKind::Noise;
-    spec.channels = 3;
-    spec.sampleRate = 48000.0;
-    spec.frames = 1001;
-    AudioData written = GenerateSignal(spec);
+    SignalSpec signalSpec;
+    signalSpec.kind = SignalKind::Noise;
+    signalSpec.channels = 3;
+    signalSpec.sampleRate = 48000.0;
+    signalSpec.frames = 1001;
+    AudioData written = GenerateSignal(signalSpec);
     written.channels[1][3] = -1.5f; // beyond full scale survives in float
     std::string error;
     ASSERT_TRUE(WriteWavFile(folder.File("noise.wav"), written, error)) << error;
@@ -381,10 +381,10 @@ TEST(TestHostEffect, ProcessesASignalThroughAnInProcessGainEffectWithEveryCall)
     effect->Open();
     effect->SetParameter(0, 0.25f);
 
-    SignalSpec spec;
-    spec.channels = 2;
-    spec.frames = 1000;
-    const AudioData input = GenerateSignal(spec);
+    SignalSpec signalSpec;
+    signalSpec.channels = 2;
+    signalSpec.frames = 1000;
+    const AudioData input = GenerateSignal(signalSpec);
     for (ProcessCall call : {ProcessCall::Replacing, ProcessCall::InPlace, ProcessCall::Accumulating})
     {
         RenderOptions options;

@@ -497,15 +497,15 @@ int run(const Options& options)
     {
         if (options.useSignal)
         {
-            TestHost::SignalSpec spec;
-            spec.kind = options.signal;
-            spec.channels = options.channels > 0 ? static_cast<int>(options.channels)
+            TestHost::SignalSpec signalSpec;
+            signalSpec.kind = options.signal;
+            signalSpec.channels = options.channels > 0 ? static_cast<int>(options.channels)
                                                  : std::max(effect->Record()->numInputs, 1);
-            spec.sampleRate = rate;
-            spec.frames = static_cast<int64_t>(std::llround(options.seconds * rate));
-            spec.amplitude = options.amplitude;
-            spec.frequency = options.frequency;
-            input = TestHost::GenerateSignal(spec);
+            signalSpec.sampleRate = rate;
+            signalSpec.frames = static_cast<int64_t>(std::llround(options.seconds * rate));
+            signalSpec.amplitude = options.amplitude;
+            signalSpec.frequency = options.frequency;
+            input = TestHost::GenerateSignal(signalSpec);
         }
         input.sampleRate = rate;
         TestHost::RenderOptions render;

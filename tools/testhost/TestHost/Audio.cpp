@@ -307,18 +307,18 @@ const char* SignalKindName(SignalKind kind)
     return "";
 }
 
-AudioData GenerateSignal(const SignalSpec& spec)
+AudioData GenerateSignal(const SignalSpec& signalSpec)
 {
-    AudioData audio = AudioData::Silence(spec.channels, spec.sampleRate, spec.frames);
+    AudioData audio = AudioData::Silence(signalSpec.channels, signalSpec.sampleRate, signalSpec.frames);
     if (audio.channels.empty() || audio.FrameCount() == 0)
         return audio;
     std::vector<float>& first = audio.channels[0];
-    const double amplitude = spec.amplitude;
-    switch (spec.kind)
+    const double amplitude = signalSpec.amplitude;
+    switch (signalSpec.kind)
     {
     case SignalKind::Sine:
     {
-        const double step = 2.0 * kPi * spec.frequency / spec.sampleRate;
+        const double step = 2.0 * kPi * signalSpec.frequency / signalSpec.sampleRate;
         for (size_t i = 0; i < first.size(); ++i)
             first[i] = static_cast<float>(amplitude * std::sin(step * static_cast<double>(i)));
         break;
@@ -326,7 +326,7 @@ AudioData GenerateSignal(const SignalSpec& spec)
     case SignalKind::Noise:
     {
         // xorshift32: reproducible from the seed, never stuck at zero.
-        uint32_t state = spec.seed ? spec.seed : 1u;
+        uint32_t state = signalSpec.seed ? signalSpec.seed : 1u;
         for (float& sample : first)
         {
             state ^= state << 13;

@@ -60,7 +60,7 @@ struct SignalSpec
 };
 
 // The same signal in every channel.
-AudioData GenerateSignal(const SignalSpec& spec);
+AudioData GenerateSignal(const SignalSpec& signalSpec);
 
 struct Level
 {

@@ -1,0 +1,306 @@
+#include "Zarvo/DataModel/Objects/HistoryObjects.h"
+
+#include "Zarvo/Math/Constants.h"
+
+#include <climits>
+#include <cmath>
+
+namespace Zarvo
+{
+namespace DataModel
+{
+namespace Objects
+{
+
+namespace
+{
+
+// The most samples a history holds, so that no length or refresh time read
+// from a skin can make it allocate without bound.
+constexpr double kMaxHistorySize = 1 << 20;
+
+// The history length in seconds; a negative length counts as 0.
+float HistorySeconds(int milliseconds)
+{
+    return milliseconds > 0 ? static_cast<float>(milliseconds) * 0.001f : 0.0f;
+}
+
+// The samples that `seconds` of history take at one sample per `refreshMs`.
+int HistorySize(float seconds, float refreshMs)
+{
+    double size = std::floor(static_cast<double>(seconds) * 1000.0 / static_cast<double>(refreshMs));
+    if (!(size >= 0.0))
+        size = 0.0;
+    if (size > kMaxHistorySize)
+        size = kMaxHistorySize;
+    return static_cast<int>(size);
+}
+
+// A refresh time in whole milliseconds, saturated to the int range.
+int WholeMs(float milliseconds)
+{
+    return milliseconds >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(milliseconds);
+}
+
+float RefreshMs(int milliseconds)
+{
+    return milliseconds < 1 ? 1.0f : static_cast<float>(milliseconds);
+}
+
+// The time axis of a history of `seconds`: -seconds .. 0 s.
+CParamInfo TimeAxis(float seconds)
+{
+    return CParamInfo(2, "time", "s", "", nullptr, -seconds, 0.0f, 0.0f);
+}
+
+// Replaces the timer command of `owner` by a new one with the period.
+template <class Owner>
+void RestartTimer(System::ITimerProvider* provider, Core::ICommand*& command, Owner* owner,
+                  void (Owner::*tick)(), int periodMs)
+{
+    if (provider == nullptr)
+        return;
+    if (command != nullptr)
+        provider->StopTimer(command, true);
+    command = new Core::TCommand<Owner>(tick, owner);
+    provider->StartTimer(periodMs, command);
+}
+
+void StopTimer(System::ITimerProvider* provider, Core::ICommand*& command)
+{
+    if (provider != nullptr && command != nullptr)
+        provider->StopTimer(command, true);
+    delete command;
+    command = nullptr;
+}
+
+} // namespace
+
+// CCurveFromParamOverTime
+
+CCurveFromParamOverTime::CCurveFromParamOverTime(IConstCaptureParam* source,
+                                                 System::ITimerProvider* timerProvider)
+    : m_pTimerProvider(timerProvider), m_info("", "")
+{
+    if (source != nullptr)
+        SetSource(*source);
+    SetRefreshTime(50);
+    SetDurationMs(10000);
+    m_clock.Start();
+}
+
+CCurveFromParamOverTime::~CCurveFromParamOverTime()
+{
+    StopTimer(m_pTimerProvider, m_pTimerCommand);
+}
+
+void CCurveFromParamOverTime::SetSource(IConstCaptureParam& source)
+{
+    m_pSource = nullptr;
+    m_history.SetDefaultValue(0.0f);
+    m_pSource = &source;
+    m_history.SetDefaultValue(source.GetInfo().GetDefault());
+    m_info.SetYInfo(source.GetInfo());
+}
+
+void CCurveFromParamOverTime::Disconnect()
+{
+    m_pSource = nullptr;
+    m_history.SetDefaultValue(0.0f);
+}
+
+void CCurveFromParamOverTime::SetDurationMs(int milliseconds)
+{
+    const float seconds = HistorySeconds(milliseconds);
+    m_history.SetDuration(seconds);
+    m_history.SetSize(HistorySize(seconds, m_fRefreshTime));
+    m_info.SetXInfo(TimeAxis(seconds));
+}
+
+void CCurveFromParamOverTime::SetRefreshTime(int milliseconds)
+{
+    m_fRefreshTime = RefreshMs(milliseconds);
+    RestartTimer(m_pTimerProvider, m_pTimerCommand, this, &CCurveFromParamOverTime::OnTimer,
+                 WholeMs(m_fRefreshTime));
+    m_history.SetSize(HistorySize(m_history.GetDuration(), m_fRefreshTime));
+}
+
+int CCurveFromParamOverTime::GetRefreshTime() const
+{
+    return WholeMs(m_fRefreshTime);
+}
+
+void CCurveFromParamOverTime::SetPaused(bool paused)
+{
+    m_bRunning = !paused;
+}
+
+bool CCurveFromParamOverTime::IsPaused() const
+{
+    return !m_bRunning;
+}
+
+const IConstObjectInfo& CCurveFromParamOverTime::GetObjectInfo() const
+{
+    return m_info;
+}
+
+const IConstCurveInfo& CCurveFromParamOverTime::GetInfo() const
+{
+    return m_info;
+}
+
+const Math::IFunction& CCurveFromParamOverTime::GetValue() const
+{
+    return m_history;
+}
+
+Core::IEventProvider& CCurveFromParamOverTime::GetValueChangedEvent()
+{
+    return m_valueChangedEvent;
+}
+
+Core::IEventProvider& CCurveFromParamOverTime::GetCaptureStartedEvent()
+{
+    return m_captureStartedEvent;
+}
+
+Core::IEventProvider& CCurveFromParamOverTime::GetCaptureEndedEvent()
+{
+    return m_captureEndedEvent;
+}
+
+bool CCurveFromParamOverTime::IsCapturing() const
+{
+    return false;
+}
+
+void CCurveFromParamOverTime::OnTimer()
+{
+    if (!m_bRunning || m_pSource == nullptr)
+        return;
+    const float time = static_cast<float>(m_clock.GetElapsedMs() * 0.001);
+    m_history.AddValue(time, m_pSource->GetValue());
+    m_valueChangedEvent.Notify();
+}
+
+// CCaptureSurfaceFromCurveOverTime
+
+CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(IConstCaptureCurve* source,
+                                                                   System::ITimerProvider* timerProvider)
+    : m_pTimerProvider(timerProvider), m_info("", "")
+{
+    if (source != nullptr)
+        SetSource(*source);
+    SetRefreshTime(100);
+    SetDurationMs(10000);
+    m_clock.Start();
+}
+
+CCaptureSurfaceFromCurveOverTime::~CCaptureSurfaceFromCurveOverTime()
+{
+    Unbind();
+    StopTimer(m_pTimerProvider, m_pTimerCommand);
+}
+
+void CCaptureSurfaceFromCurveOverTime::SetSource(IConstCaptureCurve& source)
+{
+    Unbind();
+    m_pSource = &source;
+    const IConstCurveInfo& info = source.GetInfo();
+    m_history.SetDefaultValue(Math::CConstantFunction(info.GetYInfo().GetDefault()));
+    m_info.SetYInfo(info.GetXInfo());
+    m_info.SetZInfo(info.GetYInfo());
+}
+
+void CCaptureSurfaceFromCurveOverTime::Disconnect()
+{
+    Unbind();
+}
+
+void CCaptureSurfaceFromCurveOverTime::Unbind()
+{
+    m_pSource = nullptr;
+    m_history.SetDefaultValue(Math::CConstantFunction(0.0f));
+    m_valueChangedEvent.Notify();
+}
+
+void CCaptureSurfaceFromCurveOverTime::SetDurationMs(int milliseconds)
+{
+    const float seconds = HistorySeconds(milliseconds);
+    m_history.SetDuration(seconds);
+    m_history.SetSize(HistorySize(seconds, m_fRefreshTime));
+    m_info.SetXInfo(TimeAxis(seconds));
+    m_valueChangedEvent.Notify();
+}
+
+void CCaptureSurfaceFromCurveOverTime::SetRefreshTime(int milliseconds)
+{
+    m_fRefreshTime = RefreshMs(milliseconds);
+    RestartTimer(m_pTimerProvider, m_pTimerCommand, this, &CCaptureSurfaceFromCurveOverTime::OnTimer,
+                 WholeMs(m_fRefreshTime));
+    m_history.SetSize(HistorySize(m_history.GetDuration(), m_fRefreshTime));
+}
+
+int CCaptureSurfaceFromCurveOverTime::GetRefreshTime() const
+{
+    return WholeMs(m_fRefreshTime);
+}
+
+void CCaptureSurfaceFromCurveOverTime::SetPaused(bool paused)
+{
+    m_bRunning = !paused;
+}
+
+bool CCaptureSurfaceFromCurveOverTime::IsPaused() const
+{
+    return !m_bRunning;
+}
+
+const IConstObjectInfo& CCaptureSurfaceFromCurveOverTime::GetObjectInfo() const
+{
+    return m_info;
+}
+
+const IConstSurfaceInfo& CCaptureSurfaceFromCurveOverTime::GetInfo() const
+{
+    return m_info;
+}
+
+const Math::IBinaryFunction& CCaptureSurfaceFromCurveOverTime::GetValue() const
+{
+    return m_history;
+}
+
+Core::IEventProvider& CCaptureSurfaceFromCurveOverTime::GetValueChangedEvent()
+{
+    return m_valueChangedEvent;
+}
+
+Core::IEventProvider& CCaptureSurfaceFromCurveOverTime::GetCaptureStartedEvent()
+{
+    return m_captureStartedEvent;
+}
+
+Core::IEventProvider& CCaptureSurfaceFromCurveOverTime::GetCaptureEndedEvent()
+{
+    return m_captureEndedEvent;
+}
+
+bool CCaptureSurfaceFromCurveOverTime::IsCapturing() const
+{
+    return false;
+}
+
+void CCaptureSurfaceFromCurveOverTime::OnTimer()
+{
+    if (!m_bRunning || m_pSource == nullptr)
+        return;
+    const float time = static_cast<float>(m_clock.GetElapsedMs() * 0.001);
+    m_history.AddCurve(m_pSource->GetValue(), time);
+    m_valueChangedEvent.Notify();
+}
+
+} // namespace Objects
+} // namespace DataModel
+} // namespace Zarvo
