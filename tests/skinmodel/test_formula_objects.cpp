@@ -24,6 +24,7 @@ using namespace SkinModelTest;
 using Zarvo::DataModel::Objects::CCaptureCurve;
 using Zarvo::DataModel::Objects::CCaptureSurface;
 using Zarvo::DataModel::Objects::CFormulaCurve;
+using Zarvo::DataModel::Objects::CFormulaParam;
 using Zarvo::DataModel::Objects::CFormulaSurface;
 using Zarvo::Math::FormulaToFunction;
 using Zarvo::Math::FormulaToParametrizedBinaryFunction;
@@ -172,6 +173,45 @@ TEST_F(FormulaCurve, DisconnectFreezesTheValueAndDestructionLeavesNoListenerBehi
     a.Set(1.0f); // reaches nobody
 }
 
+TEST(FormulaObjects, AFormulaParameterReadsItsFormulaWithTheBoundValuesUnclamped)
+{
+    CFakeParam a(3.0f);
+    auto param = std::make_unique<CFormulaParam>(FormulaToParametrizedConstant("a * 2"));
+    param->GetEditableInfo().SetMax(1.0f);
+    CRaiseCounter changes(param->GetValueChangedEvent());
+    EXPECT_FLOAT_EQ(param->GetValue(), 0.0f);
+    param->ConnectParam("a", a);
+    EXPECT_FLOAT_EQ(param->GetValue(), 6.0f);
+    a.Set(4.0f);
+    EXPECT_EQ(changes.count, 2);
+    EXPECT_FLOAT_EQ(param->GetValue(), 8.0f);
+    EXPECT_FALSE(param->IsCapturing());
+    changes.Detach();
+
+    // Destroyed while bound, it leaves nothing behind at its input.
+    param.reset();
+    EXPECT_EQ(a.GetListenerCount(), 0);
+    a.Set(5.0f);
+
+    CFormulaParam constant(FormulaToParametrizedConstant("6"));
+    EXPECT_FLOAT_EQ(constant.GetValue(), 6.0f);
+}
+
+TEST(FormulaObjects, ANameUsedTwiceIsBoundOnceAndAnnouncedOnce)
+{
+    CFakeParam a(2.0f);
+    CFormulaParam param(FormulaToParametrizedConstant("a * a + a"));
+    param.ConnectParam("a", a);
+    CRaiseCounter changes(param.GetValueChangedEvent());
+    EXPECT_FLOAT_EQ(param.GetValue(), 6.0f);
+    a.Set(3.0f);
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_FLOAT_EQ(param.GetValue(), 12.0f);
+    EXPECT_EQ(a.GetListenerCount(), 3);
+    changes.Detach();
+    param.Disconnect();
+}
+
 TEST(FormulaObjects, CurvesAndSurfacesBindAsFunctionInputs)
 {
     CCaptureCurve shape;
@@ -218,11 +258,17 @@ TEST(FormulaObjects, TheReportOfVariablesListsEveryParameterNameButNotTheVariabl
     EXPECT_EQ(names, (std::vector<std::string>{"a", "band.gain", "f", "s"}));
 
     names.clear();
-    std::unique_ptr<Zarvo::Math::TIParametrizedFunction<Zarvo::Math::IConstant>> constant(
-        FormulaToParametrizedConstant("p * 2 + q"));
-    EXPECT_TRUE(Zarvo::SkinEngine::ReportFormulaVariables(constant.get(), add));
+    std::unique_ptr<Zarvo::Math::TIParametrizedFunction<IFunction>> twoNames(
+        FormulaToParametrizedFunction("p * x + q", "x"));
+    EXPECT_TRUE(Zarvo::SkinEngine::ReportFormulaVariables(twoNames.get(), add));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"p", "q"}));
+
+    names.clear();
+    std::unique_ptr<Zarvo::Math::TIParametrizedFunction<Zarvo::Math::IConstant>> constant(
+        FormulaToParametrizedConstant("k * 2"));
+    EXPECT_TRUE(Zarvo::SkinEngine::ReportFormulaVariables(constant.get(), add));
+    EXPECT_EQ(names, (std::vector<std::string>{"k"}));
 
     names.clear();
     std::unique_ptr<Zarvo::Math::TIParametrizedFunction<IBinaryFunction>> surface(

@@ -6,7 +6,10 @@
 #include "SkinModelTestSupport.h"
 
 #include "Zarvo/DataModel/Controls/Enable.h"
+#include "Zarvo/DataModel/Objects/CaptureLinks.h"
+#include "Zarvo/DataModel/Objects/CaptureParamConnection.h"
 #include "Zarvo/DataModel/Objects/EnumToText.h"
+#include "Zarvo/DataModel/Objects/HistoryObjects.h"
 #include "Zarvo/SkinEngine/Model/ModelValueWrappers.h"
 #include "Zarvo/SkinEngine/Parser/SkinCollection.h"
 
@@ -28,6 +31,10 @@ using namespace Zarvo::SkinEngine;
 using Zarvo::Core::CEnable;
 using Zarvo::DataModel::TICaptureObjectWrapper;
 using Zarvo::DataModel::TIConstCaptureObjectWrapper;
+using Zarvo::DataModel::Objects::CCaptureParamConnection;
+using Zarvo::DataModel::Objects::CCaptureParamLink;
+using Zarvo::DataModel::Objects::CCaptureSurfaceFromCurveOverTime;
+using Zarvo::DataModel::Objects::CCurveFromParamOverTime;
 using Zarvo::DataModel::Objects::CEnumToText;
 using Zarvo::DataModel::Objects::CParamInfo;
 using Zarvo::DataModel::Objects::IConstParamInfo;
@@ -186,6 +193,65 @@ TEST_F(ModelValueWrappers, ReverseFiresExactlyAsOftenAsItsOwner)
     EXPECT_EQ(wrapperChanges.count, ownerChanges.count);
 }
 
+TEST_F(ModelValueWrappers, ReverseOfAParameterLinkFiresAsOftenAsTheLinksOwnEvent)
+{
+    CCaptureParamLink paramLink(nullptr, nullptr);
+    std::unique_ptr<IWrapper> reversed(
+        NewReverseWrapper(paramLink, Switch("l.reverse", "normal;reverse", 0)));
+    CRaiseCounter wrapperChanges(reversed->GetValueChangedEvent());
+    CRaiseCounter linkChanges(paramLink.GetReverseChangedEvent());
+    for (float written : {1.0f, 1.0f, 0.0f, 0.0f, 0.5f})
+        reversed->SetValue(written);
+    paramLink.SetReverse(false);
+    EXPECT_EQ(linkChanges.count, 4);
+    EXPECT_EQ(wrapperChanges.count, linkChanges.count);
+    EXPECT_FLOAT_EQ(reversed->GetValue(), 0.0f);
+}
+
+// The relative mode and the paused state: owners without a change event.
+TEST_F(ModelValueWrappers, ModeAndPausedAnnounceEveryWriteThroughThemAndNothingElse)
+{
+    CCaptureParamLink paramLink(nullptr, nullptr);
+    CCaptureParamConnection connection(nullptr, nullptr);
+    CCurveFromParamOverTime curveHistory(nullptr, nullptr);
+    CCaptureSurfaceFromCurveOverTime surfaceHistory(nullptr, nullptr);
+    struct CCase
+    {
+        const char* name;
+        std::unique_ptr<IWrapper> wrapper;
+        std::function<bool()> read;
+        std::function<void(bool)> write;
+    } cases[] = {
+        {"link mode",
+         std::unique_ptr<IWrapper>(NewDiffModeWrapper(paramLink, Switch("l.mode", "normal;diff", 0))),
+         [&] { return paramLink.IsDiffMode(); }, [&](bool on) { paramLink.SetDiffMode(on); }},
+        {"connection mode",
+         std::unique_ptr<IWrapper>(NewDiffModeWrapper(connection, Switch("c.mode", "normal;diff", 0))),
+         [&] { return connection.IsDiffMode(); }, [&](bool on) { connection.SetDiffMode(on); }},
+        {"curve paused",
+         std::unique_ptr<IWrapper>(NewPausedWrapper(curveHistory, Switch("h.paused", "running;paused", 0))),
+         [&] { return curveHistory.IsPaused(); }, [&](bool on) { curveHistory.SetPaused(on); }},
+        {"surface paused",
+         std::unique_ptr<IWrapper>(NewPausedWrapper(surfaceHistory, Switch("s.paused", "running;paused", 0))),
+         [&] { return surfaceHistory.IsPaused(); }, [&](bool on) { surfaceHistory.SetPaused(on); }},
+    };
+    for (CCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CRaiseCounter changes(c.wrapper->GetValueChangedEvent());
+        c.wrapper->SetValue(1.0f);
+        c.wrapper->SetValue(1.0f);
+        EXPECT_TRUE(c.read());
+        EXPECT_EQ(changes.count, 2);
+        c.write(false);
+        EXPECT_EQ(changes.count, 2);
+        EXPECT_FLOAT_EQ(c.wrapper->GetValue(), 0.0f);
+        c.wrapper->SetValue(kNaN);
+        EXPECT_FALSE(c.read());
+        EXPECT_EQ(changes.count, 3);
+    }
+}
+
 TEST_F(ModelValueWrappers, TheCountIsWrittenTruncatedAndUnclampedAndFollowsTheCollection)
 {
     bands.SetItemFactory(new CPlainItemFactory);
@@ -294,6 +360,8 @@ TEST_F(ModelValueWrappers, GesturesStayInTheWrapperAndDisconnectLeavesOnlyTheOwn
         std::function<float()> owner;
         float written;
     };
+    CCaptureParamLink paramLink(nullptr, nullptr);
+    CCurveFromParamOverTime history(nullptr, nullptr);
     std::vector<CCase> cases;
     cases.push_back({"enabled",
                      std::unique_ptr<IWrapper>(NewEnableWrapper(link, true, Switch("e", "a;b", 1))),
@@ -308,6 +376,10 @@ TEST_F(ModelValueWrappers, GesturesStayInTheWrapperAndDisconnectLeavesOnlyTheOwn
                      [this] { return static_cast<float>(refresh.value); }, 30.0f});
     cases.push_back({"count", std::unique_ptr<IWrapper>(NewCountWrapper(bands, Integer("c", 0, 9, 7))),
                      [this] { return static_cast<float>(bands.GetCount()); }, 4.0f});
+    cases.push_back({"mode", std::unique_ptr<IWrapper>(NewDiffModeWrapper(paramLink, Switch("d", "a;b", 1))),
+                     [&paramLink] { return paramLink.IsDiffMode() ? 1.0f : 0.0f; }, 1.0f});
+    cases.push_back({"paused", std::unique_ptr<IWrapper>(NewPausedWrapper(history, Switch("p", "a;b", 1))),
+                     [&history] { return history.IsPaused() ? 1.0f : 0.0f; }, 1.0f});
     cases.push_back(
         {"max",
          std::unique_ptr<IWrapper>(NewParamInfoWrapper(info, EParamInfoField::kMax, Integer("m", 0, 0, 7))),

@@ -140,6 +140,10 @@ public:
     // Stores the flag and nothing else.
     void SetModifyOnly(bool modifyOnly) { m_bModifyOnly = modifyOnly; }
 
+    // True between a source's capture-started and capture-ended events as
+    // the link saw them (while enabled and not paused).
+    bool IsInGesture() const { return m_bGesture; }
+
 protected:
     // One source and the three listeners that the link registered at it.
     struct CItem
@@ -227,9 +231,14 @@ private:
         Update(source);
     }
 
+    // The gesture flag follows every gesture event the link takes, also one
+    // that reaches it while it is already starting or ending gestures.
     void OnSourceCaptureStarted(ConstObject* source)
     {
-        if (m_bPaused || !m_bEnabled || m_bStarting)
+        if (m_bPaused || !m_bEnabled)
+            return;
+        m_bGesture = true;
+        if (m_bStarting)
             return;
         CGuard guard(m_bStarting);
         for (size_t i = 0; i < m_targets.size(); ++i)
@@ -241,7 +250,10 @@ private:
 
     void OnSourceCaptureEnded(ConstObject* source)
     {
-        if (m_bPaused || !m_bEnabled || m_bEnding)
+        if (m_bPaused || !m_bEnabled)
+            return;
+        m_bGesture = false;
+        if (m_bEnding)
             return;
         CGuard guard(m_bEnding);
         for (size_t i = 0; i < m_targets.size(); ++i)
@@ -283,6 +295,7 @@ private:
     bool m_bUpdating = false;
     bool m_bStarting = false;
     bool m_bEnding = false;
+    bool m_bGesture = false;
     Core::CEventProvider m_enableChangedEvent;
 };
 

@@ -13,6 +13,10 @@ namespace DataModel
                                         Core::CEventProvider>;
 ZARVO_MODEL_WRAPPER_INSTANCE(Core::IEnable, bool)
 ZARVO_MODEL_WRAPPER_INSTANCE(IReverse, bool)
+ZARVO_MODEL_WRAPPER_INSTANCE(Objects::CCaptureParamConnection, bool)
+ZARVO_MODEL_WRAPPER_INSTANCE(Objects::CCaptureParamLink, bool)
+ZARVO_MODEL_WRAPPER_INSTANCE(Objects::CCurveFromParamOverTime, bool)
+ZARVO_MODEL_WRAPPER_INSTANCE(Objects::CCaptureSurfaceFromCurveOverTime, bool)
 ZARVO_MODEL_WRAPPER_INSTANCE(Core::IRefreshTime, int)
 ZARVO_MODEL_WRAPPER_INSTANCE(Containers::ICount, int)
 ZARVO_MODEL_WRAPPER_INSTANCE(Objects::IParamInfo, float)
@@ -59,6 +63,54 @@ CReverseValueWrapper* NewReverseWrapper(DataModel::IReverse& owner, const IConst
                          &owner, &DataModel::IReverse::IsReversed, &DataModel::IReverse::SetReverse, nullptr,
                          nullptr, &owner.GetReverseChangedEvent(), nullptr, nullptr),
                      description);
+}
+
+namespace
+{
+
+// A flag of a concrete owner, without change event.
+template <class Wrapper, class Owner>
+Wrapper* NewSilentFlagWrapper(Owner& owner, bool (Owner::*getter)() const, void (Owner::*setter)(bool),
+                              const IConstParamInfo& description)
+{
+    return Described(
+        std::make_unique<Wrapper>(&owner, getter, setter, nullptr, nullptr, nullptr, nullptr, nullptr),
+        description);
+}
+
+} // namespace
+
+CConnectionModeValueWrapper* NewDiffModeWrapper(DataModel::Objects::CCaptureParamConnection& owner,
+                                                const IConstParamInfo& description)
+{
+    using Owner = DataModel::Objects::CCaptureParamConnection;
+    return NewSilentFlagWrapper<CConnectionModeValueWrapper>(owner, &Owner::IsDiffMode, &Owner::SetDiffMode,
+                                                             description);
+}
+
+CParamLinkModeValueWrapper* NewDiffModeWrapper(DataModel::Objects::CCaptureParamLink& owner,
+                                               const IConstParamInfo& description)
+{
+    using Owner = DataModel::Objects::CCaptureParamLink;
+    return NewSilentFlagWrapper<CParamLinkModeValueWrapper>(owner, &Owner::IsDiffMode, &Owner::SetDiffMode,
+                                                            description);
+}
+
+CCurveOverTimePausedValueWrapper* NewPausedWrapper(DataModel::Objects::CCurveFromParamOverTime& owner,
+                                                   const IConstParamInfo& description)
+{
+    using Owner = DataModel::Objects::CCurveFromParamOverTime;
+    return NewSilentFlagWrapper<CCurveOverTimePausedValueWrapper>(owner, &Owner::IsPaused, &Owner::SetPaused,
+                                                                  description);
+}
+
+CSurfaceOverTimePausedValueWrapper*
+NewPausedWrapper(DataModel::Objects::CCaptureSurfaceFromCurveOverTime& owner,
+                 const IConstParamInfo& description)
+{
+    using Owner = DataModel::Objects::CCaptureSurfaceFromCurveOverTime;
+    return NewSilentFlagWrapper<CSurfaceOverTimePausedValueWrapper>(owner, &Owner::IsPaused,
+                                                                    &Owner::SetPaused, description);
 }
 
 CRefreshTimeValueWrapper* NewRefreshTimeWrapper(Core::IRefreshTime& owner, const IConstParamInfo& description)

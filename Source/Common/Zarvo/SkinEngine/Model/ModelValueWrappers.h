@@ -4,6 +4,9 @@
 #include "Zarvo/Core/Capabilities.h"
 #include "Zarvo/Core/EventProvider.h"
 #include "Zarvo/DataModel/Collection.h"
+#include "Zarvo/DataModel/Objects/CaptureLinks.h"
+#include "Zarvo/DataModel/Objects/CaptureParamConnection.h"
+#include "Zarvo/DataModel/Objects/HistoryObjects.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Reverse.h"
 #include "Zarvo/DataModel/Wrappers/CaptureValueWrapper.h"
@@ -39,6 +42,15 @@ using TConstModelValueWrapper =
 using CEnableValueWrapper = TModelValueWrapper<Core::IEnable, bool>;
 // A reverse flag ("reverse" of parameter links and connections).
 using CReverseValueWrapper = TModelValueWrapper<DataModel::IReverse, bool>;
+// The relative ("diff") mode of a parameter connection and of a parameter
+// link ("mode").
+using CConnectionModeValueWrapper = TModelValueWrapper<DataModel::Objects::CCaptureParamConnection, bool>;
+using CParamLinkModeValueWrapper = TModelValueWrapper<DataModel::Objects::CCaptureParamLink, bool>;
+// The paused state of the over-time recorders ("paused").
+using CCurveOverTimePausedValueWrapper =
+    TModelValueWrapper<DataModel::Objects::CCurveFromParamOverTime, bool>;
+using CSurfaceOverTimePausedValueWrapper =
+    TModelValueWrapper<DataModel::Objects::CCaptureSurfaceFromCurveOverTime, bool>;
 // A refresh period in milliseconds ("refresh_time_ms").
 using CRefreshTimeValueWrapper = TModelValueWrapper<Core::IRefreshTime, int>;
 // The count of a COLLECTION ("count").
@@ -73,6 +85,18 @@ CEnableValueWrapper* NewEnableWrapper(Core::IEnable& owner, bool relayOwnerEvent
 // Re-raises the owner's reverse-changed event.
 CReverseValueWrapper* NewReverseWrapper(DataModel::IReverse& owner,
                                         const DataModel::Objects::IConstParamInfo& description);
+// The relative mode and the paused state: their owners announce no change,
+// so each of these raises its own event after every write, changed or not,
+// and a change made to the owner in another way goes unannounced.
+CConnectionModeValueWrapper* NewDiffModeWrapper(DataModel::Objects::CCaptureParamConnection& owner,
+                                                const DataModel::Objects::IConstParamInfo& description);
+CParamLinkModeValueWrapper* NewDiffModeWrapper(DataModel::Objects::CCaptureParamLink& owner,
+                                               const DataModel::Objects::IConstParamInfo& description);
+CCurveOverTimePausedValueWrapper* NewPausedWrapper(DataModel::Objects::CCurveFromParamOverTime& owner,
+                                                   const DataModel::Objects::IConstParamInfo& description);
+CSurfaceOverTimePausedValueWrapper*
+NewPausedWrapper(DataModel::Objects::CCaptureSurfaceFromCurveOverTime& owner,
+                 const DataModel::Objects::IConstParamInfo& description);
 // Raises its own event after every write.
 CRefreshTimeValueWrapper* NewRefreshTimeWrapper(Core::IRefreshTime& owner,
                                                 const DataModel::Objects::IConstParamInfo& description);
@@ -107,6 +131,10 @@ namespace DataModel
                                                Core::CEventProvider>;
 ZARVO_MODEL_WRAPPER_EXTERN(Core::IEnable, bool)
 ZARVO_MODEL_WRAPPER_EXTERN(IReverse, bool)
+ZARVO_MODEL_WRAPPER_EXTERN(Objects::CCaptureParamConnection, bool)
+ZARVO_MODEL_WRAPPER_EXTERN(Objects::CCaptureParamLink, bool)
+ZARVO_MODEL_WRAPPER_EXTERN(Objects::CCurveFromParamOverTime, bool)
+ZARVO_MODEL_WRAPPER_EXTERN(Objects::CCaptureSurfaceFromCurveOverTime, bool)
 ZARVO_MODEL_WRAPPER_EXTERN(Core::IRefreshTime, int)
 ZARVO_MODEL_WRAPPER_EXTERN(Containers::ICount, int)
 ZARVO_MODEL_WRAPPER_EXTERN(Objects::IParamInfo, float)

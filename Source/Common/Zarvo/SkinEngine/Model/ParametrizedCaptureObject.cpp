@@ -7,6 +7,8 @@ namespace DataModel
 namespace Objects
 {
 
+template class TParametrizedCaptureObject<Math::IConstant, CConstantToCaptureParamAdapter,
+                                          TIConstCaptureObjectWrapper<float, IConstParamInfo>>;
 template class TParametrizedCaptureObject<
     Math::IFunction, CConstCaptureCurve,
     TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>>;

@@ -5,6 +5,7 @@
 #include "Zarvo/DataModel/CaptureValue.h"
 #include "Zarvo/DataModel/Objects/CaptureCurve.h"
 #include "Zarvo/DataModel/Objects/CaptureSurface.h"
+#include "Zarvo/DataModel/Objects/ComputedParams.h"
 #include "Zarvo/DataModel/Objects/CurveInfo.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Objects/SurfaceInfo.h"
@@ -94,6 +95,8 @@ public:
 
     // The formula (owned by this object).
     Formula* GetFormula() const { return m_pFormula; }
+    // The description, for the builder to fill.
+    auto& GetEditableInfo() { return this->m_info; }
 
 private:
     // One binding: a variable name and the object it follows, with the three
@@ -193,6 +196,9 @@ private:
     int m_nGestureCount;
 };
 
+// A parameter defined by a formula without variables.
+using CFormulaParam = TParametrizedCaptureObject<Math::IConstant, CConstantToCaptureParamAdapter,
+                                                 TIConstCaptureObjectWrapper<float, IConstParamInfo>>;
 // A curve defined by a formula of one variable.
 using CFormulaCurve =
     TParametrizedCaptureObject<Math::IFunction, CConstCaptureCurve,
@@ -203,6 +209,8 @@ using CFormulaSurface =
                                TIConstCaptureObjectWrapper<const Math::IBinaryFunction&, IConstSurfaceInfo>>;
 
 // Compiled once, in ParametrizedCaptureObject.cpp.
+extern template class TParametrizedCaptureObject<Math::IConstant, CConstantToCaptureParamAdapter,
+                                                 TIConstCaptureObjectWrapper<float, IConstParamInfo>>;
 extern template class TParametrizedCaptureObject<
     Math::IFunction, CConstCaptureCurve,
     TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>>;
