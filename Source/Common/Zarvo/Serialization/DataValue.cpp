@@ -247,5 +247,47 @@ bool CDataValue::IsEqual(const void* data, int size) const
     return std::memcmp(m_pBytes, data, static_cast<std::size_t>(size)) == 0;
 }
 
+bool CDataValueStream::ReadBool(const char* name, bool& value) const
+{
+    const CDataValue* found = FindDataValue(name);
+    return found != nullptr && found->GetBool(value);
+}
+
+bool CDataValueStream::ReadInt(const char* name, int& value) const
+{
+    const CDataValue* found = FindDataValue(name);
+    return found != nullptr && found->GetInt(value);
+}
+
+bool CDataValueStream::ReadFloat(const char* name, float& value) const
+{
+    const CDataValue* found = FindDataValue(name);
+    return found != nullptr && found->GetFloat(value);
+}
+
+bool CDataValueStream::ReadDouble(const char* name, double& value) const
+{
+    const CDataValue* found = FindDataValue(name);
+    return found != nullptr && found->GetDouble(value);
+}
+
+bool CDataValueStream::ReadString(const char* name, char*& value) const
+{
+    const CDataValue* found = FindDataValue(name);
+    return found != nullptr && found->GetString(value);
+}
+
+bool CDataValueStream::ReadData(const char* name, void*& data, int& size) const
+{
+    const CDataValue* found = FindDataValue(name);
+    return found != nullptr && found->GetData(data, size);
+}
+
+bool CDataValueStream::ReadObject(const char* name, IDeSerialize& object) const
+{
+    const CDataValue* found = FindDataValue(name);
+    return found != nullptr && found->GetObject(object);
+}
+
 } // namespace Serialization
 } // namespace Zarvo

@@ -99,5 +99,26 @@ private:
     template <class T> bool IsEqualNumber(int kind, T value) const;
 };
 
+// A stream that keeps its values as CDataValues, one per name: the reads
+// find the value of the name and use its getter of the kind, so a read
+// fails for an absent name and for a value of another kind. The storage
+// and the writes are the derived stream's.
+class CDataValueStream : public IReadWriteDataStream
+{
+public:
+    bool ReadBool(const char* name, bool& value) const override;
+    bool ReadInt(const char* name, int& value) const override;
+    bool ReadFloat(const char* name, float& value) const override;
+    bool ReadDouble(const char* name, double& value) const override;
+    bool ReadString(const char* name, char*& value) const override;
+    bool ReadData(const char* name, void*& data, int& size) const override;
+    bool ReadObject(const char* name, IDeSerialize& object) const override;
+    ~CDataValueStream() override = default;
+
+protected:
+    // The value of the name, or null.
+    virtual const CDataValue* FindDataValue(const char* name) const = 0;
+};
+
 } // namespace Serialization
 } // namespace Zarvo

@@ -49,7 +49,7 @@ const CSharedValue* CIncrementalMemDataObject::FindValue(const char* name) const
     return FindRecord(name);
 }
 
-const CIncrementalDataBuffer* CIncrementalMemDataObject::FindBuffer(const char* name) const
+const CDataValue* CIncrementalMemDataObject::FindDataValue(const char* name) const
 {
     const CSharedValue* record = FindRecord(name);
     return record != nullptr ? record->buffer : nullptr;
@@ -58,48 +58,6 @@ const CIncrementalDataBuffer* CIncrementalMemDataObject::FindBuffer(const char* 
 void CIncrementalMemDataObject::Store(const char* name, CSharedValue* record)
 {
     m_values.Insert(name, Detail::CSharedValueReference(record));
-}
-
-bool CIncrementalMemDataObject::ReadBool(const char* name, bool& value) const
-{
-    const CIncrementalDataBuffer* buffer = FindBuffer(name);
-    return buffer != nullptr && buffer->GetBool(value);
-}
-
-bool CIncrementalMemDataObject::ReadInt(const char* name, int& value) const
-{
-    const CIncrementalDataBuffer* buffer = FindBuffer(name);
-    return buffer != nullptr && buffer->GetInt(value);
-}
-
-bool CIncrementalMemDataObject::ReadFloat(const char* name, float& value) const
-{
-    const CIncrementalDataBuffer* buffer = FindBuffer(name);
-    return buffer != nullptr && buffer->GetFloat(value);
-}
-
-bool CIncrementalMemDataObject::ReadDouble(const char* name, double& value) const
-{
-    const CIncrementalDataBuffer* buffer = FindBuffer(name);
-    return buffer != nullptr && buffer->GetDouble(value);
-}
-
-bool CIncrementalMemDataObject::ReadString(const char* name, char*& value) const
-{
-    const CIncrementalDataBuffer* buffer = FindBuffer(name);
-    return buffer != nullptr && buffer->GetString(value);
-}
-
-bool CIncrementalMemDataObject::ReadData(const char* name, void*& data, int& size) const
-{
-    const CIncrementalDataBuffer* buffer = FindBuffer(name);
-    return buffer != nullptr && buffer->GetData(data, size);
-}
-
-bool CIncrementalMemDataObject::ReadObject(const char* name, IDeSerialize& object) const
-{
-    const CIncrementalDataBuffer* buffer = FindBuffer(name);
-    return buffer != nullptr && buffer->GetObject(object);
 }
 
 bool CIncrementalMemDataObject::HasValue(const char* name) const

@@ -94,20 +94,13 @@ private:
 // Reads look only at this snapshot's own values, never at the base. The
 // base is used only while the snapshot is written and must live until then.
 // One thread at a time.
-class CIncrementalMemDataObject : public IReadWriteDataStream
+class CIncrementalMemDataObject : public CDataValueStream
 {
 public:
     explicit CIncrementalMemDataObject(const CIncrementalMemDataObject* base = nullptr);
     CIncrementalMemDataObject(const CIncrementalMemDataObject&) = delete;
     CIncrementalMemDataObject& operator=(const CIncrementalMemDataObject&) = delete;
 
-    bool ReadBool(const char* name, bool& value) const override;
-    bool ReadInt(const char* name, int& value) const override;
-    bool ReadFloat(const char* name, float& value) const override;
-    bool ReadDouble(const char* name, double& value) const override;
-    bool ReadString(const char* name, char*& value) const override;
-    bool ReadData(const char* name, void*& data, int& size) const override;
-    bool ReadObject(const char* name, IDeSerialize& object) const override;
     // Releases every value.
     ~CIncrementalMemDataObject() override;
 
@@ -146,7 +139,7 @@ public:
 
 private:
     CSharedValue* FindRecord(const char* name) const;
-    const CIncrementalDataBuffer* FindBuffer(const char* name) const;
+    const CDataValue* FindDataValue(const char* name) const override;
     // Shares the base's record of the name when `equals` holds for its
     // buffer; otherwise stores a new buffer filled by `set`.
     template <class Equals, class Set>
