@@ -139,7 +139,7 @@ TEST(NamedAttributes, NumbersAreReadWithADecimalPointUnderACommaLocale)
 {
     ZarvoTest::CScopedCommaLocale locale;
     if (!locale.IsActive())
-        GTEST_SKIP() << "no German locale installed (tools/install-deps.sh provides de_DE.UTF-8)";
+        GTEST_SKIP() << ZarvoTest::kNoCommaLocale;
     ExpectNumberReads();
 }
 

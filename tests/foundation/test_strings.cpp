@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <locale>
 #include <string>
 #include <vector>
 
+#include "CommaLocale.h"
 #include "Zarvo/Core/CharString.h"
 #include "Zarvo/Core/StringTokenizer.h"
 #include "Zarvo/CoreUtilities/StringHash.h"
@@ -568,40 +568,8 @@ TEST(StringHash, EqualityFunctorsCompareTexts)
 
 // --- Locale independence ---
 
-namespace
-{
-
 // Runs with a comma-decimal process locale, as a host may set it.
-class CommaLocaleTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_previous = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
-        {
-            if (std::setlocale(LC_ALL, name) != nullptr)
-            {
-                m_name = name;
-                break;
-            }
-        }
-        if (m_name == nullptr)
-            GTEST_SKIP() << "no German locale installed (tools/install-deps.sh provides de_DE.UTF-8)";
-        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    }
-
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, m_previous.c_str());
-        std::locale::global(std::locale::classic());
-    }
-
-    std::string m_previous;
-    const char* m_name = nullptr;
-};
-
-} // namespace
+using CommaLocaleTest = ZarvoTest::CCommaLocaleTest;
 
 TEST_F(CommaLocaleTest, NumbersAreParsedWithADecimalPoint)
 {
@@ -629,7 +597,7 @@ TEST_F(CommaLocaleTest, NumbersArePrintedWithADecimalPointAndTheThreadLocaleIsRe
 
 TEST_F(CommaLocaleTest, ToStringIgnoresTheGlobalStreamLocale)
 {
-    std::locale::global(std::locale(m_name));
+    std::locale::global(std::locale(GetLocaleName()));
     CCharString out;
     CoreUtilities::ToString(1234567, out, true);
     EXPECT_STREQ(out.GetString(), "1234567");

@@ -222,7 +222,7 @@ protected:
             return;
         m_locale.reset(new ZarvoTest::CScopedCommaLocale());
         if (!m_locale->IsActive())
-            GTEST_SKIP() << "no German locale installed (tools/install-deps.sh provides de_DE.UTF-8)";
+            GTEST_SKIP() << ZarvoTest::kNoCommaLocale;
     }
 
     void TearDown() override { m_locale.reset(); }

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
-#include <locale>
 #include <memory>
-#include <string>
 
+#include "CommaLocale.h"
 #include "FunctionTestSupport.h"
 #include "Zarvo/Math/FunctionsLibrary.h"
 
@@ -200,40 +198,8 @@ TEST(FormulaToConstant, ResultsAreIndependentObjectsOwnedByTheCaller)
     EXPECT_EQ(clone->GetValue(), 3.0f);
 }
 
-namespace
-{
-
 // Runs with a comma-decimal process locale, as a host may set it.
-class FormulaUnderCommaLocale : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_previous = std::setlocale(LC_ALL, nullptr);
-        bool found = false;
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
-        {
-            if (std::setlocale(LC_ALL, name) != nullptr)
-            {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            GTEST_SKIP() << "no German locale installed (tools/install-deps.sh provides de_DE.UTF-8)";
-        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    }
-
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, m_previous.c_str());
-        std::locale::global(std::locale::classic());
-    }
-
-    std::string m_previous;
-};
-
-} // namespace
+using FormulaUnderCommaLocale = ZarvoTest::CCommaLocaleTest;
 
 TEST_F(FormulaUnderCommaLocale, NumbersParseWithTheirDecimalPoint)
 {

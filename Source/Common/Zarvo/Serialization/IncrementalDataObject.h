@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Zarvo/Containers/HashMap.h"
 #include "Zarvo/Serialization/DataStream.h"
+#include "Zarvo/Serialization/DataValue.h"
 
 namespace Zarvo
 {
@@ -12,39 +11,18 @@ namespace Serialization
 
 class CIncrementalMemDataObject;
 
-// One typed value of an incremental snapshot. Kinds, getters, the scalar,
-// text and block setters and the equality tests are those of CDataBuffer
-// (no conversion between kinds; floats and doubles compare equal when
-// neither is less or greater, so a NaN equals anything). A nested object is
-// kept as an incremental snapshot written against the previous value's.
-class CIncrementalDataBuffer
+// One typed value of an incremental snapshot: a CDataValue whose nested
+// object is kept as an incremental snapshot written against the previous
+// value's.
+class CIncrementalDataBuffer : public CDataValue
 {
 public:
     // Holds no value; a non-zero size reserves a zero-filled block of that
     // many bytes.
-    explicit CIncrementalDataBuffer(int size = 0);
-    ~CIncrementalDataBuffer();
+    explicit CIncrementalDataBuffer(int size = 0) : CDataValue(size) {}
     CIncrementalDataBuffer(const CIncrementalDataBuffer&) = delete;
     CIncrementalDataBuffer& operator=(const CIncrementalDataBuffer&) = delete;
 
-    bool GetBool(bool& value) const;
-    bool GetInt(int& value) const;
-    bool GetFloat(float& value) const;
-    bool GetDouble(double& value) const;
-    // A new[] copy of the text, or null for a stored null text.
-    bool GetString(char*& value) const;
-    // A new[] copy of the block, or null for an empty one.
-    bool GetData(void*& data, int& size) const;
-    bool GetObject(IDeSerialize& object) const;
-
-    bool SetBool(const bool& value);
-    bool SetInt(const int& value);
-    bool SetFloat(const float& value);
-    bool SetDouble(const double& value);
-    bool SetString(const char* value);
-    // False, with the value unchanged, for a negative size or a null block
-    // of a non-zero size.
-    bool SetData(const void* data, int size);
     // Lets the object write itself into a new nested snapshot whose base is
     // the nested snapshot of `previous` (when that holds an object).
     // `identical` tells whether everything written equals that base (false
@@ -52,29 +30,8 @@ public:
     // holds the nested snapshot in any case.
     bool SetObject(const ISerialize& object, const CIncrementalDataBuffer* previous, bool& identical);
 
-    bool IsEqual(bool value) const;
-    bool IsEqual(int value) const;
-    bool IsEqual(float value) const;
-    bool IsEqual(double value) const;
-    bool IsEqual(const char* value) const;
-    bool IsEqual(const void* data, int size) const;
-
-    // The kind (EDataKind of DataBuffer.h), -1 without value.
-    int GetKind() const { return m_nType; }
-    std::uint64_t GetLength() const { return m_nLength; }
     // The nested snapshot of an object value, else null.
-    const CIncrementalMemDataObject* GetNestedObject() const { return m_pObject; }
-
-private:
-    void Release();
-    template <class T> bool GetScalar(int kind, T& value) const;
-    template <class T> bool SetScalar(int kind, const T& value);
-    template <class T> bool IsEqualNumber(int kind, T value) const;
-
-    std::uint64_t m_nLength;
-    int m_nType;
-    unsigned char* m_pBytes;              // kinds 1-6 (and a reserved block)
-    CIncrementalMemDataObject* m_pObject; // kind 0
+    const CIncrementalMemDataObject* GetNestedObject() const;
 };
 
 // A value shared by the snapshots whose maps hold it: `references` counts
@@ -128,7 +85,7 @@ private:
 } // namespace Detail
 
 // An in-memory snapshot written against a base snapshot: a value equal to
-// the base's value of the same name (same kind, equal as CDataBuffer
+// the base's value of the same name (same kind, equal as CDataValue
 // compares) is shared with the base instead of being stored again, and a
 // nested object that did not change at all is shared whole. IsIdentical
 // tells whether everything written so far equals the base; names of the
@@ -137,20 +94,13 @@ private:
 // Reads look only at this snapshot's own values, never at the base. The
 // base is used only while the snapshot is written and must live until then.
 // One thread at a time.
-class CIncrementalMemDataObject : public IReadWriteDataStream
+class CIncrementalMemDataObject : public CDataValueStream
 {
 public:
     explicit CIncrementalMemDataObject(const CIncrementalMemDataObject* base = nullptr);
     CIncrementalMemDataObject(const CIncrementalMemDataObject&) = delete;
     CIncrementalMemDataObject& operator=(const CIncrementalMemDataObject&) = delete;
 
-    bool ReadBool(const char* name, bool& value) const override;
-    bool ReadInt(const char* name, int& value) const override;
-    bool ReadFloat(const char* name, float& value) const override;
-    bool ReadDouble(const char* name, double& value) const override;
-    bool ReadString(const char* name, char*& value) const override;
-    bool ReadData(const char* name, void*& data, int& size) const override;
-    bool ReadObject(const char* name, IDeSerialize& object) const override;
     // Releases every value.
     ~CIncrementalMemDataObject() override;
 
@@ -189,7 +139,7 @@ public:
 
 private:
     CSharedValue* FindRecord(const char* name) const;
-    const CIncrementalDataBuffer* FindBuffer(const char* name) const;
+    const CDataValue* FindDataValue(const char* name) const override;
     // Shares the base's record of the name when `equals` holds for its
     // buffer; otherwise stores a new buffer filled by `set`.
     template <class Equals, class Set>

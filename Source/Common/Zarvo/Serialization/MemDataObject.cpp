@@ -14,7 +14,7 @@ CMemDataObject::CMemDataObject() : m_values(100) {}
 
 CMemDataObject::~CMemDataObject() = default;
 
-const CDataBuffer* CMemDataObject::Find(const char* name) const
+const CDataValue* CMemDataObject::FindDataValue(const char* name) const
 {
     const std::unique_ptr<CDataBuffer>* holder = m_values.Find(name);
     return holder != nullptr ? holder->get() : nullptr;
@@ -23,48 +23,6 @@ const CDataBuffer* CMemDataObject::Find(const char* name) const
 void CMemDataObject::Store(const char* name, std::unique_ptr<CDataBuffer> holder)
 {
     m_values.Insert(name, std::move(holder));
-}
-
-bool CMemDataObject::ReadBool(const char* name, bool& value) const
-{
-    const CDataBuffer* holder = Find(name);
-    return holder != nullptr && holder->GetBool(value);
-}
-
-bool CMemDataObject::ReadInt(const char* name, int& value) const
-{
-    const CDataBuffer* holder = Find(name);
-    return holder != nullptr && holder->GetInt(value);
-}
-
-bool CMemDataObject::ReadFloat(const char* name, float& value) const
-{
-    const CDataBuffer* holder = Find(name);
-    return holder != nullptr && holder->GetFloat(value);
-}
-
-bool CMemDataObject::ReadDouble(const char* name, double& value) const
-{
-    const CDataBuffer* holder = Find(name);
-    return holder != nullptr && holder->GetDouble(value);
-}
-
-bool CMemDataObject::ReadString(const char* name, char*& value) const
-{
-    const CDataBuffer* holder = Find(name);
-    return holder != nullptr && holder->GetString(value);
-}
-
-bool CMemDataObject::ReadData(const char* name, void*& data, int& size) const
-{
-    const CDataBuffer* holder = Find(name);
-    return holder != nullptr && holder->GetData(data, size);
-}
-
-bool CMemDataObject::ReadObject(const char* name, IDeSerialize& object) const
-{
-    const CDataBuffer* holder = Find(name);
-    return holder != nullptr && holder->GetObject(object);
 }
 
 bool CMemDataObject::HasValue(const char* name) const

@@ -19,20 +19,13 @@ namespace Serialization
 // Written into another stream it stores "ItemsCount", then for each value i
 // "ItemName" + i (its name) and "Item" + i (the value holder's "type" and
 // "value"). One thread at a time.
-class CMemDataObject : public IReadWriteDataStream, public ISerializable
+class CMemDataObject : public CDataValueStream, public ISerializable
 {
 public:
     CMemDataObject();
     CMemDataObject(const CMemDataObject&) = delete;
     CMemDataObject& operator=(const CMemDataObject&) = delete;
 
-    bool ReadBool(const char* name, bool& value) const override;
-    bool ReadInt(const char* name, int& value) const override;
-    bool ReadFloat(const char* name, float& value) const override;
-    bool ReadDouble(const char* name, double& value) const override;
-    bool ReadString(const char* name, char*& value) const override;
-    bool ReadData(const char* name, void*& data, int& size) const override;
-    bool ReadObject(const char* name, IDeSerialize& object) const override;
     ~CMemDataObject() override;
 
     virtual bool HasValue(const char* name) const;
@@ -65,7 +58,7 @@ public:
     int GetCount() const { return m_values.GetCount(); }
 
 private:
-    const CDataBuffer* Find(const char* name) const;
+    const CDataValue* FindDataValue(const char* name) const override;
     // Stores the holder under the name, which holds no value.
     void Store(const char* name, std::unique_ptr<CDataBuffer> holder);
 

@@ -36,97 +36,76 @@ using Core::CCharString;
 // The float nearest to pi (bit pattern 40490FDB).
 constexpr float kPi = 3.14159265358979323846f;
 
-// The objects that a builder of kind I creates: constants, compositions
-// (operation applied to the argument) and combinations (operation of left
-// and right). The new composite owns its members; when its allocation fails
-// the members are still deleted by their holders.
-template <class I> struct TFormulaKind;
-
-template <> struct TFormulaKind<IConstant>
+// A new composite of class C over the members, made as C(members..., 1) so
+// that it owns them. The holders let go of the members only once the
+// composite exists: when its allocation fails they still delete them.
+template <class C, class... Members> std::unique_ptr<C> MakeOwner(std::unique_ptr<Members>... members)
 {
-    static std::unique_ptr<IConstant> Constant(float value) { return std::make_unique<CConstant>(value); }
+    std::unique_ptr<C> result(new C(members.get()..., 1));
+    (members.release(), ...);
+    return result;
+}
 
-    static std::unique_ptr<IConstant> Composition(std::unique_ptr<IFunction> operation,
-                                                  std::unique_ptr<IConstant> argument)
+// The classes of the objects that a builder of kind I creates: constants,
+// compositions (operation applied to the argument) and combinations
+// (operation of left and right).
+template <class I> struct TFormulaClasses;
+
+template <> struct TFormulaClasses<IConstant>
+{
+    using Constant = CConstant;
+    using Composition = CConstantComposition;
+    using Combination = CConstantsCombination;
+};
+
+// (A composition of functions is a chain, made by its own rule below.)
+template <> struct TFormulaClasses<IFunction>
+{
+    using Constant = CConstantFunction;
+    using Combination = CFunctionsCombination;
+};
+
+template <> struct TFormulaClasses<IBinaryFunction>
+{
+    using Constant = CConstantBinaryFunction;
+    using Composition = CBinaryFunctionComposition;
+    using Combination = CBinaryFunctionsCombination;
+};
+
+// The objects that a builder of kind I creates. Each new composite owns
+// its members.
+template <class I> struct TFormulaKind
+{
+    using Classes = TFormulaClasses<I>;
+
+    static std::unique_ptr<I> Constant(float value)
     {
-        std::unique_ptr<IConstant> result(new CConstantComposition(operation.get(), argument.get(), 1));
-        operation.release();
-        argument.release();
-        return result;
+        return std::make_unique<typename Classes::Constant>(value);
     }
 
-    static std::unique_ptr<IConstant> Combination(std::unique_ptr<IConstant> left,
-                                                  std::unique_ptr<IConstant> right,
-                                                  std::unique_ptr<IBinaryFunction> operation)
+    static std::unique_ptr<I> Composition(std::unique_ptr<IFunction> operation, std::unique_ptr<I> argument)
     {
-        std::unique_ptr<IConstant> result(
-            new CConstantsCombination(left.get(), right.get(), operation.get(), 1));
-        left.release();
-        right.release();
-        operation.release();
-        return result;
+        return MakeOwner<typename Classes::Composition>(std::move(operation), std::move(argument));
+    }
+
+    static std::unique_ptr<I> Combination(std::unique_ptr<I> left, std::unique_ptr<I> right,
+                                          std::unique_ptr<IBinaryFunction> operation)
+    {
+        return MakeOwner<typename Classes::Combination>(std::move(left), std::move(right),
+                                                        std::move(operation));
     }
 };
 
-template <> struct TFormulaKind<IFunction>
+// The chain operation(argument(x)): the argument is the inner slot.
+template <>
+inline std::unique_ptr<IFunction> TFormulaKind<IFunction>::Composition(std::unique_ptr<IFunction> operation,
+                                                                       std::unique_ptr<IFunction> argument)
 {
-    static std::unique_ptr<IFunction> Constant(float value)
-    {
-        return std::make_unique<CConstantFunction>(value);
-    }
-
-    // The chain operation(argument(x)): the argument is the inner slot.
-    static std::unique_ptr<IFunction> Composition(std::unique_ptr<IFunction> operation,
-                                                  std::unique_ptr<IFunction> argument)
-    {
-        std::unique_ptr<CFunctionsComposition> result(new CFunctionsComposition(2, 1));
-        result->SetOperand(0, argument.release());
-        result->SetOperand(1, operation.release());
-        return result;
-    }
-
-    static std::unique_ptr<IFunction> Combination(std::unique_ptr<IFunction> left,
-                                                  std::unique_ptr<IFunction> right,
-                                                  std::unique_ptr<IBinaryFunction> operation)
-    {
-        std::unique_ptr<IFunction> result(
-            new CFunctionsCombination(left.get(), right.get(), operation.get(), 1));
-        left.release();
-        right.release();
-        operation.release();
-        return result;
-    }
-};
-
-template <> struct TFormulaKind<IBinaryFunction>
-{
-    static std::unique_ptr<IBinaryFunction> Constant(float value)
-    {
-        return std::make_unique<CConstantBinaryFunction>(value);
-    }
-
-    static std::unique_ptr<IBinaryFunction> Composition(std::unique_ptr<IFunction> operation,
-                                                        std::unique_ptr<IBinaryFunction> argument)
-    {
-        std::unique_ptr<IBinaryFunction> result(
-            new CBinaryFunctionComposition(operation.get(), argument.get(), 1));
-        operation.release();
-        argument.release();
-        return result;
-    }
-
-    static std::unique_ptr<IBinaryFunction> Combination(std::unique_ptr<IBinaryFunction> left,
-                                                        std::unique_ptr<IBinaryFunction> right,
-                                                        std::unique_ptr<IBinaryFunction> operation)
-    {
-        std::unique_ptr<IBinaryFunction> result(
-            new CBinaryFunctionsCombination(left.get(), right.get(), operation.get(), 1));
-        left.release();
-        right.release();
-        operation.release();
-        return result;
-    }
-};
+    std::unique_ptr<CFunctionsComposition> result(new CFunctionsComposition(2, 1));
+    result->SetOperand(0, argument.release());
+    result->SetOperand(1, operation.release());
+    return result;
+}
 
 // Clones of the shared library function objects.
 template <float (*F)(float)> std::unique_ptr<IFunction> CloneShared()
@@ -206,8 +185,8 @@ public:
     using Result = std::unique_ptr<I>;
     using Kind = TFormulaKind<I>;
 
-    // A name used as a value (a PARAM node).
-    virtual Result BuildParameter(const CFormulaNode& node) = 0;
+    // A name other than "pi" used as a value (never null or empty).
+    virtual Result BuildName(const char* name) = 0;
     // operation(argument) for a node with one child: a prefix operator or a
     // call of one argument.
     virtual Result BuildComposition(const CFormulaNode& node, std::unique_ptr<IFunction> operation)
@@ -280,6 +259,18 @@ public:
         return nullptr;
     }
 
+    // A name used as a value (a PARAM node): "pi" is always the float
+    // nearest to pi; any other name is the builder's.
+    Result BuildParameter(const CFormulaNode& node)
+    {
+        const char* name = ParameterName(node);
+        if (name == nullptr)
+            return nullptr;
+        if (std::strcmp(name, "pi") == 0)
+            return Kind::Constant(kPi);
+        return BuildName(name);
+    }
+
     // operation(left, right) for a node with two children. Both children
     // are built, even when the first one fails.
     Result BuildCombination(const CFormulaNode& node, std::unique_ptr<IBinaryFunction> operation)
@@ -316,13 +307,7 @@ class CConstantFormulaBuilder : public TLocalFormulaBuilder<IConstant>
 public:
     CConstantFormulaBuilder() = default;
 
-    Result BuildParameter(const CFormulaNode& node) override
-    {
-        const char* name = ParameterName(node);
-        if (name != nullptr && std::strcmp(name, "pi") == 0)
-            return Kind::Constant(kPi);
-        return nullptr;
-    }
+    Result BuildName(const char*) override { return nullptr; }
 };
 
 // Formulas of one variable, named "x" unless given another name.
@@ -334,13 +319,8 @@ public:
     // A null name is the empty name, which no identifier matches.
     void SetVariableName(const char* variableName) { m_variableName = variableName; }
 
-    Result BuildParameter(const CFormulaNode& node) override
+    Result BuildName(const char* name) override
     {
-        const char* name = ParameterName(node);
-        if (name == nullptr)
-            return nullptr;
-        if (std::strcmp(name, "pi") == 0)
-            return Kind::Constant(kPi);
         if (m_variableName == name)
             return CloneShared<&FunctionsLibrary::Identity>();
         return nullptr;
@@ -366,13 +346,8 @@ public:
     }
 
     // When both names are equal, the first variable wins.
-    Result BuildParameter(const CFormulaNode& node) override
+    Result BuildName(const char* name) override
     {
-        const char* name = ParameterName(node);
-        if (name == nullptr)
-            return nullptr;
-        if (std::strcmp(name, "pi") == 0)
-            return Kind::Constant(kPi);
         if (m_firstName == name)
             return CloneSharedBinary<&FunctionsLibrary::X>();
         if (m_secondName == name)
@@ -420,12 +395,9 @@ public:
     explicit TParametrizedFunctionFormulaBuilder(TParametrizedFunction<I>* target) : m_pTarget(target) {}
 
 protected:
-    Result BuildParameter(const CFormulaNode& node) override
+    Result BuildName(const char* name) override
     {
-        const char* name = this->ParameterName(node);
-        if (name == nullptr)
-            return nullptr;
-        if (Result known = Base::BuildParameter(node))
+        if (Result known = Base::BuildName(name))
             return known;
         if (m_pTarget == nullptr)
             return nullptr;

@@ -55,15 +55,38 @@ void ReadShelfValues(const IConstParamsValues& values, double invSampleRate, CSh
 
 } // namespace Detail
 
-CLowShelfFilter::CLowShelfFilter() : m_ramps{}
+template <bool High> TShelfFilter<High>::TShelfFilter() : m_ramps{}
 {
     SetInputParamInfos(ShelfParamInfos());
 }
 
-CLowShelfFilter::CLowShelfFilter(const CLowShelfFilter& other)
+template <bool High>
+TShelfFilter<High>::TShelfFilter(const TShelfFilter& other)
     : IFilter(), CBiquadFilter(other), m_ramps{other.m_ramps[0], other.m_ramps[1], other.m_ramps[2]}
 {
 }
+
+template <bool High> TShelfFilter<High>::~TShelfFilter() = default;
+
+template <bool High> void TShelfFilter<High>::SetParams(const IConstParamsValues& values)
+{
+    if (GetSampleRate() == 0.0)
+        return;
+    Detail::ReadShelfValues(values, m_dInvSampleRate, m_ramps[0]);
+    UpdateCoefficients();
+}
+
+template <bool High>
+void TShelfFilter<High>::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
+                                 const IParamsVariations* variations)
+{
+    ProcessBlock(*this, m_section, inputs, outputs, n, variations, 0);
+}
+
+template class TShelfFilter<false>;
+template class TShelfFilter<true>;
+
+CLowShelfFilter::CLowShelfFilter(const CLowShelfFilter& other) : IFilter(), TShelfFilter(other) {}
 
 CLowShelfFilter::~CLowShelfFilter() = default;
 
@@ -78,29 +101,7 @@ const DataModel::Objects::IConstProductInfo& CLowShelfFilter::GetInfo() const
     return info;
 }
 
-void CLowShelfFilter::SetParams(const IConstParamsValues& values)
-{
-    if (GetSampleRate() == 0.0)
-        return;
-    Detail::ReadShelfValues(values, m_dInvSampleRate, m_ramps[0]);
-    UpdateCoefficients();
-}
-
-void CLowShelfFilter::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
-                              const IParamsVariations* variations)
-{
-    ProcessBlock(*this, m_section, inputs, outputs, n, variations, 0);
-}
-
-CHighShelfFilter::CHighShelfFilter() : m_ramps{}
-{
-    SetInputParamInfos(ShelfParamInfos());
-}
-
-CHighShelfFilter::CHighShelfFilter(const CHighShelfFilter& other)
-    : IFilter(), CBiquadFilter(other), m_ramps{other.m_ramps[0], other.m_ramps[1], other.m_ramps[2]}
-{
-}
+CHighShelfFilter::CHighShelfFilter(const CHighShelfFilter& other) : IFilter(), TShelfFilter(other) {}
 
 CHighShelfFilter::~CHighShelfFilter() = default;
 
@@ -113,20 +114,6 @@ const DataModel::Objects::IConstProductInfo& CHighShelfFilter::GetInfo() const
 {
     static const DataModel::Objects::CProductInfo info("High Shelf Filter", "1.0", kNotice, "");
     return info;
-}
-
-void CHighShelfFilter::SetParams(const IConstParamsValues& values)
-{
-    if (GetSampleRate() == 0.0)
-        return;
-    Detail::ReadShelfValues(values, m_dInvSampleRate, m_ramps[0]);
-    UpdateCoefficients();
-}
-
-void CHighShelfFilter::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
-                               const IParamsVariations* variations)
-{
-    ProcessBlock(*this, m_section, inputs, outputs, n, variations, 0);
 }
 
 } // namespace Filters

@@ -82,13 +82,12 @@ template <bool High> inline void UpdateShelfSection(const CShelfRamp& ramp, CBiq
 
 } // namespace Detail
 
-// The two shelves share their parameters: 0 "Frequency" in Hz (10 to 22000,
+// A shelf, low (High false) or high (High true); the two differ only in
+// their coefficient formulas. Parameters: 0 "Frequency" in Hz (10 to 22000,
 // default 500), 1 "Gain" in dB (-40 to 40, default 0). Values outside the
 // ranges are not clamped. Before the first Init (sample rate 0) SetParams
 // changes nothing.
-
-// A low shelf: gain A^2 = 10^(gain / 20) at 0 Hz, 1 at half the sample rate.
-class CLowShelfFilter final : public CBiquadFilter
+template <bool High> class TShelfFilter : public CBiquadFilter
 {
 public:
     using CRamp = CShelfRamp;
@@ -100,20 +99,13 @@ public:
         kParamCount = 2,
     };
 
-    CLowShelfFilter();
-    CLowShelfFilter(const CLowShelfFilter& other);
-    ~CLowShelfFilter() override;
-
-    IFilter* Clone() const override;
-    // "Low Shelf Filter", version "1.0".
-    const DataModel::Objects::IConstProductInfo& GetInfo() const override;
     // Sets the current values from (frequency, gain) and computes the
     // coefficients.
-    void SetParams(const IConstParamsValues& values) override;
+    void SetParams(const IConstParamsValues& values) final;
     // The biquad sample loop with this filter's ramps (coefficients after
     // every sample while a ramp runs).
     void Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
-                 const IParamsVariations* variations) override;
+                 const IParamsVariations* variations) final;
 
     // The current values (after a ramp: those reached at its end).
     const CShelfRamp& GetCurrent() const { return m_ramps[0]; }
@@ -121,16 +113,20 @@ public:
 protected:
     friend class CBiquadFilter;
 
+    TShelfFilter();
+    TShelfFilter(const TShelfFilter& other);
+    ~TShelfFilter() override;
+
     // Coefficients from the current values; sets the changed flag.
     void UpdateCoefficients()
     {
-        Detail::UpdateShelfSection<false>(m_ramps[0], m_section);
+        Detail::UpdateShelfSection<High>(m_ramps[0], m_section);
         m_bCoefficientsChanged = true;
     }
     static void ComputeCoefficients(const CShelfRamp* values, const double* sines, const double* cosines,
                                     int count, CCoefficientRun& out)
     {
-        Detail::ComputeShelfCoefficients<false>(values, sines, cosines, count, out);
+        Detail::ComputeShelfCoefficients<High>(values, sines, cosines, count, out);
     }
     void ReadStep(const IConstParamsValues& step, CShelfRamp& ramp) const
     {
@@ -145,56 +141,33 @@ protected:
     CShelfRamp m_ramps[3];
 };
 
-// A high shelf: gain 1 at 0 Hz, A^2 = 10^(gain / 20) at half the sample rate.
-class CHighShelfFilter final : public CBiquadFilter
+extern template class TShelfFilter<false>;
+extern template class TShelfFilter<true>;
+
+// A low shelf: gain A^2 = 10^(gain / 20) at 0 Hz, 1 at half the sample rate.
+class CLowShelfFilter final : public TShelfFilter<false>
 {
 public:
-    using CRamp = CShelfRamp;
+    CLowShelfFilter() = default;
+    CLowShelfFilter(const CLowShelfFilter& other);
+    ~CLowShelfFilter() override;
 
-    enum EParam
-    {
-        kFrequency = 0,
-        kGain = 1,
-        kParamCount = 2,
-    };
+    IFilter* Clone() const override;
+    // "Low Shelf Filter", version "1.0".
+    const DataModel::Objects::IConstProductInfo& GetInfo() const override;
+};
 
-    CHighShelfFilter();
+// A high shelf: gain 1 at 0 Hz, A^2 = 10^(gain / 20) at half the sample rate.
+class CHighShelfFilter final : public TShelfFilter<true>
+{
+public:
+    CHighShelfFilter() = default;
     CHighShelfFilter(const CHighShelfFilter& other);
     ~CHighShelfFilter() override;
 
     IFilter* Clone() const override;
     // "High Shelf Filter", version "1.0".
     const DataModel::Objects::IConstProductInfo& GetInfo() const override;
-    void SetParams(const IConstParamsValues& values) override;
-    void Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
-                 const IParamsVariations* variations) override;
-
-    const CShelfRamp& GetCurrent() const { return m_ramps[0]; }
-
-protected:
-    friend class CBiquadFilter;
-
-    void UpdateCoefficients()
-    {
-        Detail::UpdateShelfSection<true>(m_ramps[0], m_section);
-        m_bCoefficientsChanged = true;
-    }
-    static void ComputeCoefficients(const CShelfRamp* values, const double* sines, const double* cosines,
-                                    int count, CCoefficientRun& out)
-    {
-        Detail::ComputeShelfCoefficients<true>(values, sines, cosines, count, out);
-    }
-    void ReadStep(const IConstParamsValues& step, CShelfRamp& ramp) const
-    {
-        Detail::ReadShelfValues(step, m_dInvSampleRate, ramp);
-    }
-    static void Combine(CShelfRamp& value, const CShelfRamp& step)
-    {
-        value.omega += step.omega;
-        value.sqrtA *= step.sqrtA;
-    }
-
-    CShelfRamp m_ramps[3];
 };
 
 } // namespace Filters
