@@ -1,6 +1,7 @@
 // Display texts of values: number formats, significant digits, unit
 // prefixes, templates and the placeholders of a held description.
 
+#include "CommaLocale.h"
 #include "DataModelTestSupport.h"
 
 #include "Zarvo/DataModel/Objects/EnumToText.h"
@@ -275,40 +276,8 @@ TEST(ParamDataToText, SetParamInfoCopiesTheDescriptionAndFiresFormatChanged)
     EXPECT_EQ(TextOf(*clone, 1.0f), "1.00");
 }
 
-namespace
-{
-
 // Runs with a comma-decimal process locale, as a host may set it.
-class CommaLocaleTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_previous = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
-        {
-            if (std::setlocale(LC_ALL, name) != nullptr)
-            {
-                m_name = name;
-                break;
-            }
-        }
-        if (m_name == nullptr)
-            GTEST_SKIP() << "no German locale installed (tools/install-deps.sh provides de_DE.UTF-8)";
-        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    }
-
-    void TearDown() override
-    {
-        std::setlocale(LC_ALL, m_previous.c_str());
-        std::locale::global(std::locale::classic());
-    }
-
-    std::string m_previous;
-    const char* m_name = nullptr;
-};
-
-} // namespace
+using CommaLocaleTest = ZarvoTest::CCommaLocaleTest;
 
 TEST_F(CommaLocaleTest, TextsUseADecimalPointWhateverTheProcessLocale)
 {
