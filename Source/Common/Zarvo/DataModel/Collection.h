@@ -3,6 +3,8 @@
 #include "Zarvo/Containers/Vector.h"
 #include "Zarvo/Core/Capabilities.h"
 #include "Zarvo/Core/EventProvider.h"
+#include "Zarvo/Runtime/ClassIds.h"
+#include "Zarvo/Runtime/Identifier.h"
 
 namespace Zarvo
 {
@@ -31,3 +33,6 @@ public:
 
 } // namespace DataModel
 } // namespace Zarvo
+
+ZARVO_DECLARE_IDENTIFIER(Zarvo::Runtime::IID_IConstCollection, Zarvo::DataModel::IConstCollection)
+ZARVO_DECLARE_IDENTIFIER(Zarvo::Runtime::IID_ICollection, Zarvo::DataModel::ICollection)
