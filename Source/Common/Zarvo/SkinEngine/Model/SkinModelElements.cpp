@@ -23,6 +23,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Zarvo
 {
@@ -86,14 +88,20 @@ ReadCurveMuxFunction(const IConstNamedAttributes& attributes)
     return nullptr;
 }
 
-// Walks the names of one kind of a formula's parameters.
+// Calls `visit` with each name of one kind of a formula's parameters; the
+// names are copied first, so that `visit` may set the parameters.
 void WalkNames(Containers::TIConstValueIterator<const char*>* created, const std::function<void(const char*)>& visit)
 {
-    const std::unique_ptr<Containers::TIConstValueIterator<const char*>> names(created);
-    if (names == nullptr)
-        return;
-    for (names->First(); !names->IsEnd(); names->Next())
-        visit(names->Get());
+    std::vector<std::string> copied;
+    {
+        const std::unique_ptr<Containers::TIConstValueIterator<const char*>> names(created);
+        if (names == nullptr)
+            return;
+        for (names->First(); !names->IsEnd(); names->Next())
+            copied.emplace_back(names->Get() != nullptr ? names->Get() : "");
+    }
+    for (const std::string& name : copied)
+        visit(name.c_str());
 }
 
 } // namespace
@@ -179,11 +187,17 @@ bool CSkinModelFactory::AddFormulaObject(const IConstNamedAttributes& attributes
         QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureParam>(*m_pDictionary, object,
                                                                             &Object::ConnectParam, name));
     });
-    WalkNames(formula->CreateFunctionNamesIterator(), [this, object](const char* name) {
+    // A curve or surface input that never binds counts as 0 everywhere
+    // (the formula's own placeholder would be the identity or the mean).
+    const Math::CConstantFunction zeroCurve(0.0f);
+    const Math::CConstantBinaryFunction zeroSurface(0.0f);
+    WalkNames(formula->CreateFunctionNamesIterator(), [this, object, formula, &zeroCurve](const char* name) {
+        formula->SetFunctionParameter(name, zeroCurve);
         QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureCurve>(*m_pDictionary, object,
                                                                             &Object::ConnectCurve, name));
     });
-    WalkNames(formula->CreateBinaryFunctionNamesIterator(), [this, object](const char* name) {
+    WalkNames(formula->CreateBinaryFunctionNamesIterator(), [this, object, formula, &zeroSurface](const char* name) {
+        formula->SetBinaryFunctionParameter(name, zeroSurface);
         QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureSurface>(*m_pDictionary, object,
                                                                               &Object::ConnectSurface, name));
     });
