@@ -1,0 +1,160 @@
+// Collections of a MODEL file: their items publish their objects in the
+// file's model, are reached by its links, follow count changes and saved
+// states, and withdraw only what they published.
+
+#include "ModelBuilderTestSupport.h"
+
+#include "Zarvo/DataModel/Collection.h"
+#include "Zarvo/SkinEngine/Model/SkinModelCollectionItem.h"
+#include "Zarvo/SkinEngine/Parser/SkinCollection.h"
+
+namespace
+{
+
+using namespace ModelBuilderTest;
+using Zarvo::DataModel::ICollection;
+using Zarvo::DataModel::IConstCollection;
+
+using ModelCollections = ModelBuilderFixture;
+
+TEST_F(ModelCollections, ItemsPublishTheirObjectsForTheLinksOfTheFile)
+{
+    ASSERT_TRUE(Parse(FixturePath("collections.model"))) << (Errors().empty() ? "" : Errors().front());
+    ASSERT_NE(Param("bands[0].gain"), nullptr);
+    ASSERT_NE(Param("bands[1].gain"), nullptr);
+    EXPECT_EQ(Param("bands[2].gain"), nullptr);
+    // master -> bands[0].gain, bands[1].gain -> echo
+    EXPECT_FLOAT_EQ(Param("bands[0].gain")->GetValue(), 4.0f);
+    Param("bands[1].gain")->SetValue(-2.0f);
+    EXPECT_FLOAT_EQ(Param("echo")->GetValue(), -2.0f);
+    // Kept persistent in both models.
+    EXPECT_NE(model.GetPersistentObjects().Find("bands[1].gain"), nullptr);
+    // The FOREACH follows the smaller of bands (2) and taps (3), and its
+    // items link to the collection they pair with.
+    ASSERT_NE(Find<IConstCollection>("pairs"), nullptr);
+    EXPECT_EQ(Find<IConstCollection>("pairs")->GetCount(), 2);
+    EXPECT_NE(Param("pairs[1].copy"), nullptr);
+    EXPECT_EQ(Param("pairs[2].copy"), nullptr);
+    EXPECT_FLOAT_EQ(Param("pairs[1].copy")->GetValue(), -2.0f);
+    ASSERT_NE(ConstParam("pairs.count"), nullptr);
+    EXPECT_EQ(Param("pairs.count"), nullptr);
+}
+
+TEST_F(ModelCollections, AReducedParseBuildsItemObjectsThroughTheirPattern)
+{
+    const std::string path = FixturePath("collections.model");
+    ASSERT_TRUE(builder.ParseModel(path.c_str(), true));
+    EXPECT_NE(Param("bands[0].gain"), nullptr);
+    EXPECT_NE(Param("bands[1].gain"), nullptr);
+    // Referenced by nothing and not kept.
+    EXPECT_EQ(Param("taps[0].x"), nullptr);
+}
+
+TEST_F(ModelCollections, LoweringTheCountWithdrawsOnlyTheLastItemsObjects)
+{
+    ASSERT_TRUE(Parse(FixturePath("collections.model")));
+    ICaptureParam* count = Param("bands.count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_FLOAT_EQ(count->GetInfo().GetMax(), 8.0f);
+    count->SetValue(1.0f);
+    EXPECT_NE(Param("bands[0].gain"), nullptr);
+    EXPECT_EQ(Param("bands[1].gain"), nullptr);
+    EXPECT_EQ(model.GetPersistentObjects().Find("bands[1].gain"), nullptr);
+    EXPECT_NE(Param("master"), nullptr);
+    // The FOREACH follows.
+    EXPECT_EQ(Find<IConstCollection>("pairs")->GetCount(), 1);
+    EXPECT_EQ(Param("pairs[1].copy"), nullptr);
+    count->SetValue(3.0f);
+    EXPECT_NE(Param("bands[2].gain"), nullptr);
+}
+
+TEST_F(ModelCollections, ACountSubObjectHasTheElementsRangeAndItsInitialCount)
+{
+    ASSERT_TRUE(ParseBody(R"(
+        <COLLECTION id="c" count="5" min_count="2" max_count="4"/>
+        <COLLECTION id=""/>
+        <COLLECTION id=""/>
+        <FOREACH collection_id="c"/>)"));
+    ICaptureParam* count = Param("c.count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_FLOAT_EQ(count->GetInfo().GetMin(), 2.0f);
+    EXPECT_FLOAT_EQ(count->GetInfo().GetMax(), 4.0f);
+    EXPECT_FLOAT_EQ(count->GetInfo().GetDefault(), 4.0f);
+    EXPECT_FLOAT_EQ(count->GetValue(), 4.0f);
+    count->SetValue(10.0f);
+    EXPECT_EQ(Find<ICollection>("c")->GetCount(), 10);
+    EXPECT_FALSE(Has(".count"));
+}
+
+TEST_F(ModelCollections, CollectionFailuresLogTheirTexts)
+{
+    EXPECT_FALSE(ParseBody(R"(
+        <COLLECTION count="2"><PARAM id="$item_id$.x"/></COLLECTION>
+        <FOREACH id="f"><PARAM id="$item_id$.y"/></FOREACH>)"));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"Cannot create collection, id field is empty.",
+                                                  "Cannot create \"foreach\" collection, collection_id field is empty.",
+                                                  "Fatal error: model parsing failed"}));
+}
+
+TEST_F(ModelCollections, AHugeSavedCountIsBoundedAndAppliedAtOnce)
+{
+    ASSERT_TRUE(ParseBody(R"(
+        <COLLECTION id="c" count="1" persistent="true"><PARAM id="$item_id$.v"/></COLLECTION>)"));
+    CSkinModel::CState state;
+    // The entry names the collection followed by ".count".
+    state.collectionCountStates.emplace_back("c.count", 2147483647);
+    model.ApplyState(state);
+    EXPECT_EQ(Find<ICollection>("c")->GetCount(), CSkinCollection::kMaxCount);
+    EXPECT_NE(Param("c[4095].v"), nullptr);
+    EXPECT_EQ(Param("c[4096].v"), nullptr);
+}
+
+TEST_F(ModelCollections, ARestoredCountIsBroughtIntoTheElementsRange)
+{
+    CSkinCollection collection("c");
+    collection.SetCountRange(2, 4);
+    const struct
+    {
+        int restored;
+        int count;
+    } table[] = {{10, 4}, {0, 2}, {3, 3}, {-5, 2}};
+    for (const auto& row : table)
+    {
+        collection.RestoreCount(row.restored);
+        EXPECT_EQ(collection.GetCount(), row.count) << row.restored;
+    }
+}
+
+TEST_F(ModelCollections, WithdrawingAnItemLeavesAParentObjectThatOnlySharesItsName)
+{
+    // The parent holds its own "bands[0].gain" before the collection is
+    // built: the item's object of that name is refused there.
+    ASSERT_TRUE(ParseBody(R"(
+        <PARAM id="bands[0].gain" min="0" max="1" default="0.5"/>
+        <COLLECTION id="bands" count="1"><PARAM id="$item_id$.gain" min="-10" max="10"/></COLLECTION>)"));
+    ICaptureParam* own = Param("bands[0].gain");
+    ASSERT_NE(own, nullptr);
+    Param("bands.count")->SetValue(0.0f);
+    EXPECT_EQ(Param("bands[0].gain"), own);
+    EXPECT_FLOAT_EQ(own->GetValue(), 0.5f);
+}
+
+TEST_F(ModelCollections, ForEachModelObjectRemovesOnlyTheObjectsTheSourceHolds)
+{
+    CSkinModel source(&timers, &invoker, nullptr);
+    auto* shared = new CCaptureParam();
+    ASSERT_TRUE(source.AddParam("shared", *shared, 1, true));
+    ASSERT_TRUE(model.GetAllObjects().Add("shared", source.GetAllObjects().Find("shared"), 0));
+    auto* other = new CCaptureParam();
+    ASSERT_TRUE(source.AddParam("other", *other, 1, true));
+    auto* namesake = new CCaptureParam();
+    ASSERT_TRUE(model.AddParam("other", *namesake, 1, true));
+    ASSERT_TRUE(source.AddParam("lonely", *new CCaptureParam(), 1, true));
+
+    ForEachModelObject(model, source);
+    EXPECT_FALSE(Has("shared"));
+    EXPECT_EQ(Param("other"), namesake);
+    EXPECT_FALSE(Has("lonely"));
+}
+
+} // namespace
