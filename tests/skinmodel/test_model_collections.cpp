@@ -66,6 +66,10 @@ TEST_F(ModelCollections, LoweringTheCountWithdrawsOnlyTheLastItemsObjects)
     EXPECT_EQ(Param("pairs[1].copy"), nullptr);
     count->SetValue(3.0f);
     EXPECT_NE(Param("bands[2].gain"), nullptr);
+    // The file's link from the withdrawn bands[1].gain to echo still holds
+    // that parameter: it lives on, withdrawn, until the model is cleared
+    // (the sanitizer build checks the teardown).
+    EXPECT_NE(Param("echo"), nullptr);
 }
 
 TEST_F(ModelCollections, ACountSubObjectHasTheElementsRangeAndItsInitialCount)

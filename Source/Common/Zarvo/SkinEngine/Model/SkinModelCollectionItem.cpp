@@ -1,5 +1,6 @@
 #include "Zarvo/SkinEngine/Model/SkinModelCollectionItem.h"
 
+#include "Zarvo/Core/Ownership.h"
 #include "Zarvo/CoreUtilities/MemMessageLog.h"
 #include "Zarvo/SkinEngine/Model/SkinModel.h"
 #include "Zarvo/SkinEngine/Model/SkinModelFactory.h"
@@ -49,7 +50,11 @@ CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel& parentModel)
 CSkinModelCollectionItem::~CSkinModelCollectionItem()
 {
     Disconnect();
-    m_pModel.reset();
+    // Objects of the parent model may still be bound to the item's objects
+    // (a link of the file whose source was an item's parameter): the item's
+    // model, withdrawn and disconnected, is handed to the parent, which
+    // destroys it once it has disconnected its own objects.
+    m_parentModel.KeepOwnedObject(new CoreUtilities::TDestroyAdapter<CSkinModel>(m_pModel.release()));
 }
 
 void CSkinModelCollectionItem::Disconnect()

@@ -31,7 +31,9 @@ class CSkinModelCollectionItem : public ISkinCollectionItem
 {
 public:
     explicit CSkinModelCollectionItem(ISkinModel& parentModel);
-    // Disconnect, then the item's model goes.
+    // Disconnect; the item's model then passes to the parent model, which
+    // destroys it when it is cleared, after its own objects let go of the
+    // item's objects.
     ~CSkinModelCollectionItem() override;
 
     CSkinModelCollectionItem(const CSkinModelCollectionItem&) = delete;
