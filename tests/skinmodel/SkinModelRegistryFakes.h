@@ -30,7 +30,10 @@ public:
 
     Zarvo::Core::IEventProvider& GetValueChangedEvent() override { return stored.GetValueChangedEvent(); }
     Value GetValue() const override { return stored.GetValue(); }
-    const Zarvo::DataModel::IConstObjectInfo& GetObjectInfo() const override { return stored.GetObjectInfo(); }
+    const Zarvo::DataModel::IConstObjectInfo& GetObjectInfo() const override
+    {
+        return stored.GetObjectInfo();
+    }
     const Info& GetInfo() const override { return stored.GetInfo(); }
     Zarvo::Core::IEventProvider& GetCaptureStartedEvent() override { return stored.GetCaptureStartedEvent(); }
     Zarvo::Core::IEventProvider& GetCaptureEndedEvent() override { return stored.GetCaptureEndedEvent(); }
@@ -44,8 +47,9 @@ public:
     int updates = 0;
 };
 
-using CFakeParamProxy = TFakeProxy<Zarvo::SkinEngine::ModelTypes::ConstParam, Zarvo::SkinEngine::ModelTypes::Param,
-                                   Zarvo::DataModel::Objects::CCaptureParam>;
+using CFakeParamProxy =
+    TFakeProxy<Zarvo::SkinEngine::ModelTypes::ConstParam, Zarvo::SkinEngine::ModelTypes::Param,
+               Zarvo::DataModel::Objects::CCaptureParam>;
 using CFakeSurfaceProxy =
     TFakeProxy<Zarvo::SkinEngine::ModelTypes::ConstSurface, Zarvo::SkinEngine::ModelTypes::Surface,
                Zarvo::DataModel::Objects::CCaptureSurface>;

@@ -91,33 +91,34 @@ const CRegistration kRegistrations[] = {
      [](CSkinModel& m, CSources&) { return m.AddParam("p", *new CCaptureParam, 16, true); },
      {{"p.max", "V cP P"}}},
     {"plain writable parameter",
-     [](CSkinModel& m, CSources&) {
-         return m.AddParam("p", static_cast<Param&>(*new CCaptureParam), 31, true);
-     },
+     [](CSkinModel& m, CSources&)
+     { return m.AddParam("p", static_cast<Param&>(*new CCaptureParam), 31, true); },
      {{"p", "V cP P"}, {"p.info", "I"}, {"p.default", "V cP"}, {"p.min", "V cP"}, {"p.max", "V cP"}}},
     {"read-only parameter",
      [](CSkinModel& m, CSources&) { return m.AddConstParam("p", *new CFakeParam, 31, true); },
      {{"p", "V cP"}, {"p.info", "I"}, {"p.default", "V cP"}, {"p.min", "V cP"}, {"p.max", "V cP"}}},
     {"writable timer proxy",
-     [](CSkinModel& m, CSources& s) {
-         return m.AddParam("p", *new CCaptureParamTimerProxy(&s.param, &s.timers), 31, true);
-     },
+     [](CSkinModel& m, CSources& s)
+     { return m.AddParam("p", *new CCaptureParamTimerProxy(&s.param, &s.timers), 31, true); },
      {{"p", "V cP P R"}, {"p.info", "I"}, {"p.default", "V cP"}, {"p.min", "V cP"}, {"p.max", "V cP"}}},
     {"read-only timer proxy",
-     [](CSkinModel& m, CSources& s) {
-         return m.AddConstParam("p", *new CConstCaptureParamTimerProxy(&s.param, &s.timers), 3, true);
-     },
+     [](CSkinModel& m, CSources& s)
+     { return m.AddConstParam("p", *new CConstCaptureParamTimerProxy(&s.param, &s.timers), 3, true); },
      {{"p", "V cP R"}, {"p.info", "I"}}},
     {"writable parameter wrapper",
-     [](CSkinModel& m, CSources& s) {
-         return m.AddParam("p", *SkinEngine::NewParamInfoWrapper(s.info, SkinEngine::EParamInfoField::kMax, s.info),
-                           9, true);
+     [](CSkinModel& m, CSources& s)
+     {
+         return m.AddParam(
+             "p", *SkinEngine::NewParamInfoWrapper(s.info, SkinEngine::EParamInfoField::kMax, s.info), 9,
+             true);
      },
      {{"p", "V cP P"}, {"p.min", "V cP"}}},
     {"read-only parameter wrapper",
-     [](CSkinModel& m, CSources& s) {
+     [](CSkinModel& m, CSources& s)
+     {
          return m.AddConstParam(
-             "p", *SkinEngine::NewConstParamInfoWrapper(s.info, SkinEngine::EParamInfoField::kMin, s.info), 1, true);
+             "p", *SkinEngine::NewConstParamInfoWrapper(s.info, SkinEngine::EParamInfoField::kMin, s.info), 1,
+             true);
      },
      {{"p", "V cP"}}},
     {"writable parameter proxy",
@@ -133,9 +134,8 @@ const CRegistration kRegistrations[] = {
      [](CSkinModel& m, CSources&) { return m.AddConstCurve("c", *new CConstCaptureCurve, 1, true); },
      {{"c", "V cC"}}},
     {"read-only curve timer proxy",
-     [](CSkinModel& m, CSources& s) {
-         return m.AddConstCurve("c", *new CConstCaptureCurveTimerProxy(&s.curveFactory, &s.timers), 3, true);
-     },
+     [](CSkinModel& m, CSources& s)
+     { return m.AddConstCurve("c", *new CConstCaptureCurveTimerProxy(&s.curveFactory, &s.timers), 3, true); },
      {{"c", "V cC R"}, {"c.x_info", "I"}, {"c.y_info", "I"}}},
     {"writable surface proxy",
      [](CSkinModel& m, CSources&) { return m.AddSurface("s", *new CFakeSurfaceProxy, 3, true); },
@@ -149,14 +149,17 @@ const CRegistration kRegistrations[] = {
     {"read-only string",
      [](CSkinModel& m, CSources&) { return m.AddConstString("t", *new CConstCaptureString, 1, true); },
      {{"t", "V cT"}}},
-    {"action", [](CSkinModel& m, CSources&) { return m.AddAction("a", *new CAction(nullptr, 0), true); },
+    {"action",
+     [](CSkinModel& m, CSources&) { return m.AddAction("a", *new CAction(nullptr, 0), true); },
      {{"a", "A"}}},
     {"read-only collection",
      [](CSkinModel& m, CSources&) {
-         return m.AddConstCollection("k", static_cast<DataModel::IConstCollection&>(*new CFakeCollection), true);
+         return m.AddConstCollection("k", static_cast<DataModel::IConstCollection&>(*new CFakeCollection),
+                                     true);
      },
      {{"k", "cL"}}},
-    {"collection", [](CSkinModel& m, CSources&) { return m.AddCollection("k", *new CFakeCollection, true); },
+    {"collection",
+     [](CSkinModel& m, CSources&) { return m.AddCollection("k", *new CFakeCollection, true); },
      {{"k", "cL L"}}},
 };
 
@@ -189,7 +192,8 @@ TEST(SkinModelRegistry, DerivedValuesOfATimerProxyAreReadOnlyAndFoundOnlyAsReadO
     ASSERT_TRUE(model.AddParam("p", *new CCaptureParamTimerProxy(&sources.param, &sources.timers), 28, true));
     EXPECT_EQ(FindModelObject<Param>(model.GetAllObjects(), "p.max", true), nullptr);
     EXPECT_NE(FindModelObject<ConstParam>(model.GetAllObjects(), "p.max", true), nullptr);
-    EXPECT_EQ(Texts(log), std::vector<std::string>{"p.max: Unknown parameter identifier (wrong object type)."});
+    EXPECT_EQ(Texts(log),
+              std::vector<std::string>{"p.max: Unknown parameter identifier (wrong object type)."});
 }
 
 // ---------------------------------------------------------------------------
@@ -318,8 +322,8 @@ TEST(SkinModelRegistry, OwnedObjectsAreDeletedAtOnceWithoutFlagsAndOtherwiseByCl
     CTrackedParam* notOwned = new CTrackedParam("not owned", deleted);
     EXPECT_TRUE(model.AddConstParam("c", *notOwned, 31, false));
 
-    EXPECT_EQ(Ids(model.GetAllObjects()), (std::vector<std::string>{"a", "b.info", "c", "c.default", "c.info",
-                                                                     "c.max", "c.min"}));
+    EXPECT_EQ(Ids(model.GetAllObjects()),
+              (std::vector<std::string>{"a", "b.info", "c", "c.default", "c.info", "c.max", "c.min"}));
     EXPECT_EQ(deleted.size(), 1u);
 
     model.Clear();
@@ -353,7 +357,10 @@ protected:
         m_source.GetEditableInfo().CopyFrom(CParamInfo(2, "Gain", "dB", "", nullptr, 0.0f, 10.0f, 3.0f, 1));
     }
 
-    ConstParam* Find(const char* id) { return FindModelObject<ConstParam>(m_model.GetAllObjects(), id, true); }
+    ConstParam* Find(const char* id)
+    {
+        return FindModelObject<ConstParam>(m_model.GetAllObjects(), id, true);
+    }
     Param* FindWritable(const char* id) { return FindModelObject<Param>(m_model.GetAllObjects(), id, true); }
 
     CMemMessageLog m_log;
@@ -473,9 +480,11 @@ TEST_F(DerivedValues, ASourceRemovedFromTheRegistryStillFeedsItsDerivedValues)
     ASSERT_TRUE(m_model.AddParam("p", *new CCaptureParam, 31, true));
     Param* max = FindWritable("p.max");
     m_model.RemoveObject("p");
-    EXPECT_EQ(Ids(m_model.GetAllObjects()), (std::vector<std::string>{"p.default", "p.info", "p.max", "p.min"}));
+    EXPECT_EQ(Ids(m_model.GetAllObjects()),
+              (std::vector<std::string>{"p.default", "p.info", "p.max", "p.min"}));
     max->SetValue(4.0f);
-    EXPECT_FLOAT_EQ(FindModelObject<IConstParamInfo>(m_model.GetAllObjects(), "p.info", true)->GetMax(), 4.0f);
+    EXPECT_FLOAT_EQ(FindModelObject<IConstParamInfo>(m_model.GetAllObjects(), "p.info", true)->GetMax(),
+                    4.0f);
 }
 
 // ---------------------------------------------------------------------------
@@ -485,10 +494,8 @@ class ModelLifecycle : public ::testing::Test
 {
 protected:
     ModelLifecycle()
-        : m_model(nullptr, nullptr, &m_log),
-          m_persistentChanged(m_model.GetPersistentChangedEvent()),
-          m_trackedChanged(m_model.GetTrackedChangedEvent()),
-          m_enableChanged(m_model.GetEnableChangedEvent())
+        : m_model(nullptr, nullptr, &m_log), m_persistentChanged(m_model.GetPersistentChangedEvent()),
+          m_trackedChanged(m_model.GetTrackedChangedEvent()), m_enableChanged(m_model.GetEnableChangedEvent())
     {
         m_model.AddParam("tracked", m_tracked, 31, false);
         m_model.AddParam("untracked", m_untracked, 1, false);
@@ -516,7 +523,8 @@ TEST_F(ModelLifecycle, PersistentObjectsRaiseTheModelEventsOncePerChange)
     EXPECT_TRUE(m_model.MakePersistent("a", true));
     EXPECT_FALSE(m_model.MakePersistent("unknown", true));
     EXPECT_FALSE(m_model.MakePersistent(nullptr, true));
-    EXPECT_EQ(Ids(m_model.GetPersistentObjects()), (std::vector<std::string>{"a", "k", "tracked", "untracked"}));
+    EXPECT_EQ(Ids(m_model.GetPersistentObjects()),
+              (std::vector<std::string>{"a", "k", "tracked", "untracked"}));
 
     m_tracked.SetValue(0.0f); // no change, no event
     m_tracked.GetEditableInfo().SetMax(5.0f);

@@ -121,13 +121,30 @@ TEST_F(SkinModelState, RoundTripsThroughTheXmlDataObjectWithTheListLayout)
     saved.Change();
     const std::string text = saved.Serialize();
 
-    for (const char* piece :
-         {"<state>", "<version>2</version>", "<paramStates>", "<paramCount>1</paramCount>", "<param0>",
-          "<name>gain</name>", "<curveStates>", "<curveCount>1</curveCount>", "<curve0>", "<isNull>",
-          "<surfaceStates>", "<surfaceCount>1</surfaceCount>", "<surface0>", "<stringStates>",
-          "<stringCount>2</stringCount>", "<string0>", "<string1>", "<name>label</name>",
-          "<value>changed label</value>", "<collectionCountStates>", "<collectionCount>1</collectionCount>",
-          "<collection0>", "<name>items.count</name>", "<value>4</value>"})
+    for (const char* piece : {"<state>",
+                              "<version>2</version>",
+                              "<paramStates>",
+                              "<paramCount>1</paramCount>",
+                              "<param0>",
+                              "<name>gain</name>",
+                              "<curveStates>",
+                              "<curveCount>1</curveCount>",
+                              "<curve0>",
+                              "<isNull>",
+                              "<surfaceStates>",
+                              "<surfaceCount>1</surfaceCount>",
+                              "<surface0>",
+                              "<stringStates>",
+                              "<stringCount>2</stringCount>",
+                              "<string0>",
+                              "<string1>",
+                              "<name>label</name>",
+                              "<value>changed label</value>",
+                              "<collectionCountStates>",
+                              "<collectionCount>1</collectionCount>",
+                              "<collection0>",
+                              "<name>items.count</name>",
+                              "<value>4</value>"})
     {
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
     }
@@ -205,14 +222,14 @@ TEST_F(SkinModelState, EntriesThatNameNothingWritableAndPersistentAreSkipped)
 {
     CStateModel model;
     CSkinModel::CState state;
-    state.paramStates.emplace_back("other", 8.0f);  // registered, not persistent
-    state.paramStates.emplace_back("meter", 8.0f);  // read-only
+    state.paramStates.emplace_back("other", 8.0f); // registered, not persistent
+    state.paramStates.emplace_back("meter", 8.0f); // read-only
     state.paramStates.emplace_back("nothing", 8.0f);
-    state.paramStates.emplace_back("gain", 42.0f);  // clamped by the parameter
+    state.paramStates.emplace_back("gain", 42.0f); // clamped by the parameter
     state.stringStates.emplace_back("label", "new label");
     state.collectionCountStates.emplace_back("items.count", 6);
-    state.collectionCountStates.emplace_back("items", 2);   // "items" minus ".count" is not an identifier
-    state.collectionCountStates.emplace_back("short", 3);   // shorter than ".count": the empty identifier
+    state.collectionCountStates.emplace_back("items", 2); // "items" minus ".count" is not an identifier
+    state.collectionCountStates.emplace_back("short", 3); // shorter than ".count": the empty identifier
     state.collectionCountStates.emplace_back("nothing.count", 3);
     model.model.ApplyState(state);
 
@@ -235,7 +252,7 @@ TEST_F(SkinModelState, AStreamOlderThanVersionTwoHasNoCollectionCounts)
     const std::string text = saved.Serialize();
 
     for (const std::string& older : {Replace(text, "<version>2</version>", "<version>1</version>"),
-                                      Replace(text, "<version>2</version>", "")})
+                                     Replace(text, "<version>2</version>", "")})
     {
         CStateModel restored;
         EXPECT_TRUE(restored.DeSerialize(older));
@@ -298,13 +315,14 @@ TEST_F(SkinModelState, ACurveSavedWithoutFunctionReadsAsAFailure)
 
 TEST_F(SkinModelState, AHugeStoredCountWithoutEntriesIsRefusedAtOnce)
 {
-    const std::string text = "<Root><state><version>2</version>"
-                             "<paramStates><paramCount>2147483647</paramCount></paramStates>"
-                             "<curveStates><curveCount>0</curveCount></curveStates>"
-                             "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates>"
-                             "<stringStates><stringCount>0</stringCount></stringStates>"
-                             "<collectionCountStates><collectionCount>0</collectionCount></collectionCountStates>"
-                             "</state></Root>";
+    const std::string text =
+        "<Root><state><version>2</version>"
+        "<paramStates><paramCount>2147483647</paramCount></paramStates>"
+        "<curveStates><curveCount>0</curveCount></curveStates>"
+        "<surfaceStates><surfaceCount>0</surfaceCount></surfaceStates>"
+        "<stringStates><stringCount>0</stringCount></stringStates>"
+        "<collectionCountStates><collectionCount>0</collectionCount></collectionCountStates>"
+        "</state></Root>";
     CStateModel model;
     model.Change();
     EXPECT_FALSE(model.DeSerialize(text));
@@ -336,9 +354,9 @@ TEST_F(SkinModelState, AModelWithoutPersistentObjectsWritesFiveEmptyLists)
     ASSERT_TRUE(xml.SaveToBuffer(buffer));
     const std::string text(buffer);
     delete[] buffer;
-    for (const char* piece : {"<version>2</version>", "<paramCount>0</paramCount>", "<curveCount>0</curveCount>",
-                              "<surfaceCount>0</surfaceCount>", "<stringCount>0</stringCount>",
-                              "<collectionCount>0</collectionCount>"})
+    for (const char* piece : {"<version>2</version>", "<paramCount>0</paramCount>",
+                              "<curveCount>0</curveCount>", "<surfaceCount>0</surfaceCount>",
+                              "<stringCount>0</stringCount>", "<collectionCount>0</collectionCount>"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece;
 }
 
