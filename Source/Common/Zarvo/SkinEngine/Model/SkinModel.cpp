@@ -158,18 +158,22 @@ bool CSkinModel::CState::Serialize(Serialization::IWriteDataStream& stream) cons
 {
     using Serialization::TStdContainerSerializer;
     bool result = stream.WriteInt("version", 2);
-    result = stream.WriteObject("paramStates", TStdContainerSerializer<std::vector<ParamState>>(paramStates, "param")) &&
+    result = stream.WriteObject("paramStates",
+                                TStdContainerSerializer<std::vector<ParamState>>(paramStates, "param")) &&
              result;
-    result = stream.WriteObject("curveStates", TStdContainerSerializer<std::vector<CurveState>>(curveStates, "curve")) &&
+    result = stream.WriteObject("curveStates",
+                                TStdContainerSerializer<std::vector<CurveState>>(curveStates, "curve")) &&
              result;
-    result = stream.WriteObject("surfaceStates",
-                                TStdContainerSerializer<std::vector<SurfaceState>>(surfaceStates, "surface")) &&
-             result;
+    result =
+        stream.WriteObject("surfaceStates",
+                           TStdContainerSerializer<std::vector<SurfaceState>>(surfaceStates, "surface")) &&
+        result;
     result = stream.WriteObject("stringStates",
                                 TStdContainerSerializer<std::vector<StringState>>(stringStates, "string")) &&
              result;
-    result = stream.WriteObject("collectionCountStates", TStdContainerSerializer<std::vector<CollectionCountState>>(
-                                                             collectionCountStates, "collection")) &&
+    result = stream.WriteObject("collectionCountStates",
+                                TStdContainerSerializer<std::vector<CollectionCountState>>(
+                                    collectionCountStates, "collection")) &&
              result;
     return result;
 }
@@ -193,7 +197,8 @@ bool CSkinModel::CState::DeSerialize(const Serialization::IReadDataStream& strea
     result = stream.ReadObject("stringStates", strings) && result;
     if (version >= 2)
     {
-        TStdContainerDeSerializer<std::vector<CollectionCountState>> counts(collectionCountStates, "collection");
+        TStdContainerDeSerializer<std::vector<CollectionCountState>> counts(collectionCountStates,
+                                                                            "collection");
         result = stream.ReadObject("collectionCountStates", counts) && result;
     }
     return result;
@@ -204,12 +209,8 @@ bool CSkinModel::CState::DeSerialize(const Serialization::IReadDataStream& strea
 
 CSkinModel::CSkinModel(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker,
                        Core::IMessageLog* log)
-    : m_fallbackAction(nullptr, 0),
-      m_pTimerProvider(timerProvider),
-      m_pThreadInvoker(threadInvoker),
-      m_persistentObjects(nullptr),
-      m_exposedObjects(nullptr),
-      m_allObjects(log),
+    : m_fallbackAction(nullptr, 0), m_pTimerProvider(timerProvider), m_pThreadInvoker(threadInvoker),
+      m_persistentObjects(nullptr), m_exposedObjects(nullptr), m_allObjects(log),
       m_persistentChangedCommand(&CSkinModel::OnPersistentChanged, this),
       m_trackedChangedCommand(&CSkinModel::OnTrackedChanged, this)
 {
@@ -360,7 +361,8 @@ bool CSkinModel::AddDescriptionValues(const char* id, CCaptureParam& param, int 
             continue;
         const CParamInfo description = DescribeDerivedValue(source, value, true);
         CParamInfoValueWrapper* wrapper = NewParamInfoWrapper(source, value.field, description);
-        if (AddDynamicObject(Derived(id, value.suffix).GetString(), WrapWritable<ConstParam, Param>(*wrapper)))
+        if (AddDynamicObject(Derived(id, value.suffix).GetString(),
+                             WrapWritable<ConstParam, Param>(*wrapper)))
         {
             KeepOwnedObject(new CoreUtilities::TDestroyAdapter<CParamInfoValueWrapper>(wrapper));
         }
@@ -451,8 +453,8 @@ bool CSkinModel::AddParam(const char* id, ParamProxy& param, int flags, bool own
 bool CSkinModel::AddParam(const char* id, ParamTimerProxy& param, int flags, bool owned)
 {
     return RegisterParam(
-        id, param, [&param] { return WithRefreshTime(WrapWritable<ConstParam, Param>(param), param); }, nullptr,
-        flags, owned);
+        id, param, [&param] { return WithRefreshTime(WrapWritable<ConstParam, Param>(param), param); },
+        nullptr, flags, owned);
 }
 
 bool CSkinModel::AddParam(const char* id, Param& param, int flags, bool owned)
@@ -656,7 +658,8 @@ bool CSkinModel::AddAction(const char* id, IConstAction& action, bool owned)
 {
     return RegisterPlainObject(
         id, action,
-        [&action] {
+        [&action]
+        {
             auto* wrapped = new CDynamicObject;
             Offer<IConstAction>(*wrapped, &action);
             return wrapped;
@@ -669,7 +672,8 @@ bool CSkinModel::AddConstCollection(const char* id, IConstCollection& collection
     Core::IDisconnect& disconnect = collection;
     const bool result = RegisterPlainObject(
         id, collection,
-        [&collection] {
+        [&collection]
+        {
             auto* wrapped = new CDynamicObject;
             Offer<IConstCollection>(*wrapped, &collection);
             return wrapped;
@@ -685,7 +689,8 @@ bool CSkinModel::AddCollection(const char* id, ICollection& collection, bool own
     Core::IDisconnect& disconnect = collection;
     const bool result = RegisterPlainObject(
         id, collection,
-        [&collection] {
+        [&collection]
+        {
             auto* wrapped = new CDynamicObject;
             Offer<IConstCollection>(*wrapped, &collection);
             Offer<ICollection>(*wrapped, &collection);
@@ -732,7 +737,8 @@ Core::IEventProvider* CSkinModel::GetChangeEvent(IDynamicObject& object)
     if (auto* value = static_cast<IValueChangedEventProvider*>(
             object.GetInterface(Runtime::IID_IValueChangedEventProvider)))
         return &value->GetValueChangedEvent();
-    if (auto* collection = static_cast<ICollection*>(object.GetInterface(Runtime::TIdentifier<ICollection>::Get())))
+    if (auto* collection =
+            static_cast<ICollection*>(object.GetInterface(Runtime::TIdentifier<ICollection>::Get())))
         return &collection->GetCountChangedEvent();
     return nullptr;
 }
@@ -832,7 +838,8 @@ void CSkinModel::DisconnectObjects()
 {
     SetEnabled(false);
 
-    std::unique_ptr<Containers::TIConstValueIterator<const char*>> ids(m_persistentObjects.CreateIdsIterator());
+    std::unique_ptr<Containers::TIConstValueIterator<const char*>> ids(
+        m_persistentObjects.CreateIdsIterator());
     for (ids->First(); !ids->IsEnd(); ids->Next())
     {
         if (IDynamicObject* object = m_persistentObjects.Find(ids->Get()))
@@ -919,8 +926,10 @@ void CSkinModel::GetState(CState& state) const
         IDynamicObject* object = persistent.Find(id);
         if (object == nullptr)
             continue;
-        if (auto* collection = static_cast<ICollection*>(object->GetInterface(Runtime::TIdentifier<ICollection>::Get())))
-            state.collectionCountStates.emplace_back(Derived(id, ".count").GetString(), collection->GetCount());
+        if (auto* collection =
+                static_cast<ICollection*>(object->GetInterface(Runtime::TIdentifier<ICollection>::Get())))
+            state.collectionCountStates.emplace_back(Derived(id, ".count").GetString(),
+                                                     collection->GetCount());
     }
 
     for (ids->First(); !ids->IsEnd(); ids->Next())
@@ -966,7 +975,8 @@ void CSkinModel::ApplyState(const CState& state)
     // defaults.
     std::unordered_map<std::string, IDynamicObject*> unnamed;
     {
-        std::unique_ptr<Containers::TIConstValueIterator<const char*>> ids(m_persistentObjects.CreateIdsIterator());
+        std::unique_ptr<Containers::TIConstValueIterator<const char*>> ids(
+            m_persistentObjects.CreateIdsIterator());
         for (ids->First(); !ids->IsEnd(); ids->Next())
         {
             if (IDynamicObject* object = m_persistentObjects.Find(ids->Get()))

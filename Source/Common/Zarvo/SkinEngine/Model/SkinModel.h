@@ -118,7 +118,8 @@ public:
     // and ".max" values, which set its description's fields; every other
     // parameter gets read-only ones. A wrapper is disconnected by
     // DisconnectObjects; a proxy is updated at the start of ApplyState.
-    virtual bool AddParam(const char* id, DataModel::Objects::CCaptureParam& param, int flags, bool owned) = 0;
+    virtual bool AddParam(const char* id, DataModel::Objects::CCaptureParam& param, int flags,
+                          bool owned) = 0;
     virtual bool AddParam(const char* id, ModelTypes::ParamWrapper& param, int flags, bool owned) = 0;
     virtual bool AddParam(const char* id, ModelTypes::ParamProxy& param, int flags, bool owned) = 0;
     virtual bool AddParam(const char* id, ModelTypes::ParamTimerProxy& param, int flags, bool owned) = 0;
@@ -291,8 +292,7 @@ public:
     bool AddConstString(const char* id, ModelTypes::ConstString& string, int flags, bool owned) override;
     bool AddConstString(const char* id, ModelTypes::ConstStringWrapper& string, int flags,
                         bool owned) override;
-    bool AddConstString(const char* id, ModelTypes::ConstStringProxy& string, int flags,
-                        bool owned) override;
+    bool AddConstString(const char* id, ModelTypes::ConstStringProxy& string, int flags, bool owned) override;
 
     bool AddSurface(const char* id, ModelTypes::SurfaceProxy& surface, int flags, bool owned) override;
     bool AddConstSurface(const char* id, ModelTypes::ConstSurface& surface, int flags, bool owned) override;
@@ -362,8 +362,8 @@ private:
     bool RegisterParam(const char* id, T& param, const Wrap& wrap, DataModel::Objects::CCaptureParam* stored,
                        int flags, bool owned);
     template <class T, class Wrap, class AddAxes>
-    bool RegisterFunctionObject(const char* id, T& object, const Wrap& wrap, const AddAxes& addAxes, int flags,
-                                bool owned);
+    bool RegisterFunctionObject(const char* id, T& object, const Wrap& wrap, const AddAxes& addAxes,
+                                int flags, bool owned);
     template <class T, class Wrap>
     bool RegisterPlainObject(const char* id, T& object, const Wrap& wrap, int flags, bool owned);
     bool AddInfoObject(const DataModel::Objects::IConstParamInfo& info, const char* id, const char* suffix);
