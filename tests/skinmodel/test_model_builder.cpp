@@ -96,8 +96,9 @@ TEST_F(ModelBuilder, AReducedParseBuildsOnlyWhatTheFileRefersToUnlessTheCallerPr
         <PARAM_LINK from="source" to="target"/>)");
     ASSERT_TRUE(builder.ParseModel(path.c_str(), true));
     // The pre-parse pass has no handler for the root element.
-    EXPECT_EQ(Messages(2), Concat({"Pre-Parsing the model...", "Skipping 'MODEL': unknown tag", "Parsing the model..."},
-                                  kSectionEnd));
+    EXPECT_EQ(Messages(2),
+              Concat({"Pre-Parsing the model...", "Skipping 'MODEL': unknown tag", "Parsing the model..."},
+                     kSectionEnd));
     EXPECT_FALSE(Has("lonely"));
     EXPECT_TRUE(Has("kept"));
     EXPECT_TRUE(Has("source"));
@@ -136,7 +137,8 @@ public:
 TEST_F(ModelBuilder, TheModelStartSetsTheRefreshTimesOfObjectsAlreadyInTheModel)
 {
     CTimedObject first, second;
-    for (auto [id, object] : {std::pair<const char*, CTimedObject*>{"dsp.out0", &first}, {"dsp.out1", &second}})
+    for (auto [id, object] :
+         {std::pair<const char*, CTimedObject*>{"dsp.out0", &first}, {"dsp.out1", &second}})
     {
         auto* wrapped = new Zarvo::Runtime::CDynamicObject();
         wrapped->AddInterface(new Zarvo::Core::TOwnership<Zarvo::Core::IRefreshTime>(object, 0),
@@ -220,8 +222,9 @@ TEST_F(ModelBuilder, AnEnumerationWhoseGivenRangeDiffersWarnsAndIsPublishedWhate
     const std::string path = scratch.WriteModel(R"(
         <PARAM id="mode" type="enumeration" min="0" max="2" enum_values="Off;On" persistent="true"/>)");
     ASSERT_TRUE(builder.ParseModel(path.c_str(), true));
-    EXPECT_EQ(Warnings(), std::vector<std::string>{
-                              "the number of values in the enumeration list is different from specified min/max range"});
+    EXPECT_EQ(Warnings(),
+              std::vector<std::string>{
+                  "the number of values in the enumeration list is different from specified min/max range"});
     EXPECT_FLOAT_EQ(Param("mode")->GetInfo().GetMax(), 1.0f);
     EXPECT_TRUE(Has("mode.enum_values"));
 }
@@ -240,16 +243,14 @@ TEST_F(ModelBuilder, DataElementFailuresLogTheirTexts)
         <CURVE_FROM_PARAM_OVER_TIME id="h"/>
         <CURVE id="c"/>)");
     EXPECT_FALSE(builder.ParseModel(path.c_str(), false));
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"Cannot create parameter, id field is empty.",
-                                                  "Cannot create string, id field is empty.",
-                                                  "Cannot create param, invalid formula.",
-                                                  "Cannot create param, invalid formula.",
-                                                  "Cannot create curve, invalid formula.",
-                                                  "Cannot create curve, an id field is missing.",
-                                                  "Cannot create parameter animator, id field is empty.",
-                                                  "Cannot create surface, id field is empty.",
-                                                  "Cannot create curve, an id field is missing.",
-                                                  "Fatal error: model parsing failed"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{
+                  "Cannot create parameter, id field is empty.", "Cannot create string, id field is empty.",
+                  "Cannot create param, invalid formula.", "Cannot create param, invalid formula.",
+                  "Cannot create curve, invalid formula.", "Cannot create curve, an id field is missing.",
+                  "Cannot create parameter animator, id field is empty.",
+                  "Cannot create surface, id field is empty.", "Cannot create curve, an id field is missing.",
+                  "Fatal error: model parsing failed"}));
     // The value parameter is registered and reads its curve.
     ASSERT_NE(ConstParam("cv"), nullptr);
     EXPECT_FALSE(Has("an"));
@@ -281,7 +282,8 @@ TEST_F(ModelBuilder, ValueFormatsAndObjectListsFollowTheirAttributes)
         <PARAM_TO_STRING_LINK from="a" to="pretty" value_format=".3" content="[{value}]"/>
         <PERSISTENT_OBJECTS param_ids="a" object_ids="b"/>
         <EXPOSED_OBJECTS param_ids="a"/>)"));
-    EXPECT_EQ(Warnings(), std::vector<std::string>{"PARAM_TO_STRING_LINK, 'x2' : Invalid value format. Using default."});
+    EXPECT_EQ(Warnings(),
+              std::vector<std::string>{"PARAM_TO_STRING_LINK, 'x2' : Invalid value format. Using default."});
     // The default template shows the source's own text.
     EXPECT_STREQ(Find<ICaptureString>("plain")->GetValue(), "2.50 ");
     EXPECT_STREQ(Find<ICaptureString>("pretty")->GetValue(), "[2.500]");
@@ -294,7 +296,8 @@ TEST_F(ModelBuilder, APersistentListNamingNothingOnlyWarns)
 {
     EXPECT_TRUE(ParseBody(R"(<PERSISTENT_PARAMS param_ids="ghost"/>)"));
     EXPECT_EQ(Warnings(),
-              std::vector<std::string>{"ghost: cannot make object persistent (already persistent or unknown object)."});
+              std::vector<std::string>{
+                  "ghost: cannot make object persistent (already persistent or unknown object)."});
 }
 
 // --- Links and deferred commands ---
@@ -306,11 +309,12 @@ TEST_F(ModelBuilder, LinkChecksNameTheMissingAttribute)
         <PARAM_LINK/>
         <PARAM_MULTI_LINK from="x"/>
         <PARAM_CONNECTION id1="x"/>)"));
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"PARAM_LINK: invalid link, missing from attribute.",
-                                                  "PARAM_LINK: invalid link, missing to attribute.",
-                                                  "PARAM_MULTI_LINK: invalid link, missing to attribute.",
-                                                  "PARAM_CONNECTION: invalid connection, missing id2 attribute.",
-                                                  "Fatal error: model parsing failed"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"PARAM_LINK: invalid link, missing from attribute.",
+                                        "PARAM_LINK: invalid link, missing to attribute.",
+                                        "PARAM_MULTI_LINK: invalid link, missing to attribute.",
+                                        "PARAM_CONNECTION: invalid connection, missing id2 attribute.",
+                                        "Fatal error: model parsing failed"}));
 }
 
 TEST_F(ModelBuilder, ASemicolonListIsOneIdentifierForASingleLinkAndSeveralForAMultipleLink)
@@ -344,9 +348,9 @@ TEST_F(ModelBuilder, MultipleLinkMuxFunctions)
         const char* mux;
         float first, second, third;
         float expected;
-    } table[] = {{nullptr, 3, 2, 1, 2},  {"-mean", 3, 2, 1, -2}, {">", 3, 2, 1, 1}, {">", 1, 2, 3, 0},
-                 {"&lt;=", 1, 1, 3, 1},     {"max", 1, 5, 3, 5},    {"-min", 1, 5, 3, -1}, {"=", 2, 2, 2, 1},
-                 {"unknown", 3, 6, 0, 3}};
+    } table[] = {{nullptr, 3, 2, 1, 2}, {"-mean", 3, 2, 1, -2}, {">", 3, 2, 1, 1},
+                 {">", 1, 2, 3, 0},     {"&lt;=", 1, 1, 3, 1},  {"max", 1, 5, 3, 5},
+                 {"-min", 1, 5, 3, -1}, {"=", 2, 2, 2, 1},      {"unknown", 3, 6, 0, 3}};
     for (const auto& row : table)
     {
         SCOPED_TRACE(row.mux != nullptr ? row.mux : "(none)");
@@ -500,7 +504,8 @@ TEST_F(ModelBuilder, ADuplicateLinkIdIsRefusedWhileTheFirstLinkKeepsWorking)
         <PARAM_LINK id="l" from="a" to="b"/>
         <PARAM_LINK id="l" from="a" to="c"/>)"));
     ASSERT_FALSE(Errors().empty());
-    EXPECT_EQ(Errors().front(), "'l.reverse' : this object identifier already exists, use another identifier.");
+    EXPECT_EQ(Errors().front(),
+              "'l.reverse' : this object identifier already exists, use another identifier.");
     Param("l.enabled")->SetValue(0.0f);
     Param("a")->SetValue(5.0f);
     EXPECT_FLOAT_EQ(Param("b")->GetValue(), 3.0f);

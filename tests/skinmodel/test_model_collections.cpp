@@ -95,9 +95,10 @@ TEST_F(ModelCollections, CollectionFailuresLogTheirTexts)
     EXPECT_FALSE(ParseBody(R"(
         <COLLECTION count="2"><PARAM id="$item_id$.x"/></COLLECTION>
         <FOREACH id="f"><PARAM id="$item_id$.y"/></FOREACH>)"));
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"Cannot create collection, id field is empty.",
-                                                  "Cannot create \"foreach\" collection, collection_id field is empty.",
-                                                  "Fatal error: model parsing failed"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"Cannot create collection, id field is empty.",
+                                        "Cannot create \"foreach\" collection, collection_id field is empty.",
+                                        "Fatal error: model parsing failed"}));
 }
 
 TEST_F(ModelCollections, AHugeSavedCountIsBoundedAndAppliedAtOnce)

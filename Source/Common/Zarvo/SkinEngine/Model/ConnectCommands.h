@@ -124,8 +124,9 @@ Core::TIReturnCommand<bool>* NewConnectByRefCommand(ISkinDynamicObjectsDictionar
                                                     void (Object::*member)(Target&), const char* identifier)
 {
     return new TConnectByRefCommand<Object, Target>(
-        dictionary, static_cast<Target* (*)(ISkinDynamicObjectsDictionary&, const char*, const char*, bool)>(
-                        &FindModelObject<Target>),
+        dictionary,
+        static_cast<Target* (*)(ISkinDynamicObjectsDictionary&, const char*, const char*, bool)>(
+            &FindModelObject<Target>),
         object, member, identifier);
 }
 

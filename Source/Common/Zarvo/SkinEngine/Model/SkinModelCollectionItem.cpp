@@ -66,7 +66,8 @@ void CSkinModelCollectionItem::Disconnect()
 // ---------------------------------------------------------------------------
 // CSkinModelCollectionItemFactory
 
-CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parentModel, IParsedTemplate* body,
+CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parentModel,
+                                                                 IParsedTemplate* body,
                                                                  const Serialization::ISerialize& parserState)
     : m_parentModel(parentModel), m_pBody(body)
 {
@@ -95,7 +96,8 @@ void CSkinModelCollectionItemFactory::EndResize(int delta)
     }
 }
 
-void CSkinModelCollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes)
+void CSkinModelCollectionItemFactory::CreateItem(int index,
+                                                 const Containers::IConstNamedAttributes& attributes)
 {
     if (index < 0 || static_cast<size_t>(index) >= m_items.size())
         return;

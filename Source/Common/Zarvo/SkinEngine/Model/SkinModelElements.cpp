@@ -54,9 +54,9 @@ MuxFunction ReadParamMuxFunction(const IConstNamedAttributes& attributes)
     {
         const char* text;
         MuxFunction function;
-    } kFunctions[] = {{"max", &MuxMax},         {"min", &MuxMin},          {"-max", &MuxNegMax},
-                      {"-min", &MuxNegMin},     {"-mean", &MuxNegMean},    {"<", &MuxIncreasing},
-                      {"<=", &MuxNonDecreasing}, {">", &MuxDecreasing},     {">=", &MuxNonIncreasing},
+    } kFunctions[] = {{"max", &MuxMax},          {"min", &MuxMin},       {"-max", &MuxNegMax},
+                      {"-min", &MuxNegMin},      {"-mean", &MuxNegMean}, {"<", &MuxIncreasing},
+                      {"<=", &MuxNonDecreasing}, {">", &MuxDecreasing},  {">=", &MuxNonIncreasing},
                       {"=", &MuxEqual}};
     if (const char* value = attributes.GetValue("mux_function"))
     {
@@ -90,7 +90,8 @@ ReadCurveMuxFunction(const IConstNamedAttributes& attributes)
 
 // Calls `visit` with each name of one kind of a formula's parameters; the
 // names are copied first, so that `visit` may set the parameters.
-void WalkNames(Containers::TIConstValueIterator<const char*>* created, const std::function<void(const char*)>& visit)
+void WalkNames(Containers::TIConstValueIterator<const char*>* created,
+               const std::function<void(const char*)>& visit)
 {
     std::vector<std::string> copied;
     {
@@ -174,8 +175,8 @@ bool CSkinModelFactory::OnString(const IConstNamedAttributes& attributes)
 // Formula objects
 
 template <class Object>
-bool CSkinModelFactory::AddFormulaObject(const IConstNamedAttributes& attributes, const char* id, Object* object,
-                                         bool registered)
+bool CSkinModelFactory::AddFormulaObject(const IConstNamedAttributes& attributes, const char* id,
+                                         Object* object, bool registered)
 {
     if (!registered)
         return false;
@@ -183,24 +184,30 @@ bool CSkinModelFactory::AddFormulaObject(const IConstNamedAttributes& attributes
     auto* formula = object->GetFormula();
     if (formula == nullptr)
         return true;
-    WalkNames(formula->CreateConstantNamesIterator(), [this, object](const char* name) {
-        QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureParam>(*m_pDictionary, object,
-                                                                            &Object::ConnectParam, name));
-    });
+    WalkNames(formula->CreateConstantNamesIterator(),
+              [this, object](const char* name)
+              {
+                  QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureParam>(
+                      *m_pDictionary, object, &Object::ConnectParam, name));
+              });
     // A curve or surface input that never binds counts as 0 everywhere
     // (the formula's own placeholder would be the identity or the mean).
     const Math::CConstantFunction zeroCurve(0.0f);
     const Math::CConstantBinaryFunction zeroSurface(0.0f);
-    WalkNames(formula->CreateFunctionNamesIterator(), [this, object, formula, &zeroCurve](const char* name) {
-        formula->SetFunctionParameter(name, zeroCurve);
-        QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureCurve>(*m_pDictionary, object,
-                                                                            &Object::ConnectCurve, name));
-    });
-    WalkNames(formula->CreateBinaryFunctionNamesIterator(), [this, object, formula, &zeroSurface](const char* name) {
-        formula->SetBinaryFunctionParameter(name, zeroSurface);
-        QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureSurface>(*m_pDictionary, object,
-                                                                              &Object::ConnectSurface, name));
-    });
+    WalkNames(formula->CreateFunctionNamesIterator(),
+              [this, object, formula, &zeroCurve](const char* name)
+              {
+                  formula->SetFunctionParameter(name, zeroCurve);
+                  QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureCurve>(
+                      *m_pDictionary, object, &Object::ConnectCurve, name));
+              });
+    WalkNames(formula->CreateBinaryFunctionNamesIterator(),
+              [this, object, formula, &zeroSurface](const char* name)
+              {
+                  formula->SetBinaryFunctionParameter(name, zeroSurface);
+                  QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureSurface>(
+                      *m_pDictionary, object, &Object::ConnectSurface, name));
+              });
     return true;
 }
 
@@ -337,8 +344,8 @@ bool CSkinModelFactory::OnSurfaceValueParam(const IConstNamedAttributes& attribu
     const int flags = m_pFilter->GetParamFlags(id);
     if (flags == 0)
         return true;
-    auto* param = new CCaptureSurfaceValueParam(&m_pModel->GetFallbackSurface(), &m_pModel->GetFallbackParam(),
-                                                &m_pModel->GetFallbackParam());
+    auto* param = new CCaptureSurfaceValueParam(&m_pModel->GetFallbackSurface(),
+                                                &m_pModel->GetFallbackParam(), &m_pModel->GetFallbackParam());
     if (!m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(*param), flags, true))
         return false;
     const char* surfaceId = attributes.GetValue("surface_id");
@@ -462,8 +469,8 @@ bool CSkinModelFactory::OnParamAnimator(const IConstNamedAttributes& attributes)
         return false;
     ReadPersistenceAttributes(id, attributes);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*animator), false);
-    QueueLink(NewConnectByRefCommand<CCaptureParamAnimation, ICaptureParam>(*m_pDictionary, animator,
-                                                                           &CCaptureParamAnimation::Connect, paramId));
+    QueueLink(NewConnectByRefCommand<CCaptureParamAnimation, ICaptureParam>(
+        *m_pDictionary, animator, &CCaptureParamAnimation::Connect, paramId));
     bool result = ReadRefreshTimeAttribute(*animator, attributes, nullptr);
     result = ReadEnabledAttribute(*animator, attributes, nullptr) && result;
     const int duration = CNamedAttributes::GetInt(attributes, "duration_ms", -1);
@@ -504,8 +511,8 @@ bool CSkinModelFactory::OnParamLink(const IConstNamedAttributes& attributes)
         return false;
     auto* link = new CCaptureParamLink(nullptr, nullptr);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureParamLink, IConstCaptureParam>(*m_pDictionary, link,
-                                                                         &CCaptureParamLink::SetSource, from));
+    QueueLink(new TConnectCommand<CCaptureParamLink, IConstCaptureParam>(
+        *m_pDictionary, link, &CCaptureParamLink::SetSource, from));
     QueueLink(new TConnectCommand<CCaptureParamLink, ICaptureParam>(*m_pDictionary, link,
                                                                     &CCaptureParamLink::SetDestination, to));
     link->SetModifyOnly(IsModifyOnly(attributes));
@@ -559,8 +566,8 @@ bool CSkinModelFactory::OnCurveLink(const IConstNamedAttributes& attributes)
         return false;
     auto* link = new CCaptureCurveLink(nullptr, nullptr);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureCurveLink, IConstCaptureCurve>(*m_pDictionary, link,
-                                                                         &CCaptureCurveLink::SetSource, from));
+    QueueLink(new TConnectCommand<CCaptureCurveLink, IConstCaptureCurve>(
+        *m_pDictionary, link, &CCaptureCurveLink::SetSource, from));
     QueueLink(new TConnectCommand<CCaptureCurveLink, ICaptureCurve>(*m_pDictionary, link,
                                                                     &CCaptureCurveLink::SetDestination, to));
     link->SetModifyOnly(IsModifyOnly(attributes));
@@ -575,10 +582,10 @@ bool CSkinModelFactory::OnStringLink(const IConstNamedAttributes& attributes)
         return false;
     auto* link = new CCaptureStringLink(nullptr, nullptr);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureStringLink, IConstCaptureString>(*m_pDictionary, link,
-                                                                           &CCaptureStringLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureStringLink, ICaptureString>(*m_pDictionary, link,
-                                                                      &CCaptureStringLink::SetDestination, to));
+    QueueLink(new TConnectCommand<CCaptureStringLink, IConstCaptureString>(
+        *m_pDictionary, link, &CCaptureStringLink::SetSource, from));
+    QueueLink(new TConnectCommand<CCaptureStringLink, ICaptureString>(
+        *m_pDictionary, link, &CCaptureStringLink::SetDestination, to));
     link->SetModifyOnly(IsModifyOnly(attributes));
     return ReadEnabledAttribute(*link, attributes, nullptr);
 }
@@ -593,8 +600,8 @@ bool CSkinModelFactory::OnParamAnimatedLink(const IConstNamedAttributes& attribu
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
     QueueLink(new TConnectCommand<CCaptureParamTimeLink, IConstCaptureParam>(
         *m_pDictionary, link, &CCaptureParamTimeLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureParamTimeLink, ICaptureParam>(*m_pDictionary, link,
-                                                                        &CCaptureParamTimeLink::SetDestination, to));
+    QueueLink(new TConnectCommand<CCaptureParamTimeLink, ICaptureParam>(
+        *m_pDictionary, link, &CCaptureParamTimeLink::SetDestination, to));
     link->SetModifyOnly(IsModifyOnly(attributes));
     bool result = ReadRefreshTimeAttribute(*link, attributes, nullptr);
     const int duration = CNamedAttributes::GetInt(attributes, "duration_ms", -1);
@@ -612,12 +619,12 @@ bool CSkinModelFactory::ReadMultipleLinkAttributes(const IConstNamedAttributes& 
                                                    const char* from, const char* to)
 {
     link.SetModifyOnly(IsModifyOnly(attributes));
-    ForEachField(from, [this, &link](const char* id) {
-        QueueLink(new TConnectCommand<Link, Source>(*m_pDictionary, &link, &Link::AddSource, id));
-    });
-    ForEachField(to, [this, &link](const char* id) {
-        QueueLink(new TConnectCommand<Link, Target>(*m_pDictionary, &link, &Link::AddTarget, id));
-    });
+    ForEachField(
+        from, [this, &link](const char* id)
+        { QueueLink(new TConnectCommand<Link, Source>(*m_pDictionary, &link, &Link::AddSource, id)); });
+    ForEachField(
+        to, [this, &link](const char* id)
+        { QueueLink(new TConnectCommand<Link, Target>(*m_pDictionary, &link, &Link::AddTarget, id)); });
     return ReadEnabledAttribute(link, attributes, nullptr);
 }
 
@@ -629,8 +636,9 @@ bool CSkinModelFactory::OnParamMultiLink(const IConstNamedAttributes& attributes
         return false;
     auto* link = new CMultipleCaptureParamLink();
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    const bool result = ReadMultipleLinkAttributes<CMultipleCaptureParamLink, IConstCaptureParam, ICaptureParam>(
-        attributes, *link, from, to);
+    const bool result =
+        ReadMultipleLinkAttributes<CMultipleCaptureParamLink, IConstCaptureParam, ICaptureParam>(
+            attributes, *link, from, to);
     link->SetMuxFunction(ReadParamMuxFunction(attributes));
     link->SetNormalized(IsTrue(attributes, "normalized"));
     const bool reverse = ReadReverseAttribute(*link, attributes, nullptr);
@@ -655,8 +663,9 @@ bool CSkinModelFactory::OnCurveMultiLink(const IConstNamedAttributes& attributes
         return false;
     auto* link = new CMultipleCaptureCurveLink();
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    const bool result = ReadMultipleLinkAttributes<CMultipleCaptureCurveLink, IConstCaptureCurve, ICaptureCurve>(
-        attributes, *link, from, to);
+    const bool result =
+        ReadMultipleLinkAttributes<CMultipleCaptureCurveLink, IConstCaptureCurve, ICaptureCurve>(
+            attributes, *link, from, to);
     if (const auto operation = ReadCurveMuxFunction(attributes))
         link->SetMuxFunction(*operation);
     return result;
@@ -670,8 +679,9 @@ bool CSkinModelFactory::OnStringMultiLink(const IConstNamedAttributes& attribute
         return false;
     auto* link = new CMultipleCaptureStringLink();
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    const bool result = ReadMultipleLinkAttributes<CMultipleCaptureStringLink, IConstCaptureString, ICaptureString>(
-        attributes, *link, from, to);
+    const bool result =
+        ReadMultipleLinkAttributes<CMultipleCaptureStringLink, IConstCaptureString, ICaptureString>(
+            attributes, *link, from, to);
     link->SetSeparator(attributes.GetValue("separator"));
     return result;
 }

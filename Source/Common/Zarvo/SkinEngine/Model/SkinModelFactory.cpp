@@ -106,12 +106,14 @@ void CSkinModelFactory::RegisterStart(const char* name,
                                       bool (CSkinModelFactory::*handler)(const IConstNamedAttributes&))
 {
     m_pParser->RegisterElementHandler(
-        name, new Core::TArgReturnCommand<CSkinModelFactory, bool, const IConstNamedAttributes&>(handler, this));
+        name,
+        new Core::TArgReturnCommand<CSkinModelFactory, bool, const IConstNamedAttributes&>(handler, this));
 }
 
 void CSkinModelFactory::RegisterEnd(const char* name, bool (CSkinModelFactory::*handler)())
 {
-    m_pParser->RegisterElementEndHandler(name, new Core::TReturnCommand<CSkinModelFactory, bool>(handler, this));
+    m_pParser->RegisterElementEndHandler(name,
+                                         new Core::TReturnCommand<CSkinModelFactory, bool>(handler, this));
 }
 
 void CSkinModelFactory::RegisterParseHandlers()
@@ -302,26 +304,31 @@ bool CSkinModelFactory::OnModelEnd()
 
     Log(2, "Storing objects information...");
     const CCharString persistent(m_persistentIds);
-    ForEachField(persistent.GetString(), [this](const char* id) {
-        bool made = m_pModel->MakePersistent(id, true);
-        if (made && m_pParentModel != nullptr)
-            made = m_pParentModel->MakePersistent(id, true);
-        if (!made)
+    ForEachField(
+        persistent.GetString(),
+        [this](const char* id)
         {
-            CCharString text(id);
-            text.Append(": cannot make object persistent (already persistent or unknown object).", false);
-            Log(1, text.GetString());
-        }
-    });
+            bool made = m_pModel->MakePersistent(id, true);
+            if (made && m_pParentModel != nullptr)
+                made = m_pParentModel->MakePersistent(id, true);
+            if (!made)
+            {
+                CCharString text(id);
+                text.Append(": cannot make object persistent (already persistent or unknown object).", false);
+                Log(1, text.GetString());
+            }
+        });
     const CCharString exposed(m_exposedIds);
-    ForEachField(exposed.GetString(), [this](const char* id) {
-        if (!m_pModel->Expose(id))
-        {
-            CCharString text(id);
-            text.Append(": cannot expose object (already exposed or unknown object).", false);
-            Log(1, text.GetString());
-        }
-    });
+    ForEachField(exposed.GetString(),
+                 [this](const char* id)
+                 {
+                     if (!m_pModel->Expose(id))
+                     {
+                         CCharString text(id);
+                         text.Append(": cannot expose object (already exposed or unknown object).", false);
+                         Log(1, text.GetString());
+                     }
+                 });
 
     Log(2, "Cleaning...");
     ClearDeferredCommands();
@@ -422,9 +429,8 @@ bool CSkinModelFactory::OnCollectionStart(const IConstNamedAttributes& attribute
 
     const bool result = PublishCountObject(attributes, *collection, minCount, maxCount, initial);
     ReadPersistenceAttributes(id, attributes);
-    m_collectionCountQueue.emplace_back(
-        new Core::TArgCommandWrapper<Core::TArgCommand<CSkinCollection, int>>(&CSkinCollection::SetCount,
-                                                                              collection, initial));
+    m_collectionCountQueue.emplace_back(new Core::TArgCommandWrapper<Core::TArgCommand<CSkinCollection, int>>(
+        &CSkinCollection::SetCount, collection, initial));
     return result;
 }
 
@@ -456,10 +462,13 @@ bool CSkinModelFactory::OnForEachStart(const IConstNamedAttributes& attributes)
         m_pModel->KeepLink(static_cast<Core::IDisconnect&>(*collection), true);
 
     const bool result = PublishCountObject(attributes, *collection);
-    ForEachField(collectionIds, [this, collection](const char* followed) {
-        m_preLinkQueue.emplace_back(new TConnectByRefWithIdCommand<CForEachSkinCollection, DataModel::IConstCollection>(
-            *m_pDictionary, collection, &CForEachSkinCollection::Connect, followed));
-    });
+    ForEachField(collectionIds,
+                 [this, collection](const char* followed)
+                 {
+                     m_preLinkQueue.emplace_back(
+                         new TConnectByRefWithIdCommand<CForEachSkinCollection, DataModel::IConstCollection>(
+                             *m_pDictionary, collection, &CForEachSkinCollection::Connect, followed));
+                 });
     return result;
 }
 
@@ -649,14 +658,16 @@ bool CSkinModelFactory::PreParseCollectionEnd(bool forEach)
     variables.SetValue(itemName, pattern.c_str());
     if (forEach)
     {
-        ForEachField(element.GetValue("collection_id"), [&variables, itemName](const char* followed) {
-            std::string name = followed;
-            name += "_";
-            name += itemName;
-            std::string value = followed;
-            value += "[*]";
-            variables.SetValue(name.c_str(), value.c_str());
-        });
+        ForEachField(element.GetValue("collection_id"),
+                     [&variables, itemName](const char* followed)
+                     {
+                         std::string name = followed;
+                         name += "_";
+                         name += itemName;
+                         std::string value = followed;
+                         value += "[*]";
+                         variables.SetValue(name.c_str(), value.c_str());
+                     });
     }
     // A recorded body has no placeholder: the replay is complete on return.
     const std::unique_ptr<IParsedTemplateInstance> paused(body->Instantiate(variables, m_pParser));
@@ -745,7 +756,7 @@ int CSkinModelFactory::ReadResponseCurveKind(const IConstNamedAttributes& attrib
     {
         const char* text;
         int kind;
-    } kKinds[] = {{"log3", 0}, {"log2", 1}, {"log1", 2},   {"square_root", 4}, {"log", 5},
+    } kKinds[] = {{"log3", 0}, {"log2", 1},   {"log1", 2},  {"square_root", 4}, {"log", 5},
                   {"exp", 7},  {"square", 8}, {"exp1", 10}, {"exp2", 11},       {"exp3", 12}};
     const char* value = attributes.GetValue(name);
     if (value != nullptr)
@@ -772,7 +783,8 @@ bool CSkinModelFactory::ReadParamInfo(CParamInfo& target, const IConstNamedAttri
     const CCharString maxName = Prefixed(prefix, "max");
     const bool maxGiven = attributes.GetValue(maxName.GetString()) != nullptr;
     target.SetMax(CNamedAttributes::GetFloat(attributes, maxName.GetString(), target.GetMax()));
-    target.SetMin(CNamedAttributes::GetFloat(attributes, Prefixed(prefix, "min").GetString(), target.GetMin()));
+    target.SetMin(
+        CNamedAttributes::GetFloat(attributes, Prefixed(prefix, "min").GetString(), target.GetMin()));
     target.SetDefault(
         CNamedAttributes::GetFloat(attributes, Prefixed(prefix, "default").GetString(), target.GetDefault()));
     if (const char* unit = attributes.GetValue(Prefixed(prefix, "unit").GetString()))
@@ -802,8 +814,8 @@ bool CSkinModelFactory::ReadParamInfo(CParamInfo& target, const IConstNamedAttri
             CCharString identifier(id);
             identifier.Append(prefix, false);
             identifier.Append(".enum_values", false);
-            result = m_pModel->AddString(identifier.GetString(), static_cast<ModelTypes::String&>(*values.release()),
-                                         7, true);
+            result = m_pModel->AddString(identifier.GetString(),
+                                         static_cast<ModelTypes::String&>(*values.release()), 7, true);
         }
         else
         {
@@ -815,8 +827,8 @@ bool CSkinModelFactory::ReadParamInfo(CParamInfo& target, const IConstNamedAttri
     return result;
 }
 
-bool CSkinModelFactory::ReadNameAndComment(DataModel::IObjectInfo& target, const IConstNamedAttributes& attributes,
-                                           const char* prefix)
+bool CSkinModelFactory::ReadNameAndComment(DataModel::IObjectInfo& target,
+                                           const IConstNamedAttributes& attributes, const char* prefix)
 {
     if (const char* name = attributes.GetValue(Prefixed(prefix, "name").GetString()))
         target.SetName(name);
@@ -915,52 +927,56 @@ bool CSkinModelFactory::ReadEnabledAttribute(Core::IEnable& target, const IConst
 {
     const CCharString name = Prefixed(prefix, "enabled");
     target.SetEnabled(!CNamedAttributes::IsValue(attributes, name.GetString(), "false"));
-    return PublishStateObject(attributes, name.GetString(), Switch("disabled;enabled", target.IsEnabled()),
-                              [this, &target](const char* identifier, const CParamInfo& description, int flags) {
-                                  auto* wrapper = NewEnableWrapper(target, true, description);
-                                  return m_pModel->AddParam(identifier,
-                                                            static_cast<ModelTypes::ParamWrapper&>(*wrapper),
-                                                            flags, true);
-                              });
+    return PublishStateObject(
+        attributes, name.GetString(), Switch("disabled;enabled", target.IsEnabled()),
+        [this, &target](const char* identifier, const CParamInfo& description, int flags)
+        {
+            auto* wrapper = NewEnableWrapper(target, true, description);
+            return m_pModel->AddParam(identifier, static_cast<ModelTypes::ParamWrapper&>(*wrapper), flags,
+                                      true);
+        });
 }
 
-bool CSkinModelFactory::ReadReverseAttribute(DataModel::IReverse& target, const IConstNamedAttributes& attributes,
-                                             const char* prefix)
+bool CSkinModelFactory::ReadReverseAttribute(DataModel::IReverse& target,
+                                             const IConstNamedAttributes& attributes, const char* prefix)
 {
     const CCharString name = Prefixed(prefix, "reverse");
     target.SetReverse(CNamedAttributes::IsValue(attributes, name.GetString(), "true"));
-    return PublishStateObject(attributes, name.GetString(), Switch("normal;reverse", target.IsReversed()),
-                              [this, &target](const char* identifier, const CParamInfo& description, int flags) {
-                                  auto* wrapper = NewReverseWrapper(target, description);
-                                  return m_pModel->AddParam(identifier,
-                                                            static_cast<ModelTypes::ParamWrapper&>(*wrapper),
-                                                            flags, true);
-                              });
+    return PublishStateObject(
+        attributes, name.GetString(), Switch("normal;reverse", target.IsReversed()),
+        [this, &target](const char* identifier, const CParamInfo& description, int flags)
+        {
+            auto* wrapper = NewReverseWrapper(target, description);
+            return m_pModel->AddParam(identifier, static_cast<ModelTypes::ParamWrapper&>(*wrapper), flags,
+                                      true);
+        });
 }
 
-bool CSkinModelFactory::ReadRefreshTimeAttribute(Core::IRefreshTime& target, const IConstNamedAttributes& attributes,
-                                                 const char* name)
+bool CSkinModelFactory::ReadRefreshTimeAttribute(Core::IRefreshTime& target,
+                                                 const IConstNamedAttributes& attributes, const char* name)
 {
     if (name == nullptr)
         name = "refresh_time_ms";
     const int previous = target.GetRefreshTime();
     target.SetRefreshTime(CNamedAttributes::GetInt(attributes, name, previous));
-    const CStateObjectDescription values{kIntegerType, 0.0f, 1000000.0f, "ms", nullptr,
-                                         static_cast<float>(previous)};
-    return PublishStateObject(attributes, name, values,
-                              [this, &target](const char* identifier, const CParamInfo& description, int flags) {
-                                  auto* wrapper = NewRefreshTimeWrapper(target, description);
-                                  return m_pModel->AddParam(identifier,
-                                                            static_cast<ModelTypes::ParamWrapper&>(*wrapper),
-                                                            flags, true);
-                              });
+    const CStateObjectDescription values{kIntegerType, 0.0f,    1000000.0f,
+                                         "ms",         nullptr, static_cast<float>(previous)};
+    return PublishStateObject(
+        attributes, name, values,
+        [this, &target](const char* identifier, const CParamInfo& description, int flags)
+        {
+            auto* wrapper = NewRefreshTimeWrapper(target, description);
+            return m_pModel->AddParam(identifier, static_cast<ModelTypes::ParamWrapper&>(*wrapper), flags,
+                                      true);
+        });
 }
 
 bool CSkinModelFactory::PublishModeObject(const IConstNamedAttributes& attributes,
                                           DataModel::Objects::CCaptureParamLink& link)
 {
     return PublishStateObject(attributes, "mode", Switch("normal;diff", link.IsDiffMode()),
-                              [this, &link](const char* identifier, const CParamInfo& description, int flags) {
+                              [this, &link](const char* identifier, const CParamInfo& description, int flags)
+                              {
                                   auto* wrapper = NewDiffModeWrapper(link, description);
                                   return m_pModel->AddParam(identifier,
                                                             static_cast<ModelTypes::ParamWrapper&>(*wrapper),
@@ -971,64 +987,72 @@ bool CSkinModelFactory::PublishModeObject(const IConstNamedAttributes& attribute
 bool CSkinModelFactory::PublishModeObject(const IConstNamedAttributes& attributes,
                                           DataModel::Objects::CCaptureParamConnection& connection)
 {
-    return PublishStateObject(attributes, "mode", Switch("normal;diff", connection.IsDiffMode()),
-                              [this, &connection](const char* identifier, const CParamInfo& description, int flags) {
-                                  auto* wrapper = NewDiffModeWrapper(connection, description);
-                                  return m_pModel->AddParam(identifier,
-                                                            static_cast<ModelTypes::ParamWrapper&>(*wrapper),
-                                                            flags, true);
-                              });
+    return PublishStateObject(
+        attributes, "mode", Switch("normal;diff", connection.IsDiffMode()),
+        [this, &connection](const char* identifier, const CParamInfo& description, int flags)
+        {
+            auto* wrapper = NewDiffModeWrapper(connection, description);
+            return m_pModel->AddParam(identifier, static_cast<ModelTypes::ParamWrapper&>(*wrapper), flags,
+                                      true);
+        });
 }
 
 bool CSkinModelFactory::PublishPausedObject(const IConstNamedAttributes& attributes,
                                             DataModel::Objects::CCurveFromParamOverTime& recorder)
 {
-    return PublishStateObject(attributes, "paused", Switch("running;paused", recorder.IsPaused()),
-                              [this, &recorder](const char* identifier, const CParamInfo& description, int flags) {
-                                  auto* wrapper = NewPausedWrapper(recorder, description);
-                                  return m_pModel->AddParam(identifier,
-                                                            static_cast<ModelTypes::ParamWrapper&>(*wrapper),
-                                                            flags, true);
-                              });
+    return PublishStateObject(
+        attributes, "paused", Switch("running;paused", recorder.IsPaused()),
+        [this, &recorder](const char* identifier, const CParamInfo& description, int flags)
+        {
+            auto* wrapper = NewPausedWrapper(recorder, description);
+            return m_pModel->AddParam(identifier, static_cast<ModelTypes::ParamWrapper&>(*wrapper), flags,
+                                      true);
+        });
 }
 
 bool CSkinModelFactory::PublishPausedObject(const IConstNamedAttributes& attributes,
                                             DataModel::Objects::CCaptureSurfaceFromCurveOverTime& recorder)
 {
-    return PublishStateObject(attributes, "paused", Switch("running;paused", recorder.IsPaused()),
-                              [this, &recorder](const char* identifier, const CParamInfo& description, int flags) {
-                                  auto* wrapper = NewPausedWrapper(recorder, description);
-                                  return m_pModel->AddParam(identifier,
-                                                            static_cast<ModelTypes::ParamWrapper&>(*wrapper),
-                                                            flags, true);
-                              });
+    return PublishStateObject(
+        attributes, "paused", Switch("running;paused", recorder.IsPaused()),
+        [this, &recorder](const char* identifier, const CParamInfo& description, int flags)
+        {
+            auto* wrapper = NewPausedWrapper(recorder, description);
+            return m_pModel->AddParam(identifier, static_cast<ModelTypes::ParamWrapper&>(*wrapper), flags,
+                                      true);
+        });
 }
 
-bool CSkinModelFactory::PublishCountObject(const IConstNamedAttributes& attributes, CSkinCollection& collection,
-                                           int minCount, int maxCount, int initialCount)
+bool CSkinModelFactory::PublishCountObject(const IConstNamedAttributes& attributes,
+                                           CSkinCollection& collection, int minCount, int maxCount,
+                                           int initialCount)
 {
-    const CStateObjectDescription values{kIntegerType, static_cast<float>(minCount), static_cast<float>(maxCount),
-                                         nullptr, nullptr, static_cast<float>(initialCount)};
-    return PublishStateObject(attributes, "count", values,
-                              [this, &collection](const char* identifier, const CParamInfo& description, int flags) {
-                                  auto* wrapper = NewCountWrapper(collection, description);
-                                  return m_pModel->AddParam(identifier,
-                                                            static_cast<ModelTypes::ParamWrapper&>(*wrapper),
-                                                            flags, true);
-                              });
+    const CStateObjectDescription values{
+        kIntegerType, static_cast<float>(minCount),    static_cast<float>(maxCount), nullptr,
+        nullptr,      static_cast<float>(initialCount)};
+    return PublishStateObject(
+        attributes, "count", values,
+        [this, &collection](const char* identifier, const CParamInfo& description, int flags)
+        {
+            auto* wrapper = NewCountWrapper(collection, description);
+            return m_pModel->AddParam(identifier, static_cast<ModelTypes::ParamWrapper&>(*wrapper), flags,
+                                      true);
+        });
 }
 
 bool CSkinModelFactory::PublishCountObject(const IConstNamedAttributes& attributes,
                                            CForEachSkinCollection& collection)
 {
-    const CStateObjectDescription values{kIntegerType, 0.0f, 2147483648.0f, nullptr, nullptr,
-                                         static_cast<float>(collection.GetCount())};
-    return PublishStateObject(attributes, "count", values,
-                              [this, &collection](const char* identifier, const CParamInfo& description, int flags) {
-                                  auto* wrapper = NewConstCountWrapper(collection, description);
-                                  return m_pModel->AddConstParam(
-                                      identifier, static_cast<ModelTypes::ConstParamWrapper&>(*wrapper), flags, true);
-                              });
+    const CStateObjectDescription values{kIntegerType, 0.0f,    2147483648.0f,
+                                         nullptr,      nullptr, static_cast<float>(collection.GetCount())};
+    return PublishStateObject(
+        attributes, "count", values,
+        [this, &collection](const char* identifier, const CParamInfo& description, int flags)
+        {
+            auto* wrapper = NewConstCountWrapper(collection, description);
+            return m_pModel->AddConstParam(identifier, static_cast<ModelTypes::ConstParamWrapper&>(*wrapper),
+                                           flags, true);
+        });
 }
 
 } // namespace SkinEngine

@@ -155,7 +155,8 @@ public:
                                    const char* prefix);
     // "value_format", "content", "value_suffix" and "significant_digits" of
     // a value shown as text. True.
-    bool ReadValueFormat(DataModel::Objects::CParamValueToText& target, const IConstNamedAttributes& attributes);
+    bool ReadValueFormat(DataModel::Objects::CParamValueToText& target,
+                         const IConstNamedAttributes& attributes);
     // Queues the id for persistence and exposure at the section end when
     // "persistent" or "exposed" is exactly "true".
     void ReadPersistenceAttributes(const char* id, const IConstNamedAttributes& attributes);
@@ -276,19 +277,21 @@ private:
     template <class Make>
     bool PublishStateObject(const IConstNamedAttributes& attributes, const char* suffix,
                             const Detail::CStateObjectDescription& values, Make&& make);
-    bool PublishModeObject(const IConstNamedAttributes& attributes, DataModel::Objects::CCaptureParamLink& link);
+    bool PublishModeObject(const IConstNamedAttributes& attributes,
+                           DataModel::Objects::CCaptureParamLink& link);
     bool PublishModeObject(const IConstNamedAttributes& attributes,
                            DataModel::Objects::CCaptureParamConnection& connection);
     bool PublishPausedObject(const IConstNamedAttributes& attributes,
                              DataModel::Objects::CCurveFromParamOverTime& recorder);
     bool PublishPausedObject(const IConstNamedAttributes& attributes,
                              DataModel::Objects::CCaptureSurfaceFromCurveOverTime& recorder);
-    bool PublishCountObject(const IConstNamedAttributes& attributes, CSkinCollection& collection, int minCount,
-                            int maxCount, int initialCount);
+    bool PublishCountObject(const IConstNamedAttributes& attributes, CSkinCollection& collection,
+                            int minCount, int maxCount, int initialCount);
     bool PublishCountObject(const IConstNamedAttributes& attributes, CForEachSkinCollection& collection);
     // Registers a formula object and queues the bindings of its variables.
     template <class Object>
-    bool AddFormulaObject(const IConstNamedAttributes& attributes, const char* id, Object* object, bool registered);
+    bool AddFormulaObject(const IConstNamedAttributes& attributes, const char* id, Object* object,
+                          bool registered);
     void QueueLink(Core::TIReturnCommand<bool>* command);
 
     std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_preLinkQueue;
