@@ -130,6 +130,24 @@ TEST_F(ModelCollections, ARestoredCountIsBroughtIntoTheElementsRange)
     }
 }
 
+TEST_F(ModelCollections, ApplyStateBringsASavedCountIntoTheElementsRange)
+{
+    ASSERT_TRUE(ParseBody(R"(
+        <COLLECTION id="c" count="2" min_count="1" max_count="3" persistent="true"><PARAM id="$item_id$.v"/></COLLECTION>)"));
+    const struct
+    {
+        int saved;
+        int count;
+    } table[] = {{10, 3}, {0, 1}, {2, 2}};
+    for (const auto& row : table)
+    {
+        CSkinModel::CState state;
+        state.collectionCountStates.emplace_back("c.count", row.saved);
+        model.ApplyState(state);
+        EXPECT_EQ(Find<ICollection>("c")->GetCount(), row.count) << row.saved;
+    }
+}
+
 TEST_F(ModelCollections, WithdrawingAnItemLeavesAParentObjectThatOnlySharesItsName)
 {
     // The parent holds its own "bands[0].gain" before the collection is

@@ -1,5 +1,7 @@
 #include "Zarvo/SkinEngine/Model/SkinModel.h"
 
+#include "Zarvo/SkinEngine/Parser/SkinCollection.h"
+
 #include "Zarvo/Runtime/ClassIds.h"
 #include "Zarvo/Serialization/ContainerSerializers.h"
 #include "Zarvo/SkinEngine/Model/ModelObjectLookup.h"
@@ -966,7 +968,11 @@ void CSkinModel::ApplyState(const CState& state)
         id.Truncate(id.GetLength() - 6, false);
         if (auto* collection = FindModelObject<ICollection>(m_persistentObjects, id.GetString(), true))
         {
-            if (collection->GetCount() != entry.GetValue())
+            // A COLLECTION element brings a restored count into its own
+            // range ("min_count".."max_count"); other collections take it.
+            if (auto* skinCollection = dynamic_cast<CSkinCollection*>(collection))
+                skinCollection->RestoreCount(entry.GetValue());
+            else if (collection->GetCount() != entry.GetValue())
                 collection->SetCount(entry.GetValue());
         }
     }
