@@ -14,6 +14,8 @@
 #include "Zarvo/DataModel/Objects/MTProxies.h"
 #include "Zarvo/Runtime/ClassIds.h"
 #include "Zarvo/Runtime/DynamicObject.h"
+#include "Zarvo/SkinEngine/Model/SkinModelFactory.h"
+#include "Zarvo/SkinEngine/Parser/SkinParser.h"
 
 namespace Zarvo
 {
@@ -290,6 +292,31 @@ void ExposePluginObjects(const IPluginGUIConnections& connections, ISkinModel& m
     ExposeMappings("midi.input%d", controller->GetInputCCSettings(), inputs, model, filter, first, second, third);
     ExposeMappings("midi.output%d", controller->GetOutputCCSettings(), connections.GetOutputParams(), model, filter,
                    first, second, fourth);
+}
+
+bool LoadPluginModel(const char* path, ISkinModel& model, const IPluginGUIConnections& connections,
+                     Core::IMessageLog* log, Core::ICommand* first, Core::ICommand* second, ISkinModel* parentModel)
+{
+    SkinEngine::CSkinParser parser(log);
+    parser.SetRootElementName("MODEL");
+    SkinEngine::CSkinModelFactory builder(log, &parser, &model);
+    if (!builder.PreParseModel(path))
+        return false;
+    // The pre-parse has entered the names that the file refers to: only
+    // those of the plug-in's objects are published.
+    ISkinModelExposure& filter = model.GetObjectFilter();
+    ExposePluginObjects(connections, model, &filter, first, second, nullptr, nullptr);
+    if (parentModel != nullptr)
+        ExportModelObjects(model, *parentModel, &filter);
+    return builder.ParseModel(path, true);
+}
+
+bool LoadModelFile(const char* path, ISkinModel& model, Core::IMessageLog* log)
+{
+    SkinEngine::CSkinParser parser(log);
+    parser.SetRootElementName("MODEL");
+    SkinEngine::CSkinModelFactory builder(log, &parser, &model);
+    return builder.ParseModel(path, true);
 }
 
 bool ExportModelObjects(ISkinModel& target, ISkinModel& source, const ISkinModelExposure* filter)

@@ -2,6 +2,7 @@
 
 #include "Zarvo/Audio/Plugin/PluginGUI.h"
 #include "Zarvo/Core/Command.h"
+#include "Zarvo/Core/IMessageLog.h"
 #include "Zarvo/SkinEngine/Model/SkinModel.h"
 #include "Zarvo/SkinEngine/Model/SkinModelExposure.h"
 
@@ -32,6 +33,20 @@ namespace Plugin
 void ExposePluginObjects(const IPluginGUIConnections& connections, SkinEngine::ISkinModel& model,
                          const SkinEngine::ISkinModelExposure* filter, Core::ICommand* first, Core::ICommand* second,
                          Core::ICommand* third, Core::ICommand* fourth);
+
+// Reads a plug-in model file into `model`: a pre-parse marks the names that
+// the file refers to, the plug-in's objects among them are published
+// (ExposePluginObjects with the model's filter, the two commands as first
+// and second), the exposed objects of `parentModel` (may be null) are
+// exported into it, and then the file's own objects are built. False when a
+// pass failed (the builder has logged why). Runs on the model's thread.
+bool LoadPluginModel(const char* path, SkinEngine::ISkinModel& model, const IPluginGUIConnections& connections,
+                     Core::IMessageLog* log, Core::ICommand* first, Core::ICommand* second,
+                     SkinEngine::ISkinModel* parentModel);
+
+// Reads a model file into `model`, building what the file refers to or
+// keeps. False when a pass failed.
+bool LoadModelFile(const char* path, SkinEngine::ISkinModel& model, Core::IMessageLog* log);
 
 // Registers the exposed objects of `source` in the all-objects dictionary of
 // `target` under the source's name, "." and their identifier (the bare
