@@ -1,6 +1,7 @@
 #include "Zarvo/Audio/Plugin/PluginModelObjects.h"
 
 #include <cstdio>
+#include <string>
 #include <memory>
 
 #include "Zarvo/Audio/Plugin/ExposedSettingWrappers.h"
@@ -35,12 +36,27 @@ namespace
 
 const int kAllParts = 7;
 
-// Room for the longest name: the prefix, an int and a suffix.
+// A published name: a fixed prefix with an index, or a base name and a
+// suffix. Never cut, whatever the lengths.
 struct CName
 {
-    char text[64];
-    CName(const char* format, int index) { std::snprintf(text, sizeof(text), format, index); }
-    CName(const char* base, const char* suffix) { std::snprintf(text, sizeof(text), "%s.%s", base, suffix); }
+    std::string value;
+    const char* text;
+    CName(const char* format, int index) : value(Format(format, index)), text(value.c_str()) {}
+    CName(const char* base, const char* suffix)
+        : value(std::string(base) + "." + suffix), text(value.c_str())
+    {
+    }
+    CName(const CName&) = delete;
+    CName& operator=(const CName&) = delete;
+
+private:
+    static std::string Format(const char* format, int index)
+    {
+        char buffer[96];
+        std::snprintf(buffer, sizeof(buffer), format, index);
+        return buffer;
+    }
 };
 
 int ParamFlags(const ISkinModelExposure* filter, const char* name)
