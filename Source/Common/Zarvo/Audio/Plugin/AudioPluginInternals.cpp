@@ -1,0 +1,440 @@
+#include "Zarvo/Audio/Plugin/AudioPluginInternals.h"
+
+#include "Zarvo/DataModel/Objects/EnumToText.h"
+#include "Zarvo/Serialization/ContainerSerializers.h"
+#include "Zarvo/Serialization/ItemNames.h"
+#include "Zarvo/Serialization/MemDataObject.h"
+
+namespace Zarvo
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+using DataModel::Objects::CParamInfo;
+using DataModel::Objects::IConstParamInfo;
+
+namespace
+{
+
+const int kStateVersion = 2;
+const int kUndoLimit = 128;
+const float kBypassFadeMilliseconds = 10.0f;
+const char kSettingItemName[] = "setting";
+
+// A settings collection seen as a vector of serialisable items, for the
+// vector serializers; an entry that is not serialisable writes and reads
+// nothing (and fails).
+template <class I> class TSettingRecords
+{
+public:
+    explicit TSettingRecords(Containers::TIVector<I>& settings) : m_pSettings(&settings) {}
+    int GetCount() const { return m_pSettings->GetCount(); }
+    Serialization::ISerializable& operator[](int index) const
+    {
+        auto* record = dynamic_cast<Serialization::ISerializable*>(&m_pSettings->GetAt(index));
+        return record != nullptr ? *record : NoRecord();
+    }
+
+private:
+    class CNoRecord : public virtual Serialization::ISerializable
+    {
+    public:
+        bool Serialize(Serialization::IWriteDataStream&) const override { return false; }
+        bool DeSerialize(const Serialization::IReadDataStream&) override { return false; }
+    };
+    static Serialization::ISerializable& NoRecord()
+    {
+        static CNoRecord record;
+        return record;
+    }
+
+    Containers::TIVector<I>* m_pSettings;
+};
+
+template <class I>
+bool WriteSettings(Serialization::IWriteDataStream& stream, const char* name, Containers::TIVector<I>& settings)
+{
+    const TSettingRecords<I> records(settings);
+    const Serialization::TVectorSerializer<TSettingRecords<I>> writer(records, kSettingItemName);
+    return stream.WriteObject(name, writer);
+}
+
+template <class I>
+void ReadSettings(const Serialization::IReadDataStream& stream, const char* name, Containers::TIVector<I>& settings)
+{
+    TSettingRecords<I> records(settings);
+    Serialization::TVectorDeSerializer<TSettingRecords<I>> reader(records, kSettingItemName);
+    stream.ReadObject(name, reader);
+}
+
+// Notes whether the stream held the record at all.
+class CPresenceReader : public Serialization::IDeSerialize
+{
+public:
+    explicit CPresenceReader(Serialization::IDeSerialize& target) : m_pTarget(&target) {}
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        m_bFound = true;
+        return m_pTarget->DeSerialize(stream);
+    }
+    bool WasFound() const { return m_bFound; }
+
+private:
+    Serialization::IDeSerialize* m_pTarget;
+    bool m_bFound = false;
+};
+
+// Reads the nested record into the target; without such a record the target
+// reads an empty stream instead, which gives its defaults.
+void ReadRecordOrDefaults(const Serialization::IReadDataStream& stream, const char* name,
+                          Serialization::IDeSerialize& target)
+{
+    CPresenceReader reader(target);
+    stream.ReadObject(name, reader);
+    if (!reader.WasFound())
+    {
+        const Serialization::CMemDataObject empty;
+        target.DeSerialize(empty);
+    }
+}
+
+// The record of a core without editor: empty.
+class CEmptyRecord : public Serialization::ISerialize
+{
+public:
+    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
+};
+
+const DataModel::Objects::IConstProductInfo& GetEmptyProductInfo()
+{
+    static const DataModel::Objects::CProductInfo info("", "", "", "");
+    return info;
+}
+
+} // namespace
+
+CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, DSP::IConstParamsValues* setupValues,
+                                                     IPluginGUI* gui,
+                                                     const DataModel::Objects::IConstProductInfo* productInfo,
+                                                     double defaultRefreshRate, IStaticSettings* staticSettings)
+    : m_pFilter(filter), m_pGUI(gui), m_bypassManager(), m_bypassInfos(1),
+      m_inputParamInfos(&m_bypassInfos, &filter->GetInputParamInfos()), m_connections(), m_pluginModel(),
+      m_pProductInfo(nullptr),
+      m_MIDIController(1 + filter->GetInputParamInfos().GetCount(), filter->GetOutputParamInfos().GetCount()),
+      m_useGlobalMIDIInput(true), m_useGlobalMIDIOutput(true), m_useGlobalAutomation(true),
+      m_factoryPresets("Presets", Serialization::kXmlElements), m_programName("User"), m_historyManager(this),
+      m_pStaticSettings(staticSettings), m_lock(), m_pSetupValues(setupValues), m_pInputCCListener(nullptr),
+      m_pOutputCCListener(nullptr), m_pAutomationListener(nullptr), m_outputDataSync(), m_pPresets(nullptr)
+{
+    {
+        const CParamInfo bypass(0, "Bypass", "", "", new DataModel::Objects::CEnumToText("Off;On", 0), 0.0f, 1.0f,
+                                0.0f, 1);
+        dynamic_cast<CParamInfo&>(m_bypassInfos.GetAt(0)).CopyFrom(bypass);
+    }
+
+    CAudioPluginDefaultSettings& settings = m_pStaticSettings->GetDefaultSettings();
+    m_pInputCCListener = new Core::TCommand<CAudioPluginInternalsBase>(
+        &CAudioPluginInternalsBase::OnInputCCDefaultsChanged, this);
+    m_pOutputCCListener = new Core::TCommand<CAudioPluginInternalsBase>(
+        &CAudioPluginInternalsBase::OnOutputCCDefaultsChanged, this);
+    m_pAutomationListener = new Core::TCommand<CAudioPluginInternalsBase>(
+        &CAudioPluginInternalsBase::OnAutomationDefaultsChanged, this);
+    settings.GetInputCCChangedEvent().AddListener(m_pInputCCListener);
+    settings.GetOutputCCChangedEvent().AddListener(m_pOutputCCListener);
+    settings.GetAutomationChangedEvent().AddListener(m_pAutomationListener);
+
+    if (productInfo != nullptr)
+        m_pProductInfo = new DataModel::Objects::CProductInfo(*productInfo);
+    m_historyManager.SetMaxCount(kUndoLimit);
+
+    // The product's rate must be known before the first core loads the
+    // global settings, so that it stands when "global.pref" gives none.
+    settings.SetDefaultRefreshRate(defaultRefreshRate);
+    m_pStaticSettings->Init(m_inputParamInfos, GetOutputParamInfos());
+
+    settings.GetInputCCSettings(m_MIDIController.GetInputCCSettings());
+    settings.GetOutputCCSettings(m_MIDIController.GetOutputCCSettings());
+    settings.GetAutomationSettings(m_MIDIController.GetAutomationSettings());
+
+    const double refreshRate = settings.GetRefreshRate();
+    m_outputDataSync.SetRefreshRate(refreshRate);
+    if (DSP::IOutputDataSync* own = m_pFilter->GetOutputDataSync())
+        own->SetRefreshRate(refreshRate);
+
+    if (m_factoryPresets.LoadFile(m_pStaticSettings->GetDataPaths().GetFactoryPresetsPath()))
+        m_pPresets = new CAudioPluginXMLPresets(this);
+    else
+        m_pPresets = new CAudioPluginLegacyPresets(this);
+}
+
+CAudioPluginInternalsBase::~CAudioPluginInternalsBase()
+{
+    // The editor goes before the script model, the DSP object before the
+    // MIDI controller.
+    if (m_pGUI != nullptr)
+        m_pGUI->SetConnections(nullptr);
+    m_pluginModel.SetConnections(nullptr);
+    delete m_pGUI;
+    m_pGUI = nullptr;
+    delete m_pFilter;
+    m_pFilter = nullptr;
+    delete m_pProductInfo;
+    delete m_pSetupValues;
+    delete m_pPresets;
+
+    CAudioPluginDefaultSettings& settings = m_pStaticSettings->GetDefaultSettings();
+    settings.GetInputCCChangedEvent().RemoveListener(m_pInputCCListener);
+    settings.GetOutputCCChangedEvent().RemoveListener(m_pOutputCCListener);
+    settings.GetAutomationChangedEvent().RemoveListener(m_pAutomationListener);
+    delete m_pInputCCListener;
+    delete m_pOutputCCListener;
+    delete m_pAutomationListener;
+}
+
+bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    // The settings collections are reached through the controller's
+    // writable faces; writing them changes nothing.
+    auto& self = const_cast<CAudioPluginInternalsBase&>(*this);
+    bool result = stream.WriteInt("version", kStateVersion);
+    result = stream.WriteString("progName", m_programName.GetString()) && result;
+    if (IsConnected())
+    {
+        const float bypass = m_connections.m_pInputParams->GetAt(0).GetValue();
+        result = stream.WriteFloat("bypass", bypass) && result;
+        const CInputParamsSerializer inputParams(m_connections.m_pInputParams);
+        result = stream.WriteObject("inputParams", inputParams) && result;
+    }
+
+    const bool useGlobalInput = m_useGlobalMIDIInput.GetValue();
+    result = stream.WriteBool("MIDIInputDefault", useGlobalInput) && result;
+    if (!useGlobalInput)
+        result = WriteSettings(stream, "MIDIInputSettings", self.m_MIDIController.GetInputCCSettings()) && result;
+
+    const bool useGlobalOutput = m_useGlobalMIDIOutput.GetValue();
+    result = stream.WriteBool("MIDIOutputDefault", useGlobalOutput) && result;
+    if (!useGlobalOutput)
+        result = WriteSettings(stream, "MIDIOutputSettings", self.m_MIDIController.GetOutputCCSettings()) && result;
+
+    if (m_pGUI != nullptr)
+        result = stream.WriteObject("GUI", *m_pGUI) && result;
+    else
+        result = stream.WriteObject("GUI", CEmptyRecord()) && result;
+    result = stream.WriteObject("model", m_pluginModel) && result;
+
+    const bool useGlobalAutomation = m_useGlobalAutomation.GetValue();
+    result = stream.WriteBool("AutomationOutputDefault", useGlobalAutomation) && result;
+    if (!useGlobalAutomation)
+    {
+        result = WriteSettings(stream, "AutomationOutputSettings", self.m_MIDIController.GetAutomationSettings()) &&
+                 result;
+    }
+    return result;
+}
+
+bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    int version = 0;
+    stream.ReadInt("version", version);
+
+    char* name = nullptr;
+    if (stream.ReadString("progName", name))
+        m_programName = name;
+    else
+        m_programName = "Default";
+    delete[] name;
+
+    if (IsConnected())
+    {
+        float bypass = 0.0f;
+        stream.ReadFloat("bypass", bypass);
+        m_connections.m_pInputParams->GetAt(0).SetValue(bypass);
+        CInputParamsSerializer inputParams(m_connections.m_pInputParams);
+        ReadRecordOrDefaults(stream, "inputParams", inputParams);
+    }
+
+    CAudioPluginDefaultSettings& settings = m_pStaticSettings->GetDefaultSettings();
+
+    settings.GetInputCCSettings(m_MIDIController.GetInputCCSettings());
+    bool useGlobalInput = true;
+    stream.ReadBool("MIDIInputDefault", useGlobalInput);
+    m_useGlobalMIDIInput.SetValue(useGlobalInput);
+    if (!useGlobalInput)
+        ReadSettings(stream, "MIDIInputSettings", m_MIDIController.GetInputCCSettings());
+
+    settings.GetOutputCCSettings(m_MIDIController.GetOutputCCSettings());
+    bool useGlobalOutput = true;
+    stream.ReadBool("MIDIOutputDefault", useGlobalOutput);
+    m_useGlobalMIDIOutput.SetValue(useGlobalOutput);
+    if (!useGlobalOutput)
+        ReadSettings(stream, "MIDIOutputSettings", m_MIDIController.GetOutputCCSettings());
+
+    if (m_pGUI != nullptr)
+        ReadRecordOrDefaults(stream, "GUI", *m_pGUI);
+    ReadRecordOrDefaults(stream, "model", m_pluginModel);
+
+    // States before version 2 hold no automation output settings: the
+    // instance follows the global ones.
+    settings.GetAutomationSettings(m_MIDIController.GetAutomationSettings());
+    m_useGlobalAutomation.SetValue(true);
+    if (version >= 2)
+    {
+        bool useGlobalAutomation = true;
+        stream.ReadBool("AutomationOutputDefault", useGlobalAutomation);
+        m_useGlobalAutomation.SetValue(useGlobalAutomation);
+        if (!useGlobalAutomation)
+            ReadSettings(stream, "AutomationOutputSettings", m_MIDIController.GetAutomationSettings());
+    }
+    return true;
+}
+
+bool CAudioPluginInternalsBase::CInputParamsSerializer::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    const int count = m_pParams->GetCount() - 1;
+    if (count <= 0)
+        return true;
+    bool result = stream.WriteInt("paramCount", count);
+    Core::CCharString name;
+    for (int i = 0; i < count; ++i)
+    {
+        Serialization::BuildItemName("param", i, name);
+        const float value = m_pParams->GetAt(i + 1).GetValue();
+        result = stream.WriteFloat(name.GetString(), value) && result;
+    }
+    return result;
+}
+
+bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    const int count = m_pParams->GetCount() - 1;
+    if (count <= 0)
+        return true;
+    // The stored count is not used: the instance's own parameters are read.
+    int storedCount = 0;
+    const bool result = stream.ReadInt("paramCount", storedCount);
+    Core::CCharString name;
+    for (int i = 0; i < count; ++i)
+    {
+        ICaptureParam& param = m_pParams->GetAt(i + 1);
+        float value = param.GetInfo().GetDefault();
+        Serialization::BuildItemName("param", i, name);
+        if (!stream.ReadFloat(name.GetString(), value))
+            value = param.GetInfo().GetDefault();
+        param.SetValue(value);
+    }
+    return result;
+}
+
+void CAudioPluginInternalsBase::Connect(ICaptureParams& inputParams, IConstCaptureParams& outputParams,
+                                        IConstCaptureCurveFactories& outputCurves)
+{
+    m_connections.m_pProductInfo = &GetProductInfo();
+    m_connections.m_pProcessInfo = &m_pFilter->GetProcessInfo();
+    m_connections.m_pInputParams = &inputParams;
+    m_connections.m_pOutputParams = &outputParams;
+    m_connections.m_pOutputCurves = &outputCurves;
+    m_connections.m_pPluginModel = &m_pluginModel;
+    m_connections.m_pPluginState = this;
+    m_connections.m_pHistoryManager = &m_historyManager;
+    m_connections.m_pMIDIController = &m_MIDIController;
+    m_connections.m_pDefaultSettings = &m_pStaticSettings->GetDefaultSettings();
+    m_connections.m_pUseGlobalMIDIInput = &m_useGlobalMIDIInput;
+    m_connections.m_pUseGlobalMIDIOutput = &m_useGlobalMIDIOutput;
+    m_connections.m_pUseGlobalAutomation = &m_useGlobalAutomation;
+    m_connections.m_pFactoryPresets = m_pPresets;
+    m_connections.m_pDataPaths = &m_pStaticSettings->GetDataPaths();
+
+    m_pluginModel.SetConnections(&m_connections);
+    if (m_pGUI != nullptr)
+        m_pGUI->SetConnections(&m_connections);
+}
+
+void CAudioPluginInternalsBase::Disconnect()
+{
+    if (m_pGUI != nullptr)
+        m_pGUI->SetConnections(nullptr);
+    m_pluginModel.SetConnections(nullptr);
+    // The host adapter's parameter objects go away after this: the state no
+    // longer reaches them.
+    m_connections.Clear();
+}
+
+bool CAudioPluginInternalsBase::IsConnected() const
+{
+    return m_connections.m_pInputParams != nullptr;
+}
+
+void CAudioPluginInternalsBase::SetSampleRate(double sampleRate, bool resetParams)
+{
+    m_outputDataSync.SetSampleRate(sampleRate);
+    m_bypassManager.SetSampleRate(sampleRate);
+    m_bypassManager.SetFadeTime(kBypassFadeMilliseconds);
+    m_pFilter->Init(m_pSetupValues, resetParams, sampleRate);
+}
+
+DSP::IOutputDataSync& CAudioPluginInternalsBase::GetOutputDataSync()
+{
+    if (DSP::IOutputDataSync* own = m_pFilter->GetOutputDataSync())
+        return *own;
+    return m_outputDataSync;
+}
+
+void CAudioPluginInternalsBase::AdvanceOutputDataSync(int samples)
+{
+    if (m_pFilter->GetOutputDataSync() == nullptr)
+        m_outputDataSync.Advance(samples);
+}
+
+void CAudioPluginInternalsBase::GetChannelCounts(int& inputCount, int& outputCount) const
+{
+    GetIOCounts(m_pFilter->GetProcessInfo(), inputCount, outputCount);
+}
+
+const DataModel::Objects::IConstProductInfo& CAudioPluginInternalsBase::GetProductInfo() const
+{
+    if (m_pProductInfo != nullptr)
+        return *m_pProductInfo;
+    if (m_pFilter != nullptr)
+        return m_pFilter->GetInfo();
+    return GetEmptyProductInfo();
+}
+
+void CAudioPluginInternalsBase::OnInputCCDefaultsChanged()
+{
+    if (m_useGlobalMIDIInput.GetValue())
+        m_pStaticSettings->GetDefaultSettings().GetInputCCSettings(m_MIDIController.GetInputCCSettings());
+}
+
+void CAudioPluginInternalsBase::OnOutputCCDefaultsChanged()
+{
+    if (m_useGlobalMIDIOutput.GetValue())
+        m_pStaticSettings->GetDefaultSettings().GetOutputCCSettings(m_MIDIController.GetOutputCCSettings());
+}
+
+void CAudioPluginInternalsBase::OnAutomationDefaultsChanged()
+{
+    if (m_useGlobalAutomation.GetValue())
+        m_pStaticSettings->GetDefaultSettings().GetAutomationSettings(m_MIDIController.GetAutomationSettings());
+}
+
+CAudioPluginInternals::CAudioPluginInternals(DSP::IFilter* filter, DSP::IConstParamsValues* setupValues,
+                                             IPluginGUI* gui,
+                                             const DataModel::Objects::IConstProductInfo* productInfo,
+                                             double defaultRefreshRate)
+    : CAudioPluginInternalsBase(filter, setupValues, gui, productInfo, defaultRefreshRate, &GetStaticSettings())
+{
+}
+
+CAudioPluginInternals::~CAudioPluginInternals() = default;
+
+CAudioPluginInternalsBase::IStaticSettings& CAudioPluginInternals::GetStaticSettings()
+{
+    static TAudioPluginConfig<CAudioPluginDllFilePaths> config;
+    return config;
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zarvo

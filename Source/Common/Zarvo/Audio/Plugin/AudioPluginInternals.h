@@ -1,0 +1,242 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "Zarvo/Audio/DSP/Filter.h"
+#include "Zarvo/Audio/DSP/Filters/FilterBypassManager.h"
+#include "Zarvo/Audio/DSP/OutputDataSync.h"
+#include "Zarvo/Audio/Plugin/AudioPluginDataPath.h"
+#include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
+#include "Zarvo/Audio/Plugin/AudioPluginModel.h"
+#include "Zarvo/Audio/Plugin/AudioPluginPresets.h"
+#include "Zarvo/Audio/Plugin/MIDIController.h"
+#include "Zarvo/Audio/Plugin/PluginGUI.h"
+#include "Zarvo/Containers/VectorMux.h"
+#include "Zarvo/Core/CharString.h"
+#include "Zarvo/Core/Command.h"
+#include "Zarvo/CoreUtilities/Collection.h"
+#include "Zarvo/DataModel/Bool.h"
+#include "Zarvo/DataModel/Objects/ParamInfo.h"
+#include "Zarvo/DataModel/Objects/ProductInfo.h"
+#include "Zarvo/Serialization/DataStream.h"
+#include "Zarvo/Serialization/IncrementalHistoryManager.h"
+#include "Zarvo/Serialization/Serializable.h"
+#include "Zarvo/Serialization/XmlDataObject.h"
+#include "Zarvo/System/CriticalSection.h"
+
+namespace Zarvo
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+// The host-independent heart of one plug-in instance. It owns the DSP
+// object and the editor object (either may be given by a product hook),
+// puts the "Bypass" parameter ("Off;On", 0 to 1, default 0) in front of the
+// DSP object's input parameters, and keeps the instance's MIDI and
+// automation output settings with their three use-global flags, the program
+// name ("User" when new), the factory presets, the undo history (at most
+// 128 snapshots, none taken by the core itself), an output data sync and
+// the core lock (which the core never takes itself: the host adapter holds
+// it while it publishes curves, and the curve store forwards to it).
+//
+// The host adapter builds its parameter objects and curve store around the
+// core and then calls Connect, which fills the connections record and hands
+// it to the script model and to the editor. Disconnect takes it back.
+//
+// The plug-in state (Serialize / DeSerialize) is what every program, chunk,
+// preset and undo snapshot holds: "version" 2, "progName", "bypass" and
+// "inputParams" (only while connected), "MIDIInputDefault" and, when false,
+// "MIDIInputSettings", the same for "MIDIOutput...", "GUI" (the editor's
+// record; empty without editor), "model" (the script model's record),
+// "AutomationOutputDefault" and, when false, "AutomationOutputSettings".
+//
+// Threads: construction, Connect, Disconnect, destruction and the state run
+// on the host's user-interface thread; SetSampleRate on the thread of the
+// host's resume; GetOutputDataSync and AdvanceOutputDataSync on the audio
+// thread.
+class CAudioPluginInternalsBase : public virtual Serialization::ISerializable
+{
+public:
+    using IParamInfos = DSP::IParamInfos;
+
+    // The process-wide configuration: data paths and global settings.
+    class IStaticSettings
+    {
+    public:
+        // Sizes the global settings after the first instance's parameter
+        // descriptions and loads "global.pref"; later calls change nothing.
+        virtual void Init(const IConstParamInfoList& inputs, const IConstParamInfoList& outputs) = 0;
+        virtual CAudioPluginDefaultSettings& GetDefaultSettings() = 0;
+        virtual const IAudioPluginDataPath& GetDataPaths() const = 0;
+        virtual ~IStaticSettings() = default;
+    };
+
+    // Takes ownership of `filter` (required), `setupValues` and `gui` (each
+    // may be null); copies `productInfo` (may be null). `staticSettings`
+    // must outlive the core.
+    CAudioPluginInternalsBase(DSP::IFilter* filter, DSP::IConstParamsValues* setupValues, IPluginGUI* gui,
+                              const DataModel::Objects::IConstProductInfo* productInfo,
+                              double defaultRefreshRate, IStaticSettings* staticSettings);
+    ~CAudioPluginInternalsBase() override;
+
+    CAudioPluginInternalsBase(const CAudioPluginInternalsBase&) = delete;
+    CAudioPluginInternalsBase& operator=(const CAudioPluginInternalsBase&) = delete;
+
+    // Writes the plug-in state; false when a single write failed.
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    // Reads the plug-in state with a fallback for everything missing;
+    // always true.
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+
+    // The host adapter's parameter objects (input ones with bypass first)
+    // and curve store; they must stay until Disconnect.
+    void Connect(ICaptureParams& inputParams, IConstCaptureParams& outputParams,
+                 IConstCaptureCurveFactories& outputCurves);
+    void Disconnect();
+    bool IsConnected() const;
+
+    // Publication clock, bypass fade (10 ms) and DSP object at the rate;
+    // with `resetParams` the DSP parameters go back to their defaults.
+    void SetSampleRate(double sampleRate, bool resetParams);
+    // The DSP object's own sync when it has one, else the core's.
+    DSP::IOutputDataSync& GetOutputDataSync();
+    // Advances the core's sync unless the DSP object paces its own.
+    void AdvanceOutputDataSync(int samples);
+    // The counts of GetIOCounts for the DSP object.
+    void GetChannelCounts(int& inputCount, int& outputCount) const;
+    // The copy given at construction, else the DSP object's, else an empty
+    // description.
+    const DataModel::Objects::IConstProductInfo& GetProductInfo() const;
+
+    DSP::IFilter& GetFilter() { return *m_pFilter; }
+    const DSP::IFilter& GetFilter() const { return *m_pFilter; }
+    // Null when the core has no editor.
+    IPluginGUI* GetGUI() { return m_pGUI; }
+    DSP::CFilterBypassManager& GetBypassManager() { return m_bypassManager; }
+    // "Bypass", then the DSP object's input descriptions.
+    const IParamInfos& GetInputParamInfos() const { return m_inputParamInfos; }
+    const IParamInfos& GetOutputParamInfos() const { return m_pFilter->GetOutputParamInfos(); }
+    const CGUIConnections& GetConnections() const { return m_connections; }
+    CAudioPluginModel& GetPluginModel() { return m_pluginModel; }
+    CMIDIController& GetMIDIController() { return m_MIDIController; }
+    DataModel::CBool& GetUseGlobalMIDIInput() { return m_useGlobalMIDIInput; }
+    DataModel::CBool& GetUseGlobalMIDIOutput() { return m_useGlobalMIDIOutput; }
+    DataModel::CBool& GetUseGlobalAutomation() { return m_useGlobalAutomation; }
+    // The factory presets file as loaded at construction (empty when it
+    // did not load).
+    const Serialization::CXmlDataObject& GetFactoryPresetsDocument() const { return m_factoryPresets; }
+    const char* GetProgramName() const { return m_programName.GetString(); }
+    void SetProgramName(const char* name) { m_programName = name; }
+    Serialization::CIncrementalHistoryManager& GetHistoryManager() { return m_historyManager; }
+    IStaticSettings& GetConfiguration() { return *m_pStaticSettings; }
+    System::CCriticalSection& GetLock() { return m_lock; }
+    IPresets& GetPresets() { return *m_pPresets; }
+
+private:
+    using CBypassInfos = CoreUtilities::TCollection<DataModel::Objects::CParamInfo,
+                                                    DataModel::Objects::IConstParamInfo>;
+
+    // Writes and reads "inputParams": "paramCount" and "param" + i for the
+    // input parameters after bypass, in their own units.
+    class CInputParamsSerializer : public virtual Serialization::ISerializable
+    {
+    public:
+        explicit CInputParamsSerializer(ICaptureParams* params) : m_pParams(params) {}
+        bool Serialize(Serialization::IWriteDataStream& stream) const override;
+        bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+        ~CInputParamsSerializer() override = default;
+
+    private:
+        ICaptureParams* m_pParams;
+    };
+
+    void OnInputCCDefaultsChanged();
+    void OnOutputCCDefaultsChanged();
+    void OnAutomationDefaultsChanged();
+
+    DSP::IFilter* m_pFilter;
+    IPluginGUI* m_pGUI;
+    DSP::CFilterBypassManager m_bypassManager;
+    CBypassInfos m_bypassInfos;
+    Containers::TVectorMux<DataModel::Objects::IConstParamInfo> m_inputParamInfos;
+    CGUIConnections m_connections;
+    CAudioPluginModel m_pluginModel;
+    DataModel::Objects::CProductInfo* m_pProductInfo;
+    CMIDIController m_MIDIController;
+    DataModel::CBool m_useGlobalMIDIInput;
+    DataModel::CBool m_useGlobalMIDIOutput;
+    DataModel::CBool m_useGlobalAutomation;
+    Serialization::CXmlDataObject m_factoryPresets;
+    Core::CCharString m_programName;
+    Serialization::CIncrementalHistoryManager m_historyManager;
+    IStaticSettings* m_pStaticSettings;
+    System::CCriticalSection m_lock;
+    DSP::IConstParamsValues* m_pSetupValues;
+    Core::ICommand* m_pInputCCListener;
+    Core::ICommand* m_pOutputCCListener;
+    Core::ICommand* m_pAutomationListener;
+    DSP::COutputDataSync m_outputDataSync;
+    IPresets* m_pPresets;
+};
+
+// The process-wide configuration over a paths class: the paths object and
+// the global settings over it. Init sizes and loads the global settings
+// once, whichever thread comes first.
+template <class Paths> class TAudioPluginConfig : public CAudioPluginInternalsBase::IStaticSettings
+{
+public:
+    // The arguments construct the paths object.
+    template <class... A>
+    explicit TAudioPluginConfig(A&&... arguments)
+        : m_bInitialised(false), m_paths(std::forward<A>(arguments)...), m_defaultSettings(&m_paths)
+    {
+    }
+    ~TAudioPluginConfig() override = default;
+
+    TAudioPluginConfig(const TAudioPluginConfig&) = delete;
+    TAudioPluginConfig& operator=(const TAudioPluginConfig&) = delete;
+
+    void Init(const IConstParamInfoList& inputs, const IConstParamInfoList& outputs) override
+    {
+        std::lock_guard<std::mutex> guard(m_initMutex);
+        if (m_bInitialised)
+            return;
+        m_defaultSettings.SetParamInfos(inputs, outputs);
+        m_defaultSettings.Load();
+        m_bInitialised = true;
+    }
+    CAudioPluginDefaultSettings& GetDefaultSettings() override { return m_defaultSettings; }
+    const IAudioPluginDataPath& GetDataPaths() const override { return m_paths; }
+    bool IsInitialised() const
+    {
+        std::lock_guard<std::mutex> guard(m_initMutex);
+        return m_bInitialised;
+    }
+
+private:
+    bool m_bInitialised;
+    Paths m_paths;
+    CAudioPluginDefaultSettings m_defaultSettings;
+    mutable std::mutex m_initMutex;
+};
+
+// The core with this process's configuration: the data paths of the library
+// that holds this code and the global settings, created by the first core
+// of the process and kept until it exits (nothing is saved then).
+class CAudioPluginInternals : public CAudioPluginInternalsBase
+{
+public:
+    CAudioPluginInternals(DSP::IFilter* filter, DSP::IConstParamsValues* setupValues, IPluginGUI* gui,
+                          const DataModel::Objects::IConstProductInfo* productInfo, double defaultRefreshRate);
+    ~CAudioPluginInternals() override;
+
+    static IStaticSettings& GetStaticSettings();
+};
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zarvo
