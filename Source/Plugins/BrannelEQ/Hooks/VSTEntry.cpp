@@ -27,7 +27,7 @@ void RegisterClasses()
 
 } // namespace
 
-AudioEffect* createEffectInstance(audioMasterCallback audioMaster)
+ZarvoExt::VSTPlugin::CVSTPlug* createEffectInstance(audioMasterCallback audioMaster)
 {
     if (!Product::CanCreatePlugin())
         return nullptr;
@@ -49,7 +49,7 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
         if (audioMaster == nullptr || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
             return nullptr;
         RegisterClasses();
-        AudioEffect* effect = createEffectInstance(audioMaster);
+        ZarvoExt::VSTPlugin::CVSTPlug* effect = createEffectInstance(audioMaster);
         return effect != nullptr ? effect->getAeffect() : nullptr;
     }
     catch (abi::__forced_unwind&)
