@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,11 @@ namespace ZarvoTest
 // not a readable 64-bit ELF object with a dynamic symbol table.
 inline bool ReadExportedSymbols(const std::string& path, std::vector<std::string>& names, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(file ? static_cast<size_t>(file.tellg()) : 0);
+    file.seekg(0);
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        bytes.clear();
     if (bytes.size() < sizeof(Elf64_Ehdr))
     {
         error = "cannot read " + path;
