@@ -271,7 +271,9 @@ TEST_F(ModelValueWrappers, TheCountIsWrittenTruncatedAndUnclampedAndFollowsTheCo
 
 TEST_F(ModelValueWrappers, FloatsBeyondTheIntRangeSaturateAndNaNGivesZero)
 {
-    // No factory: the collection takes any count without building items.
+    // No factory: the collection takes any count up to its cap without
+    // building items.
+    const int cap = CSkinCollection::kMaxCount;
     std::unique_ptr<IWrapper> count(NewCountWrapper(bands, Integer("bands.count", 0, 2147483648.0f, 0)));
     std::unique_ptr<IWrapper> period(
         NewRefreshTimeWrapper(refresh, Integer("a.refresh_time_ms", 0, 1e6f, 50)));
@@ -280,7 +282,7 @@ TEST_F(ModelValueWrappers, FloatsBeyondTheIntRangeSaturateAndNaNGivesZero)
         float written;
         int period;
         int count;
-    } table[] = {{2147483648.0f, INT_MAX, INT_MAX},
+    } table[] = {{2147483648.0f, INT_MAX, cap},
                  {kNaN, 0, 0},
                  {-1e10f, INT_MIN, 0},
                  {20.9f, 20, 20},
@@ -295,7 +297,7 @@ TEST_F(ModelValueWrappers, FloatsBeyondTheIntRangeSaturateAndNaNGivesZero)
         EXPECT_EQ(bands.GetCount(), row.count);
     }
     bands.SetCount(INT_MAX);
-    EXPECT_FLOAT_EQ(count->GetValue(), 2147483648.0f);
+    EXPECT_FLOAT_EQ(count->GetValue(), static_cast<float>(cap));
 }
 
 TEST_F(ModelValueWrappers, TheForEachCountFollowsItsCollections)

@@ -75,6 +75,10 @@ public:
     // Copy into the axis description; the curve raises info-changed once.
     void SetXInfo(const IConstParamInfo& info);
     void SetYInfo(const IConstParamInfo& info);
+    // The axis descriptions themselves, for an owner that fills them in
+    // place; a change raises the curve's info-changed as above.
+    CParamInfo& GetEditableXInfo() { return m_xInfo; }
+    CParamInfo& GetEditableYInfo() { return m_yInfo; }
     // Copies the axes, the comment and the name, makes a clone of the other
     // description's default function the explicit default, and raises
     // info-changed once. Copying a description onto itself changes nothing

@@ -62,6 +62,8 @@ public:
 
     const IConstObjectInfo& GetObjectInfo() const override;
     const IConstCurveInfo& GetInfo() const override;
+    // The description, for the owner to fill (name and comment).
+    CCurveInfo& GetEditableInfo() { return m_info; }
     // The history itself.
     const Math::IFunction& GetValue() const override;
     Core::IEventProvider& GetValueChangedEvent() override;
@@ -116,6 +118,8 @@ public:
 
     const IConstObjectInfo& GetObjectInfo() const override;
     const IConstSurfaceInfo& GetInfo() const override;
+    // The description, for the owner to fill (name and comment).
+    CSurfaceInfo& GetEditableInfo() { return m_info; }
     // The history itself.
     const Math::IBinaryFunction& GetValue() const override;
     Core::IEventProvider& GetValueChangedEvent() override;

@@ -58,6 +58,11 @@ public:
     void SetXInfo(const IConstParamInfo& info);
     void SetYInfo(const IConstParamInfo& info);
     void SetZInfo(const IConstParamInfo& info);
+    // The axis descriptions themselves, for an owner that fills them in
+    // place; a change raises the surface's info-changed as above.
+    CParamInfo& GetEditableXInfo() { return m_xInfo; }
+    CParamInfo& GetEditableYInfo() { return m_yInfo; }
+    CParamInfo& GetEditableZInfo() { return m_zInfo; }
 
 private:
     void RegisterAxisListener();

@@ -178,11 +178,22 @@ CSkinCollection::~CSkinCollection() = default;
 void CSkinCollection::SetCount(int count)
 {
     // No item is ever looked up below index 0.
-    count = std::max(count, 0);
+    count = std::min(std::max(count, 0), kMaxCount);
     if (count == m_nCount)
         return;
     m_nCount = count;
     SynchronizeItems();
+}
+
+void CSkinCollection::SetCountRange(int minCount, int maxCount)
+{
+    m_nMinCount = minCount;
+    m_nMaxCount = std::max(minCount, maxCount);
+}
+
+void CSkinCollection::RestoreCount(int count)
+{
+    SetCount(std::min(std::max(count, m_nMinCount), m_nMaxCount));
 }
 
 // ---------------------------------------------------------------------------

@@ -110,15 +110,37 @@ private:
 
 // A COLLECTION: a collection whose count is set from outside (its initial
 // count, its "count" parameter, a link, a restored state).
+//
+// Every count is bounded to 0..kMaxCount, so that no file, link or saved
+// state can make a collection build more items than a skin could ever show
+// (a count of billions would hold the thread that builds them for hours).
+// The element's own range ("min_count".."max_count") describes the count
+// for the controls that edit it; a count restored from a saved state is
+// brought into that range as well (RestoreCount).
 class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::ICollection
 {
 public:
+    // The largest count of any collection.
+    static constexpr int kMaxCount = 4096;
+
     explicit CSkinCollection(const char* id);
     ~CSkinCollection() override;
 
-    // Stores the count, at least 0, and synchronises the items; an unchanged
-    // count does nothing. The one place that bounds the count.
+    // Stores the count, bounded to 0..kMaxCount, and synchronises the items;
+    // an unchanged count does nothing. The one place that bounds the count.
     void SetCount(int count) override;
+
+    // The element's range (0..INT_MAX until set); a maximum below the
+    // minimum is taken as the minimum.
+    void SetCountRange(int minCount, int maxCount);
+    int GetMinCount() const { return m_nMinCount; }
+    int GetMaxCount() const { return m_nMaxCount; }
+    // SetCount of the count brought into the element's range.
+    void RestoreCount(int count);
+
+private:
+    int m_nMinCount = 0;
+    int m_nMaxCount = 2147483647;
 };
 
 // A FOREACH: a collection that follows others. Its count is the smallest

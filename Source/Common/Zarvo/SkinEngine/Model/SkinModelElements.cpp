@@ -1,0 +1,692 @@
+// The element handlers of the model builder that create data objects, links
+// and connections.
+
+#include "Zarvo/SkinEngine/Model/SkinModelFactory.h"
+
+#include "Zarvo/DataModel/Objects/CaptureLinks.h"
+#include "Zarvo/DataModel/Objects/CaptureParam.h"
+#include "Zarvo/DataModel/Objects/CaptureParamAnimation.h"
+#include "Zarvo/DataModel/Objects/CaptureParamConnection.h"
+#include "Zarvo/DataModel/Objects/CaptureParamTimeLink.h"
+#include "Zarvo/DataModel/Objects/CaptureString.h"
+#include "Zarvo/DataModel/Objects/ComputedParams.h"
+#include "Zarvo/DataModel/Objects/HistoryObjects.h"
+#include "Zarvo/DataModel/Objects/MultipleCaptureLinks.h"
+#include "Zarvo/Math/Constants.h"
+#include "Zarvo/Math/Formula/FormulaBuilders.h"
+#include "Zarvo/Math/FunctionsAggregate.h"
+#include "Zarvo/Math/FunctionsLibrary.h"
+#include "Zarvo/SkinEngine/Model/ConnectCommands.h"
+#include "Zarvo/SkinEngine/Model/ParametrizedCaptureObject.h"
+#include "Zarvo/SkinEngine/Model/SkinModel.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace Zarvo
+{
+namespace SkinEngine
+{
+
+using Containers::CNamedAttributes;
+using Containers::IConstNamedAttributes;
+using namespace DataModel::Objects;
+
+namespace
+{
+
+bool IsTrue(const IConstNamedAttributes& attributes, const char* name)
+{
+    return CNamedAttributes::IsValue(attributes, name, "true");
+}
+
+bool IsModifyOnly(const IConstNamedAttributes& attributes)
+{
+    return CNamedAttributes::IsValue(attributes, "trigger_condition", "modify");
+}
+
+MuxFunction ReadParamMuxFunction(const IConstNamedAttributes& attributes)
+{
+    static const struct
+    {
+        const char* text;
+        MuxFunction function;
+    } kFunctions[] = {{"max", &MuxMax},         {"min", &MuxMin},          {"-max", &MuxNegMax},
+                      {"-min", &MuxNegMin},     {"-mean", &MuxNegMean},    {"<", &MuxIncreasing},
+                      {"<=", &MuxNonDecreasing}, {">", &MuxDecreasing},     {">=", &MuxNonIncreasing},
+                      {"=", &MuxEqual}};
+    if (const char* value = attributes.GetValue("mux_function"))
+    {
+        for (const auto& entry : kFunctions)
+        {
+            if (std::strcmp(value, entry.text) == 0)
+                return entry.function;
+        }
+    }
+    return &MuxMean;
+}
+
+// The operation of a curve multiple link, or null for the link's own sum.
+std::unique_ptr<Math::TNFunctionsAggregate<Math::IFunction>>
+ReadCurveMuxFunction(const IConstNamedAttributes& attributes)
+{
+    using namespace Math;
+    const char* value = attributes.GetValue("mux_function");
+    if (value == nullptr)
+        return nullptr;
+    if (std::strcmp(value, "+") == 0)
+        return std::make_unique<TFunctionsOperation<&FunctionsLibrary::Sum>>();
+    if (std::strcmp(value, "-") == 0)
+        return std::make_unique<TFunctionsOperation<&FunctionsLibrary::Difference>>();
+    if (std::strcmp(value, "/") == 0)
+        return std::make_unique<TFunctionsOperation<&FunctionsLibrary::Division>>();
+    if (std::strcmp(value, "*") == 0)
+        return std::make_unique<TFunctionsOperation<&FunctionsLibrary::Product>>();
+    return nullptr;
+}
+
+// Walks the names of one kind of a formula's parameters.
+void WalkNames(Containers::TIConstValueIterator<const char*>* created, const std::function<void(const char*)>& visit)
+{
+    const std::unique_ptr<Containers::TIConstValueIterator<const char*>> names(created);
+    if (names == nullptr)
+        return;
+    for (names->First(); !names->IsEnd(); names->Next())
+        visit(names->Get());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Stored values
+
+bool CSkinModelFactory::OnParam(const IConstNamedAttributes& attributes)
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+    {
+        Log(0, "Cannot create parameter, id field is empty.");
+        return false;
+    }
+    const int flags = m_pFilter->GetParamFlags(id);
+    if (flags == 0)
+        return true;
+    std::unique_ptr<CCaptureParam> param(new CCaptureParam());
+    const bool result = ReadParamInfo(param->GetEditableInfo(), attributes, nullptr);
+    param->SetValue(param->GetInfo().GetDefault());
+    if (!m_pModel->AddParam(id, *param.release(), flags, true))
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    return result;
+}
+
+bool CSkinModelFactory::OnCurve(const IConstNamedAttributes& attributes)
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+    {
+        Log(0, "Cannot create curve, id field is empty.");
+        return false;
+    }
+    const int flags = m_pFilter->GetCurveFlags(id);
+    if (flags == 0)
+        return true;
+    std::unique_ptr<CCaptureCurve> curve(new CCaptureCurve());
+    bool result = ReadParamInfo(curve->GetEditableInfo().GetEditableXInfo(), attributes, "x_");
+    result = ReadParamInfo(curve->GetEditableInfo().GetEditableYInfo(), attributes, "y_") && result;
+    curve->SetValue(Math::CConstantFunction(curve->GetInfo().GetYInfo().GetDefault()));
+    result = m_pModel->AddCurve(id, static_cast<ModelTypes::Curve&>(*curve.release()), flags, true) && result;
+    ReadPersistenceAttributes(id, attributes);
+    return result;
+}
+
+bool CSkinModelFactory::OnString(const IConstNamedAttributes& attributes)
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+    {
+        Log(0, "Cannot create string, id field is empty.");
+        return false;
+    }
+    const int flags = m_pFilter->GetObjectFlags(id);
+    if (flags == 0)
+        return true;
+    std::unique_ptr<CCaptureString> string(new CCaptureString());
+    const char* defaultText = attributes.GetValue("default");
+    string->GetEditableInfo().SetDefault(defaultText != nullptr ? defaultText : "");
+    const bool result = ReadNameAndComment(string->GetEditableInfo(), attributes, nullptr);
+    string->SetValue(string->GetInfo().GetDefault());
+    m_pModel->AddString(id, static_cast<ModelTypes::String&>(*string.release()), flags, true);
+    ReadPersistenceAttributes(id, attributes);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Formula objects
+
+template <class Object>
+bool CSkinModelFactory::AddFormulaObject(const IConstNamedAttributes& attributes, const char* id, Object* object,
+                                         bool registered)
+{
+    if (!registered)
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    auto* formula = object->GetFormula();
+    if (formula == nullptr)
+        return true;
+    WalkNames(formula->CreateConstantNamesIterator(), [this, object](const char* name) {
+        QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureParam>(*m_pDictionary, object,
+                                                                            &Object::ConnectParam, name));
+    });
+    WalkNames(formula->CreateFunctionNamesIterator(), [this, object](const char* name) {
+        QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureCurve>(*m_pDictionary, object,
+                                                                            &Object::ConnectCurve, name));
+    });
+    WalkNames(formula->CreateBinaryFunctionNamesIterator(), [this, object](const char* name) {
+        QueueLink(new TConnectByRefWithIdCommand<Object, IConstCaptureSurface>(*m_pDictionary, object,
+                                                                              &Object::ConnectSurface, name));
+    });
+    return true;
+}
+
+bool CSkinModelFactory::OnFormulaParam(const IConstNamedAttributes& attributes)
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+    {
+        Log(0, "Cannot create param, id field is empty.");
+        return false;
+    }
+    const char* text = attributes.GetValue("formula");
+    std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
+        text != nullptr ? Math::FormulaToParametrizedConstant(text) : nullptr);
+    if (formula == nullptr)
+    {
+        Log(0, "Cannot create param, invalid formula.");
+        return false;
+    }
+    const int flags = m_pFilter->GetParamFlags(id);
+    if (flags == 0)
+        return true;
+    auto* object = new CFormulaParam(formula.release());
+    const bool info = ReadParamInfo(object->GetEditableInfo(), attributes, nullptr);
+    const bool registered =
+        m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(*object), flags, true);
+    return AddFormulaObject(attributes, id, object, registered) && info;
+}
+
+bool CSkinModelFactory::OnFormulaCurve(const IConstNamedAttributes& attributes)
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+    {
+        Log(0, "Cannot create curve, id field is empty.");
+        return false;
+    }
+    const char* text = attributes.GetValue("formula");
+    const char* variable = attributes.GetValue("variable");
+    std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> formula(
+        text != nullptr ? Math::FormulaToParametrizedFunction(text, variable != nullptr ? variable : "x")
+                        : nullptr);
+    if (formula == nullptr)
+    {
+        Log(0, "Cannot create curve, invalid formula.");
+        return false;
+    }
+    const int flags = m_pFilter->GetCurveFlags(id);
+    if (flags == 0)
+        return true;
+    auto* object = new CFormulaCurve(formula.release());
+    bool info = ReadParamInfo(object->GetEditableInfo().GetEditableXInfo(), attributes, "x_");
+    info = ReadParamInfo(object->GetEditableInfo().GetEditableYInfo(), attributes, "y_") && info;
+    const bool registered =
+        m_pModel->AddConstCurve(id, static_cast<ModelTypes::ConstCurveWrapper&>(*object), flags, true);
+    return AddFormulaObject(attributes, id, object, registered) && info;
+}
+
+bool CSkinModelFactory::OnFormulaSurface(const IConstNamedAttributes& attributes)
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+    {
+        Log(0, "Cannot create surface, id field is empty.");
+        return false;
+    }
+    const char* text = attributes.GetValue("formula");
+    const char* variable = attributes.GetValue("variable");
+    std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(
+        text != nullptr
+            ? Math::FormulaToParametrizedBinaryFunction(text, variable != nullptr ? variable : "x", "y")
+            : nullptr);
+    if (formula == nullptr)
+    {
+        Log(0, "Cannot create surface, invalid formula.");
+        return false;
+    }
+    const int flags = m_pFilter->GetSurfaceFlags(id);
+    if (flags == 0)
+        return true;
+    auto* object = new CFormulaSurface(formula.release());
+    bool info = ReadParamInfo(object->GetEditableInfo().GetEditableXInfo(), attributes, "x_");
+    info = ReadParamInfo(object->GetEditableInfo().GetEditableYInfo(), attributes, "y_") && info;
+    info = ReadParamInfo(object->GetEditableInfo().GetEditableZInfo(), attributes, "z_") && info;
+    const bool registered =
+        m_pModel->AddConstSurface(id, static_cast<ModelTypes::ConstSurfaceWrapper&>(*object), flags, true);
+    return AddFormulaObject(attributes, id, object, registered) && info;
+}
+
+// ---------------------------------------------------------------------------
+// Values read from a curve or a surface
+
+bool CSkinModelFactory::OnCurveValueParam(const IConstNamedAttributes& attributes)
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+    {
+        Log(0, "Cannot create curve, id field is empty.");
+        return false;
+    }
+    const int flags = m_pFilter->GetParamFlags(id);
+    if (flags == 0)
+        return true;
+    auto* param = new CCaptureCurveValueParam(&m_pModel->GetFallbackCurve(), &m_pModel->GetFallbackParam());
+    if (!m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(*param), flags, true))
+        return false;
+    const char* curveId = attributes.GetValue("curve_id");
+    if (curveId == nullptr)
+    {
+        Log(0, "Cannot create curve, an id field is missing.");
+        return false;
+    }
+    QueueLink(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureCurve>(
+        *m_pDictionary, param, &CCaptureCurveValueParam::SetCurve, curveId));
+    const char* xId = attributes.GetValue("x_param_id");
+    if (xId == nullptr)
+    {
+        Log(0, "Cannot create curve, an id field is missing.");
+        return false;
+    }
+    QueueLink(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureParam>(
+        *m_pDictionary, param, &CCaptureCurveValueParam::SetXParam, xId));
+    return true;
+}
+
+bool CSkinModelFactory::OnSurfaceValueParam(const IConstNamedAttributes& attributes)
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+    {
+        Log(0, "Cannot create surface, id field is empty.");
+        return false;
+    }
+    const int flags = m_pFilter->GetParamFlags(id);
+    if (flags == 0)
+        return true;
+    auto* param = new CCaptureSurfaceValueParam(&m_pModel->GetFallbackSurface(), &m_pModel->GetFallbackParam(),
+                                                &m_pModel->GetFallbackParam());
+    if (!m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(*param), flags, true))
+        return false;
+    const char* surfaceId = attributes.GetValue("surface_id");
+    if (surfaceId == nullptr)
+    {
+        Log(0, "Cannot create surface, an id field is missing.");
+        return false;
+    }
+    QueueLink(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureSurface>(
+        *m_pDictionary, param, &CCaptureSurfaceValueParam::SetSurface, surfaceId));
+    const char* xId = attributes.GetValue("x_param_id");
+    if (xId == nullptr)
+    {
+        Log(0, "Cannot create surface, an id field is missing.");
+        return false;
+    }
+    QueueLink(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureParam>(
+        *m_pDictionary, param, &CCaptureSurfaceValueParam::SetXParam, xId));
+    const char* yId = attributes.GetValue("y_param_id");
+    if (yId == nullptr)
+    {
+        Log(0, "Cannot create surface, an id field is missing.");
+        return false;
+    }
+    QueueLink(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureParam>(
+        *m_pDictionary, param, &CCaptureSurfaceValueParam::SetYParam, yId));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Recorders and the animator
+
+bool CSkinModelFactory::OnCurveFromParamOverTime(const IConstNamedAttributes& attributes)
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+    {
+        Log(0, "Cannot create curve, id field is empty.");
+        return false;
+    }
+    const int flags = m_pFilter->GetCurveFlags(id);
+    if (flags == 0)
+        return true;
+    auto* recorder = new CCurveFromParamOverTime(&m_pModel->GetFallbackParam(), m_pModel->GetTimerProvider());
+    recorder->SetDurationMs(CNamedAttributes::GetInt(attributes, "duration_ms", 5000));
+    const bool refreshTime = ReadRefreshTimeAttribute(*recorder, attributes, nullptr);
+    if (const char* comment = attributes.GetValue("comment"))
+        recorder->GetEditableInfo().SetComment(comment);
+    if (const char* name = attributes.GetValue("name"))
+        recorder->GetEditableInfo().SetName(name);
+    recorder->SetPaused(IsTrue(attributes, "paused"));
+    if (!m_pModel->AddConstCurve(id, static_cast<ModelTypes::ConstCurveWrapper&>(*recorder), flags, true))
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    bool source = true;
+    if (const char* paramId = attributes.GetValue("param_id"))
+        QueueLink(NewConnectByRefCommand<CCurveFromParamOverTime, IConstCaptureParam>(
+            *m_pDictionary, recorder, &CCurveFromParamOverTime::SetSource, paramId));
+    else
+    {
+        // Nothing to record: it stays on the fallback parameter.
+        Log(0, "Cannot create curve, an id field is missing.");
+        source = false;
+    }
+    if (!refreshTime)
+        return false;
+    return PublishPausedObject(attributes, *recorder) && source;
+}
+
+bool CSkinModelFactory::OnSurfaceFromCurveOverTime(const IConstNamedAttributes& attributes)
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+    {
+        Log(0, "Cannot create surface, id field is empty.");
+        return false;
+    }
+    const int flags = m_pFilter->GetSurfaceFlags(id);
+    if (flags == 0)
+        return true;
+    auto* recorder =
+        new CCaptureSurfaceFromCurveOverTime(&m_pModel->GetFallbackCurve(), m_pModel->GetTimerProvider());
+    recorder->SetDurationMs(CNamedAttributes::GetInt(attributes, "duration_ms", 5000));
+    const bool refreshTime = ReadRefreshTimeAttribute(*recorder, attributes, nullptr);
+    if (const char* comment = attributes.GetValue("comment"))
+        recorder->GetEditableInfo().SetComment(comment);
+    if (const char* name = attributes.GetValue("name"))
+        recorder->GetEditableInfo().SetName(name);
+    recorder->SetPaused(IsTrue(attributes, "paused"));
+    if (!m_pModel->AddConstSurface(id, static_cast<ModelTypes::ConstSurfaceWrapper&>(*recorder), flags, true))
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    bool source = true;
+    if (const char* curveId = attributes.GetValue("curve_id"))
+        QueueLink(NewConnectByRefCommand<CCaptureSurfaceFromCurveOverTime, IConstCaptureCurve>(
+            *m_pDictionary, recorder, &CCaptureSurfaceFromCurveOverTime::SetSource, curveId));
+    else
+    {
+        Log(0, "Cannot create surface, an id field is missing.");
+        source = false;
+    }
+    if (!refreshTime)
+        return false;
+    return PublishPausedObject(attributes, *recorder) && source;
+}
+
+bool CSkinModelFactory::OnParamAnimator(const IConstNamedAttributes& attributes)
+{
+    const char* id = GetId(attributes);
+    const char* paramId = attributes.GetValue("param_id");
+    if (id == nullptr || paramId == nullptr || *paramId == '\0')
+    {
+        Log(0, "Cannot create parameter animator, id field is empty.");
+        return false;
+    }
+    const int flags = m_pFilter->GetParamFlags(id);
+    if (flags == 0)
+        return true;
+    auto* animator = new CCaptureParamAnimation(m_pModel->GetTimerProvider());
+    if (!m_pModel->AddParam(id, static_cast<ModelTypes::Param&>(*animator), flags, true))
+        return false;
+    ReadPersistenceAttributes(id, attributes);
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*animator), false);
+    QueueLink(NewConnectByRefCommand<CCaptureParamAnimation, ICaptureParam>(*m_pDictionary, animator,
+                                                                           &CCaptureParamAnimation::Connect, paramId));
+    bool result = ReadRefreshTimeAttribute(*animator, attributes, nullptr);
+    result = ReadEnabledAttribute(*animator, attributes, nullptr) && result;
+    const int duration = CNamedAttributes::GetInt(attributes, "duration_ms", -1);
+    if (duration != -1)
+        animator->SetDurationMs(duration);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Persistence and exposure lists
+
+bool CSkinModelFactory::OnPersistentObjects(const IConstNamedAttributes& attributes)
+{
+    const char* list = attributes.GetValue("param_ids");
+    if (list == nullptr)
+        list = attributes.GetValue("object_ids");
+    if (list != nullptr && *list != '\0')
+        AppendToList(m_persistentIds, list);
+    return true;
+}
+
+bool CSkinModelFactory::OnExposedObjects(const IConstNamedAttributes& attributes)
+{
+    const char* list = attributes.GetValue("object_ids");
+    if (list != nullptr && *list != '\0')
+        AppendToList(m_exposedIds, list);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Single links
+
+bool CSkinModelFactory::OnParamLink(const IConstNamedAttributes& attributes)
+{
+    const char* from = nullptr;
+    const char* to = nullptr;
+    if (!CheckLinkAttributes(attributes, from, to))
+        return false;
+    auto* link = new CCaptureParamLink(nullptr, nullptr);
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
+    QueueLink(new TConnectCommand<CCaptureParamLink, IConstCaptureParam>(*m_pDictionary, link,
+                                                                         &CCaptureParamLink::SetSource, from));
+    QueueLink(new TConnectCommand<CCaptureParamLink, ICaptureParam>(*m_pDictionary, link,
+                                                                    &CCaptureParamLink::SetDestination, to));
+    link->SetModifyOnly(IsModifyOnly(attributes));
+    link->SetDiffMode(CNamedAttributes::IsValue(attributes, "mode", "diff"));
+    bool result = true;
+    if (const char* formula = attributes.GetValue("formula"))
+    {
+        const char* variable = attributes.GetValue("variable");
+        Math::IFunction* function = Math::FormulaToFunction(formula, variable != nullptr ? variable : "x");
+        if (function != nullptr)
+            link->SetFunction(function, 1);
+        else
+        {
+            Log(0, "Cannot create curve for link, invalid formula.");
+            result = false;
+        }
+    }
+    else
+        link->SetCurve(ReadResponseCurveKind(attributes, "response_curve"));
+    result = ReadReverseAttribute(*link, attributes, nullptr) && result;
+    result = ReadEnabledAttribute(*link, attributes, nullptr) && result;
+    link->SetNormalized(IsTrue(attributes, "normalized"));
+    if (result)
+        result = PublishModeObject(attributes, *link);
+    return result;
+}
+
+bool CSkinModelFactory::OnParamToStringLink(const IConstNamedAttributes& attributes)
+{
+    const char* from = nullptr;
+    const char* to = nullptr;
+    if (!CheckLinkAttributes(attributes, from, to))
+        return false;
+    auto* link = new CCaptureParamToStringLink(nullptr, nullptr);
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
+    QueueLink(new TConnectCommand<CCaptureParamToStringLink, IConstCaptureParam>(
+        *m_pDictionary, link, &CCaptureParamToStringLink::SetSource, from));
+    QueueLink(new TConnectCommand<CCaptureParamToStringLink, ICaptureString>(
+        *m_pDictionary, link, &CCaptureParamToStringLink::SetDestination, to));
+    link->SetModifyOnly(IsModifyOnly(attributes));
+    bool result = ReadEnabledAttribute(*link, attributes, nullptr);
+    result = ReadValueFormat(link->GetValueToText(), attributes) && result;
+    return result;
+}
+
+bool CSkinModelFactory::OnCurveLink(const IConstNamedAttributes& attributes)
+{
+    const char* from = nullptr;
+    const char* to = nullptr;
+    if (!CheckLinkAttributes(attributes, from, to))
+        return false;
+    auto* link = new CCaptureCurveLink(nullptr, nullptr);
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
+    QueueLink(new TConnectCommand<CCaptureCurveLink, IConstCaptureCurve>(*m_pDictionary, link,
+                                                                         &CCaptureCurveLink::SetSource, from));
+    QueueLink(new TConnectCommand<CCaptureCurveLink, ICaptureCurve>(*m_pDictionary, link,
+                                                                    &CCaptureCurveLink::SetDestination, to));
+    link->SetModifyOnly(IsModifyOnly(attributes));
+    return ReadEnabledAttribute(*link, attributes, nullptr);
+}
+
+bool CSkinModelFactory::OnStringLink(const IConstNamedAttributes& attributes)
+{
+    const char* from = nullptr;
+    const char* to = nullptr;
+    if (!CheckLinkAttributes(attributes, from, to))
+        return false;
+    auto* link = new CCaptureStringLink(nullptr, nullptr);
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
+    QueueLink(new TConnectCommand<CCaptureStringLink, IConstCaptureString>(*m_pDictionary, link,
+                                                                           &CCaptureStringLink::SetSource, from));
+    QueueLink(new TConnectCommand<CCaptureStringLink, ICaptureString>(*m_pDictionary, link,
+                                                                      &CCaptureStringLink::SetDestination, to));
+    link->SetModifyOnly(IsModifyOnly(attributes));
+    return ReadEnabledAttribute(*link, attributes, nullptr);
+}
+
+bool CSkinModelFactory::OnParamAnimatedLink(const IConstNamedAttributes& attributes)
+{
+    const char* from = nullptr;
+    const char* to = nullptr;
+    if (!CheckLinkAttributes(attributes, from, to))
+        return false;
+    auto* link = new CCaptureParamTimeLink(m_pModel->GetTimerProvider(), nullptr, nullptr);
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
+    QueueLink(new TConnectCommand<CCaptureParamTimeLink, IConstCaptureParam>(
+        *m_pDictionary, link, &CCaptureParamTimeLink::SetSource, from));
+    QueueLink(new TConnectCommand<CCaptureParamTimeLink, ICaptureParam>(*m_pDictionary, link,
+                                                                        &CCaptureParamTimeLink::SetDestination, to));
+    link->SetModifyOnly(IsModifyOnly(attributes));
+    bool result = ReadRefreshTimeAttribute(*link, attributes, nullptr);
+    const int duration = CNamedAttributes::GetInt(attributes, "duration_ms", -1);
+    if (duration != -1)
+        link->SetDurationMs(duration);
+    result = ReadEnabledAttribute(*link, attributes, nullptr) && result;
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Multiple links
+
+template <class Link, class Source, class Target>
+bool CSkinModelFactory::ReadMultipleLinkAttributes(const IConstNamedAttributes& attributes, Link& link,
+                                                   const char* from, const char* to)
+{
+    link.SetModifyOnly(IsModifyOnly(attributes));
+    ForEachField(from, [this, &link](const char* id) {
+        QueueLink(new TConnectCommand<Link, Source>(*m_pDictionary, &link, &Link::AddSource, id));
+    });
+    ForEachField(to, [this, &link](const char* id) {
+        QueueLink(new TConnectCommand<Link, Target>(*m_pDictionary, &link, &Link::AddTarget, id));
+    });
+    return ReadEnabledAttribute(link, attributes, nullptr);
+}
+
+bool CSkinModelFactory::OnParamMultiLink(const IConstNamedAttributes& attributes)
+{
+    const char* from = nullptr;
+    const char* to = nullptr;
+    if (!CheckLinkAttributes(attributes, from, to))
+        return false;
+    auto* link = new CMultipleCaptureParamLink();
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
+    const bool result = ReadMultipleLinkAttributes<CMultipleCaptureParamLink, IConstCaptureParam, ICaptureParam>(
+        attributes, *link, from, to);
+    link->SetMuxFunction(ReadParamMuxFunction(attributes));
+    link->SetNormalized(IsTrue(attributes, "normalized"));
+    const bool reverse = ReadReverseAttribute(*link, attributes, nullptr);
+    if (attributes.GetValue("trigger_min") != nullptr)
+    {
+        link->SetTriggerMinEnabled(true);
+        link->SetTriggerMin(CNamedAttributes::GetFloat(attributes, "trigger_min", 0.0f));
+    }
+    if (attributes.GetValue("trigger_max") != nullptr)
+    {
+        link->SetTriggerMaxEnabled(true);
+        link->SetTriggerMax(CNamedAttributes::GetFloat(attributes, "trigger_max", 0.0f));
+    }
+    return result && reverse;
+}
+
+bool CSkinModelFactory::OnCurveMultiLink(const IConstNamedAttributes& attributes)
+{
+    const char* from = nullptr;
+    const char* to = nullptr;
+    if (!CheckLinkAttributes(attributes, from, to))
+        return false;
+    auto* link = new CMultipleCaptureCurveLink();
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
+    const bool result = ReadMultipleLinkAttributes<CMultipleCaptureCurveLink, IConstCaptureCurve, ICaptureCurve>(
+        attributes, *link, from, to);
+    if (const auto operation = ReadCurveMuxFunction(attributes))
+        link->SetMuxFunction(*operation);
+    return result;
+}
+
+bool CSkinModelFactory::OnStringMultiLink(const IConstNamedAttributes& attributes)
+{
+    const char* from = nullptr;
+    const char* to = nullptr;
+    if (!CheckLinkAttributes(attributes, from, to))
+        return false;
+    auto* link = new CMultipleCaptureStringLink();
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
+    const bool result = ReadMultipleLinkAttributes<CMultipleCaptureStringLink, IConstCaptureString, ICaptureString>(
+        attributes, *link, from, to);
+    link->SetSeparator(attributes.GetValue("separator"));
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Connection
+
+bool CSkinModelFactory::OnParamConnection(const IConstNamedAttributes& attributes)
+{
+    const char* id1 = nullptr;
+    const char* id2 = nullptr;
+    if (!CheckConnectionAttributes(attributes, id1, id2))
+        return false;
+    auto* connection = new CCaptureParamConnection(nullptr, nullptr);
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*connection), true);
+    QueueLink(new TConnectCommand<CCaptureParamConnection, ICaptureParam>(
+        *m_pDictionary, connection, &CCaptureParamConnection::SetFirstParam, id1));
+    QueueLink(new TConnectCommand<CCaptureParamConnection, ICaptureParam>(
+        *m_pDictionary, connection, &CCaptureParamConnection::SetSecondParam, id2));
+    connection->SetCurve(ReadResponseCurveKind(attributes, "response_curve"));
+    connection->SetDiffMode(CNamedAttributes::IsValue(attributes, "mode", "diff"));
+    connection->SetConstraint(!CNamedAttributes::IsValue(attributes, "constraint", "false"));
+    bool result = ReadReverseAttribute(*connection, attributes, nullptr);
+    result = ReadEnabledAttribute(*connection, attributes, nullptr) && result;
+    connection->SetNormalized(IsTrue(attributes, "normalized"));
+    if (result)
+        result = PublishModeObject(attributes, *connection);
+    return result;
+}
+
+} // namespace SkinEngine
+} // namespace Zarvo
