@@ -526,3 +526,28 @@ TEST(BrannelPlugins, NoThreadOutlivesTheLastInstanceAndTheLibraryReloads)
         EXPECT_EQ(TestHost::CountProcessThreads(), threadsBefore) << "round " << round;
     }
 }
+
+TEST(BrannelPlugins, AScriptModelRunsTheLoopThreadOnlyWhileInstancesLive)
+{
+    CInstalledPlugin plugin(kProducts[1].library, kProducts[1].name);
+    mkdir((plugin.DataFolder() + "/Model").c_str(), 0755);
+    WriteTextFile(plugin.DataFolder() + "/Model/model.model",
+                  "<MODEL><PARAM id=\"level\" min=\"-40\" max=\"40\" default=\"0\" persistent=\"true\"/>"
+                  "<PARAM_LINK from=\"dsp.input1\" to=\"level\"/></MODEL>");
+    const int threadsBefore = TestHost::CountProcessThreads();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        Host host;
+        std::unique_ptr<Effect> first = Load(host, plugin);
+        std::unique_ptr<Effect> second = Load(host, plugin);
+        ASSERT_TRUE(first && second);
+        EXPECT_GT(TestHost::CountProcessThreads(), threadsBefore) << "the script model's loop thread";
+        first->SetParameter(1, 0.75f);
+        Process(*first, Sine(1, 44100.0, 1024), 256, TestHost::ProcessCall::Replacing);
+        first->Close();
+        EXPECT_GT(TestHost::CountProcessThreads(), threadsBefore) << "the second instance still holds it";
+        second->Close();
+        EXPECT_EQ(TestHost::CountProcessThreads(), threadsBefore);
+    }
+}
