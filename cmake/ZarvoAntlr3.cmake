@@ -1,11 +1,12 @@
 # ANTLR 3: the code generator (Java, run at build time) and the C runtime that
-# the generated recognizers call. The runtime comes as a static library
-# without CMake or pkg-config files; the static archive is preferred so that
-# the plug-ins carry no run-time dependency on it.
+# the generated recognizers call. The runtime comes without CMake or
+# pkg-config files. The shared library is used: Debian's static archive is not
+# built as position-independent code and cannot go into the plug-in shared
+# objects (its C runtime keeps no state, so two plug-ins may share it).
 
 find_program(ANTLR3_TOOL antlr3)
 find_path(ANTLR3C_INCLUDE_DIR antlr3.h)
-find_library(ANTLR3C_LIBRARY NAMES libantlr3c.a antlr3c)
+find_library(ANTLR3C_LIBRARY NAMES antlr3c)
 if(NOT ANTLR3_TOOL OR NOT ANTLR3C_INCLUDE_DIR OR NOT ANTLR3C_LIBRARY)
   message(FATAL_ERROR "ANTLR 3 (the antlr3 tool and the libantlr3c C runtime) not found; "
                       "run tools/install-deps.sh")

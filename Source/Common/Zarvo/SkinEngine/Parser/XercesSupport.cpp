@@ -1,6 +1,7 @@
 #include "Zarvo/SkinEngine/Parser/XercesSupport.h"
 
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include <xercesc/util/BinInputStream.hpp>
@@ -68,8 +69,12 @@ void TerminateXMLLibrary()
 
 CCountedInitialization& GetXMLLibraryInitialization()
 {
+    // Built in the library's static storage and never destroyed, so that
+    // holders may be released from static destructors in any order; unlike a
+    // heap object it goes away with the library when a host unloads it.
+    alignas(CCountedInitialization) static unsigned char storage[sizeof(CCountedInitialization)];
     static CCountedInitialization* const instance =
-        new CCountedInitialization(&InitializeXMLLibrary, &TerminateXMLLibrary);
+        new (storage) CCountedInitialization(&InitializeXMLLibrary, &TerminateXMLLibrary);
     return *instance;
 }
 

@@ -1,0 +1,987 @@
+#include "ZarvoExt/VSTPlugin/VSTPlug.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "Zarvo/Audio/Plugin/MIDICCMessage.h"
+#include "Zarvo/Math/ScaleFunctions.h"
+#include "ZarvoExt/VSTPlugin/HostText.h"
+#include "ZarvoExt/VSTPlugin/VSTPlugEditor.h"
+
+namespace ZarvoExt
+{
+namespace VSTPlugin
+{
+
+using namespace Zarvo;
+using Audio::DSP::CAudioStream;
+using Audio::DSP::CAudioStreams;
+using Audio::DSP::CParamsValues;
+using Audio::DSP::IFilter;
+
+namespace
+{
+
+constexpr size_t kParameterTextBytes = kVstParameterTextSize - 1;
+constexpr size_t kProgramNameBytes = kVstProgramNameSize - 1;
+constexpr size_t kOutputNameBytes = kParameterTextBytes - 4; // behind "OUT:"
+constexpr double kSilenceThreshold = 1e-10;
+constexpr float kInitialSampleRate = 44100.0f;
+const char* const kVendor = "Ostrel Audio";
+constexpr int32_t kVendorVersion = 1000;
+constexpr int32_t kMidiChannels = 16;
+
+// What the effect can do, as the host asks it.
+const char* const kCanDo[] = {
+    "sizeWindow",       "conformsToWindowRules", "sendVstEvents",      "sendVstMidiEvent",
+    "receiveVstEvents", "receiveVstMidiEvent",   "receiveVstTimeInfo", "bypass",
+};
+
+int UsableProgramCount(const IFilter& filter)
+{
+    return filter.GetLegacyPresets().GetFixedCount();
+}
+
+int32_t InitialProgramCount(const IFilter& filter)
+{
+    const int usable = UsableProgramCount(filter) + 1;
+    return usable < 16 ? 16 : usable;
+}
+
+int32_t ParameterCount(const IFilter& filter)
+{
+    return filter.GetInputParamInfos().GetCount() + filter.GetOutputParamInfos().GetCount() + 1;
+}
+
+std::unique_ptr<std::atomic<float>[]> MakeValues(int count)
+{
+    std::unique_ptr<std::atomic<float>[]> values(new std::atomic<float>[count > 0 ? count : 1]);
+    for (int i = 0; i < (count > 0 ? count : 1); ++i)
+        values[i].store(0.0f, std::memory_order_relaxed);
+    return values;
+}
+
+// "Preset" followed by the program number.
+struct SPresetName
+{
+    explicit SPresetName(int program) { std::snprintf(text, sizeof text, "Preset%d", program); }
+    char text[32];
+};
+
+// A last control change as the audio thread remembers it, handed to the
+// core's last-message object.
+class CReceivedMessage : public Audio::Plugin::IConstMIDICCMessage
+{
+public:
+    int GetChannel() const override { return channel; }
+    int GetNumber() const override { return number; }
+    int GetValue() const override { return value; }
+    Core::IEventProvider& GetChangedEvent() override { return m_changed; }
+    void GetMessage(int& c, int& n, int& v) const override
+    {
+        c = channel;
+        n = number;
+        v = value;
+    }
+    uint64_t GetChangeCount() const override { return 0; }
+
+    int channel = 0;
+    int number = 0;
+    int value = 0;
+
+private:
+    Core::CEventProvider m_changed;
+};
+
+float ScaleCurve(int kind, float x)
+{
+    const Math::IFunction* curve = nullptr;
+    const Math::IFunction* inverse = nullptr;
+    Math::GetScaleFunctions(kind, curve, inverse);
+    return curve != nullptr ? curve->GetValue(x) : x;
+}
+
+float Clamp01(float x)
+{
+    if (!(x > 0.0f))
+        return 0.0f;
+    return x > 1.0f ? 1.0f : x;
+}
+
+// Restores the adapters' host notification however a state read ends.
+class CHostNotificationOff
+{
+public:
+    CHostNotificationOff(CVSTParamsAdapter& inputs, CConstVSTParamsAdapter& outputs)
+        : m_inputs(inputs), m_outputs(outputs)
+    {
+        m_inputs.SetHostNotification(false);
+        m_outputs.SetHostNotification(false);
+    }
+    ~CHostNotificationOff()
+    {
+        m_inputs.SetHostNotification(true);
+        m_outputs.SetHostNotification(true);
+    }
+    CHostNotificationOff(const CHostNotificationOff&) = delete;
+    CHostNotificationOff& operator=(const CHostNotificationOff&) = delete;
+
+private:
+    CVSTParamsAdapter& m_inputs;
+    CConstVSTParamsAdapter& m_outputs;
+};
+
+} // namespace
+
+// Reads only the name ("progName") of a stored program.
+class CProgramNameDeSerializer : public virtual Serialization::IDeSerialize
+{
+public:
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        char* text = nullptr;
+        if (!stream.ReadString("progName", text))
+            return false;
+        m_name = text;
+        delete[] text;
+        return true;
+    }
+    const char* GetName() const { return m_name.GetString(); }
+
+private:
+    Core::CCharString m_name;
+};
+
+CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
+                   Audio::DSP::IConstParamsValues* setupValues, Audio::Plugin::IPluginGUI* gui,
+                   const DataModel::Objects::IConstProductInfo* productInfo, double defaultRefreshRate)
+    : AudioEffectX(audioMaster, InitialProgramCount(*filter), ParameterCount(*filter)),
+      m_internals(filter, setupValues, gui, productInfo, defaultRefreshRate), m_bank("Root"),
+      m_nInputs(filter->GetInputParamInfos().GetCount()), m_nOutputs(filter->GetOutputParamInfos().GetCount()),
+      m_inputNormalized(MakeValues(m_nInputs)), m_inputValues(MakeValues(m_nInputs)),
+      m_outputNormalized(MakeValues(m_nOutputs)), m_outputValues(MakeValues(m_nOutputs)), m_bBypass(false),
+      m_blockValues(m_nInputs), m_previousValues(m_nInputs), m_rampStep(m_nInputs), m_idleValues(m_nInputs),
+      m_variations(2, m_nInputs), m_bRampPending(false), m_nStreamInputs(0), m_nStreamOutputs(0),
+      m_inputAdapters(this, m_internals.GetInputParamInfos(), 0),
+      m_outputAdapters(this, m_internals.GetOutputParamInfos(), m_nInputs + 1),
+      m_curveStore(filter->GetCurveInfos(), filter->GetCurveFunctions(), m_internals.GetLock()), m_nVSTInputs(2),
+      m_nVSTOutputs(2), m_nTailSize(0), m_midiOutput(), m_nMidiEvents(0)
+{
+    programsAreChunks(true);
+
+    // One MIDI event per output parameter, refilled at each publication.
+    m_nMidiEvents = m_nOutputs < kMaxMidiOutputEvents ? m_nOutputs : kMaxMidiOutputEvents;
+    m_midiOutput.numEvents = m_nMidiEvents;
+    m_midiOutput.reserved = 0;
+    if (m_nMidiEvents > 0)
+    {
+        m_midiEvents.reset(new VstMidiEvent[m_nMidiEvents]());
+        for (int i = 0; i < m_nMidiEvents; ++i)
+            m_midiOutput.events[i] = reinterpret_cast<VstEvent*>(&m_midiEvents[i]);
+    }
+
+    m_internals.GetChannelCounts(m_nVSTInputs, m_nVSTOutputs);
+    setNumInputs(m_nVSTInputs);
+    setNumOutputs(m_nVSTOutputs);
+    canProcessReplacing(true);
+
+    const Audio::DSP::IProcessInfo& processInfo = filter->GetProcessInfo();
+    m_nStreamInputs = processInfo.GetInputInfos().GetCount();
+    m_nStreamOutputs = processInfo.GetOutputInfos().GetCount();
+    if (m_nStreamInputs > 0)
+        m_inputStreams.reset(new CAudioStream[m_nStreamInputs]);
+    if (m_nStreamOutputs > 0)
+        m_outputStreams.reset(new CAudioStream[m_nStreamOutputs]);
+    m_privatePointers.reset(new float*[m_nVSTOutputs]());
+
+    m_internals.SetSampleRate(getSampleRate(), true);
+    m_internals.Connect(m_inputAdapters, m_outputAdapters, m_curveStore);
+    setInitialDelay(filter->GetLatency());
+    m_nTailSize.store(filter->GetTailSize(), std::memory_order_relaxed);
+
+    BuildDefaultBank();
+    SendOutputs(false);
+}
+
+CVSTPlug::~CVSTPlug()
+{
+    if (editor != nullptr)
+    {
+        AEffEditor* attached = editor;
+        setEditor(nullptr);
+        delete attached;
+    }
+    m_internals.Disconnect();
+}
+
+// ---------------------------------------------------------------------------
+// Parameters
+
+const DataModel::Objects::IConstParamInfo& CVSTPlug::InputInfo(int vstNumber) const
+{
+    return m_internals.GetInputParamInfos().GetAt(vstNumber);
+}
+
+const DataModel::Objects::IConstParamInfo& CVSTPlug::OutputInfo(int output) const
+{
+    return m_internals.GetOutputParamInfos().GetAt(output);
+}
+
+void CVSTPlug::setParameter(int32_t index, float value)
+{
+    if (!std::isfinite(value) || index < 0)
+        return;
+    if (index == 0)
+    {
+        m_bBypass.store(value > 0.5f, std::memory_order_relaxed);
+        m_inputAdapters.GetAdapter(0).SetNormalizedValue(value);
+        return;
+    }
+    if (index < InputCount())
+    {
+        const int j = index - 1;
+        if (value == m_inputNormalized[j].load(std::memory_order_relaxed))
+            return;
+        m_inputNormalized[j].store(value, std::memory_order_relaxed);
+        m_inputValues[j].store(DenormalizeParamValue(InputInfo(index), value), std::memory_order_relaxed);
+        m_inputAdapters.GetAdapter(index).SetNormalizedValue(value);
+        ApplyParamsWhenIdle();
+        return;
+    }
+    const int k = index - InputCount();
+    if (k >= m_nOutputs)
+        return;
+    m_outputNormalized[k].store(value, std::memory_order_relaxed);
+    m_outputValues[k].store(DenormalizeParamValue(OutputInfo(k), value), std::memory_order_relaxed);
+    m_outputAdapters.GetAdapter(k).SetNormalizedValue(value);
+}
+
+float CVSTPlug::getParameter(int32_t index)
+{
+    if (index < 0)
+        return 0.0f;
+    if (index == 0)
+        return m_bBypass.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
+    if (index < InputCount())
+        return m_inputNormalized[index - 1].load(std::memory_order_relaxed);
+    const int k = index - InputCount();
+    return k < m_nOutputs ? m_outputNormalized[k].load(std::memory_order_relaxed) : 0.0f;
+}
+
+void CVSTPlug::setParameterAutomated(int32_t index, float value)
+{
+    if (!std::isfinite(value) || index < 0 || index >= InputCount() + m_nOutputs)
+        return;
+    if (index >= InputCount())
+    {
+        Audio::Plugin::IAutomationSettings& automation = m_internals.GetMIDIController().GetAutomationSettings();
+        const int k = index - InputCount();
+        if (k >= automation.GetCount() || !automation.GetAt(k).IsEnabled())
+        {
+            setParameter(index, value);
+            return;
+        }
+    }
+    AudioEffectX::setParameterAutomated(index, value);
+}
+
+bool CVSTPlug::canParameterBeAutomated(int32_t)
+{
+    return true;
+}
+
+void CVSTPlug::getParameterName(int32_t index, char* text)
+{
+    if (text == nullptr)
+        return;
+    text[0] = '\0';
+    if (index < 0)
+        return;
+    if (index < InputCount())
+    {
+        CopyHostText(text, InputInfo(index).GetName(), kParameterTextBytes);
+        return;
+    }
+    const int k = index - InputCount();
+    if (k >= m_internals.GetOutputParamInfos().GetCount())
+    {
+        CopyHostText(text, "Unknown", kParameterTextBytes);
+        return;
+    }
+    std::memcpy(text, "OUT:", 4);
+    CopyHostText(text + 4, OutputInfo(k).GetName(), kOutputNameBytes);
+}
+
+void CVSTPlug::getParameterLabel(int32_t index, char* label)
+{
+    if (label == nullptr)
+        return;
+    label[0] = '\0';
+    if (index <= 0)
+        return;
+    if (index < InputCount())
+    {
+        CopyHostText(label, InputInfo(index).GetUnit(), kParameterTextBytes);
+        return;
+    }
+    const int k = index - InputCount();
+    if (k < m_internals.GetOutputParamInfos().GetCount())
+        CopyHostText(label, OutputInfo(k).GetUnit(), kParameterTextBytes);
+}
+
+void CVSTPlug::getParameterDisplay(int32_t index, char* text)
+{
+    if (text == nullptr)
+        return;
+    text[0] = '\0';
+    if (index < 0)
+        return;
+    if (index == 0)
+    {
+        CopyHostText(text, m_bBypass.load(std::memory_order_relaxed) ? "On" : "Off", kParameterTextBytes);
+        return;
+    }
+    const IConstParamInfo* info = nullptr;
+    float value = 0.0f;
+    if (index < InputCount())
+    {
+        info = &InputInfo(index);
+        value = m_inputValues[index - 1].load(std::memory_order_relaxed);
+    }
+    else if (index - InputCount() < m_nOutputs)
+    {
+        info = &OutputInfo(index - InputCount());
+        value = m_outputValues[index - InputCount()].load(std::memory_order_relaxed);
+    }
+    if (info == nullptr)
+        return;
+    char* display = nullptr;
+    info->GetValueToText().ToText(display, value);
+    CopyHostText(text, display, kParameterTextBytes);
+    delete[] display;
+}
+
+// ---------------------------------------------------------------------------
+// Stream
+
+void CVSTPlug::TakeInputValues(CParamsValues& values) const
+{
+    for (int j = 0; j < m_nInputs; ++j)
+        values.SetValue(j, m_inputValues[j].load(std::memory_order_relaxed));
+}
+
+void CVSTPlug::resume()
+{
+    m_processing.SetValue(true);
+    IFilter& filter = m_internals.GetFilter();
+    m_internals.SetSampleRate(getSampleRate(), false);
+    TakeInputValues(m_idleValues);
+    filter.SetParams(m_idleValues);
+    setInitialDelay(filter.GetLatency());
+    m_previousValues.CopyFrom(m_idleValues);
+    m_nTailSize.store(filter.GetTailSize(), std::memory_order_relaxed);
+    SendOutputs(true);
+    m_processing.SetValue(false);
+    AudioEffectX::resume();
+}
+
+void CVSTPlug::suspend()
+{
+    m_processing.SetValue(false);
+    ApplyParamsWhenIdle();
+    for (int k = 0; k < m_outputAdapters.GetCount(); ++k)
+    {
+        CVSTParamAdapter& adapter = m_outputAdapters.GetAdapter(k);
+        if (adapter.IsCapturing())
+            adapter.StopCapture();
+    }
+}
+
+void CVSTPlug::BuildVariations(int sampleFrames)
+{
+    TakeInputValues(m_blockValues);
+    if (m_blockValues.Equals(m_previousValues))
+    {
+        if (m_bRampPending)
+        {
+            m_variations.SetCount(1);
+            m_variations.SetValues(0, m_blockValues);
+            m_bRampPending = false;
+        }
+        else
+        {
+            m_variations.SetCount(0);
+        }
+        return;
+    }
+    m_variations.SetCount(2);
+    m_variations.SetValues(0, m_previousValues);
+    m_rampStep.CopyFrom(m_blockValues);
+    m_rampStep.ToRampStep(m_previousValues, sampleFrames);
+    m_variations.SetValues(1, m_rampStep);
+    m_bRampPending = true;
+    m_previousValues.CopyFrom(m_blockValues);
+}
+
+void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    const int n = sampleFrames > 0 ? sampleFrames : 0;
+    if (!m_processing.GetValue())
+        m_processing.SetValue(true);
+
+    IFilter& filter = m_internals.GetFilter();
+    Audio::DSP::CFilterBypassManager& bypassManager = m_internals.GetBypassManager();
+    bypassManager.SetBypass(m_bBypass.load(std::memory_order_relaxed));
+    BuildVariations(n);
+
+    // Streams over the host's buffers; a DSP channel beyond the host's
+    // channels reads the host's last one.
+    bool silent = true;
+    for (int i = 0; i < m_nStreamInputs; ++i)
+    {
+        const int hostChannel = i < m_nVSTInputs ? i : m_nVSTInputs - 1;
+        float* buffer = inputs != nullptr && hostChannel >= 0 ? inputs[hostChannel] : nullptr;
+        m_inputStreams[i].SetBuffer(buffer, n);
+        if (silent && buffer != nullptr)
+        {
+            for (int k = 0; k < n; ++k)
+            {
+                if (std::fabs(static_cast<double>(buffer[k])) > kSilenceThreshold)
+                {
+                    silent = false;
+                    break;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < m_nStreamOutputs; ++i)
+    {
+        const int hostChannel = i < m_nVSTOutputs ? i : m_nVSTOutputs - 1;
+        m_outputStreams[i].SetBuffer(outputs != nullptr && hostChannel >= 0 ? outputs[hostChannel] : nullptr, n);
+    }
+    CAudioStreams inputSet(m_nStreamInputs, m_inputStreams.get());
+    CAudioStreams outputSet(m_nStreamOutputs, m_outputStreams.get());
+
+    if (silent && m_nStreamInputs > 0)
+        bypassManager.ProcessEmptyInput(filter, outputSet, n, &m_variations);
+    else
+        bypassManager.Process(filter, inputSet, outputSet, n, &m_variations);
+    m_nTailSize.store(filter.GetTailSize(), std::memory_order_relaxed);
+
+    m_internals.AdvanceOutputDataSync(n);
+    SendOutputs(true);
+
+    if (m_nStreamOutputs == 0)
+        ProcessBypassed(inputs, outputs, n);
+}
+
+void CVSTPlug::process(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    ProcessAccumulating(inputs, outputs, sampleFrames);
+}
+
+void CVSTPlug::ProcessAccumulating(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    const int n = sampleFrames > 0 ? sampleFrames : 0;
+    m_privateBuffers.GetVector().SetSize(m_nVSTOutputs, false);
+    for (int i = 0; i < m_nVSTOutputs; ++i)
+    {
+        Audio::DSP::CDynamicAudioStream& buffer = m_privateBuffers.GetVector()[i];
+        if (buffer.GetSampleCount() < n)
+            buffer.SetSize(n, false);
+        m_privatePointers[i] = buffer.GetData();
+    }
+    processReplacing(inputs, m_privatePointers.get(), n);
+    if (outputs == nullptr)
+        return;
+    for (int i = 0; i < m_nVSTOutputs; ++i)
+    {
+        float* out = outputs[i];
+        const float* mine = m_privatePointers[i];
+        if (out == nullptr || mine == nullptr)
+            continue;
+        for (int k = 0; k < n; ++k)
+            out[k] += mine[k];
+    }
+}
+
+void CVSTPlug::ProcessBypassed(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    if (m_nVSTInputs < 1 || m_nVSTOutputs < 1 || inputs == nullptr || outputs == nullptr || sampleFrames <= 0)
+        return;
+    for (int i = 0; i < m_nVSTOutputs; ++i)
+    {
+        const float* in = inputs[i < m_nVSTInputs ? i : m_nVSTInputs - 1];
+        float* out = outputs[i];
+        if (in != nullptr && out != nullptr && in != out)
+            std::memmove(out, in, sizeof(float) * static_cast<size_t>(sampleFrames));
+    }
+}
+
+void CVSTPlug::StoreOutput(int output, float value)
+{
+    m_outputValues[output].store(value, std::memory_order_relaxed);
+}
+
+void CVSTPlug::PublishCurves()
+{
+    IFilter& filter = m_internals.GetFilter();
+    m_curveStore.Publish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags());
+}
+
+void CVSTPlug::SendOutputs(bool withHost)
+{
+    Audio::DSP::IOutputDataSync& sync = m_internals.GetOutputDataSync();
+    if (!sync.NeedsSync())
+        return;
+    sync.Reset();
+
+    IFilter& filter = m_internals.GetFilter();
+    filter.UpdateOutputData();
+    const Audio::DSP::IConstParamsValues& values = filter.GetOutputValues();
+    Audio::Plugin::CMIDIController& controller = m_internals.GetMIDIController();
+    Audio::Plugin::IAutomationSettings& automation = controller.GetAutomationSettings();
+    Audio::Plugin::IMIDICCSettings& mappings = controller.GetOutputCCSettings();
+
+    int events = 0;
+    for (int k = 0; k < m_nOutputs; ++k)
+    {
+        const float value = values.GetValue(k);
+        const float normalized = NormalizeParamValue(OutputInfo(k), value);
+        if (!withHost)
+        {
+            StoreOutput(k, value);
+            setParameter(InputCount() + k, normalized);
+            continue;
+        }
+        CVSTParamAdapter& adapter = m_outputAdapters.GetAdapter(k);
+        if (k < automation.GetCount() && automation.GetAt(k).IsEnabled() && !adapter.IsCapturing())
+            adapter.StartCapture();
+        StoreOutput(k, value);
+        setParameterAutomated(InputCount() + k, normalized);
+
+        if (k < mappings.GetCount() && k < m_nMidiEvents && mappings.GetAt(k).IsEnabled())
+        {
+            const Audio::Plugin::IMIDICCSetting& mapping = mappings.GetAt(k);
+            float x = value - mapping.GetMin();
+            if (mapping.GetMax() != mapping.GetMin())
+                x /= mapping.GetMax() - mapping.GetMin();
+            float y = ScaleCurve(mapping.GetCurve(), Clamp01(x)) * 127.0f + 0.5f;
+            if (!(y < 127.0f))
+                y = std::isnan(y) ? 0.0f : 127.0f;
+            int channel = mapping.GetChannel();
+            channel = channel < 1 ? 1 : (channel > 16 ? 16 : channel);
+            VstMidiEvent& event = m_midiEvents[events];
+            std::memset(&event, 0, sizeof event);
+            event.type = kVstMidiType;
+            event.byteSize = 24;
+            event.midiData[0] = static_cast<char>(0xB0 + channel - 1);
+            event.midiData[1] = static_cast<char>(mapping.GetNumber() & 0x7F);
+            event.midiData[2] = static_cast<char>(static_cast<int>(y) & 0x7F);
+            m_midiOutput.events[events] = reinterpret_cast<VstEvent*>(&event);
+            ++events;
+        }
+    }
+    if (withHost)
+    {
+        m_midiOutput.numEvents = events;
+        if (events > 0)
+            sendVstEventsToHost(m_midiOutput.AsVstEvents());
+    }
+    PublishCurves();
+}
+
+void CVSTPlug::ApplyParamsWhenIdle()
+{
+    if (m_processing.GetValue())
+        return;
+    m_processing.Lock();
+    if (m_processing.GetValue())
+    {
+        m_processing.Unlock();
+        return;
+    }
+    try
+    {
+        IFilter& filter = m_internals.GetFilter();
+        TakeInputValues(m_idleValues);
+        filter.SetParams(m_idleValues);
+        filter.UpdateOutputData();
+        m_nTailSize.store(filter.GetTailSize(), std::memory_order_relaxed);
+        const Audio::DSP::IConstParamsValues& values = filter.GetOutputValues();
+        for (int k = 0; k < m_nOutputs; ++k)
+        {
+            const float value = values.GetValue(k);
+            StoreOutput(k, value);
+            setParameter(InputCount() + k, NormalizeParamValue(OutputInfo(k), value));
+        }
+        PublishCurves();
+    }
+    catch (...)
+    {
+        m_processing.Unlock();
+        throw;
+    }
+    m_processing.Unlock();
+}
+
+int32_t CVSTPlug::processEvents(VstEvents* events)
+{
+    if (events == nullptr)
+        return 1;
+    Audio::Plugin::CMIDIController& controller = m_internals.GetMIDIController();
+    Audio::Plugin::IMIDICCSettings& mappings = controller.GetInputCCSettings();
+    const Audio::DSP::IParamInfos& infos = m_internals.GetInputParamInfos();
+
+    CReceivedMessage last;
+    bool seen = false;
+    for (int32_t e = 0; e < events->numEvents; ++e)
+    {
+        const VstEvent* event = events->events[e];
+        if (event == nullptr || event->type != kVstMidiType)
+            continue;
+        const VstMidiEvent* midi = reinterpret_cast<const VstMidiEvent*>(event);
+        const int status = static_cast<unsigned char>(midi->midiData[0]);
+        if ((status & 0xF0) != 0xB0)
+            continue;
+        const int channel = (status & 0x0F) + 1;
+        const int number = static_cast<unsigned char>(midi->midiData[1]) & 0x7F;
+        const int value = static_cast<unsigned char>(midi->midiData[2]) & 0x7F;
+
+        const int count = mappings.GetCount() < infos.GetCount() ? mappings.GetCount() : infos.GetCount();
+        for (int j = 0; j < count; ++j)
+        {
+            const Audio::Plugin::IMIDICCSetting& mapping = mappings.GetAt(j);
+            if (!mapping.IsEnabled() || (mapping.GetChannel() != 0 && mapping.GetChannel() != channel) ||
+                mapping.GetNumber() != number)
+                continue;
+            const float y = ScaleCurve(mapping.GetCurve(), static_cast<float>(value) * (1.0f / 127.0f)) *
+                                (mapping.GetMax() - mapping.GetMin()) +
+                            mapping.GetMin();
+            const IConstParamInfo& info = infos.GetAt(j);
+            float x = y - info.GetMin();
+            if (info.GetMax() != info.GetMin())
+                x /= info.GetMax() - info.GetMin();
+            setParameterAutomated(j, Clamp01(x));
+        }
+        last.channel = channel;
+        last.number = number;
+        last.value = value;
+        seen = true;
+    }
+    sendVstEventsToHost(events);
+    if (seen)
+        controller.GetLastMessage().CopyFrom(last, true);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The host's questions
+
+bool CVSTPlug::setBypass(bool onOff)
+{
+    setParameter(0, onOff ? 1.0f : 0.0f);
+    return true;
+}
+
+int32_t CVSTPlug::getGetTailSize()
+{
+    return m_nTailSize.load(std::memory_order_relaxed);
+}
+
+bool CVSTPlug::getEffectName(char* name)
+{
+    CopyHostText(name, m_internals.GetProductInfo().GetName(), kVstEffectNameSize - 1);
+    return true;
+}
+
+bool CVSTPlug::getVendorString(char* text)
+{
+    CopyHostText(text, kVendor, kVstVendorStringSize - 1);
+    return true;
+}
+
+bool CVSTPlug::getProductString(char* text)
+{
+    CopyHostText(text, m_internals.GetProductInfo().GetName(), kVstProductStringSize - 1);
+    return true;
+}
+
+int32_t CVSTPlug::getVendorVersion()
+{
+    return kVendorVersion;
+}
+
+int32_t CVSTPlug::canDo(const char* text)
+{
+    if (text == nullptr)
+        return 0;
+    for (const char* capability : kCanDo)
+        if (std::strcmp(text, capability) == 0)
+            return 1;
+    return 0;
+}
+
+int32_t CVSTPlug::getNumMidiInputChannels()
+{
+    return kMidiChannels;
+}
+
+int32_t CVSTPlug::getNumMidiOutputChannels()
+{
+    return kMidiChannels;
+}
+
+// ---------------------------------------------------------------------------
+// State, programs and chunks
+
+bool CVSTPlug::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    return WriteState(stream);
+}
+
+bool CVSTPlug::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    return ReadState(stream);
+}
+
+bool CVSTPlug::WriteState(Serialization::IWriteDataStream& stream) const
+{
+    return m_internals.Serialize(stream);
+}
+
+bool CVSTPlug::ReadState(const Serialization::IReadDataStream& stream)
+{
+    CHostNotificationOff quiet(m_inputAdapters, m_outputAdapters);
+    return m_internals.DeSerialize(stream);
+}
+
+void CVSTPlug::StoreProgram(int program)
+{
+    const SPresetName name(program);
+    m_bank.WriteObject(name.text, *this);
+}
+
+void CVSTPlug::LoadProgram(int program)
+{
+    const SPresetName name(program);
+    if (m_bank.FindChildElement(name.text) != nullptr && m_bank.ReadObject(name.text, *this))
+        return;
+    ResetToDefaults();
+    m_internals.SetProgramName("User");
+}
+
+void CVSTPlug::SetInputUnits(int input, float value)
+{
+    const float normalized = NormalizeParamValue(InputInfo(input + 1), value);
+    m_inputValues[input].store(value, std::memory_order_relaxed);
+    m_inputNormalized[input].store(normalized, std::memory_order_relaxed);
+    m_inputAdapters.GetAdapter(input + 1).SetNormalizedValue(normalized);
+}
+
+void CVSTPlug::ResetToDefaults()
+{
+    for (int j = 0; j < m_nInputs; ++j)
+        SetInputUnits(j, InputInfo(j + 1).GetDefault());
+    m_bBypass.store(false, std::memory_order_relaxed);
+    m_inputAdapters.GetAdapter(0).SetNormalizedValue(0.0f);
+    m_internals.SetProgramName("Default");
+}
+
+void CVSTPlug::BuildDefaultBank()
+{
+    const char* path = m_internals.GetConfiguration().GetDataPaths().GetFactoryPresetsPath();
+    if (path != nullptr && m_bank.LoadFile(path))
+    {
+        int presetCount = 0;
+        if (m_bank.ReadInt("PresetCount", presetCount) && presetCount >= 0)
+            cEffect.numPrograms = presetCount < kMaxPrograms ? presetCount : kMaxPrograms;
+        int userSlots = 0;
+        if (m_bank.ReadInt("UserSlotCount", userSlots) && userSlots >= 0)
+        {
+            const int p = cEffect.numPrograms;
+            const int total = userSlots < kMaxPrograms - p ? p + userSlots : kMaxPrograms;
+            numPrograms = total;
+            cEffect.numPrograms = total;
+            if (p > 0)
+            {
+                ResetToDefaults();
+                m_internals.SetProgramName("User");
+                for (int program = p; program < total; ++program)
+                    StoreProgram(program);
+            }
+        }
+        else
+        {
+            numPrograms = cEffect.numPrograms;
+        }
+    }
+    else
+    {
+        m_bank.CreateDocument("Presets");
+        ResetToDefaults();
+        if (numPrograms > 0)
+        {
+            m_internals.SetProgramName("Default");
+            StoreProgram(0);
+        }
+        int slot = 1;
+        const Audio::DSP::ILegacyPresets& presets = m_internals.GetFilter().GetLegacyPresets();
+        for (int i = 0; i < presets.GetCount() && slot < numPrograms; ++i)
+        {
+            const Audio::DSP::ILegacyPreset& preset = presets.Get(i);
+            if (preset.GetKind() != 0)
+                continue;
+            for (int j = 0; j < m_nInputs; ++j)
+                SetInputUnits(j, preset.GetValues().GetValue(j));
+            m_internals.SetProgramName(preset.GetName() != nullptr ? preset.GetName() : "");
+            StoreProgram(slot);
+            ++slot;
+        }
+        ResetToDefaults();
+        m_internals.SetProgramName("User");
+        for (int program = slot; program < numPrograms; ++program)
+            StoreProgram(program);
+    }
+    curProgram = 0;
+    LoadProgram(0);
+}
+
+void CVSTPlug::setProgram(int32_t program)
+{
+    const int32_t selected = program >= 0 && program < numPrograms ? program : 0;
+    if (selected == curProgram)
+        return;
+    StoreProgram(curProgram);
+    curProgram = selected;
+    LoadProgram(selected);
+    m_internals.GetHistoryManager().SaveState();
+}
+
+void CVSTPlug::setProgramName(char* name)
+{
+    m_internals.SetProgramName(name != nullptr ? name : "");
+}
+
+void CVSTPlug::getProgramName(char* name)
+{
+    CopyHostText(name, m_internals.GetProgramName(), kProgramNameBytes);
+}
+
+bool CVSTPlug::getProgramNameIndexed(int32_t, int32_t index, char* text)
+{
+    if (text == nullptr)
+        return false;
+    if (index == curProgram)
+    {
+        CopyHostText(text, m_internals.GetProgramName(), kProgramNameBytes);
+        return true;
+    }
+    const SPresetName name(index);
+    CProgramNameDeSerializer reader;
+    if (m_bank.FindChildElement(name.text) != nullptr && m_bank.ReadObject(name.text, reader))
+        CopyHostText(text, reader.GetName(), kProgramNameBytes);
+    else
+        CopyHostText(text, "User", kProgramNameBytes);
+    return true;
+}
+
+int32_t CVSTPlug::getChunk(void** data, bool isPreset)
+{
+    if (data == nullptr)
+        return 0;
+    *data = nullptr;
+    StoreProgram(curProgram);
+    m_chunk.reset();
+    char* text = nullptr;
+    if (isPreset)
+    {
+        Serialization::CXmlDataObject document("Preset");
+        if (!WriteState(document) || !document.SaveToBuffer(text))
+            text = nullptr;
+    }
+    else if (!m_bank.SaveToBuffer(text))
+    {
+        text = nullptr;
+    }
+    if (text == nullptr)
+        return 0;
+    m_chunk.reset(text);
+    *data = text;
+    return static_cast<int32_t>(std::strlen(text) + 1);
+}
+
+int32_t CVSTPlug::setChunk(void* data, int32_t byteSize, bool isPreset)
+{
+    if (data == nullptr || byteSize <= 0)
+        return 0;
+    const char* text = static_cast<const char*>(data);
+    if (isPreset)
+    {
+        Serialization::CXmlDataObject document("Preset");
+        if (!document.LoadFromBuffer(text, static_cast<unsigned int>(byteSize)))
+            return 0;
+        if (!ReadState(document))
+            return 0;
+        m_internals.GetHistoryManager().SaveState();
+        return 1;
+    }
+    if (m_bank.LoadFromBuffer(text, static_cast<unsigned int>(byteSize)))
+    {
+        LoadProgram(curProgram);
+        return 1;
+    }
+    BuildDefaultBank();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+CVSTPlug* CreatePlugin(audioMasterCallback audioMaster, int32_t uniqueID, IFilter* filter,
+                       Audio::Plugin::IPluginGUI* gui, Audio::DSP::IConstParamsValues* setupValues,
+                       const DataModel::Objects::IConstProductInfo* productInfo, double refreshRate)
+{
+    if (filter == nullptr || audioMaster == nullptr ||
+        audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+    {
+        delete filter;
+        delete gui;
+        delete setupValues;
+        return nullptr;
+    }
+    try
+    {
+        filter->Init(setupValues, true, kInitialSampleRate);
+    }
+    catch (...)
+    {
+        delete filter;
+        delete gui;
+        delete setupValues;
+        throw;
+    }
+    // From here on the effect's core owns the three objects.
+    CVSTPlug* effect = nullptr;
+    try
+    {
+        effect = new CVSTPlug(audioMaster, filter, setupValues, gui, productInfo, refreshRate);
+        effect->setUniqueID(uniqueID);
+        if (gui != nullptr)
+        {
+            effect->setEditor(new VSTPlugEditor(effect, gui));
+            gui->SetConnections(&effect->GetInternals().GetConnections());
+        }
+        return effect;
+    }
+    catch (...)
+    {
+        delete effect;
+        throw;
+    }
+}
+
+} // namespace VSTPlugin
+} // namespace ZarvoExt

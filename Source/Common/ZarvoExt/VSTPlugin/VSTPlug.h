@@ -1,0 +1,203 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "Platform/VST2/AudioEffectX.h"
+#include "Zarvo/Audio/DSP/AudioStream.h"
+#include "Zarvo/Audio/DSP/Filter.h"
+#include "Zarvo/Audio/DSP/ParamsValues.h"
+#include "Zarvo/Audio/DSP/ParamsVariations.h"
+#include "Zarvo/Audio/Plugin/AudioPluginInternals.h"
+#include "Zarvo/Audio/Plugin/MTCaptureCurveFactory.h"
+#include "Zarvo/Core/CharString.h"
+#include "Zarvo/Serialization/Serializable.h"
+#include "Zarvo/Serialization/XmlDataObject.h"
+#include "Zarvo/System/CriticalSection.h"
+#include "ZarvoExt/VSTPlugin/VSTParamsAdapter.h"
+
+namespace ZarvoExt
+{
+namespace VSTPlugin
+{
+
+// The VST 2 effect of a plug-in built on the framework: one plug-in core
+// (which owns the DSP object and the editor object) shown to the host as
+// an AEffect.
+//
+// VST parameter 0 is bypass, 1 .. n the DSP object's input parameters and
+// n + 1 .. n + m its output parameters. Programs are chunks: the effect
+// keeps a bank of programs as one XML document (root "Presets" when built
+// from the DSP object's built-in programs) with one "Preset<i>" element per
+// stored program, each holding a plug-in state.
+//
+// Threads: construction, programs, chunks and the editor run on the host's
+// user-interface thread; blocks, events, resume and suspend usually on its
+// audio thread; setParameter and getParameter on any thread. Parameter
+// values are relaxed atomics written by setParameter and read by the next
+// block; the processing flag decides whether a parameter change is applied
+// to the DSP object at once (no block running) or with the next block.
+// The audio thread allocates nothing once it has seen its largest block,
+// apart from the copies of changed curve functions at a publication.
+class CVSTPlug : public AudioEffectX, public virtual Zarvo::Serialization::ISerializable
+{
+public:
+    // Takes over the DSP object (initialised already), the setup values and
+    // the editor object (both may be null); the product information is
+    // copied.
+    CVSTPlug(audioMasterCallback audioMaster, Zarvo::Audio::DSP::IFilter* filter,
+             Zarvo::Audio::DSP::IConstParamsValues* setupValues, Zarvo::Audio::Plugin::IPluginGUI* gui,
+             const Zarvo::DataModel::Objects::IConstProductInfo* productInfo, double defaultRefreshRate);
+    ~CVSTPlug() override;
+
+    // Stream.
+    void suspend() override;
+    void resume() override;
+    void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
+    void process(float** inputs, float** outputs, int32_t sampleFrames) override;
+
+    // Parameters. Values that are not finite are ignored; numbers outside
+    // 0 .. numParams - 1 are ignored (get answers 0).
+    void setParameter(int32_t index, float value) override;
+    float getParameter(int32_t index) override;
+    void setParameterAutomated(int32_t index, float value) override;
+    void getParameterLabel(int32_t index, char* label) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+    void getParameterName(int32_t index, char* text) override;
+    bool canParameterBeAutomated(int32_t index) override;
+
+    // Programs and chunks.
+    void setProgram(int32_t program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+    int32_t getChunk(void** data, bool isPreset) override;
+    int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
+
+    // The host's questions.
+    int32_t processEvents(VstEvents* events) override;
+    bool setBypass(bool onOff) override;
+    int32_t getGetTailSize() override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    int32_t getVendorVersion() override;
+    int32_t canDo(const char* text) override;
+    int32_t getNumMidiInputChannels() override;
+    int32_t getNumMidiOutputChannels() override;
+
+    // The plug-in state, as the ISerializable face.
+    bool Serialize(Zarvo::Serialization::IWriteDataStream& stream) const override;
+    bool DeSerialize(const Zarvo::Serialization::IReadDataStream& stream) override;
+
+    // Adds the effect's output into the host's outputs (the host's
+    // accumulating call).
+    virtual void ProcessAccumulating(float** inputs, float** outputs, int32_t sampleFrames);
+    // Copies host input min(i, inputs - 1) into every host output i.
+    virtual void ProcessBypassed(float** inputs, float** outputs, int32_t sampleFrames);
+    // The core's plug-in state.
+    virtual bool WriteState(Zarvo::Serialization::IWriteDataStream& stream) const;
+    // Reads the core's plug-in state with the adapters' host notification off.
+    virtual bool ReadState(const Zarvo::Serialization::IReadDataStream& stream);
+
+    // Publishes the DSP object's output values and changed curves when the
+    // output data sync asks for it; with `withHost`, also as automation
+    // (where enabled) and MIDI control changes (where mapped).
+    void SendOutputs(bool withHost);
+    // While no block is processed: applies the input values to the DSP
+    // object and publishes its outputs and curves on the calling thread.
+    void ApplyParamsWhenIdle();
+
+    // The bank.
+    void StoreProgram(int program);
+    void LoadProgram(int program);
+    void ResetToDefaults();
+    void BuildDefaultBank();
+
+    Zarvo::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
+    CVSTParamsAdapter& GetInputAdapters() { return m_inputAdapters; }
+    CConstVSTParamsAdapter& GetOutputAdapters() { return m_outputAdapters; }
+    Zarvo::Audio::Plugin::CConstMTCaptureCurveFactories& GetCurveStore() { return m_curveStore; }
+    const Zarvo::Serialization::CXmlDataObject& GetBank() const { return m_bank; }
+    bool IsProcessing() const { return m_processing.GetValue(); }
+
+    // The most programs a bank may declare; larger counts are cut to it.
+    static constexpr int kMaxPrograms = 4096;
+    // The capacity of the MIDI output list.
+    static constexpr int kMaxMidiOutputEvents = 1024;
+
+private:
+    using IConstParamInfo = Zarvo::DataModel::Objects::IConstParamInfo;
+
+    int InputCount() const { return m_nInputs + 1; }
+    const IConstParamInfo& InputInfo(int vstNumber) const;
+    const IConstParamInfo& OutputInfo(int output) const;
+    // Copies the current DSP-unit input values into `values`.
+    void TakeInputValues(Zarvo::Audio::DSP::CParamsValues& values) const;
+    // Sets DSP input j in units (and its normalised value and adapter)
+    // without calling the DSP object.
+    void SetInputUnits(int input, float value);
+    void StoreOutput(int output, float value);
+    void PublishCurves();
+    void BuildVariations(int sampleFrames);
+
+    Zarvo::Audio::Plugin::CAudioPluginInternals m_internals;
+    Zarvo::Serialization::CXmlDataObject m_bank;
+
+    // Counts of DSP input and output parameters.
+    const int m_nInputs;
+    const int m_nOutputs;
+    // Current values: host-normalised and DSP units, inputs and outputs.
+    std::unique_ptr<std::atomic<float>[]> m_inputNormalized;
+    std::unique_ptr<std::atomic<float>[]> m_inputValues;
+    std::unique_ptr<std::atomic<float>[]> m_outputNormalized;
+    std::unique_ptr<std::atomic<float>[]> m_outputValues;
+    std::atomic<bool> m_bBypass;
+
+    // Audio-thread working vectors: the block's values, the previous
+    // block's values, the ramp increments, and the values of an idle
+    // application.
+    Zarvo::Audio::DSP::CParamsValues m_blockValues;
+    Zarvo::Audio::DSP::CParamsValues m_previousValues;
+    Zarvo::Audio::DSP::CParamsValues m_rampStep;
+    Zarvo::Audio::DSP::CParamsValues m_idleValues;
+    Zarvo::Audio::DSP::CParamsVariations m_variations;
+    bool m_bRampPending;
+
+    // One view per DSP channel, pointed at the host's buffers every block.
+    int m_nStreamInputs;
+    int m_nStreamOutputs;
+    std::unique_ptr<Zarvo::Audio::DSP::CAudioStream[]> m_inputStreams;
+    std::unique_ptr<Zarvo::Audio::DSP::CAudioStream[]> m_outputStreams;
+    // The accumulating call's own output buffers.
+    Zarvo::Audio::DSP::CDynamicAudioStreams m_privateBuffers;
+    std::unique_ptr<float*[]> m_privatePointers;
+
+    CVSTParamsAdapter m_inputAdapters;
+    CConstVSTParamsAdapter m_outputAdapters;
+    Zarvo::Audio::Plugin::CConstMTCaptureCurveFactories m_curveStore;
+
+    int m_nVSTInputs;
+    int m_nVSTOutputs;
+    Zarvo::System::CLockableBool m_processing;
+    std::atomic<int> m_nTailSize;
+
+    TVstEvents<kMaxMidiOutputEvents> m_midiOutput;
+    std::unique_ptr<VstMidiEvent[]> m_midiEvents;
+    int m_nMidiEvents;
+
+    // The text last handed out by getChunk (NUL-terminated), kept until
+    // the next getChunk.
+    std::unique_ptr<char[]> m_chunk;
+};
+
+// Builds an effect: null without a DSP object or when the host answers 0
+// to its version (the DSP object and the editor object are then deleted).
+// The DSP object is initialised at 44100 Hz with parameter reset; with an
+// editor object the effect gets an editor adapter.
+CVSTPlug* CreatePlugin(audioMasterCallback audioMaster, int32_t uniqueID, Zarvo::Audio::DSP::IFilter* filter,
+                       Zarvo::Audio::Plugin::IPluginGUI* gui, Zarvo::Audio::DSP::IConstParamsValues* setupValues,
+                       const Zarvo::DataModel::Objects::IConstProductInfo* productInfo, double refreshRate);
+
+} // namespace VSTPlugin
+} // namespace ZarvoExt

@@ -1,0 +1,53 @@
+// The product hooks of the stereo build of the equaliser.
+
+#include "ZarvoExt/VSTPlugin/ProductHooks.h"
+
+#include "BrannelEQ/BrannelEQ.h"
+#include "BrannelEQ/Hooks/ProductInfo.h"
+#include "Zarvo/Audio/DSP/StereoFromMonoFilter.h"
+#include "Zarvo/DataModel/Objects/ProductInfo.h"
+
+namespace
+{
+
+// Built when the library loads and kept until it is unloaded.
+const Zarvo::DataModel::Objects::CProductInfo g_productInfo("Ostrel's Brannel EQ (Stereo)", BRANNELEQ_VERSION,
+                                                            BRANNELEQ_COPYRIGHT, BRANNELEQ_WEB_ADDRESS);
+
+} // namespace
+
+namespace Product
+{
+
+bool CanCreatePlugin()
+{
+    return true;
+}
+
+int32_t GetUniqueID()
+{
+    return 0x34377a32; // '47z2'
+}
+
+Zarvo::Audio::DSP::IFilter* CreateFilter()
+{
+    return new Zarvo::Audio::DSP::TStereoFromMonoFilter<PluginsFilters::CBrannelEQ>();
+}
+
+Zarvo::Audio::Plugin::IPluginGUI* CreateGUI()
+{
+    // The skinned editor does not exist yet: the plug-in has no editor.
+    return nullptr;
+}
+
+const Zarvo::DataModel::Objects::IConstProductInfo* GetProductInfo()
+{
+    return &g_productInfo;
+}
+
+double GetDefaultOutputRefreshRate()
+{
+    return 20.0;
+}
+
+} // namespace Product

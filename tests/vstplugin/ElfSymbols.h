@@ -1,0 +1,69 @@
+#pragma once
+
+// Reads the dynamic symbol table of a 64-bit ELF shared object, as the
+// dynamic loader sees it: the symbols that the library defines and exports.
+
+#include <elf.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace ZarvoTest
+{
+
+// The names of the symbols that `path` defines with global or weak binding
+// and default or protected visibility. False with `error` when the file is
+// not a readable 64-bit ELF object with a dynamic symbol table.
+inline bool ReadExportedSymbols(const std::string& path, std::vector<std::string>& names, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(file ? static_cast<size_t>(file.tellg()) : 0);
+    file.seekg(0);
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        bytes.clear();
+    if (bytes.size() < sizeof(Elf64_Ehdr))
+    {
+        error = "cannot read " + path;
+        return false;
+    }
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_shentsize != sizeof(Elf64_Shdr) ||
+        header.e_shoff + static_cast<uint64_t>(header.e_shnum) * sizeof(Elf64_Shdr) > bytes.size())
+    {
+        error = path + " is not a 64-bit ELF object";
+        return false;
+    }
+    std::vector<Elf64_Shdr> sections(header.e_shnum);
+    std::memcpy(sections.data(), bytes.data() + header.e_shoff, header.e_shnum * sizeof(Elf64_Shdr));
+    for (const Elf64_Shdr& section : sections)
+    {
+        if (section.sh_type != SHT_DYNSYM || section.sh_link >= sections.size())
+            continue;
+        const Elf64_Shdr& strings = sections[section.sh_link];
+        if (section.sh_offset + section.sh_size > bytes.size() ||
+            strings.sh_offset + strings.sh_size > bytes.size() || section.sh_entsize != sizeof(Elf64_Sym))
+            break;
+        const size_t count = section.sh_size / sizeof(Elf64_Sym);
+        for (size_t i = 1; i < count; ++i)
+        {
+            Elf64_Sym symbol;
+            std::memcpy(&symbol, bytes.data() + section.sh_offset + i * sizeof(Elf64_Sym), sizeof symbol);
+            const int binding = ELF64_ST_BIND(symbol.st_info);
+            const int visibility = ELF64_ST_VISIBILITY(symbol.st_other);
+            if (symbol.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK) ||
+                (visibility != STV_DEFAULT && visibility != STV_PROTECTED) || symbol.st_name >= strings.sh_size)
+                continue;
+            const char* name = bytes.data() + strings.sh_offset + symbol.st_name;
+            names.emplace_back(name, strnlen(name, strings.sh_size - symbol.st_name));
+        }
+        return true;
+    }
+    error = path + " has no dynamic symbol table";
+    return false;
+}
+
+} // namespace ZarvoTest

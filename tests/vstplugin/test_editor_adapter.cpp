@@ -1,0 +1,164 @@
+// The editor adapter between the host's editor calls and the editor object.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Platform/VST2/AudioEffectX.h"
+#include "Zarvo/Audio/Plugin/PluginGUI.h"
+#include "Zarvo/Core/EventProvider.h"
+#include "ZarvoExt/VSTPlugin/VSTPlugEditor.h"
+
+using namespace Zarvo;
+using ZarvoExt::VSTPlugin::VSTPlugEditor;
+
+namespace
+{
+
+// An editor object that journals the calls it gets.
+class CFakeGUI : public Audio::Plugin::IPluginGUI
+{
+public:
+    void OnIdle() override { journal.push_back("idle"); }
+    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
+    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
+    void SetConnections(const Audio::Plugin::IPluginGUIConnections*) override {}
+    bool Open(void* parent) override
+    {
+        journal.push_back("open");
+        parents.push_back(parent);
+        return true;
+    }
+    void Close() override { journal.push_back("close"); }
+    void SetVisible(bool visible) override { journal.push_back(visible ? "show" : "hide"); }
+    void SetRect(int, int, int, int) override {}
+    void Redraw() override {}
+    void GetSize(int& w, int& h) const override
+    {
+        w = width;
+        h = height;
+    }
+    const char* GetText() const override { return ""; }
+    void* GetNativeHandle() override { return nullptr; }
+    Core::IEventProvider& GetSizeChangedEvent() override { return sizeChanged; }
+    Core::IEventProvider& GetStateChangedEvent() override { return stateChanged; }
+    float GetOpacity() const override { return 1.0f; }
+    Core::IEventProvider& GetOpacityChangedEvent() override { return opacityChanged; }
+
+    void Resize(int w, int h)
+    {
+        width = w;
+        height = h;
+        sizeChanged.Notify();
+    }
+
+    std::vector<std::string> journal;
+    std::vector<void*> parents;
+    int width = 600;
+    int height = 400;
+    Core::CEventProvider sizeChanged;
+    Core::CEventProvider stateChanged;
+    Core::CEventProvider opacityChanged;
+};
+
+std::vector<std::pair<int, intptr_t>> g_sizes;
+
+intptr_t RecordSizes(AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float)
+{
+    if (opcode == audioMasterSizeWindow)
+        g_sizes.emplace_back(index, value);
+    return 1;
+}
+
+class CQuietEffect : public AudioEffectX
+{
+public:
+    CQuietEffect() : AudioEffectX(&RecordSizes, 1, 1) {}
+    void processReplacing(float**, float**, int32_t) override {}
+};
+
+class EditorAdapter : public ::testing::Test
+{
+protected:
+    EditorAdapter() { g_sizes.clear(); }
+    CQuietEffect effect;
+    CFakeGUI gui;
+};
+
+} // namespace
+
+TEST_F(EditorAdapter, GetRectBeforeOpenLoadsTheEditorIntoItsOwnParentOnce)
+{
+    VSTPlugEditor editor(&effect, &gui);
+    ERect* rect = nullptr;
+    EXPECT_TRUE(editor.getRect(&rect));
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->bottom, 400);
+    EXPECT_EQ(rect->right, 600);
+    ASSERT_EQ(gui.parents.size(), 1u);
+    EXPECT_EQ(gui.parents[0], editor.GetPrivateParent());
+    EXPECT_NE(editor.GetPrivateParent(), nullptr);
+
+    // The host's open moves it into the host's window; getRect opens nothing more.
+    int window = 0;
+    EXPECT_TRUE(editor.open(&window));
+    editor.getRect(&rect);
+    editor.close();
+    editor.getRect(&rect);
+    EXPECT_EQ(gui.journal, (std::vector<std::string>{"open", "show", "open", "show", "close"}));
+    ASSERT_EQ(gui.parents.size(), 2u);
+    EXPECT_EQ(gui.parents[1], &window);
+    EXPECT_TRUE(editor.IsOpened()) << "close keeps the adapter opened";
+}
+
+TEST_F(EditorAdapter, OpenBeforeGetRectUsesTheHostsWindowDirectly)
+{
+    VSTPlugEditor editor(&effect, &gui);
+    int window = 0;
+    editor.open(&window);
+    ERect* rect = nullptr;
+    editor.getRect(&rect);
+    ASSERT_EQ(gui.parents.size(), 1u);
+    EXPECT_EQ(gui.parents[0], &window);
+}
+
+TEST_F(EditorAdapter, SizeChangesReachTheHostOnlyAfterTheFirstOpen)
+{
+    {
+        VSTPlugEditor editor(&effect, &gui);
+        gui.Resize(300, 200);
+        EXPECT_TRUE(g_sizes.empty());
+        int window = 0;
+        editor.open(&window);
+        gui.Resize(640, 480);
+        ASSERT_EQ(g_sizes.size(), 1u);
+        EXPECT_EQ(g_sizes[0], std::make_pair(640, static_cast<intptr_t>(480)));
+        editor.idle();
+        EXPECT_EQ(gui.journal.back(), "idle");
+    }
+    // The adapter is gone and no longer listens.
+    gui.Resize(100, 100);
+    EXPECT_EQ(g_sizes.size(), 1u);
+}
+
+TEST_F(EditorAdapter, AnEffectWithAnEditorAnnouncesItAndRoutesTheHostsCalls)
+{
+    CQuietEffect owner;
+    owner.setEditor(new VSTPlugEditor(&owner, &gui));
+    AEffect* record = owner.getAeffect();
+    EXPECT_NE(record->flags & effFlagsHasEditor, 0);
+    ERect* rect = nullptr;
+    EXPECT_EQ(record->dispatcher(record, effEditGetRect, 0, 0, &rect, 0.0f), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right, 600);
+    // A host gives its X11 window id as the pointer.
+    void* const windowId = reinterpret_cast<void*>(static_cast<intptr_t>(0x3a00007));
+    EXPECT_EQ(record->dispatcher(record, effEditOpen, 0, 0, windowId, 0.0f), 1);
+    EXPECT_EQ(gui.parents.back(), windowId);
+    record->dispatcher(record, effEditIdle, 0, 0, nullptr, 0.0f);
+    record->dispatcher(record, effEditClose, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(gui.journal.back(), "close");
+}

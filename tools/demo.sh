@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Renders a short generated signal through a factory program of each plug-in
+# with the test host and prints the levels before and after.
+#
+#   tools/demo.sh [BUILD_DIR] [OUTPUT_DIR]
+#
+# BUILD_DIR defaults to ./build, OUTPUT_DIR to BUILD_DIR/demo. The WAV files
+# written there are 32-bit float.
+set -euo pipefail
+
+build_dir=${1:-build}
+out_dir=${2:-$build_dir/demo}
+host="$build_dir/tools/testhost/zarvo-testhost"
+plugins="$build_dir/plugins"
+
+for file in "$host" "$plugins/BrannelEQStereo.so" "$plugins/BrannelEQMono.so"; do
+  if [ ! -e "$file" ]; then
+    echo "demo: $file is missing; build the project first" >&2
+    exit 1
+  fi
+done
+mkdir -p "$out_dir"
+
+# plug-in, program number, signal, file name
+render() {
+  local plugin=$1 program=$2 signal=$3 name=$4
+  local program_name
+  program_name=$("$host" "$plugins/$plugin.so" --program "$program" --programs | sed -n 's/^program [0-9]*\*: "\(.*\)"$/\1/p')
+  echo "== $plugin, program $program \"$program_name\", $signal -> $out_dir/$name"
+  "$host" "$plugins/$plugin.so" --program "$program" --signal "$signal" --seconds 2 --amplitude 0.5 \
+    --frequency 100 --output "$out_dir/$name" | grep -E '^(input|output) '
+}
+
+render BrannelEQStereo 11 noise brannel-stereo-ultra-bass.wav
+render BrannelEQMono 3 noise brannel-mono-low-pass.wav
+render BrannelEQMono 1 sine brannel-mono-guitar-speaker.wav
