@@ -1,5 +1,6 @@
 #include "Zarvo/Serialization/XmlDataObject.h"
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -54,8 +55,93 @@ bool IsNameChar(unsigned char c)
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
 }
 
+// The length of the well-formed UTF-8 sequence at `text` (at most `left`
+// bytes available), or 0 when the bytes there do not start one.
+std::size_t Utf8SequenceLength(const unsigned char* text, std::size_t left)
+{
+    const unsigned char lead = text[0];
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef)
+    {
+        length = 3;
+        if (lead == 0xe0)
+            low = 0xa0;
+        else if (lead == 0xed)
+            high = 0x9f;
+    }
+    else if (lead >= 0xf0 && lead <= 0xf4)
+    {
+        length = 4;
+        if (lead == 0xf0)
+            low = 0x90;
+        else if (lead == 0xf4)
+            high = 0x8f;
+    }
+    else
+        return 0;
+    if (left < length || text[1] < low || text[1] > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+    {
+        if (text[i] < 0x80 || text[i] > 0xbf)
+            return 0;
+    }
+    return length;
+}
+
+bool IsUtf8(const char* text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t left = std::strlen(text);
+    while (left > 0)
+    {
+        const std::size_t length = Utf8SequenceLength(bytes, left);
+        if (length == 0)
+            return false;
+        bytes += length;
+        left -= length;
+    }
+    return true;
+}
+
+// The text as UTF-8: well-formed sequences as they are, every other byte
+// taken as the Latin-1 character of that number. TinyXML reads the length
+// of a multi-byte character from its first byte alone, so a stray lead
+// byte would swallow the quote or the '<' after it and make the whole
+// document unreadable (or, at the end of the text, make the reader step
+// past it).
+std::string ToUtf8(const char* text, std::size_t size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::string out;
+    out.reserve(size);
+    std::size_t i = 0;
+    while (i < size)
+    {
+        const std::size_t length = Utf8SequenceLength(bytes + i, size - i);
+        if (length != 0)
+        {
+            out.append(text + i, length);
+            i += length;
+            continue;
+        }
+        out += static_cast<char>(0xc0 | (bytes[i] >> 6));
+        out += static_cast<char>(0x80 | (bytes[i] & 0x3f));
+        ++i;
+    }
+    return out;
+}
+
 bool IsXmlName(const char* name)
 {
+    if (!IsUtf8(name))
+        return false;
     if (!IsNameStart(static_cast<unsigned char>(name[0])))
         return false;
     for (const char* p = name + 1; *p != '\0'; ++p)
@@ -256,21 +342,22 @@ bool CXmlBaseDataObject::CanWrite(const char* name) const
 {
     if (m_pElement == nullptr || name == nullptr)
         return false;
-    return m_nMode == kXmlTypedElements || IsXmlName(name);
+    return m_nMode == kXmlTypedElements ? IsUtf8(name) : IsXmlName(name);
 }
 
 void CXmlBaseDataObject::StoreText(const char* name, const char* typedTag, const char* text)
 {
     RemoveValue(name);
+    const std::string content = ToUtf8(text, std::strlen(text));
     if (m_nMode == kXmlAttributes)
     {
-        m_pElement->SetAttribute(name, text);
+        m_pElement->SetAttribute(name, content.c_str());
         return;
     }
     TiXmlElement* child = AppendElement(m_pElement, m_nMode == kXmlTypedElements ? typedTag : name);
     if (m_nMode == kXmlTypedElements)
         child->SetAttribute(kNameAttribute, name);
-    child->LinkEndChild(new TiXmlText(text));
+    child->LinkEndChild(new TiXmlText(content.c_str()));
 }
 
 bool CXmlBaseDataObject::WriteBool(const char* name, const bool& value)
@@ -399,6 +486,30 @@ void CXmlDataObject::Reset()
     m_pElement = nullptr;
 }
 
+void CXmlDataObject::KeepOnlyRoot(TiXmlElement* root)
+{
+    // A loaded declaration, comment or DOCTYPE may hold text that TinyXML
+    // prints but cannot read back (a '>' inside the declaration's version):
+    // the document keeps only its root, and a declaration that was read is
+    // replaced by the one this object writes, so that whatever it prints
+    // loads again.
+    bool declared = false;
+    TiXmlNode* node = m_document.FirstChild();
+    while (node != nullptr)
+    {
+        TiXmlNode* next = node->NextSibling();
+        if (node != root)
+        {
+            declared = declared || node->ToDeclaration() != nullptr;
+            m_document.RemoveChild(node);
+        }
+        node = next;
+    }
+    if (declared)
+        m_document.InsertBeforeChild(root, TiXmlDeclaration("1.0", "utf-8", ""));
+    m_pElement = root;
+}
+
 void CXmlDataObject::CreateDocument(const char* rootName)
 {
     m_document.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
@@ -411,16 +522,47 @@ bool CXmlDataObject::LoadFile(const char* path)
     Reset();
     if (path == nullptr)
         return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    std::string bytes;
+    char block[16384];
+    std::size_t count = 0;
+    while ((count = std::fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return false;
+
+    // As TinyXML's own file reader: the text ends at the first NUL byte,
+    // and CR LF and lone CR become LF.
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string::npos)
+        bytes.resize(nul);
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
+        if (bytes[i] == '\r')
+        {
+            text += '\n';
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        }
+        else
+            text += bytes[i];
+    }
     // TinyXML keeps what it parsed before an error; a partial document
     // would load as half a state, so it is dropped.
-    const bool loaded = m_document.LoadFile(path);
+    m_document.Parse(ToUtf8(text.data(), text.size()).c_str());
     TiXmlElement* root = m_document.FirstChildElement();
-    if (!loaded || m_document.Error() || root == nullptr)
+    if (m_document.Error() || root == nullptr)
     {
         Reset();
         return false;
     }
-    m_pElement = root;
+    KeepOnlyRoot(root);
     return true;
 }
 
@@ -442,7 +584,7 @@ bool CXmlDataObject::LoadFromBuffer(const char* text, unsigned int length)
     // anyway.
     if (const void* nul = std::memchr(text, '\0', length))
         length = static_cast<unsigned int>(static_cast<const char*>(nul) - text);
-    const std::string content(text, length);
+    const std::string content = ToUtf8(text, length);
 
     bool streamFailed = false;
     if (content.find("<![CDATA[") == std::string::npos)
@@ -473,7 +615,7 @@ bool CXmlDataObject::LoadFromBuffer(const char* text, unsigned int length)
         Reset();
         return false;
     }
-    m_pElement = root;
+    KeepOnlyRoot(root);
     return true;
 }
 
