@@ -1006,3 +1006,63 @@ TEST(XmlDataObject, ALoadedDocumentKeepsOnlyItsRootAndTheStandardDeclaration)
         EXPECT_EQ(Buffer(fromFile), expected) << c.text;
     }
 }
+
+TEST(XmlDataObject, UnknownMarkupInsideTheRootIsDroppedSoTheDocumentLoadsAgain)
+{
+    // Found by fuzzing: "<<" inside the root (read by the string parser,
+    // which a CDATA section selects) was kept as unknown markup and printed
+    // back as text that the reader refuses.
+    const char text[] = "<Root><a>1</a><b><![CDATA[x]]></b>t<</c><?xml version=\"1>\" ?></Root>";
+    CXmlDataObject xml("Other");
+    ASSERT_TRUE(xml.LoadFromBuffer(text, sizeof text));
+    EXPECT_EQ(Buffer(xml), "<Root><a>1</a><b><![CDATA[x]]></b>t</Root>");
+    CXmlDataObject again("Other");
+    ASSERT_TRUE(RoundTrip(xml, again));
+    int a = 0;
+    EXPECT_TRUE(again.ReadInt("a", a));
+    EXPECT_EQ(a, 1);
+}
+
+TEST(XmlDataObject, ElementsNestedBeyondTheLimitFailToLoadInsteadOfOverflowingTheStack)
+{
+    // Found by fuzzing: 100000 nested start tags overflowed the stack in
+    // TinyXML's reader (stream and string parser alike).
+    const auto nested = [](std::size_t depth, const std::string& inner)
+    {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += "<a x='>'>";
+        text += inner;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    const std::size_t limit = CXmlDataObject::kMaxDepth;
+    CTempFile file;
+    for (const std::string& inner : {std::string("1"), std::string("<![CDATA[1]]>")})
+    {
+        const struct
+        {
+            std::string text;
+            bool loads;
+        } cases[] = {
+            {nested(limit, inner), true},
+            {nested(limit + 1, inner), false},
+            {nested(100000, inner), false},
+            // Empty elements, comments and end tags do not nest.
+            {"<r>" + std::string(1000, ' ') + "<e/><!-- <a><a> --><b></b><c x='<d>'/></r>", true},
+        };
+        for (const auto& c : cases)
+        {
+            CXmlDataObject xml("Other");
+            EXPECT_EQ(xml.LoadFromBuffer(c.text.c_str(), static_cast<unsigned int>(c.text.size())), c.loads)
+                << c.text.size() << " bytes, " << inner;
+            {
+                std::ofstream out(file.Path(), std::ios::binary);
+                out << c.text;
+            }
+            CXmlDataObject fromFile("Other");
+            EXPECT_EQ(fromFile.LoadFile(file.Path()), c.loads) << c.text.size() << " bytes, " << inner;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <vector>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -136,6 +137,76 @@ std::string ToUtf8(const char* text, std::size_t size)
         ++i;
     }
     return out;
+}
+
+// The deepest nesting of elements in the text, as far as it can be told
+// without parsing: start tags count, end tags and empty-element tags do
+// not; comments, CDATA sections, declarations and processing instructions
+// are skipped. With `quotes`, a '>' inside a quoted attribute value does
+// not end a tag (as TinyXML's string parser reads it); without, it does (as
+// its stream reader gathers a tag). Unclosed constructs run to the end.
+std::size_t ElementDepth(const std::string& text, bool quotes)
+{
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    const auto skipPast = [&](const char* end, std::size_t from)
+    {
+        const std::size_t found = text.find(end, from);
+        return found == std::string::npos ? size : found + std::strlen(end);
+    };
+    while (i < size)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 4, "<!--") == 0)
+            i = skipPast("-->", i + 4);
+        else if (text.compare(i, 9, "<![CDATA[") == 0)
+            i = skipPast("]]>", i + 9);
+        else if (i + 1 < size && (text[i + 1] == '!' || text[i + 1] == '?'))
+            i = skipPast(">", i + 2);
+        else if (i + 1 < size && text[i + 1] == '/')
+        {
+            if (depth > 0)
+                --depth;
+            i = skipPast(">", i + 2);
+        }
+        else
+        {
+            // A start tag: up to its '>', past quoted values when asked.
+            std::size_t j = i + 1;
+            char quote = 0;
+            while (j < size && (quote != 0 || text[j] != '>'))
+            {
+                if (quote != 0)
+                {
+                    if (text[j] == quote)
+                        quote = 0;
+                }
+                else if (quotes && (text[j] == '"' || text[j] == '\''))
+                    quote = text[j];
+                ++j;
+            }
+            const bool empty = j < size && text[j - 1] == '/';
+            if (!empty && ++depth > deepest)
+                deepest = depth;
+            i = j + 1;
+        }
+    }
+    return deepest;
+}
+
+// TinyXML reads (and frees) nested elements recursively on the calling
+// thread's stack, so a text of a few hundred kilobytes of start tags would
+// overflow it: deeper texts are refused before TinyXML sees them.
+bool NestsTooDeeply(const std::string& text)
+{
+    return ElementDepth(text, true) > CXmlDataObject::kMaxDepth ||
+           ElementDepth(text, false) > CXmlDataObject::kMaxDepth;
 }
 
 bool IsXmlName(const char* name)
@@ -507,6 +578,26 @@ void CXmlDataObject::KeepOnlyRoot(TiXmlElement* root)
     }
     if (declared)
         m_document.InsertBeforeChild(root, TiXmlDeclaration("1.0", "utf-8", ""));
+    // Inside the root the same goes for declarations and for what TinyXML
+    // keeps as unknown markup ("<<" reads as one and prints back as text
+    // that the stream reader refuses). Neither holds a value. The tree is
+    // walked without recursion.
+    std::vector<TiXmlNode*> pending(1, root);
+    while (!pending.empty())
+    {
+        TiXmlNode* parent = pending.back();
+        pending.pop_back();
+        TiXmlNode* child = parent->FirstChild();
+        while (child != nullptr)
+        {
+            TiXmlNode* next = child->NextSibling();
+            if (child->ToUnknown() != nullptr || child->ToDeclaration() != nullptr)
+                parent->RemoveChild(child);
+            else if (child->ToElement() != nullptr)
+                pending.push_back(child);
+            child = next;
+        }
+    }
     m_pElement = root;
 }
 
@@ -555,7 +646,10 @@ bool CXmlDataObject::LoadFile(const char* path)
     }
     // TinyXML keeps what it parsed before an error; a partial document
     // would load as half a state, so it is dropped.
-    m_document.Parse(ToUtf8(text.data(), text.size()).c_str());
+    const std::string content = ToUtf8(text.data(), text.size());
+    if (NestsTooDeeply(content))
+        return false;
+    m_document.Parse(content.c_str());
     TiXmlElement* root = m_document.FirstChildElement();
     if (m_document.Error() || root == nullptr)
     {
@@ -585,6 +679,8 @@ bool CXmlDataObject::LoadFromBuffer(const char* text, unsigned int length)
     if (const void* nul = std::memchr(text, '\0', length))
         length = static_cast<unsigned int>(static_cast<const char*>(nul) - text);
     const std::string content = ToUtf8(text, length);
+    if (NestsTooDeeply(content))
+        return false;
 
     bool streamFailed = false;
     if (content.find("<![CDATA[") == std::string::npos)

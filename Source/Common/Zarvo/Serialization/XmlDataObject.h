@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <cstddef>
+
 #include "Zarvo/Serialization/DataStream.h"
 
 #ifndef TIXML_USE_STL
@@ -137,6 +139,11 @@ protected:
 class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject
 {
 public:
+    // The deepest nesting of elements that the loads accept: TinyXML reads
+    // nested elements recursively, so a deeper text (a hostile chunk of
+    // start tags) fails to load instead of overflowing the stack.
+    static constexpr std::size_t kMaxDepth = 256;
+
     // A document with the declaration (version "1.0", encoding "utf-8") and
     // an empty root element of that name, which becomes the current element.
     explicit CXmlDataObject(const char* rootName, int mode = kXmlElements);
@@ -153,7 +160,8 @@ public:
     bool SaveFile(const char* path) const;
 
     // Both loads keep only the root element of what they read (comments,
-    // DOCTYPE and the like are dropped); a declaration that was read is
+    // DOCTYPE and the like around it are dropped, and so are declarations
+    // and unknown markup inside it); a declaration that was read is
     // replaced by the one this object writes.
     //
     // Replaces the document with the one in the first `length` bytes of
@@ -179,8 +187,9 @@ public:
 
 private:
     void Reset();
-    // Drops every top-level node but the root; when a declaration was among
-    // them, the standard declaration is put in front of the root. The root
+    // Drops every top-level node but the root, and every declaration and
+    // unknown markup inside it; when a declaration was among the top-level
+    // nodes, the standard declaration is put in front of the root. The root
     // becomes current.
     void KeepOnlyRoot(TiXmlElement* root);
 };
