@@ -185,7 +185,18 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     // tree as deep as it is long, which the builders, the built function
     // objects and their destruction all walk recursively.
     const CFormulaNode root(result.tree, parserState->tokenNames, FormulaParserTokenNameCount);
-    if (TreeDepth(root) > kMaxTreeDepth)
+    int depth = 0;
+    try
+    {
+        depth = TreeDepth(root);
+    }
+    catch (...)
+    {
+        // The destructor of an object whose constructor throws never runs.
+        Release();
+        throw;
+    }
+    if (depth > kMaxTreeDepth)
     {
         std::fprintf(stderr, "%s: formula nested deeper than %d levels\n", formula, kMaxTreeDepth);
         return;
