@@ -1,92 +1,19 @@
 // Counts the heap allocations that the processing thread makes in the
 // equaliser's audio paths (mono and stereo, steady and ramping, sounding and
 // silent blocks, and through the bypass manager in each of its states), once
-// one block of each kind has run at the largest size. This program replaces
-// the global allocation functions to count them (all of them on malloc and
-// free). With ZARVO_ABORT_ON_ALLOC set in the environment, the first counted
-// allocation aborts, so that a debugger shows where it came from.
+// one block of each kind has run at the largest size.
 
-// The replaced delete frees what the replaced new allocated; the compiler
-// cannot see that the two match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "AllocationCounting.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "BrannelEQ/BrannelEQ.h"
 #include "DSPTestSupport.h"
 #include "Zarvo/Audio/DSP/Filters/FilterBypassManager.h"
 #include "Zarvo/Audio/DSP/StereoFromMonoFilter.h"
-
-namespace
-{
-
-thread_local bool t_bCounting = false;
-thread_local long t_nAllocations = 0;
-
-void* Allocate(std::size_t size)
-{
-    if (t_bCounting)
-    {
-        ++t_nAllocations;
-        if (std::getenv("ZARVO_ABORT_ON_ALLOC") != nullptr)
-            std::abort();
-    }
-    return std::malloc(size != 0 ? size : 1);
-}
-
-} // namespace
-
-#define ZARVO_TEST_EXPORT __attribute__((visibility("default")))
-
-ZARVO_TEST_EXPORT void* operator new(std::size_t size)
-{
-    if (void* p = Allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-ZARVO_TEST_EXPORT void* operator new[](std::size_t size)
-{
-    if (void* p = Allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-ZARVO_TEST_EXPORT void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocate(size);
-}
-ZARVO_TEST_EXPORT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocate(size);
-}
-ZARVO_TEST_EXPORT void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-ZARVO_TEST_EXPORT void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-ZARVO_TEST_EXPORT void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-ZARVO_TEST_EXPORT void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-ZARVO_TEST_EXPORT void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-ZARVO_TEST_EXPORT void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
 
 using namespace ZarvoTest;
 using PluginsFilters::CBrannelEQ;
@@ -95,19 +22,6 @@ namespace
 {
 
 constexpr int kLargest = 1024;
-
-// Counts the allocations of this thread while it lives.
-class CAllocationCounter
-{
-public:
-    CAllocationCounter()
-    {
-        t_nAllocations = 0;
-        t_bCounting = true;
-    }
-    ~CAllocationCounter() { t_bCounting = false; }
-    long Count() const { return t_nAllocations; }
-};
 
 // Host-like buffers, views and the plug-in core's record of changes.
 struct SHost

@@ -308,3 +308,58 @@ TEST_F(MathAggregates, AFailedReadLeavesAnEmptyOwningAggregate)
     borrowing.SetCount(1);
     borrowing.SetOperand(0, new CCountedFunction(2.0f));
 }
+
+// A clone takes over what another aggregate of its class and shape
+// computes, in place; any difference of class or shape is refused, so that
+// its holder clones instead.
+TEST_F(MathAggregates, AnOwningCloneTakesOverAnAggregateOfTheSameShapeInPlace)
+{
+    CConstantFunction two(2.0f);
+    CConstantFunction three(3.0f);
+    CConstantFunction seven(7.0f);
+    SumOperation sum(2, 0);
+    sum.SetOperand(0, &two);
+    sum.SetOperand(1, &three);
+    CFunctionsComposition chain(2, 0);
+    chain.SetOperand(0, &sum);
+    chain.SetOperand(1, &Square::Instance());
+
+    std::unique_ptr<IFunction> copy(chain.Clone());
+    three.SetValue(5.0f);
+    ASSERT_TRUE(AssignFunction(*copy, chain));
+    EXPECT_FLOAT_EQ(copy->GetValue(0.0f), 49.0f);
+
+    struct SCase
+    {
+        const char* what;
+        std::unique_ptr<IFunction> source;
+    };
+    std::vector<SCase> refused;
+    {
+        auto longer = std::make_unique<CFunctionsComposition>(3, 0);
+        longer->SetOperand(0, &sum);
+        longer->SetOperand(1, &Square::Instance());
+        refused.push_back({"another slot count", std::move(longer)});
+        auto otherOperand = std::make_unique<CFunctionsComposition>(2, 0);
+        otherOperand->SetOperand(0, &sum);
+        otherOperand->SetOperand(1, &Negate::Instance());
+        refused.push_back({"another operand class", std::move(otherOperand)});
+        auto emptySlot = std::make_unique<CFunctionsComposition>(2, 0);
+        emptySlot->SetOperand(0, &sum);
+        refused.push_back({"an empty slot", std::move(emptySlot)});
+        auto product = std::make_unique<ProductOperation>(2, 0);
+        product->SetOperand(0, &two);
+        product->SetOperand(1, &seven);
+        refused.push_back({"another class", std::move(product)});
+    }
+    for (SCase& item : refused)
+    {
+        SCOPED_TRACE(item.what);
+        std::unique_ptr<IFunction> fresh(chain.Clone());
+        EXPECT_FALSE(AssignFunction(*fresh, *item.source));
+    }
+
+    // A borrowing aggregate never changes the operands it borrows.
+    EXPECT_FALSE(AssignFunction(sum, *std::unique_ptr<IFunction>(sum.Clone())));
+    EXPECT_FLOAT_EQ(three.GetValue(0.0f), 5.0f);
+}

@@ -100,6 +100,15 @@ public:
         ++m_locks;
     }
 
+    bool TryLock() override
+    {
+        if (!CCriticalSection::TryLock())
+            return false;
+        ++m_depth;
+        ++m_locks;
+        return true;
+    }
+
     void Unlock() override
     {
         --m_depth;

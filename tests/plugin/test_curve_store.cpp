@@ -8,6 +8,7 @@
 
 #include "Zarvo/Audio/Plugin/MTCaptureCurveFactory.h"
 #include "Zarvo/Math/Constants.h"
+#include "Zarvo/Math/UnaryFunctions.h"
 
 using namespace ZarvoTest;
 using namespace Zarvo;
@@ -202,4 +203,31 @@ TEST(CurveStore, AssignmentCopiesTheCurveButNotTheListenersOrTheGesture)
     original.SetFunction(Math::CConstantFunction(4.0f));
     EXPECT_EQ(CurveValue(copy), 3.0f);
     original.GetFunctionChangedEvent().RemoveListener(&listener);
+}
+
+// A held copy takes a new curve of its own class in place; a curve of
+// another class replaces it. Either way readers get the new curve.
+TEST(CurveStore, PublicationFollowsACurveWhoseClassChanges)
+{
+    CCountingLock lock;
+    CCurveSource source(1);
+    CConstMTCaptureCurveFactories store(source.Infos(), source.Functions(), lock);
+    CMTCaptureCurveFactory& factory = store.GetFactory(0);
+
+    const Math::TFunction<&Math::FunctionsLibrary::Square> square;
+    const Math::CConstantFunction four(4.0f);
+    struct SStep
+    {
+        const Math::IFunction* function;
+        float expected; // at 0.5
+    };
+    const SStep steps[] = {{&four, 4.0f}, {&square, 0.25f}, {&square, 0.25f}, {&four, 4.0f}};
+    for (const SStep& step : steps)
+    {
+        factory.ReplaceFunction(*step.function);
+        EXPECT_FLOAT_EQ(CurveValue(factory), step.expected);
+    }
+    source.Change(0, 9.0f);
+    store.Publish(source.Functions(), source.Flags());
+    EXPECT_FLOAT_EQ(CurveValue(factory), 9.0f);
 }

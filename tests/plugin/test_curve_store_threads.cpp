@@ -79,3 +79,45 @@ TEST(CurveStoreThreads, APublisherAndReadersOnOtherThreadsShareTheCurves)
     std::unique_ptr<Math::IFunction> last(store.GetAt(1).CreateFunction());
     EXPECT_EQ(last->GetValue(0.0f), static_cast<float>(kPublications));
 }
+
+// The audio thread's publication never waits: while another thread holds
+// the core lock it publishes nothing and leaves every flag for the next
+// try; with nothing dirty it does not even try the lock.
+TEST(CurveStoreThreads, TryPublishLeavesEverythingForLaterWhileAnotherThreadHoldsTheLock)
+{
+    CCountingLock lock;
+    CCurveSource source(2);
+    CConstMTCaptureCurveFactories store(source.Infos(), source.Functions(), lock);
+    std::atomic<int> noted{0};
+    CActionCommand note([&] { ++noted; });
+    store.GetAt(1).GetFunctionChangedEvent().AddListener(&note);
+
+    EXPECT_TRUE(store.TryPublish(source.Functions(), source.Flags()));
+    EXPECT_EQ(lock.Locks(), 0);
+
+    source.Change(1, 5.0f);
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder(
+        [&]
+        {
+            store.GetFactory(0).Lock();
+            held = true;
+            while (!release)
+                std::this_thread::yield();
+            store.GetFactory(0).Unlock();
+        });
+    ASSERT_TRUE(Eventually([&] { return held.load(); }));
+    EXPECT_FALSE(store.TryPublish(source.Functions(), source.Flags()));
+    EXPECT_TRUE(source.IsDirty(1));
+    EXPECT_EQ(noted.load(), 0);
+    release = true;
+    holder.join();
+
+    EXPECT_TRUE(store.TryPublish(source.Functions(), source.Flags()));
+    EXPECT_FALSE(source.IsDirty(1));
+    EXPECT_EQ(noted.load(), 1);
+    std::unique_ptr<Math::IFunction> copy(store.GetAt(1).CreateFunction());
+    EXPECT_EQ(copy->GetValue(0.0f), 5.0f);
+    store.GetAt(1).GetFunctionChangedEvent().RemoveListener(&note);
+}

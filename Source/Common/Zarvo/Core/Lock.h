@@ -13,6 +13,15 @@ public:
     virtual ~ILock() = default;
 };
 
+// A lock that can also be tried without waiting.
+class ITryLock : public virtual ILock
+{
+public:
+    // Takes the lock when it is free (or already held by the calling
+    // thread) and answers true; answers false at once otherwise.
+    virtual bool TryLock() = 0;
+};
+
 // Holds a lock for the lifetime of a local object.
 class CAutoLock
 {

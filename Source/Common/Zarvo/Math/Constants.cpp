@@ -54,6 +54,15 @@ IFunction* CConstantFunction::Clone() const
     return new CConstantFunction(m_fValue);
 }
 
+bool CConstantFunction::AssignFrom(const IFunction& source)
+{
+    const CConstantFunction* other = AsExactClass(source, *this);
+    if (other == nullptr)
+        return false;
+    m_fValue = other->m_fValue;
+    return true;
+}
+
 bool CConstantBinaryFunction::Serialize(Serialization::IWriteDataStream& stream) const
 {
     return stream.WriteFloat(kValueName, m_fValue);

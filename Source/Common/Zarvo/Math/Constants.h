@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zarvo/Math/AssignableFunction.h"
 #include "Zarvo/Math/Function.h"
 
 namespace Zarvo
@@ -31,7 +32,7 @@ private:
 };
 
 // The same value for every x.
-class CConstantFunction : public virtual IFunction
+class CConstantFunction : public virtual IFunction, public virtual IAssignableFunction
 {
 public:
     explicit CConstantFunction(float value = 0.0f) : m_fValue(value) {}
@@ -42,6 +43,8 @@ public:
     const char* GetTypeId() const override;
     float GetValue(float) const override { return m_fValue; }
     IFunction* Clone() const override;
+    // Takes the value of another constant function.
+    bool AssignFrom(const IFunction& source) override;
 
     void SetValue(float value) { m_fValue = value; }
     float GetStoredValue() const { return m_fValue; }

@@ -4,6 +4,7 @@
 
 #include "Zarvo/Containers/Vector.h"
 #include "Zarvo/Core/DynamicVector.h"
+#include "Zarvo/Math/AssignableFunction.h"
 #include "Zarvo/Math/Function.h"
 #include "Zarvo/Math/FunctionsLibrary.h"
 #include "Zarvo/Serialization/ContainerSerializers.h"
@@ -127,6 +128,32 @@ protected:
             target.m_operands[i] = m_operands[i] != nullptr ? m_operands[i]->Clone() : nullptr;
     }
 
+    // Assigns the operands of `source` slot by slot to this aggregate's
+    // own operands: true when both have the same slot count, the same empty
+    // slots, and every operand took its counterpart in place. Borrowed
+    // operands are never changed (false).
+    bool AssignOperandsFrom(const TNFunctionsAggregate& source)
+    {
+        const int count = m_operands.GetCount();
+        if (m_nOwned != 1 || count != source.m_operands.GetCount())
+            return false;
+        for (int i = 0; i < count; ++i)
+        {
+            const I* mine = m_operands[i];
+            const I* theirs = source.m_operands[i];
+            if (mine == nullptr || theirs == nullptr)
+            {
+                if (mine != theirs)
+                    return false;
+                continue;
+            }
+            // The aggregate owns the operand, so it may change it.
+            if (!AssignFunction(const_cast<I&>(*mine), *theirs))
+                return false;
+        }
+        return true;
+    }
+
     Operands m_operands;
     int m_nOwned;
 
@@ -151,7 +178,7 @@ private:
 
 // The chain f(n-1)(...f1(f0(x))): slot 0 is the innermost function, empty
 // slots pass their argument through, and with no slots the value is x.
-class CFunctionsComposition : public TNFunctionsAggregate<IFunction>
+class CFunctionsComposition : public TNFunctionsAggregate<IFunction>, public virtual IAssignableFunction
 {
 public:
     // No slots, borrowing (as the registry makes it).
@@ -173,13 +200,21 @@ public:
     }
     IFunction* Clone() const override { return CloneAggregate(); }
     TNFunctionsAggregate<IFunction>* CloneAggregate() const override;
+    // Takes over the operands of a composition of the same shape, in place
+    // (this composition must own its operands, as clones do).
+    bool AssignFrom(const IFunction& source) override
+    {
+        const CFunctionsComposition* other = AsExactClass(source, *this);
+        return other != nullptr && AssignOperandsFrom(*other);
+    }
 };
 
 // The operands' values at x folded from the left with the library function
 // Op: Op(...Op(f0(x), f1(x))..., f(n-1)(x)). With no slots the value is 0; an
 // empty first slot starts the fold at 0 and later empty slots are skipped.
 // Instantiated for Sum, Difference, Product and Division.
-template <float (*Op)(float, float)> class TFunctionsOperation : public TNFunctionsAggregate<IFunction>
+template <float (*Op)(float, float)>
+class TFunctionsOperation : public TNFunctionsAggregate<IFunction>, public virtual IAssignableFunction
 {
 public:
     // No slots, borrowing (as the registry makes it).
@@ -207,6 +242,13 @@ public:
         std::unique_ptr<TFunctionsOperation> copy(new TFunctionsOperation(m_operands.GetCount(), 1));
         CloneOperandsInto(*copy);
         return copy.release();
+    }
+    // Takes over the operands of an operation of the same shape, in place
+    // (this operation must own its operands, as clones do).
+    bool AssignFrom(const IFunction& source) override
+    {
+        const TFunctionsOperation* other = AsExactClass(source, *this);
+        return other != nullptr && this->AssignOperandsFrom(*other);
     }
 };
 

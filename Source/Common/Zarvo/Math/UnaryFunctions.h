@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "Zarvo/Math/AssignableFunction.h"
 #include "Zarvo/Math/Function.h"
 #include "Zarvo/Math/FunctionsLibrary.h"
 
@@ -32,7 +33,7 @@ template <> struct TUnaryHasInstance<&FunctionsLibrary::FromdB> : std::false_typ
 // Instance returns the class's process-wide shared object, made on the first
 // call (thread-safe) and destroyed at exit. Nobody deletes it: holders keep
 // it without ownership or take a Clone. The FromdB class has none.
-template <float (*F)(float)> class TFunction : public virtual IFunction
+template <float (*F)(float)> class TFunction : public virtual IFunction, public virtual IAssignableFunction
 {
 public:
     TFunction() = default;
@@ -43,6 +44,8 @@ public:
     const char* GetTypeId() const override { return Runtime::TIdentifier<TFunction>::Get(); }
     float GetValue(float x) const override { return F(x); }
     IFunction* Clone() const override { return new TFunction(); }
+    // Nothing to take over: any object of the same class will do.
+    bool AssignFrom(const IFunction& source) override { return AsExactClass(source, *this) != nullptr; }
 
     template <float (*G)(float) = F, std::enable_if_t<Detail::TUnaryHasInstance<G>::value, int> = 0>
     static const TFunction& Instance()

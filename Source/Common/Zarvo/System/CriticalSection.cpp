@@ -27,6 +27,11 @@ void CCriticalSection::Unlock()
     pthread_mutex_unlock(&m_mutex);
 }
 
+bool CCriticalSection::TryLock()
+{
+    return pthread_mutex_trylock(&m_mutex) == 0;
+}
+
 void CLockableBool::SetValue(bool value)
 {
     Lock();

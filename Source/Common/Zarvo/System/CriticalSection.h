@@ -10,7 +10,7 @@ namespace Zarvo::System
 
 // A recursive mutex: the thread that holds it may lock it again, and every
 // Lock needs its own Unlock before another thread gets in.
-class CCriticalSection : public virtual Core::ILock
+class CCriticalSection : public virtual Core::ITryLock
 {
 public:
     CCriticalSection();
@@ -21,6 +21,7 @@ public:
 
     void Lock() override;
     void Unlock() override;
+    bool TryLock() override;
 
 private:
     pthread_mutex_t m_mutex;

@@ -167,7 +167,7 @@ CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
       m_inputAdapters(this, m_internals.GetInputParamInfos(), 0),
       m_outputAdapters(this, m_internals.GetOutputParamInfos(), m_nInputs + 1),
       m_curveStore(filter->GetCurveInfos(), filter->GetCurveFunctions(), m_internals.GetLock()), m_nVSTInputs(2),
-      m_nVSTOutputs(2), m_nTailSize(0), m_midiOutput(), m_nMidiEvents(0)
+      m_nVSTOutputs(2), m_nTailSize(0), m_bCurvesPending(false), m_midiOutput(), m_nMidiEvents(0)
 {
     programsAreChunks(true);
 
@@ -377,6 +377,7 @@ void CVSTPlug::resume()
     m_processing.SetValue(true);
     IFilter& filter = m_internals.GetFilter();
     m_internals.SetSampleRate(getSampleRate(), false);
+    ReserveBuffers(getBlockSize());
     TakeInputValues(m_idleValues);
     filter.SetParams(m_idleValues);
     setInitialDelay(filter.GetLatency());
@@ -471,7 +472,7 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
     m_nTailSize.store(filter.GetTailSize(), std::memory_order_relaxed);
 
     m_internals.AdvanceOutputDataSync(n);
-    SendOutputs(true);
+    PublishOutputs(true, false);
 
     if (m_nStreamOutputs == 0)
         ProcessBypassed(inputs, outputs, n);
@@ -480,6 +481,21 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
 void CVSTPlug::process(float** inputs, float** outputs, int32_t sampleFrames)
 {
     ProcessAccumulating(inputs, outputs, sampleFrames);
+}
+
+void CVSTPlug::ReserveBuffers(int sampleFrames)
+{
+    if (sampleFrames <= 0)
+        return;
+    m_internals.GetBypassManager().Reserve(m_internals.GetFilter(), sampleFrames);
+    m_privateBuffers.GetVector().SetSize(m_nVSTOutputs, false);
+    for (int i = 0; i < m_nVSTOutputs; ++i)
+    {
+        Audio::DSP::CDynamicAudioStream& buffer = m_privateBuffers.GetVector()[i];
+        if (buffer.GetSampleCount() < sampleFrames)
+            buffer.SetSize(sampleFrames, false);
+        m_privatePointers[i] = buffer.GetData();
+    }
 }
 
 void CVSTPlug::ProcessAccumulating(float** inputs, float** outputs, int32_t sampleFrames)
@@ -525,17 +541,33 @@ void CVSTPlug::StoreOutput(int output, float value)
     m_outputValues[output].store(value, std::memory_order_relaxed);
 }
 
-void CVSTPlug::PublishCurves()
+void CVSTPlug::PublishCurves(bool mayWait)
 {
     IFilter& filter = m_internals.GetFilter();
-    m_curveStore.Publish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags());
+    if (mayWait)
+    {
+        m_curveStore.Publish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags());
+        m_bCurvesPending.store(false, std::memory_order_relaxed);
+        return;
+    }
+    const bool published = m_curveStore.TryPublish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags());
+    m_bCurvesPending.store(!published, std::memory_order_relaxed);
 }
 
 void CVSTPlug::SendOutputs(bool withHost)
 {
+    PublishOutputs(withHost, true);
+}
+
+void CVSTPlug::PublishOutputs(bool withHost, bool mayWait)
+{
     Audio::DSP::IOutputDataSync& sync = m_internals.GetOutputDataSync();
     if (!sync.NeedsSync())
+    {
+        if (m_bCurvesPending.load(std::memory_order_relaxed))
+            PublishCurves(mayWait);
         return;
+    }
     sync.Reset();
 
     IFilter& filter = m_internals.GetFilter();
@@ -590,7 +622,7 @@ void CVSTPlug::SendOutputs(bool withHost)
         if (events > 0)
             sendVstEventsToHost(m_midiOutput.AsVstEvents());
     }
-    PublishCurves();
+    PublishCurves(mayWait);
 }
 
 void CVSTPlug::ApplyParamsWhenIdle()
@@ -617,7 +649,7 @@ void CVSTPlug::ApplyParamsWhenIdle()
             StoreOutput(k, value);
             setParameter(InputCount() + k, NormalizeParamValue(OutputInfo(k), value));
         }
-        PublishCurves();
+        PublishCurves(true);
     }
     catch (...)
     {

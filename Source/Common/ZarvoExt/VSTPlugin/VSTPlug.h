@@ -37,8 +37,9 @@ namespace VSTPlugin
 // values are relaxed atomics written by setParameter and read by the next
 // block; the processing flag decides whether a parameter change is applied
 // to the DSP object at once (no block running) or with the next block.
-// The audio thread allocates nothing once it has seen its largest block,
-// apart from the copies of changed curve functions at a publication.
+// The audio thread allocates nothing once it has seen its largest block and
+// published each curve once, and never waits for the core lock: a curve
+// publication that finds the lock taken is tried again at the next block.
 class CVSTPlug : public AudioEffectX, public virtual Zarvo::Serialization::ISerializable
 {
 public:
@@ -138,8 +139,18 @@ private:
     // without calling the DSP object.
     void SetInputUnits(int input, float value);
     void StoreOutput(int output, float value);
-    void PublishCurves();
+    // Publishes the changed curves; without `mayWait` (the audio thread)
+    // it only tries the core lock and notes a publication left for later.
+    void PublishCurves(bool mayWait);
+    // SendOutputs with the curves published as by PublishCurves; a
+    // publication left for later is tried again here even between
+    // publication times.
+    void PublishOutputs(bool withHost, bool mayWait);
     void BuildVariations(int sampleFrames);
+    // Sizes the bypass manager's and the accumulating call's buffers for
+    // blocks of up to `sampleFrames` (the host's largest), at resume, so
+    // that the blocks allocate nothing.
+    void ReserveBuffers(int sampleFrames);
 
     Zarvo::Audio::Plugin::CAudioPluginInternals m_internals;
     Zarvo::Serialization::CXmlDataObject m_bank;
@@ -181,6 +192,8 @@ private:
     int m_nVSTOutputs;
     Zarvo::System::CLockableBool m_processing;
     std::atomic<int> m_nTailSize;
+    // A curve publication that found the core lock taken.
+    std::atomic<bool> m_bCurvesPending;
 
     TVstEvents<kMaxMidiOutputEvents> m_midiOutput;
     std::unique_ptr<VstMidiEvent[]> m_midiEvents;

@@ -1,5 +1,6 @@
 #include "Zarvo/Audio/Plugin/MTCaptureCurveFactory.h"
 
+#include "Zarvo/Math/AssignableFunction.h"
 #include "Zarvo/Math/Constants.h"
 
 namespace Zarvo
@@ -42,6 +43,11 @@ void CFunctionContainer::SetFunction(Math::IFunction* function)
     Math::IFunction* previous = m_pFunction;
     m_pFunction = function;
     delete previous;
+}
+
+bool CFunctionContainer::AssignFunction(const Math::IFunction& function)
+{
+    return m_pFunction != nullptr && Math::AssignFunction(*m_pFunction, function);
 }
 
 CMTCaptureCurveFactory::CMTCaptureCurveFactory()
@@ -122,6 +128,8 @@ void CMTCaptureCurveFactory::SetFunction(const Math::IFunction& function)
 
 void CMTCaptureCurveFactory::ReplaceFunction(const Math::IFunction& function)
 {
+    if (m_function.AssignFunction(function))
+        return;
     m_function.SetFunction(function.Clone());
 }
 
@@ -170,7 +178,7 @@ void CMTCaptureCurveFactory::SetExternalLock(Core::ILock* lock)
 CConstMTCaptureCurveFactories::CConstMTCaptureCurveFactories(const DSP::IConstCurveInfos& infos,
                                                              const DSP::IConstCurveFunctions& functions,
                                                              Core::ILock& coreLock)
-    : m_pCoreLock(&coreLock)
+    : m_pCoreLock(&coreLock), m_pCoreTryLock(dynamic_cast<Core::ITryLock*>(&coreLock))
 {
     const int count = infos.GetCount();
     GetVector().SetSize(count, true);
@@ -193,13 +201,58 @@ CMTCaptureCurveFactory& CConstMTCaptureCurveFactories::GetFactory(int index)
     return GetVector()[index];
 }
 
+int CConstMTCaptureCurveFactories::CountToPublish(const DSP::IConstCurveFunctions& functions,
+                                                  DSP::IDirtyFlags& dirtyFlags) const
+{
+    const int count = MinCount(GetCount(), MinCount(functions.GetCount(), dirtyFlags.GetCount()));
+    for (int i = 0; i < count; ++i)
+    {
+        if (dirtyFlags.GetAt(i).IsDirty())
+            return count;
+    }
+    return 0;
+}
+
 void CConstMTCaptureCurveFactories::Publish(const DSP::IConstCurveFunctions& functions,
                                             DSP::IDirtyFlags& dirtyFlags)
 {
-    const int count = MinCount(GetCount(), MinCount(functions.GetCount(), dirtyFlags.GetCount()));
+    const int count = CountToPublish(functions, dirtyFlags);
     if (count == 0)
         return;
     Core::CAutoLock lock(*m_pCoreLock);
+    PublishLocked(functions, dirtyFlags, count);
+}
+
+bool CConstMTCaptureCurveFactories::TryPublish(const DSP::IConstCurveFunctions& functions,
+                                               DSP::IDirtyFlags& dirtyFlags)
+{
+    const int count = CountToPublish(functions, dirtyFlags);
+    if (count == 0)
+        return true;
+    if (m_pCoreTryLock == nullptr)
+    {
+        Core::CAutoLock lock(*m_pCoreLock);
+        PublishLocked(functions, dirtyFlags, count);
+        return true;
+    }
+    if (!m_pCoreTryLock->TryLock())
+        return false;
+    try
+    {
+        PublishLocked(functions, dirtyFlags, count);
+    }
+    catch (...)
+    {
+        m_pCoreTryLock->Unlock();
+        throw;
+    }
+    m_pCoreTryLock->Unlock();
+    return true;
+}
+
+void CConstMTCaptureCurveFactories::PublishLocked(const DSP::IConstCurveFunctions& functions,
+                                                  DSP::IDirtyFlags& dirtyFlags, int count)
+{
     for (int i = 0; i < count; ++i)
     {
         if (dirtyFlags.GetAt(i).IsDirty())

@@ -33,6 +33,10 @@ public:
     // Holds `function` (taking it over; null holds none) and deletes the
     // function held before.
     void SetFunction(Math::IFunction* function);
+    // Makes the held function compute what `function` computes, in place
+    // and without allocating; false (the held function then needs
+    // replacing) when none is held or it cannot take `function` over.
+    bool AssignFunction(const Math::IFunction& function);
 
 private:
     Math::IFunction* m_pFunction;
@@ -82,7 +86,10 @@ public:
     Core::IEventProvider& GetCaptureEndedEvent() override;
 
     // Holds a copy of `function` without locking and without raising the
-    // event: for a publisher that holds the lock itself.
+    // event: for a publisher that holds the lock itself. A held copy of
+    // the same class and shape takes the new values in place, so that
+    // replacing a curve allocates only the first time (or when its shape
+    // changed).
     void ReplaceFunction(const Math::IFunction& function);
     // Raises function-changed.
     void NotifyValueChanged();
@@ -127,11 +134,24 @@ public:
     // first replaces the function of every such factory with a copy of the
     // DSP object's function, then clears each flag and raises that
     // factory's function-changed event. Every changed curve is therefore
-    // copied before the first event is raised.
+    // copied before the first event is raised. Nothing is locked when no
+    // flag is set.
     void Publish(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags);
+    // Publish for the audio thread, which must not wait: when another
+    // thread holds the core lock, publishes nothing, leaves every flag set
+    // and answers false, so that the caller tries again later. True when
+    // the changed curves (if any) were published. A core lock that cannot
+    // be tried is waited for.
+    bool TryPublish(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags);
 
 private:
+    // The number of curves that Publish looks at; 0 when no flag is set.
+    int CountToPublish(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags) const;
+    // The copies and events of Publish, under the core lock.
+    void PublishLocked(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags, int count);
+
     Core::ILock* m_pCoreLock;
+    Core::ITryLock* m_pCoreTryLock;
 };
 
 } // namespace Plugin

@@ -86,6 +86,16 @@ float CBiquadGain::GetValue(float frequency) const
     return static_cast<float>(std::sqrt(nr * nr + ni * ni) / std::sqrt(dr * dr + di * di));
 }
 
+bool CBiquadFrequencyResponse::AssignFrom(const Math::IFunction& source)
+{
+    // The derived responses hold nothing beyond the six values.
+    const CBiquadFrequencyResponse* other = Math::AsExactClass(source, *this);
+    if (other == nullptr)
+        return false;
+    CBiquadFrequencyResponse::operator=(*other);
+    return true;
+}
+
 Math::IFunction* CBiquadGain::Clone() const
 {
     return new CBiquadGain(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zarvo/Math/AssignableFunction.h"
 #include "Zarvo/Math/Function.h"
 #include "Zarvo/Runtime/ClassIds.h"
 #include "Zarvo/Runtime/Identifier.h"
@@ -24,7 +25,7 @@ namespace Algorithm
 // Stored as six doubles by name: "inputCoeff0", "inputCoeff1",
 // "inputCoeff2", "outputCoeff1", "outputCoeff2", "invSampleRate". A new
 // object holds six zeros.
-class CBiquadFrequencyResponse : public virtual Math::IFunction
+class CBiquadFrequencyResponse : public virtual Math::IFunction, public virtual Math::IAssignableFunction
 {
 public:
     CBiquadFrequencyResponse() = default;
@@ -37,6 +38,8 @@ public:
     // Reads all six values (a missing one stays as it was); true only when
     // every read succeeded.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // Takes the six values of a response of exactly this class.
+    bool AssignFrom(const Math::IFunction& source) override;
 
     double GetInputCoeff0() const { return m_dInputCoeff0; }
     double GetInputCoeff1() const { return m_dInputCoeff1; }

@@ -104,6 +104,12 @@ bool CFilterBypassManagerBase::ProcessEmptyInput(IFilter& filter, IAudioStreams&
     return result;
 }
 
+void CFilterBypassManagerBase::Reserve(const IFilter& filter, int n)
+{
+    if (n > 0)
+        ResizeBuffers(filter, n);
+}
+
 void CFilterBypassManagerBase::ResizeBuffers(const IFilter& filter, int n)
 {
     const int channels = filter.GetProcessInfo().GetOutputInfos().GetCount();

@@ -57,6 +57,11 @@ public:
     bool ProcessEmptyInput(IFilter& filter, IAudioStreams& outputs, int n,
                            const IParamsVariations* variations);
 
+    // Sizes the private buffers for blocks of up to n samples of `filter`,
+    // so that such blocks allocate nothing later; for the owner, at resume,
+    // with the host's largest block. Never shrinks them.
+    void Reserve(const IFilter& filter, int n);
+
     double GetSampleRate() const { return m_dSampleRate; }
     bool IsFading() const { return m_bFading; }
     // The weight of the filter's output: 1 filter only, 0 dry only.

@@ -1,0 +1,429 @@
+// The effect's audio path once warm, driven in process as a host's audio
+// thread drives it: parameter changes between blocks (every parameter,
+// automation, bypass toggles, MIDI control changes mapped to parameters),
+// sounding, silent and accumulating blocks, and the publication of outputs
+// and curves at the publication rate. The audio thread must allocate
+// nothing and must not wait for the core lock, which readers of the curve
+// store hold on other threads.
+
+#include "AllocationCounting.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "BrannelEQ/BrannelEQ.h"
+#include "ThreadTestSupport.h"
+#include "VSTTestSupport.h"
+#include "Zarvo/Audio/DSP/StereoFromMonoFilter.h"
+
+using namespace ZarvoTest;
+using ZarvoExt::VSTPlugin::CVSTPlug;
+
+namespace
+{
+
+constexpr int kLargest = 1024;
+constexpr float kSampleRate = 44100.0f;
+
+// Counts of the host calls that matter here; the callback allocates nothing.
+std::atomic<int> g_automations{0};
+std::atomic<int> g_eventLists{0};
+std::atomic<int> g_beginEdits{0};
+
+intptr_t QuietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    switch (opcode)
+    {
+    case audioMasterVersion:
+        return 2400;
+    case audioMasterAutomate:
+        ++g_automations;
+        return 0;
+    case audioMasterProcessEvents:
+        ++g_eventLists;
+        return 1;
+    case audioMasterBeginEdit:
+        ++g_beginEdits;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// One effect over `filter`, resumed at 44100 Hz with blocks of at most
+// kLargest samples, with every input parameter mapped to a control change
+// (any channel, controller 20 + j) and every output mapped to one on
+// channel 2 (controller 40 + k) and reported as automation.
+class CAudioPath
+{
+public:
+    explicit CAudioPath(Zarvo::Audio::DSP::IFilter* filter)
+        : m_effect(ZarvoExt::VSTPlugin::CreatePlugin(&QuietHost, 0x74447371, filter, nullptr, nullptr, nullptr,
+                                                     20.0))
+    {
+        EXPECT_NE(m_effect, nullptr);
+        m_record = m_effect->getAeffect();
+        m_channels = m_record->numInputs > m_record->numOutputs ? m_record->numInputs : m_record->numOutputs;
+        for (int c = 0; c < m_channels; ++c)
+        {
+            m_inputs.emplace_back(kLargest);
+            m_outputs.emplace_back(kLargest, 0.0f);
+            m_silence.emplace_back(kLargest, 0.0f);
+            for (int k = 0; k < kLargest; ++k)
+                m_inputs[c][k] = 0.25f * std::sin(0.05f * static_cast<float>(k + 17 * c));
+        }
+        for (int c = 0; c < m_channels; ++c)
+        {
+            m_inputPointers.push_back(m_inputs[c].data());
+            m_outputPointers.push_back(m_outputs[c].data());
+            m_silencePointers.push_back(m_silence[c].data());
+        }
+
+        auto& controller = m_effect->GetInternals().GetMIDIController();
+        auto& inputMappings = controller.GetInputCCSettings();
+        const auto& inputInfos = m_effect->GetInternals().GetInputParamInfos();
+        for (int j = 0; j < inputMappings.GetCount(); ++j)
+        {
+            auto& mapping = inputMappings.GetAt(j);
+            mapping.SetChannel(0);
+            mapping.SetNumber(20 + j);
+            mapping.SetMin(inputInfos.GetAt(j).GetMin());
+            mapping.SetMax(inputInfos.GetAt(j).GetMax());
+            mapping.SetEnabled(true);
+        }
+        auto& outputMappings = controller.GetOutputCCSettings();
+        for (int k = 0; k < outputMappings.GetCount(); ++k)
+        {
+            auto& mapping = outputMappings.GetAt(k);
+            mapping.SetChannel(2);
+            mapping.SetNumber(40 + k);
+            mapping.SetMin(0.0f);
+            mapping.SetMax(10.0f);
+            mapping.SetEnabled(true);
+        }
+        auto& automation = controller.GetAutomationSettings();
+        for (int k = 0; k < automation.GetCount(); ++k)
+            automation.GetAt(k).SetEnabled(true);
+
+        Dispatch(effSetSampleRate, 0, 0, kSampleRate);
+        Dispatch(effSetBlockSize, 0, kLargest, 0.0f);
+        Dispatch(effMainsChanged, 0, 1, 0.0f);
+    }
+
+    ~CAudioPath()
+    {
+        if (m_record != nullptr)
+            Dispatch(effClose, 0, 0, 0.0f);
+    }
+
+    CAudioPath(const CAudioPath&) = delete;
+    CAudioPath& operator=(const CAudioPath&) = delete;
+
+    CVSTPlug& Effect() { return *m_effect; }
+
+    intptr_t Dispatch(int32_t opcode, int32_t index, intptr_t value, float opt, void* ptr = nullptr)
+    {
+        return m_record->dispatcher(m_record, opcode, index, value, ptr, opt);
+    }
+
+    // One round of what a host's audio thread does: every parameter set
+    // (values moving with `round`), automation from inside the effect,
+    // bypass toggled on and off, control changes for every mapped input
+    // (with one unmapped and one on another status), and blocks of several
+    // sizes, sounding, silent and accumulating. The largest block comes
+    // first, so that a first round warms every buffer.
+    void Round(int round)
+    {
+        const float phase = static_cast<float>(round % 7) / 7.0f;
+        for (int i = 1; i < m_record->numParams; ++i)
+            m_record->setParameter(m_record, i, 0.1f + 0.8f * std::fmod(phase + 0.13f * static_cast<float>(i), 1.0f));
+        Dispatch(effSetBypass, 0, round % 3 == 1 ? 1 : 0, 0.0f);
+        Block(kLargest, false, false);
+
+        for (int i = 1; i < m_record->numParams && i < 4; ++i)
+            m_effect->setParameterAutomated(i, 0.5f + 0.4f * std::sin(static_cast<float>(round + i)));
+        m_record->setParameter(m_record, 0, round % 2 == 0 ? 1.0f : 0.0f);
+        Block(64, false, false);
+
+        SendControlChanges(round);
+        Block(333, false, false);
+        m_record->setParameter(m_record, 0, 0.0f);
+        Block(1, false, false);
+        Block(512, true, false);
+        Block(700, false, true);
+        Block(kLargest, false, false);
+    }
+
+    void Block(int n, bool silent, bool accumulate)
+    {
+        float** inputs = silent ? m_silencePointers.data() : m_inputPointers.data();
+        if (accumulate)
+            m_record->process(m_record, inputs, m_outputPointers.data(), n);
+        else
+            m_record->processReplacing(m_record, inputs, m_outputPointers.data(), n);
+    }
+
+private:
+    void SendControlChanges(int round)
+    {
+        const int mapped = m_record->numParams < kMaxEvents - 2 ? m_record->numParams : kMaxEvents - 2;
+        int count = 0;
+        for (int j = 0; j < mapped; ++j)
+            SetEvent(count++, 0xB0 + (round + j) % 16, 20 + j, (round * 37 + j * 11) % 128);
+        SetEvent(count++, 0xB3, 99, 5);   // no mapping
+        SetEvent(count++, 0x90, 20, 100); // a note, not a control change
+        m_events.numEvents = count;
+        Dispatch(effProcessEvents, 0, 0, 0.0f, m_events.AsVstEvents());
+    }
+
+    void SetEvent(int index, int status, int number, int value)
+    {
+        VstMidiEvent& event = m_midi[index];
+        event = VstMidiEvent{};
+        event.type = kVstMidiType;
+        event.byteSize = sizeof(VstMidiEvent);
+        event.midiData[0] = static_cast<char>(status);
+        event.midiData[1] = static_cast<char>(number);
+        event.midiData[2] = static_cast<char>(value);
+        m_events.events[index] = reinterpret_cast<VstEvent*>(&event);
+    }
+
+    static constexpr int kMaxEvents = 32;
+
+    CVSTPlug* m_effect;
+    AEffect* m_record = nullptr;
+    int m_channels = 0;
+    std::vector<std::vector<float>> m_inputs;
+    std::vector<std::vector<float>> m_outputs;
+    std::vector<std::vector<float>> m_silence;
+    std::vector<float*> m_inputPointers;
+    std::vector<float*> m_outputPointers;
+    std::vector<float*> m_silencePointers;
+    VstMidiEvent m_midi[kMaxEvents] = {};
+    TVstEvents<kMaxEvents> m_events = {};
+};
+
+} // namespace
+
+namespace
+{
+
+// Counts the function-changed events of every curve of the store.
+class CCurveChanges
+{
+public:
+    explicit CCurveChanges(CVSTPlug& effect) : m_store(effect.GetCurveStore())
+    {
+        for (int i = 0; i < m_store.GetCount(); ++i)
+        {
+            m_listeners.emplace_back(new CActionCommand([this] { ++m_count; }));
+            m_store.GetFactory(i).GetFunctionChangedEvent().AddListener(m_listeners.back().get());
+        }
+    }
+    ~CCurveChanges()
+    {
+        for (int i = 0; i < m_store.GetCount(); ++i)
+            m_store.GetFactory(i).GetFunctionChangedEvent().RemoveListener(m_listeners[i].get());
+    }
+    CCurveChanges(const CCurveChanges&) = delete;
+    CCurveChanges& operator=(const CCurveChanges&) = delete;
+
+    int Count() const { return m_count.load(); }
+
+private:
+    Zarvo::Audio::Plugin::CConstMTCaptureCurveFactories& m_store;
+    std::vector<std::unique_ptr<CActionCommand>> m_listeners;
+    std::atomic<int> m_count{0};
+};
+
+// Whether every curve of the store computes what the DSP object's curve
+// computes now, at frequencies across the audible range.
+::testing::AssertionResult StoreFollowsTheDSP(CVSTPlug& effect)
+{
+    auto& store = effect.GetCurveStore();
+    const auto& functions = effect.GetInternals().GetFilter().GetCurveFunctions();
+    if (store.GetCount() != functions.GetCount())
+        return ::testing::AssertionFailure() << "curve counts differ";
+    for (int i = 0; i < store.GetCount(); ++i)
+    {
+        std::unique_ptr<Zarvo::Math::IFunction> copy(store.GetFactory(i).CreateFunction());
+        for (float f : {20.0f, 97.0f, 440.0f, 1000.0f, 5300.0f, 15000.0f})
+        {
+            const float mine = copy->GetValue(f);
+            const float theirs = functions.GetValue(i).GetValue(f);
+            if (!(mine == theirs || (std::isnan(mine) && std::isnan(theirs))))
+                return ::testing::AssertionFailure() << "curve " << i << " at " << f << " Hz: " << mine << " vs "
+                                                     << theirs;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+using PluginsFilters::CBrannelEQ;
+using CStereoEQ = Zarvo::Audio::DSP::TStereoFromMonoFilter<CBrannelEQ>;
+
+Zarvo::Audio::DSP::IFilter* NewFilter(int kind)
+{
+    switch (kind)
+    {
+    case 0:
+        return new CStereoEQ();
+    case 1:
+        return new CBrannelEQ();
+    default:
+        // Outputs (automation and control changes out), no curves.
+        return new CTestDSP(3, 2, 2, 2);
+    }
+}
+
+const char* const kFilterNames[] = {"stereo equaliser", "mono equaliser", "test DSP with outputs"};
+
+} // namespace
+
+TEST(AudioPathOnceWarm, TheCounterSeesAnAllocationOfThisThreadOnly)
+{
+    std::atomic<bool> go{false};
+    std::thread other(
+        [&]
+        {
+            while (!go)
+                std::this_thread::yield();
+            auto elsewhere = std::make_unique<int>(4);
+        });
+    long count = 0;
+    {
+        CAllocationCounter counter;
+        auto probe = std::make_unique<int>(3);
+        go = true;
+        other.join();
+        count = counter.Count();
+    }
+    EXPECT_EQ(count, 1);
+}
+
+// Every kind of block and change, with outputs and curves published at the
+// publication rate, allocates nothing once one round has run.
+TEST(AudioPathOnceWarm, AllocatesNothingWithChangesBetweenBlocks)
+{
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        SCOPED_TRACE(kFilterNames[kind]);
+        CAudioPath path(NewFilter(kind));
+        CCurveChanges changes(path.Effect());
+        path.Round(0);
+        const int automationsBefore = g_automations.load();
+        const int eventListsBefore = g_eventLists.load();
+        const int changesBefore = changes.Count();
+
+        long allocations = 0;
+        {
+            CAllocationCounter counter;
+            for (int round = 1; round <= 40; ++round)
+                path.Round(round);
+            allocations = counter.Count();
+        }
+        EXPECT_EQ(allocations, 0);
+        EXPECT_GT(g_automations.load(), automationsBefore);
+        EXPECT_GT(g_eventLists.load(), eventListsBefore);
+        if (path.Effect().GetCurveStore().GetCount() > 0)
+        {
+            EXPECT_GT(changes.Count(), changesBefore) << "no curve was published";
+            EXPECT_TRUE(StoreFollowsTheDSP(path.Effect()));
+        }
+    }
+}
+
+// A thread that holds the core lock (as a reader of the curve store does
+// while it copies a curve) never holds up a block: the audio thread keeps
+// processing, without allocating, and publishes the curves it held back at
+// its first block after the lock is free.
+TEST(AudioPathOnceWarm, NeverWaitsForTheCoreLockAndPublishesLater)
+{
+    CAudioPath path(NewFilter(0));
+    CCurveChanges changes(path.Effect());
+    path.Round(0);
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder(
+        [&]
+        {
+            auto& factory = path.Effect().GetCurveStore().GetFactory(0);
+            factory.Lock();
+            held = true;
+            while (!release)
+                std::this_thread::yield();
+            factory.Unlock();
+        });
+    ASSERT_TRUE(Eventually([&] { return held.load(); }));
+
+    const int changesBefore = changes.Count();
+    std::atomic<bool> done{false};
+    long allocations = -1;
+    std::thread audio(
+        [&]
+        {
+            CAllocationCounter counter;
+            for (int round = 1; round <= 10; ++round)
+                path.Round(round);
+            allocations = counter.Count();
+            done = true;
+        });
+    const bool finished = Eventually([&] { return done.load(); });
+    const int changesWhileHeld = changes.Count();
+    release = true;
+    holder.join();
+    audio.join();
+
+    EXPECT_TRUE(finished) << "the audio thread waited for the core lock";
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(changesWhileHeld, changesBefore) << "a curve was published under another thread's lock";
+
+    // The next block publishes what was held back, though it is not a
+    // publication time.
+    path.Block(1, false, false);
+    EXPECT_GT(changes.Count(), changesBefore);
+    EXPECT_TRUE(StoreFollowsTheDSP(path.Effect()));
+}
+
+// Readers copying curves on another thread while the audio thread changes
+// and publishes them: every copy is whole (a curve of the store, never a
+// mix), and afterwards the store follows the DSP object.
+TEST(AudioPathOnceWarm, ReadersCopyCurvesWhileTheAudioThreadPublishes)
+{
+    CAudioPath path(NewFilter(0));
+    path.Round(0);
+    std::atomic<bool> stop{false};
+    std::atomic<long> copies{0};
+    std::thread reader(
+        [&]
+        {
+            auto& store = path.Effect().GetCurveStore();
+            while (!stop)
+            {
+                for (int i = 0; i < store.GetCount(); ++i)
+                {
+                    std::unique_ptr<Zarvo::Math::IFunction> copy(store.GetFactory(i).CreateFunction());
+                    if (std::isfinite(copy->GetValue(1000.0f)))
+                        ++copies;
+                }
+            }
+        });
+    std::thread audio(
+        [&]
+        {
+            for (int round = 1; round <= 60; ++round)
+                path.Round(round);
+        });
+    audio.join();
+    stop = true;
+    reader.join();
+    EXPECT_GT(copies.load(), 0);
+    path.Block(1, false, false);
+    EXPECT_TRUE(StoreFollowsTheDSP(path.Effect()));
+}
