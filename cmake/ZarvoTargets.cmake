@@ -47,3 +47,57 @@ function(zarvo_add_tests area)
     endif()
   endforeach()
 endfunction()
+
+# zarvo_add_fuzz_target(<area> <name> LINK <targets>... [RUNS <n>] [MAX_LEN <n>]
+#                       [DICT <file>] [ARGS <libFuzzer flags>...])
+# The libFuzzer target fuzz_<name>.cpp of the calling test folder, built only
+# with ZARVO_FUZZ, as the program <area>_fuzz_<name>. Its seed corpus is the
+# folder corpus/<name> beside it (valid inputs kept in the repository), its
+# dictionary (optional) a file relative to the calling folder.
+#
+# Registered with CTest (label fuzz) as a bounded run: RUNS inputs (default
+# 2000) after the seeds, from a fixed seed, new inputs going to a scratch
+# folder in the build tree that each run starts afresh, so the repository is
+# never written. Crashing inputs land in <build>/fuzz/<program>/. A longer run
+# by hand:
+#   build-fuzz/tests/<area>/<program> -max_total_time=600 -jobs=2 \
+#     build-fuzz/fuzz/<program>/corpus tests/<area>/corpus/<name>
+# (add -dict=... as the CTest command line shows: ctest -N -V -R <program>).
+# All fuzz targets hang under the custom target zarvo-fuzzers.
+function(zarvo_add_fuzz_target area name)
+  if(NOT ZARVO_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "RUNS;MAX_LEN;DICT" "LINK;ARGS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 2000)
+  endif()
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 4096)
+  endif()
+  set(target "${area}_fuzz_${name}")
+  add_executable(${target} "${CMAKE_CURRENT_SOURCE_DIR}/fuzz_${name}.cpp")
+  target_compile_options(${target} PRIVATE ${ZARVO_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_LINK} Threads::Threads)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  if(NOT TARGET zarvo-fuzzers)
+    add_custom_target(zarvo-fuzzers)
+  endif()
+  add_dependencies(zarvo-fuzzers ${target})
+
+  set(seeds "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}")
+  if(NOT IS_DIRECTORY "${seeds}")
+    message(FATAL_ERROR "fuzz target ${target}: no seed corpus in ${seeds}")
+  endif()
+  set(work "${PROJECT_BINARY_DIR}/fuzz/${target}")
+  set(flags -runs=${ARG_RUNS} -seed=1 -max_len=${ARG_MAX_LEN} -timeout=30 -rss_limit_mb=2048
+            -print_final_stats=1 -artifact_prefix=${work}/ ${ARG_ARGS})
+  if(ARG_DICT)
+    list(APPEND flags "-dict=${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DICT}")
+  endif()
+  list(JOIN flags " " flag_text)
+  add_test(NAME ${target}
+           COMMAND sh -c "rm -rf '${work}/corpus' && mkdir -p '${work}/corpus' && exec \"$0\" ${flag_text} '${work}/corpus' '${seeds}'"
+                   $<TARGET_FILE:${target}>)
+  set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT 900)
+endfunction()

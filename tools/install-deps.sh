@@ -10,6 +10,8 @@ packages=(
   libtinyxml-dev
   libxerces-c-dev
   locales
+  # The fuzz build: clang with its sanitizer and libFuzzer runtimes.
+  clang libclang-rt-14-dev
 )
 
 SUDO=""

@@ -899,3 +899,170 @@ TEST(XmlDataObject, AFailedObjectWriteKeepsItsElementAndReportsFalse)
     EXPECT_FALSE(xml.ReadObject("o", failingReader));
     EXPECT_FALSE(xml.ReadObject("absent", failingReader));
 }
+
+// --- Texts that are not UTF-8, and foreign prologues ---
+
+TEST(XmlDataObject, BytesOutsideUtf8AreStoredAsLatin1CharactersSoTheDocumentLoadsAgain)
+{
+    // A stray UTF-8 lead byte before the closing quote or '<' used to
+    // swallow it: the printed document did not load any more.
+    const struct
+    {
+        const char* written;
+        const char* read;
+    } cases[] = {
+        {"Caf\xe9", "Caf\xc3\xa9"},                        // Latin-1 from a host
+        {"tit\xfe\xff\xff\xf1le", "tit\xc3\xbe\xc3\xbf\xc3\xbf\xc3\xb1le"},
+        {"end\xf1", "end\xc3\xb1"},                        // a lead byte at the very end
+        {"\xe2\x82", "\xc3\xa2\xc2\x82"},                  // a truncated sequence
+        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},                  // an overlong form
+        {"ok \xe2\x82\xac \xf0\x9f\x8e\xb5", "ok \xe2\x82\xac \xf0\x9f\x8e\xb5"},
+    };
+    for (int mode : {kXmlElements, kXmlTypedElements, kXmlAttributes})
+    {
+        CXmlDataObject xml("Preset", mode);
+        for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+            ASSERT_TRUE(xml.WriteString(("t" + std::to_string(i)).c_str(), cases[i].written));
+        ASSERT_TRUE(xml.WriteInt("after", 5));
+        CXmlDataObject loaded("Preset", mode);
+        ASSERT_TRUE(RoundTrip(xml, loaded)) << "mode " << mode;
+        for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+            EXPECT_EQ(Text(loaded, ("t" + std::to_string(i)).c_str()), cases[i].read) << "mode " << mode;
+        int after = 0;
+        EXPECT_TRUE(loaded.ReadInt("after", after));
+        EXPECT_EQ(after, 5);
+    }
+}
+
+TEST(XmlDataObject, BytesOutsideUtf8ReadAsLatin1CharactersFromABufferAndAFile)
+{
+    const char text[] = "<Preset><a>x\xf1</a><b>\xe9t\xe9</b></Preset>";
+    CXmlDataObject fromBuffer("Preset");
+    ASSERT_TRUE(fromBuffer.LoadFromBuffer(text, sizeof text));
+    EXPECT_EQ(Text(fromBuffer, "a"), "x\xc3\xb1");
+    EXPECT_EQ(Text(fromBuffer, "b"), "\xc3\xa9t\xc3\xa9");
+
+    CTempFile file;
+    {
+        std::ofstream out(file.Path(), std::ios::binary);
+        out << "<Preset>\r\n<a>x\xf1</a>\r\n<b>two\r\nlines\rend</b></Preset>";
+    }
+    CXmlDataObject fromFile("Preset");
+    ASSERT_TRUE(fromFile.LoadFile(file.Path()));
+    EXPECT_EQ(Text(fromFile, "a"), "x\xc3\xb1");
+    // Line breaks read as TinyXML's own file reader reads them.
+    EXPECT_EQ(Text(fromFile, "b"), "two\nlines\nend");
+}
+
+TEST(XmlDataObject, NamesThatAreNotUtf8AreRefusedInEveryLayout)
+{
+    for (int mode : {kXmlElements, kXmlTypedElements, kXmlAttributes})
+    {
+        CXmlDataObject xml("Preset", mode);
+        for (const char* name : {"tit\xf1", "\xe9t\xe9", "a\xc3"})
+        {
+            EXPECT_FALSE(xml.WriteInt(name, 2)) << "mode " << mode;
+            EXPECT_FALSE(xml.WriteString(name, "v")) << "mode " << mode;
+            EXPECT_FALSE(xml.HasValue(name)) << "mode " << mode;
+        }
+        EXPECT_EQ(Buffer(xml), "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset />");
+    }
+}
+
+TEST(XmlDataObject, ALoadedDocumentKeepsOnlyItsRootAndTheStandardDeclaration)
+{
+    // Found by fuzzing: a '>' inside the declaration's version (read by the
+    // string parser, which a CDATA section selects) was printed back as it
+    // was read, and the printed document did not load any more.
+    const char* const standard = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+    const struct
+    {
+        const char* text;
+        bool declared;
+    } cases[] = {
+        {"<?xml version=\"1>encoding=\" ?><Preset><a>1</a><b><![CDATA[x]]></b></Preset>", true},
+        {"<!-- a comment --><?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!-- another -->"
+         "<Preset><a>1</a><b><![CDATA[x]]></b></Preset>",
+         true},
+        {"<!-- a comment --><Preset><a>1</a><b><![CDATA[x]]></b></Preset>", false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string expected =
+            std::string(c.declared ? standard : "") + "<Preset><a>1</a><b><![CDATA[x]]></b></Preset>";
+        CXmlDataObject xml("Other");
+        ASSERT_TRUE(xml.LoadFromBuffer(c.text, static_cast<unsigned int>(std::strlen(c.text)))) << c.text;
+        EXPECT_EQ(Buffer(xml), expected) << c.text;
+        CXmlDataObject again("Other");
+        EXPECT_TRUE(RoundTrip(xml, again)) << c.text;
+
+        CTempFile file;
+        {
+            std::ofstream out(file.Path(), std::ios::binary);
+            out << c.text;
+        }
+        CXmlDataObject fromFile("Other");
+        ASSERT_TRUE(fromFile.LoadFile(file.Path())) << c.text;
+        EXPECT_EQ(Buffer(fromFile), expected) << c.text;
+    }
+}
+
+TEST(XmlDataObject, UnknownMarkupInsideTheRootIsDroppedSoTheDocumentLoadsAgain)
+{
+    // Found by fuzzing: "<<" inside the root (read by the string parser,
+    // which a CDATA section selects) was kept as unknown markup and printed
+    // back as text that the reader refuses.
+    const char text[] = "<Root><a>1</a><b><![CDATA[x]]></b>t<</c><?xml version=\"1>\" ?></Root>";
+    CXmlDataObject xml("Other");
+    ASSERT_TRUE(xml.LoadFromBuffer(text, sizeof text));
+    EXPECT_EQ(Buffer(xml), "<Root><a>1</a><b><![CDATA[x]]></b>t</Root>");
+    CXmlDataObject again("Other");
+    ASSERT_TRUE(RoundTrip(xml, again));
+    int a = 0;
+    EXPECT_TRUE(again.ReadInt("a", a));
+    EXPECT_EQ(a, 1);
+}
+
+TEST(XmlDataObject, ElementsNestedBeyondTheLimitFailToLoadInsteadOfOverflowingTheStack)
+{
+    // Found by fuzzing: 100000 nested start tags overflowed the stack in
+    // TinyXML's reader (stream and string parser alike).
+    const auto nested = [](std::size_t depth, const std::string& inner)
+    {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += "<a x='>'>";
+        text += inner;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    const std::size_t limit = CXmlDataObject::kMaxDepth;
+    CTempFile file;
+    for (const std::string& inner : {std::string("1"), std::string("<![CDATA[1]]>")})
+    {
+        const struct
+        {
+            std::string text;
+            bool loads;
+        } cases[] = {
+            {nested(limit, inner), true},
+            {nested(limit + 1, inner), false},
+            {nested(100000, inner), false},
+            // Empty elements, comments and end tags do not nest.
+            {"<r>" + std::string(1000, ' ') + "<e/><!-- <a><a> --><b></b><c x='<d>'/></r>", true},
+        };
+        for (const auto& c : cases)
+        {
+            CXmlDataObject xml("Other");
+            EXPECT_EQ(xml.LoadFromBuffer(c.text.c_str(), static_cast<unsigned int>(c.text.size())), c.loads)
+                << c.text.size() << " bytes, " << inner;
+            {
+                std::ofstream out(file.Path(), std::ios::binary);
+                out << c.text;
+            }
+            CXmlDataObject fromFile("Other");
+            EXPECT_EQ(fromFile.LoadFile(file.Path()), c.loads) << c.text.size() << " bytes, " << inner;
+        }
+    }
+}

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "CommaLocale.h"
 #include "FunctionTestSupport.h"
+#include "Zarvo/Math/Formula/FormulaSyntaxTree.h"
 #include "Zarvo/Math/FunctionsLibrary.h"
 
 namespace Lib = Zarvo::Math::FunctionsLibrary;
@@ -182,6 +184,23 @@ TEST(FormulaToConstant, GivesNullForWhatBuildsNothingOrDoesNotParse)
         EXPECT_EQ(Constant(formula), nullptr);
     }
     EXPECT_EQ(FormulaToConstant(nullptr), nullptr);
+}
+
+TEST(FormulaToFunction, BuildsTheDeepestAllowedChainAndRefusesADeeperOne)
+{
+    // The builders, the built objects' evaluation and their destruction
+    // all recurse over the tree: a deeper tree fails to parse instead.
+    // n operators over names make n + 2 levels.
+    std::string chain = "x";
+    for (int i = 2; i < Zarvo::Math::CFormulaSyntaxTree::kMaxTreeDepth; ++i)
+        chain += "+x";
+    std::unique_ptr<IFunction> built(FormulaToFunction(chain.c_str(), "x"));
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->GetValue(1.0f), static_cast<float>(Zarvo::Math::CFormulaSyntaxTree::kMaxTreeDepth - 1));
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<IFunction> refused(FormulaToFunction((chain + "+x").c_str(), "x"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(refused, nullptr);
 }
 
 TEST(FormulaToConstant, ResultsAreIndependentObjectsOwnedByTheCaller)

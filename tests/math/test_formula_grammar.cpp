@@ -281,4 +281,46 @@ TEST(FormulaGrammar, LongFormulasParse)
     EXPECT_EQ(node.ToStringTree(), "(PARAM x)");
 }
 
+TEST(FormulaGrammar, NestingBeyondTheLimitsFailsInsteadOfOverflowingTheStack)
+{
+    // Found by fuzzing: 3000 nested parentheses overflowed the stack in the
+    // recognizers, and a chain of 10000 operators in the readers of its tree.
+    const int parentheses = CFormulaSyntaxTree::kMaxParenthesesDepth;
+    const int levels = CFormulaSyntaxTree::kMaxTreeDepth;
+    struct SCase
+    {
+        std::string formula;
+        bool valid;
+    };
+    std::vector<SCase> cases;
+    cases.push_back({std::string(parentheses, '(') + "1" + std::string(parentheses, ')'), true});
+    cases.push_back({std::string(parentheses + 1, '(') + "1" + std::string(parentheses + 1, ')'), false});
+    cases.push_back({std::string(3000, '(') + "1" + std::string(3000, ')'), false});
+    // Only the depth counts, not the number of parentheses.
+    std::string pairs;
+    for (int i = 0; i < 2 * parentheses; ++i)
+        pairs += i == 0 ? "(1)" : "+(1)";
+    cases.push_back({pairs, true});
+    // A chain of n operators over names is a tree of n + 2 levels (a name
+    // is a PARAM node over its IDENT).
+    std::string chain = "x";
+    for (int i = 2; i < levels; ++i)
+        chain += "^x";
+    cases.push_back({chain, true});
+    cases.push_back({chain + "^x", false});
+    std::string longChain = "1";
+    for (int i = 0; i < 10000; ++i)
+        longChain += "+1";
+    cases.push_back({longChain, false});
+
+    for (const SCase& c : cases)
+    {
+        ::testing::internal::CaptureStderr();
+        CFormulaSyntaxTree tree(c.formula.c_str());
+        const std::string messages = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(tree.IsValid(), c.valid) << c.formula.size() << " characters";
+        EXPECT_EQ(messages.empty(), c.valid) << c.formula.size() << " characters";
+    }
+}
+
 } // namespace

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 namespace
 {
 
@@ -135,3 +139,26 @@ TEST(StructuralElements, ScriptIsAcknowledgedWithAWarningAndNeedsASource)
 }
 
 } // namespace
+
+TEST(StructuralElements, IncludeReadsOnlyRegularFilesNeverAPipeOrAFolder)
+{
+    // An INCLUDE of a named pipe (or of a terminal as "/dev/stdin") used to
+    // block the parse for ever; a folder or a device is no file either.
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    ASSERT_EQ(mkfifo(folder.Path("pipe.xml").c_str(), 0600), 0);
+    std::filesystem::create_directories(folder.Path("folder.xml"));
+    std::filesystem::create_symlink("/dev/zero", folder.Path("zero.xml"));
+    const std::string skin = folder.Write("skin.xml", "<SKIN><INCLUDE file='pipe.xml'/><INCLUDE file='folder.xml'/>"
+                                                      "<INCLUDE_ONCE file='zero.xml'/><END/></SKIN>");
+    CMemMessageLog log;
+    CSkinParser parser(&log);
+    CRecorder recorder;
+    recorder.Register(parser, {"SKIN", "END"});
+    EXPECT_FALSE(parser.Parse(skin.c_str()));
+    EXPECT_EQ(Messages(log, 0), (Strings{folder.Path("pipe.xml") + ": not a file",
+                                         folder.Path("folder.xml") + ": not a file",
+                                         folder.Path("zero.xml") + ": not a file"}));
+    // The including file is read to its end.
+    EXPECT_EQ(recorder.events, (Strings{"1 <SKIN>", "2 <END>", "2 </END>", "1 </SKIN>"}));
+}

@@ -1,8 +1,10 @@
 #include "Zarvo/Serialization/XmlDataObject.h"
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <vector>
 #include <locale>
 #include <memory>
 #include <sstream>
@@ -54,8 +56,163 @@ bool IsNameChar(unsigned char c)
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
 }
 
+// The length of the well-formed UTF-8 sequence at `text` (at most `left`
+// bytes available), or 0 when the bytes there do not start one.
+std::size_t Utf8SequenceLength(const unsigned char* text, std::size_t left)
+{
+    const unsigned char lead = text[0];
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef)
+    {
+        length = 3;
+        if (lead == 0xe0)
+            low = 0xa0;
+        else if (lead == 0xed)
+            high = 0x9f;
+    }
+    else if (lead >= 0xf0 && lead <= 0xf4)
+    {
+        length = 4;
+        if (lead == 0xf0)
+            low = 0x90;
+        else if (lead == 0xf4)
+            high = 0x8f;
+    }
+    else
+        return 0;
+    if (left < length || text[1] < low || text[1] > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+    {
+        if (text[i] < 0x80 || text[i] > 0xbf)
+            return 0;
+    }
+    return length;
+}
+
+bool IsUtf8(const char* text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::size_t left = std::strlen(text);
+    while (left > 0)
+    {
+        const std::size_t length = Utf8SequenceLength(bytes, left);
+        if (length == 0)
+            return false;
+        bytes += length;
+        left -= length;
+    }
+    return true;
+}
+
+// The text as UTF-8: well-formed sequences as they are, every other byte
+// taken as the Latin-1 character of that number. TinyXML reads the length
+// of a multi-byte character from its first byte alone, so a stray lead
+// byte would swallow the quote or the '<' after it and make the whole
+// document unreadable (or, at the end of the text, make the reader step
+// past it).
+std::string ToUtf8(const char* text, std::size_t size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    std::string out;
+    out.reserve(size);
+    std::size_t i = 0;
+    while (i < size)
+    {
+        const std::size_t length = Utf8SequenceLength(bytes + i, size - i);
+        if (length != 0)
+        {
+            out.append(text + i, length);
+            i += length;
+            continue;
+        }
+        out += static_cast<char>(0xc0 | (bytes[i] >> 6));
+        out += static_cast<char>(0x80 | (bytes[i] & 0x3f));
+        ++i;
+    }
+    return out;
+}
+
+// The deepest nesting of elements in the text, as far as it can be told
+// without parsing: start tags count, end tags and empty-element tags do
+// not; comments, CDATA sections, declarations and processing instructions
+// are skipped. With `quotes`, a '>' inside a quoted attribute value does
+// not end a tag (as TinyXML's string parser reads it); without, it does (as
+// its stream reader gathers a tag). Unclosed constructs run to the end.
+std::size_t ElementDepth(const std::string& text, bool quotes)
+{
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    const auto skipPast = [&](const char* end, std::size_t from)
+    {
+        const std::size_t found = text.find(end, from);
+        return found == std::string::npos ? size : found + std::strlen(end);
+    };
+    while (i < size)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 4, "<!--") == 0)
+            i = skipPast("-->", i + 4);
+        else if (text.compare(i, 9, "<![CDATA[") == 0)
+            i = skipPast("]]>", i + 9);
+        else if (i + 1 < size && (text[i + 1] == '!' || text[i + 1] == '?'))
+            i = skipPast(">", i + 2);
+        else if (i + 1 < size && text[i + 1] == '/')
+        {
+            if (depth > 0)
+                --depth;
+            i = skipPast(">", i + 2);
+        }
+        else
+        {
+            // A start tag: up to its '>', past quoted values when asked.
+            std::size_t j = i + 1;
+            char quote = 0;
+            while (j < size && (quote != 0 || text[j] != '>'))
+            {
+                if (quote != 0)
+                {
+                    if (text[j] == quote)
+                        quote = 0;
+                }
+                else if (quotes && (text[j] == '"' || text[j] == '\''))
+                    quote = text[j];
+                ++j;
+            }
+            const bool empty = j < size && text[j - 1] == '/';
+            if (!empty && ++depth > deepest)
+                deepest = depth;
+            i = j + 1;
+        }
+    }
+    return deepest;
+}
+
+// TinyXML reads (and frees) nested elements recursively on the calling
+// thread's stack, so a text of a few hundred kilobytes of start tags would
+// overflow it: deeper texts are refused before TinyXML sees them.
+bool NestsTooDeeply(const std::string& text)
+{
+    return ElementDepth(text, true) > CXmlDataObject::kMaxDepth ||
+           ElementDepth(text, false) > CXmlDataObject::kMaxDepth;
+}
+
 bool IsXmlName(const char* name)
 {
+    if (!IsUtf8(name))
+        return false;
     if (!IsNameStart(static_cast<unsigned char>(name[0])))
         return false;
     for (const char* p = name + 1; *p != '\0'; ++p)
@@ -256,21 +413,22 @@ bool CXmlBaseDataObject::CanWrite(const char* name) const
 {
     if (m_pElement == nullptr || name == nullptr)
         return false;
-    return m_nMode == kXmlTypedElements || IsXmlName(name);
+    return m_nMode == kXmlTypedElements ? IsUtf8(name) : IsXmlName(name);
 }
 
 void CXmlBaseDataObject::StoreText(const char* name, const char* typedTag, const char* text)
 {
     RemoveValue(name);
+    const std::string content = ToUtf8(text, std::strlen(text));
     if (m_nMode == kXmlAttributes)
     {
-        m_pElement->SetAttribute(name, text);
+        m_pElement->SetAttribute(name, content.c_str());
         return;
     }
     TiXmlElement* child = AppendElement(m_pElement, m_nMode == kXmlTypedElements ? typedTag : name);
     if (m_nMode == kXmlTypedElements)
         child->SetAttribute(kNameAttribute, name);
-    child->LinkEndChild(new TiXmlText(text));
+    child->LinkEndChild(new TiXmlText(content.c_str()));
 }
 
 bool CXmlBaseDataObject::WriteBool(const char* name, const bool& value)
@@ -399,6 +557,50 @@ void CXmlDataObject::Reset()
     m_pElement = nullptr;
 }
 
+void CXmlDataObject::KeepOnlyRoot(TiXmlElement* root)
+{
+    // A loaded declaration, comment or DOCTYPE may hold text that TinyXML
+    // prints but cannot read back (a '>' inside the declaration's version):
+    // the document keeps only its root, and a declaration that was read is
+    // replaced by the one this object writes, so that whatever it prints
+    // loads again.
+    bool declared = false;
+    TiXmlNode* node = m_document.FirstChild();
+    while (node != nullptr)
+    {
+        TiXmlNode* next = node->NextSibling();
+        if (node != root)
+        {
+            declared = declared || node->ToDeclaration() != nullptr;
+            m_document.RemoveChild(node);
+        }
+        node = next;
+    }
+    if (declared)
+        m_document.InsertBeforeChild(root, TiXmlDeclaration("1.0", "utf-8", ""));
+    // Inside the root the same goes for declarations and for what TinyXML
+    // keeps as unknown markup ("<<" reads as one and prints back as text
+    // that the stream reader refuses). Neither holds a value. The tree is
+    // walked without recursion.
+    std::vector<TiXmlNode*> pending(1, root);
+    while (!pending.empty())
+    {
+        TiXmlNode* parent = pending.back();
+        pending.pop_back();
+        TiXmlNode* child = parent->FirstChild();
+        while (child != nullptr)
+        {
+            TiXmlNode* next = child->NextSibling();
+            if (child->ToUnknown() != nullptr || child->ToDeclaration() != nullptr)
+                parent->RemoveChild(child);
+            else if (child->ToElement() != nullptr)
+                pending.push_back(child);
+            child = next;
+        }
+    }
+    m_pElement = root;
+}
+
 void CXmlDataObject::CreateDocument(const char* rootName)
 {
     m_document.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
@@ -411,16 +613,50 @@ bool CXmlDataObject::LoadFile(const char* path)
     Reset();
     if (path == nullptr)
         return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    std::string bytes;
+    char block[16384];
+    std::size_t count = 0;
+    while ((count = std::fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return false;
+
+    // As TinyXML's own file reader: the text ends at the first NUL byte,
+    // and CR LF and lone CR become LF.
+    const std::size_t nul = bytes.find('\0');
+    if (nul != std::string::npos)
+        bytes.resize(nul);
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
+        if (bytes[i] == '\r')
+        {
+            text += '\n';
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        }
+        else
+            text += bytes[i];
+    }
     // TinyXML keeps what it parsed before an error; a partial document
     // would load as half a state, so it is dropped.
-    const bool loaded = m_document.LoadFile(path);
+    const std::string content = ToUtf8(text.data(), text.size());
+    if (NestsTooDeeply(content))
+        return false;
+    m_document.Parse(content.c_str());
     TiXmlElement* root = m_document.FirstChildElement();
-    if (!loaded || m_document.Error() || root == nullptr)
+    if (m_document.Error() || root == nullptr)
     {
         Reset();
         return false;
     }
-    m_pElement = root;
+    KeepOnlyRoot(root);
     return true;
 }
 
@@ -442,7 +678,9 @@ bool CXmlDataObject::LoadFromBuffer(const char* text, unsigned int length)
     // anyway.
     if (const void* nul = std::memchr(text, '\0', length))
         length = static_cast<unsigned int>(static_cast<const char*>(nul) - text);
-    const std::string content(text, length);
+    const std::string content = ToUtf8(text, length);
+    if (NestsTooDeeply(content))
+        return false;
 
     bool streamFailed = false;
     if (content.find("<![CDATA[") == std::string::npos)
@@ -473,7 +711,7 @@ bool CXmlDataObject::LoadFromBuffer(const char* text, unsigned int length)
         Reset();
         return false;
     }
-    m_pElement = root;
+    KeepOnlyRoot(root);
     return true;
 }
 

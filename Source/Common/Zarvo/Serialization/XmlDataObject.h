@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <cstddef>
+
 #include "Zarvo/Serialization/DataStream.h"
 
 #ifndef TIXML_USE_STL
@@ -70,7 +72,12 @@ public:
     // an attribute name: a name that TinyXML could not read back (empty, not
     // starting with a letter or '_', or holding a character other than
     // letters, digits, '_', '-', '.' and ':') is refused with false and
-    // nothing is written, so that the document stays readable.
+    // nothing is written, so that the document stays readable. A name that
+    // is not valid UTF-8 is refused in every mode.
+    //
+    // Texts are stored as UTF-8: a byte that does not belong to a
+    // well-formed UTF-8 sequence is stored as the Latin-1 character of that
+    // number (and reads back as such), so that the document stays readable.
     bool WriteBool(const char* name, const bool& value) override;
     bool WriteInt(const char* name, const int& value) override;
     bool WriteFloat(const char* name, const float& value) override;
@@ -132,22 +139,37 @@ protected:
 class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject
 {
 public:
+    // The deepest nesting of elements that the loads accept: TinyXML reads
+    // nested elements recursively, so a deeper text (a hostile chunk of
+    // start tags) fails to load instead of overflowing the stack.
+    static constexpr std::size_t kMaxDepth = 256;
+
     // A document with the declaration (version "1.0", encoding "utf-8") and
     // an empty root element of that name, which becomes the current element.
     explicit CXmlDataObject(const char* rootName, int mode = kXmlElements);
     ~CXmlDataObject() override;
 
-    // Replaces the document with the file's (encoding detected by TinyXML).
-    // On any error, a partial tree included, the document is left empty
-    // without current element and the result is false.
+    // Replaces the document with the file's (encoding detected by TinyXML;
+    // CR LF and lone CR read as LF). On any error, a partial tree included,
+    // the document is left empty without current element and the result is
+    // false. As in LoadFromBuffer, bytes outside well-formed UTF-8
+    // sequences are read as Latin-1 characters.
     bool LoadFile(const char* path);
     // Writes the document indented (the declaration, then one element per
     // line, four spaces per level). False when the file cannot be written.
     bool SaveFile(const char* path) const;
 
+    // Both loads keep only the root element of what they read (comments,
+    // DOCTYPE and the like around it are dropped, and so are declarations
+    // and unknown markup inside it); a declaration that was read is
+    // replaced by the one this object writes.
+    //
     // Replaces the document with the one in the first `length` bytes of
     // `text`. Reading stops at the root's end tag or at the first NUL byte,
-    // so a terminating NUL or anything after the root is not read.
+    // so a terminating NUL or anything after the root is not read. A byte
+    // that does not belong to a well-formed UTF-8 sequence is read as the
+    // Latin-1 character of that number (TinyXML would take a stray lead
+    // byte with the bytes after it, up to past the end of the text).
     // Truncated or malformed text leaves the document empty without current
     // element and returns false.
     bool LoadFromBuffer(const char* text, unsigned int length);
@@ -165,6 +187,11 @@ public:
 
 private:
     void Reset();
+    // Drops every top-level node but the root, and every declaration and
+    // unknown markup inside it; when a declaration was among the top-level
+    // nodes, the standard declaration is put in front of the root. The root
+    // becomes current.
+    void KeepOnlyRoot(TiXmlElement* root);
 };
 
 } // namespace Serialization

@@ -1,8 +1,11 @@
 #include "Zarvo/Math/Formula/FormulaSyntaxTree.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The generated headers (and antlr3.h through them) define every token name
 // as a global macro and redefine EOF: they are included here and nowhere else.
@@ -41,6 +44,41 @@ void AppendTree(const CFormulaNode& node, std::string& out)
         AppendTree(node.GetChild(i), out);
     }
     out += ')';
+}
+
+// The deepest nesting of parentheses in the text, counted over the whole
+// text (those inside quoted texts too, which only makes it larger).
+int ParenthesesDepth(const char* text, std::size_t length)
+{
+    int depth = 0;
+    int deepest = 0;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        if (text[i] == '(')
+            deepest = ++depth > deepest ? depth : deepest;
+        else if (text[i] == ')' && depth > 0)
+            --depth;
+    }
+    return deepest;
+}
+
+// The number of levels of the tree, walked without recursion.
+int TreeDepth(const CFormulaNode& root)
+{
+    int deepest = 0;
+    std::vector<std::pair<CFormulaNode, int>> pending;
+    pending.emplace_back(root, 1);
+    while (!pending.empty())
+    {
+        const std::pair<CFormulaNode, int> entry = pending.back();
+        pending.pop_back();
+        if (entry.second > deepest)
+            deepest = entry.second;
+        const int count = entry.first.GetChildCount();
+        for (int i = 0; i < count; ++i)
+            pending.emplace_back(entry.first.GetChild(i), entry.second + 1);
+    }
+    return deepest;
 }
 
 } // namespace
@@ -102,6 +140,14 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     const std::size_t length = std::strlen(formula);
     if (length > UINT32_MAX)
         return;
+    // The recognizers descend about ten rules per parenthesis on the stack
+    // of the calling thread: deeper nesting is refused before it can
+    // overflow that stack.
+    if (ParenthesesDepth(formula, length) > kMaxParenthesesDepth)
+    {
+        std::fprintf(stderr, "%s: parentheses nested deeper than %d\n", formula, kMaxParenthesesDepth);
+        return;
+    }
 
     // The stream reads the caller's text in place and names itself after it,
     // so that error messages show the formula.
@@ -135,7 +181,27 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     const pANTLR3_RECOGNIZER_SHARED_STATE lexerState = lexer->pLexer->rec->state;
     if (parserState->errorCount != 0 || lexerState->errorCount != 0 || result.tree == nullptr)
         return;
-    m_Root = CFormulaNode(result.tree, parserState->tokenNames, FormulaParserTokenNameCount);
+    // A long chain of operators ("1+1+1+...") parses in a loop but makes a
+    // tree as deep as it is long, which the builders, the built function
+    // objects and their destruction all walk recursively.
+    const CFormulaNode root(result.tree, parserState->tokenNames, FormulaParserTokenNameCount);
+    int depth = 0;
+    try
+    {
+        depth = TreeDepth(root);
+    }
+    catch (...)
+    {
+        // The destructor of an object whose constructor throws never runs.
+        Release();
+        throw;
+    }
+    if (depth > kMaxTreeDepth)
+    {
+        std::fprintf(stderr, "%s: formula nested deeper than %d levels\n", formula, kMaxTreeDepth);
+        return;
+    }
+    m_Root = root;
 }
 
 CFormulaSyntaxTree::~CFormulaSyntaxTree()

@@ -63,9 +63,18 @@ private:
 // The parse itself throws nothing (the runtime is C code); a reader of the
 // tree that leaves by an exception still gets every parse object released
 // by the destructor.
+//
+// Nesting is limited, so that neither the recognizers nor the recursive
+// readers of the tree (the builders, the function objects they build) can
+// run out of stack: a text whose parentheses nest deeper than
+// kMaxParenthesesDepth, or whose tree has more than kMaxTreeDepth levels,
+// fails like a syntax error (with a message on standard error).
 class CFormulaSyntaxTree
 {
 public:
+    static constexpr int kMaxParenthesesDepth = 256;
+    static constexpr int kMaxTreeDepth = 1024;
+
     // A null formula is not parsed and fails.
     explicit CFormulaSyntaxTree(const char* formula);
     ~CFormulaSyntaxTree();

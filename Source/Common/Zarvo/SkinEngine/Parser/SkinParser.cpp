@@ -417,6 +417,14 @@ bool CSkinParser::ParseFile(const char* path)
         text.Append(": file does not exist", false);
         LogMessage(0, text.GetString());
     }
+    else if (stat(path, &status) == 0 && !S_ISREG(status.st_mode))
+    {
+        // A folder, a pipe or a device: a pipe or a terminal would block
+        // the parse for ever, a device like /dev/zero never end.
+        CCharString text(path);
+        text.Append(": not a file", false);
+        LogMessage(0, text.GetString());
+    }
     else if (stat(path, &status) == 0 &&
              std::any_of(m_filesBeingRead.begin(), m_filesBeingRead.end(),
                          [&status](const CFileIdentity& file)
