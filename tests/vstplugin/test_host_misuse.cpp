@@ -522,6 +522,41 @@ TEST(HostMisuse, BrokenChunksGetTheirDefinedAnswers)
     }
 }
 
+TEST(HostMisuse, StoredValuesOutsideTheirRangesAreBroughtIntoRange)
+{
+    // Gain above its maximum, frequency below its minimum, values that are
+    // not numbers, and a bypass of 7.
+    const std::string text = "<?xml version=\"1.0\"?><Preset><version>2</version><progName>Wild</progName>"
+                             "<bypass>7</bypass><inputParams><paramCount>6</paramCount><param0>1e30</param0>"
+                             "<param1>2</param1><param2>nan</param2><param3>-inf</param3><param4>1e39</param4>"
+                             "<param5>-1e30</param5></inputParams></Preset>";
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
+        std::vector<float> defaults;
+        for (int32_t i = 0; i < effect->ParameterCount(); ++i)
+            defaults.push_back(effect->GetParameter(i));
+        EXPECT_EQ(effect->SetChunk(std::vector<char>(text.begin(), text.end()), true), 1);
+        EXPECT_EQ(effect->GetParameter(0), 1.0f);
+        EXPECT_EQ(effect->GetParameter(1), 1.0f);
+        EXPECT_EQ(effect->GetParameter(2), 0.0f);
+        EXPECT_EQ(effect->GetParameter(3), defaults[3]);
+        EXPECT_EQ(effect->GetParameter(4), defaults[4]);
+        EXPECT_EQ(effect->GetParameter(5), defaults[5]) << "1e39 is no float";
+        EXPECT_EQ(effect->GetParameter(6), 0.0f);
+        // The state written back holds values inside the ranges.
+        EXPECT_EQ(ProgramChunkText(*effect).find("1e+30"), std::string::npos);
+        effect->SetParameter(0, 0.0f);
+        const AudioData output = RenderStream(*effect, ProbeSignal(product.channels), 256);
+        EXPECT_TRUE(AllFinite(output));
+        ExpectProcessingIntact(*effect, product);
+    }
+}
+
 TEST(HostMisuse, ChunksOfTheOtherPluginAndOfTheOtherKind)
 {
     const SPluginProduct& stereo = PluginProducts()[0];
