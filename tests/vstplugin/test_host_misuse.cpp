@@ -170,6 +170,18 @@ TEST(HostMisuse, StreamCallsOutOfOrderOrWithUnusableNumbersKeepProcessingIntact)
                  effect.Suspend();
              }
          }},
+        {"sample rates far outside what audio uses",
+         [](Effect& effect, const SPluginProduct& product)
+         {
+             for (const float rate : {1.0f, 100.0f, 1e7f, 3e38f, std::numeric_limits<float>::denorm_min()})
+             {
+                 effect.SetSampleRate(rate);
+                 effect.Resume();
+                 const AudioData output = ProcessOnce(effect, product, 256);
+                 EXPECT_TRUE(AllFinite(output)) << rate;
+                 effect.Suspend();
+             }
+         }},
         {"block sizes of zero or below",
          [](Effect& effect, const SPluginProduct& product)
          {
@@ -784,6 +796,15 @@ TEST(HostMisuse, StereoAndMonoSideBySideKeepTheirOwnSettingsAndUnloadCleanly)
         EXPECT_NE(left->GetParameter(6), 0.8f);
         EXPECT_EQ(left->Info().numInputs, 2);
         EXPECT_EQ(right->Info().numInputs, 1);
+        // A change on one never reaches the other.
+        const std::string rightState = ProgramChunkText(*right);
+        const float leftGain = left->GetParameter(1);
+        left->SetParameter(1, 0.9f);
+        left->Dispatch(effSetBypass, 0, 1);
+        EXPECT_EQ(ProgramChunkText(*right), rightState);
+        EXPECT_EQ(right->GetParameter(0), 0.0f);
+        left->SetParameter(1, leftGain);
+        left->Dispatch(effSetBypass, 0, 0);
 
         // Interleaved blocks, each plug-in on its own stream.
         AudioData stereoOut = AudioData::Silence(2, 44100.0, blocks * block);
@@ -812,14 +833,6 @@ TEST(HostMisuse, StereoAndMonoSideBySideKeepTheirOwnSettingsAndUnloadCleanly)
                 (which == 0 ? *left : *right).ProcessReplacing(inputs.data(), outputs.data(), block);
                 for (size_t c = 0; c < out.size(); ++c)
                     std::copy(out[c].begin(), out[c].end(), output.channels[c].begin() + b * block);
-            }
-            // The settings of one never reach the other: a parameter is
-            // touched and restored on the other between blocks.
-            if (b == blocks / 2)
-            {
-                const float kept = right->GetParameter(1);
-                left->SetParameter(5, left->GetParameter(5));
-                EXPECT_EQ(right->GetParameter(1), kept);
             }
         }
         left->Suspend();
