@@ -650,7 +650,17 @@ TEST(HostMisuse, AHostThatNeverClosesItsInstancesStillExitsCleanly)
     // ends through exit, which runs the libraries' static destructors while
     // the instances (and a script model's loop thread) still exist. The
     // child process starts afresh, since this one has threads.
+    // The instances stay reachable; what the system's crypto library keeps
+    // for threads at exit is no leak of ours. (In a build with the leak
+    // checker, its scan at exit also gives a running loop thread time to
+    // show a use of destroyed objects.)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CScratchFolder scratch;
+    WriteTextFile(scratch / "leaks.supp", "leak:libcrypto.so\n");
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    const std::string savedOptions = leakOptions != nullptr ? leakOptions : "";
+    const std::string suppressions = "suppressions=" + (scratch / "leaks.supp");
+    setenv("LSAN_OPTIONS", (savedOptions.empty() ? suppressions : savedOptions + ":" + suppressions).c_str(), 1);
     std::vector<std::unique_ptr<CInstalledPlugin>> plugins;
     for (const SPluginProduct& product : PluginProducts())
     {
@@ -672,13 +682,15 @@ TEST(HostMisuse, AHostThatNeverClosesItsInstancesStillExitsCleanly)
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(
             {
-                Host* host = new Host;
+                static Host* host = new Host;
+                static std::vector<Effect*>* leftOpen = new std::vector<Effect*>;
                 for (size_t i = 0; i < plugins.size(); ++i)
                 {
                     std::string error;
                     Effect* effect = host->Load(plugins[i]->Library(), error).release();
                     if (effect == nullptr)
                         std::_Exit(3);
+                    leftOpen->push_back(effect);
                     effect->Open();
                     if (c.process)
                     {
@@ -696,6 +708,10 @@ TEST(HostMisuse, AHostThatNeverClosesItsInstancesStillExitsCleanly)
             },
             ::testing::ExitedWithCode(0), "");
     }
+    if (leakOptions != nullptr)
+        setenv("LSAN_OPTIONS", savedOptions.c_str(), 1);
+    else
+        unsetenv("LSAN_OPTIONS");
 }
 
 TEST(HostMisuse, ALibraryUnloadedRightAfterScanningLeavesNoThreadAndNoMapping)
