@@ -465,7 +465,8 @@ TEST_F(VST2Interface, SampleRateAndBlockSizeAreTheHostsAndUnusableOnesAreIgnored
 
     record.log.clear();
     const float badRates[] = {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(),
-                              std::numeric_limits<float>::infinity()};
+                              std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
+                              0.999f};
     for (float rate : badRates)
         dispatch(e, effSetSampleRate, 0, 0, nullptr, rate);
     dispatch(e, effSetBlockSize, 0, 0);

@@ -25,9 +25,11 @@ int32_t saturate(intptr_t value)
     return static_cast<int32_t>(value);
 }
 
+// A rate below 1 Hz is no audio rate; a tiny positive one (a denormal from
+// a careless host) would make every filter coefficient infinite.
 bool isUsableRate(float rate)
 {
-    return std::isfinite(rate) && rate > 0.0f;
+    return std::isfinite(rate) && rate >= 1.0f;
 }
 
 // True when every one of `count` channel pointers exists.

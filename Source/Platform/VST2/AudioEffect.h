@@ -23,7 +23,7 @@
 // - effGetProgramNameIndexed outside 0 .. numPrograms - 1 answers 0 with an
 //   empty text; effSetProgram passes the value on, saturated to 32 bits (the
 //   effect decides what an out-of-range program selects);
-// - effSetSampleRate ignores a rate that is not finite or not above 0;
+// - effSetSampleRate ignores a rate that is not finite or below 1 Hz;
 //   effSetBlockSize ignores a size below 1;
 // - a text buffer is emptied before the virtual that fills it runs; a null
 //   pointer where the opcode needs one is answered 0 without a call;
@@ -77,7 +77,7 @@ public:
     virtual void getParameterName(int32_t index, char* text);
 
     // Stream set-up. The base stores the rate and the block size (ignoring a
-    // rate that is not finite or not above 0 and a size below 1); suspend and
+    // rate that is not finite or below 1 Hz and a size below 1); suspend and
     // resume do nothing.
     virtual void setSampleRate(float rate);
     virtual void setBlockSize(int32_t size);

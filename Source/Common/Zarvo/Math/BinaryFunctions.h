@@ -1,5 +1,6 @@
 #pragma once
 
+#include <new>
 #include <type_traits>
 
 #include "Zarvo/Math/Function.h"
@@ -51,8 +52,11 @@ public:
     template <float (*G)(float, float) = F, std::enable_if_t<Detail::TBinaryHasInstance<G>::value, int> = 0>
     static const TBinaryFunction& Instance()
     {
-        static TBinaryFunction instance;
-        return instance;
+        // Never destroyed: the shared instances are used from static
+        // destructors and by threads that a host's exit may leave running.
+        alignas(TBinaryFunction) static unsigned char storage[sizeof(TBinaryFunction)];
+        static const TBinaryFunction* instance = new (storage) TBinaryFunction();
+        return *instance;
     }
 };
 

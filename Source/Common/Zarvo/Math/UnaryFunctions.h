@@ -1,5 +1,6 @@
 #pragma once
 
+#include <new>
 #include <type_traits>
 
 #include "Zarvo/Math/AssignableFunction.h"
@@ -50,8 +51,11 @@ public:
     template <float (*G)(float) = F, std::enable_if_t<Detail::TUnaryHasInstance<G>::value, int> = 0>
     static const TFunction& Instance()
     {
-        static TFunction instance;
-        return instance;
+        // Never destroyed: the shared instances are used from static
+        // destructors and by threads that a host's exit may leave running.
+        alignas(TFunction) static unsigned char storage[sizeof(TFunction)];
+        static const TFunction* instance = new (storage) TFunction();
+        return *instance;
     }
 };
 

@@ -376,6 +376,10 @@ void CVSTPlug::resume()
 {
     m_processing.SetValue(true);
     IFilter& filter = m_internals.GetFilter();
+    // A new stream starts in the bypass state in force, at rest: setting the
+    // rate stops any fade, so a bypass change made while suspended does not
+    // fade in over the first block of the next stream.
+    m_internals.GetBypassManager().SetBypass(m_bBypass.load(std::memory_order_relaxed));
     m_internals.SetSampleRate(getSampleRate(), false);
     ReserveBuffers(getBlockSize());
     TakeInputValues(m_idleValues);

@@ -1,5 +1,7 @@
 #include "Zarvo/Audio/Plugin/AudioPluginInternals.h"
 
+#include <cmath>
+
 #include "Zarvo/DataModel/Objects/EnumToText.h"
 #include "Zarvo/Serialization/ContainerSerializers.h"
 #include "Zarvo/Serialization/ItemNames.h"
@@ -22,6 +24,20 @@ const int kStateVersion = 2;
 const int kUndoLimit = 128;
 const float kBypassFadeMilliseconds = 10.0f;
 const char kSettingItemName[] = "setting";
+
+// A parameter value read from stored data, brought into the parameter's
+// range: stored data may come from anywhere (a host chunk, a preset file),
+// and a value outside the range would reach the host as a normalised value
+// outside 0..1 and the DSP object as a setting it never expects. A value
+// that is not a number gives the default.
+float StoredValueInRange(const IConstParamInfo& info, float value)
+{
+    if (!std::isfinite(value))
+        return info.GetDefault();
+    const float low = info.GetMin() < info.GetMax() ? info.GetMin() : info.GetMax();
+    const float high = info.GetMin() < info.GetMax() ? info.GetMax() : info.GetMin();
+    return value < low ? low : (value > high ? high : value);
+}
 
 // A settings collection seen as a vector of serialisable items, for the
 // vector serializers; an entry that is not serialisable writes and reads
@@ -250,7 +266,8 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
     {
         float bypass = 0.0f;
         stream.ReadFloat("bypass", bypass);
-        m_connections.m_pInputParams->GetAt(0).SetValue(bypass);
+        ICaptureParam& bypassParam = m_connections.m_pInputParams->GetAt(0);
+        bypassParam.SetValue(std::isfinite(bypass) ? StoredValueInRange(bypassParam.GetInfo(), bypass) : 0.0f);
         CInputParamsSerializer inputParams(m_connections.m_pInputParams);
         ReadRecordOrDefaults(stream, "inputParams", inputParams);
     }
@@ -322,7 +339,7 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(const Serial
         Serialization::BuildItemName("param", i, name);
         if (!stream.ReadFloat(name.GetString(), value))
             value = param.GetInfo().GetDefault();
-        param.SetValue(value);
+        param.SetValue(StoredValueInRange(param.GetInfo(), value));
     }
     return result;
 }

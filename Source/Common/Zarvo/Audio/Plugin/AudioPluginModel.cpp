@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <mutex>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -87,7 +89,64 @@ const char* StateName(const SkinEngine::CSkinModel& model)
     return name != nullptr && name[0] != '\0' ? name : "model";
 }
 
+// The shared loop of this library image while it exists. Never destroyed,
+// so that it can be read from static destructors.
+struct SLoopRecord
+{
+    std::mutex lock;
+    System::CMessageLoopThread* loop = nullptr;
+};
+
+SLoopRecord& GetLoopRecord()
+{
+    alignas(SLoopRecord) static unsigned char storage[sizeof(SLoopRecord)];
+    static SLoopRecord* record = new (storage) SLoopRecord();
+    return *record;
+}
+
+// Stops the shared loop's thread, if a loop still exists, when the static
+// objects of the library are destroyed: at exit, or when the library is
+// unloaded (then no loop is left). Made when the first loop starts, so that
+// it is destroyed before the static objects made before the loop.
+class CLoopExitStop
+{
+public:
+    CLoopExitStop() = default;
+    CLoopExitStop(const CLoopExitStop&) = delete;
+    CLoopExitStop& operator=(const CLoopExitStop&) = delete;
+    ~CLoopExitStop()
+    {
+        SLoopRecord& record = GetLoopRecord();
+        std::lock_guard<std::mutex> guard(record.lock);
+        if (record.loop != nullptr)
+            record.loop->Stop();
+    }
+};
+
+class CPluginLoop : public System::CMessageLoopThread
+{
+public:
+    CPluginLoop()
+    {
+        static CLoopExitStop exitStop;
+        SLoopRecord& record = GetLoopRecord();
+        std::lock_guard<std::mutex> guard(record.lock);
+        record.loop = this;
+    }
+    ~CPluginLoop() override
+    {
+        SLoopRecord& record = GetLoopRecord();
+        std::lock_guard<std::mutex> guard(record.lock);
+        record.loop = nullptr;
+    }
+};
+
 } // namespace
+
+System::CMessageLoopThread* CPluginLoopHolder::CreateInstance()
+{
+    return new CPluginLoop();
+}
 
 CAudioPluginModel::CAudioPluginModel()
     : m_pModel(nullptr), m_pSharedModel(nullptr), m_connections(), m_loopHolder(), m_pLoop(nullptr), m_modelPath(),

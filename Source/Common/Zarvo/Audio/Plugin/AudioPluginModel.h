@@ -54,6 +54,16 @@ public:
 //
 // State: the instance model's state as a nested object named after the
 // model ("model" when it has no name); nothing without a model.
+// A share of the message loop that the script models of this library image
+// run on. The loop is ended when the process exits while instances still
+// hold it (a host that never closes them): its timers must not run while
+// the static objects of the library are destroyed.
+class CPluginLoopHolder : public Core::TSingletonInstance<System::CMessageLoopThread, System::CCriticalSection>
+{
+protected:
+    System::CMessageLoopThread* CreateInstance() override;
+};
+
 class CAudioPluginModel : public IAudioPluginModel, public virtual Serialization::ISerializable
 {
 public:
@@ -106,7 +116,7 @@ private:
     SkinEngine::CSkinModel* m_pModel;
     SkinEngine::CSkinModel* m_pSharedModel;
     CGUIConnections m_connections;
-    Core::TSingletonInstance<System::CMessageLoopThread, System::CCriticalSection> m_loopHolder;
+    CPluginLoopHolder m_loopHolder;
     System::CMessageLoopThread* m_pLoop;
     Core::CCharString m_modelPath;
     Core::CCharString m_sharedPath;

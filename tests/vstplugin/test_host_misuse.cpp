@@ -1,0 +1,871 @@
+// Both plug-in libraries driven by a careless host through the test host:
+// calls out of order, numbers out of range, buffers too small for what the
+// host asks, broken chunks, a host that never closes its instances, and
+// the two plug-ins side by side in one process. Each misuse gets its
+// defined answer, and the processing afterwards is that of a fresh
+// instance.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "HostMisuseSupport.h"
+
+using namespace ZarvoTest;
+using TestHost::AudioData;
+using TestHost::Effect;
+using TestHost::Host;
+
+namespace
+{
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Every dispatcher opcode a VST 2.4 host may send, and some it may not.
+std::vector<int32_t> AllOpcodes()
+{
+    std::vector<int32_t> opcodes;
+    for (int32_t opcode = 0; opcode <= 100; ++opcode)
+        if (opcode != effClose)
+            opcodes.push_back(opcode);
+    for (int32_t opcode : {-1, 1000, INT_MIN, INT_MAX})
+        opcodes.push_back(opcode);
+    return opcodes;
+}
+
+bool AllFinite(const AudioData& data)
+{
+    for (const std::vector<float>& channel : data.channels)
+        for (float sample : channel)
+            if (!std::isfinite(sample))
+                return false;
+    return true;
+}
+
+// Processes `frames` frames of the probe signal in one call, without any
+// stream call around it.
+AudioData ProcessOnce(Effect& effect, const SPluginProduct& product, int32_t frames,
+                      TestHost::ProcessCall call = TestHost::ProcessCall::Replacing)
+{
+    AudioData input = ProbeSignal(product.channels, frames);
+    AudioData output = AudioData::Silence(product.channels, 44100.0, frames);
+    std::vector<float*> inputs, outputs;
+    for (int c = 0; c < product.channels; ++c)
+    {
+        inputs.push_back(input.channels[c].data());
+        outputs.push_back(call == TestHost::ProcessCall::InPlace ? input.channels[c].data()
+                                                                 : output.channels[c].data());
+    }
+    if (call == TestHost::ProcessCall::Accumulating)
+        effect.ProcessAccumulating(inputs.data(), outputs.data(), frames);
+    else
+        effect.ProcessReplacing(inputs.data(), outputs.data(), frames);
+    return call == TestHost::ProcessCall::InPlace ? input : output;
+}
+
+std::string Repeat(const std::string& start, const std::string& character, int count)
+{
+    std::string text = start;
+    for (int i = 0; i < count; ++i)
+        text += character;
+    return text;
+}
+
+} // namespace
+
+TEST(HostMisuse, EveryOpcodeBeforeOpenGetsAnAnswerAndLeavesTheInstanceUsable)
+{
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
+
+        // Plain questions before effOpen.
+        EXPECT_EQ(effect->Dispatch(effGetVstVersion), 2400);
+        EXPECT_EQ(effect->Program(), 0);
+        EXPECT_FLOAT_EQ(effect->GetParameter(1), 0.5f);
+        EXPECT_EQ(effect->ParameterName(1), "Gain");
+        EXPECT_NE(ProgramChunkText(*effect), "<none>");
+
+        // Every opcode with a null pointer, then with an empty text buffer
+        // large enough for any answer, then with hostile numbers and a
+        // buffer of bytes that are not text.
+        for (int32_t opcode : AllOpcodes())
+            effect->Dispatch(opcode, 0, 0, nullptr, 0.0f);
+        for (int32_t opcode : AllOpcodes())
+        {
+            alignas(16) char buffer[512] = {};
+            effect->Dispatch(opcode, 0, 0, buffer, 0.0f);
+        }
+        for (int32_t opcode : AllOpcodes())
+        {
+            alignas(16) char buffer[512];
+            std::memset(buffer, 0xFF, sizeof buffer);
+            buffer[sizeof buffer - 1] = '\0';
+            effect->Dispatch(opcode, -1, -1, buffer, kNaN);
+            effect->Dispatch(opcode, INT_MIN, INTPTR_MIN, buffer, -kInfinity);
+        }
+        effect->Open();
+        effect->Suspend();
+        ExpectProcessingIntact(*effect, product);
+    }
+}
+
+TEST(HostMisuse, StreamCallsOutOfOrderOrWithUnusableNumbersKeepProcessingIntact)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void(Effect&, const SPluginProduct&)> misuse;
+    };
+    const SCase cases[] = {
+        {"blocks before open and resume",
+         [](Effect& effect, const SPluginProduct& product)
+         {
+             const AudioData output = ProcessOnce(effect, product, 512);
+             EXPECT_TRUE(AllFinite(output));
+             EXPECT_GT(TestHost::MeasureLevels(output)[0].peak, 0.1) << "the effect processes at its initial rate";
+         }},
+        {"resume twice, suspend twice",
+         [](Effect& effect, const SPluginProduct& product)
+         {
+             effect.Open();
+             effect.Resume();
+             effect.Resume();
+             ProcessOnce(effect, product, 256);
+             effect.Resume();
+             effect.Suspend();
+             effect.Suspend();
+             ProcessOnce(effect, product, 256); // after suspend
+         }},
+        {"suspend without resume, close editor without editor",
+         [](Effect& effect, const SPluginProduct&)
+         {
+             effect.Suspend();
+             EXPECT_EQ(effect.Dispatch(effEditClose), 0);
+             EXPECT_EQ(effect.Dispatch(effEditIdle), 0);
+         }},
+        {"sample rates that are zero, negative or not finite",
+         [](Effect& effect, const SPluginProduct& product)
+         {
+             for (const float rate : {0.0f, -44100.0f, kNaN, kInfinity, -kInfinity, -0.0f})
+             {
+                 effect.SetSampleRate(rate);
+                 effect.Resume();
+                 const AudioData output = ProcessOnce(effect, product, 256);
+                 EXPECT_TRUE(AllFinite(output)) << rate;
+                 effect.Suspend();
+             }
+         }},
+        {"sample rates far outside what audio uses",
+         [](Effect& effect, const SPluginProduct& product)
+         {
+             for (const float rate : {1.0f, 100.0f, 1e7f, 3e38f, std::numeric_limits<float>::denorm_min()})
+             {
+                 effect.SetSampleRate(rate);
+                 effect.Resume();
+                 const AudioData output = ProcessOnce(effect, product, 256);
+                 EXPECT_TRUE(AllFinite(output)) << rate;
+                 effect.Suspend();
+             }
+         }},
+        {"block sizes of zero or below",
+         [](Effect& effect, const SPluginProduct& product)
+         {
+             for (const intptr_t size : {intptr_t(0), intptr_t(-1), intptr_t(INT_MIN), INTPTR_MIN, INTPTR_MAX})
+             {
+                 effect.SetSampleRate(44100.0f);
+                 effect.Dispatch(effSetBlockSize, 0, size);
+                 effect.Resume();
+                 EXPECT_TRUE(AllFinite(ProcessOnce(effect, product, 256))) << size;
+                 effect.Suspend();
+             }
+         }},
+        {"blocks of no frames, negative frames and missing buffers",
+         [](Effect& effect, const SPluginProduct& product)
+         {
+             effect.Resume();
+             for (const int32_t frames : {0, -1, INT_MIN})
+             {
+                 std::vector<float> in(16, 0.5f), out(16, 0.25f);
+                 std::vector<float*> inputs(product.channels, in.data()), outputs(product.channels, out.data());
+                 effect.ProcessReplacing(inputs.data(), outputs.data(), frames);
+                 effect.ProcessAccumulating(inputs.data(), outputs.data(), frames);
+                 EXPECT_EQ(out, std::vector<float>(16, 0.25f)) << "nothing is written for " << frames << " frames";
+             }
+             std::vector<float> in(64, 0.5f), out(64, 0.25f);
+             std::vector<float*> outputs(product.channels, out.data());
+             std::vector<float*> missing(product.channels, nullptr);
+             effect.ProcessReplacing(nullptr, outputs.data(), 64);
+             EXPECT_EQ(out, std::vector<float>(64, 0.0f)) << "silence without input buffers";
+             effect.ProcessReplacing(missing.data(), outputs.data(), 64);
+             effect.ProcessReplacing(missing.data(), nullptr, 64);
+             effect.ProcessAccumulating(nullptr, nullptr, 64);
+             effect.ProcessAccumulating(missing.data(), missing.data(), 64);
+             effect.Suspend();
+         }},
+        {"mains switched on every block",
+         [](Effect& effect, const SPluginProduct& product)
+         {
+             for (int block = 0; block < 8; ++block)
+             {
+                 if (block % 2 == 0)
+                     effect.Resume();
+                 else
+                     effect.Suspend();
+                 EXPECT_TRUE(AllFinite(ProcessOnce(effect, product, 100)));
+             }
+         }},
+    };
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        for (const SCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(product.name) + ": " + c.name);
+            CInstalledPlugin plugin(product.library, product.name);
+            Host host;
+            std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+            ASSERT_TRUE(effect);
+            c.misuse(*effect, product);
+            ExpectProcessingIntact(*effect, product);
+        }
+    }
+}
+
+TEST(HostMisuse, BlocksLongerThanAnnouncedAreProcessedWhole)
+{
+    const TestHost::ProcessCall calls[] = {TestHost::ProcessCall::Replacing, TestHost::ProcessCall::InPlace,
+                                           TestHost::ProcessCall::Accumulating};
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        for (const TestHost::ProcessCall call : calls)
+        {
+            for (const bool bypassFade : {false, true})
+            {
+                SCOPED_TRACE(std::string(product.name) + " call " + std::to_string(static_cast<int>(call)) +
+                             (bypassFade ? " with a bypass fade" : ""));
+                // A host that announced its blocks, and one that announced
+                // blocks of 32 frames and then sends 8192.
+                AudioData outputs[2];
+                for (int announced : {8192, 32})
+                {
+                    CInstalledPlugin plugin(product.library, product.name);
+                    Host host;
+                    std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+                    ASSERT_TRUE(effect);
+                    ApplyReferenceSettings(*effect);
+                    effect->SetSampleRate(44100.0f);
+                    effect->SetBlockSize(announced);
+                    effect->Resume();
+                    AudioData& output = outputs[announced == 8192 ? 0 : 1];
+                    output = ProcessOnce(*effect, product, 8192, call);
+                    if (bypassFade)
+                        effect->SetParameter(0, 1.0f);
+                    const AudioData second = ProcessOnce(*effect, product, 8192, call);
+                    for (int c = 0; c < product.channels; ++c)
+                        output.channels[c].insert(output.channels[c].end(), second.channels[c].begin(),
+                                                  second.channels[c].end());
+                    effect->Suspend();
+                    ExpectProcessingIntact(*effect, product);
+                }
+                EXPECT_TRUE(AllFinite(outputs[0]));
+                EXPECT_TRUE(outputs[0].channels == outputs[1].channels);
+            }
+        }
+    }
+}
+
+TEST(HostMisuse, ParameterAndProgramNumbersOutOfRangeChangeNothing)
+{
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
+        const int32_t params = effect->ParameterCount();
+        const int32_t programs = effect->ProgramCount();
+        effect->SetProgram(3);
+        const std::string state = ProgramChunkText(*effect);
+        const std::string bank = BankChunkText(*effect);
+
+        for (const int32_t index : {-1, -2, INT_MIN, params, params + 1, 9999, INT_MAX})
+        {
+            SCOPED_TRACE(index);
+            effect->SetParameter(index, 0.7f);
+            effect->Record()->setParameter(effect->Record(), index, 0.7f);
+            EXPECT_EQ(effect->GetParameter(index), 0.0f);
+            for (const int32_t opcode : {effGetParamLabel, effGetParamDisplay, effGetParamName})
+            {
+                CGuardedText text(kVstParameterTextSize);
+                effect->Dispatch(opcode, index, 0, text.Data());
+                EXPECT_TRUE(text.Empty()) << "opcode " << opcode;
+            }
+            EXPECT_EQ(effect->Dispatch(effCanBeAutomated, index), 0);
+        }
+        for (const int32_t program : {-1, INT_MIN, programs, programs + 1, 9999, INT_MAX})
+        {
+            SCOPED_TRACE(program);
+            CGuardedText text(kVstProgramNameSize);
+            EXPECT_EQ(effect->Dispatch(effGetProgramNameIndexed, program, 0, text.Data()), 0);
+            EXPECT_TRUE(text.Empty());
+        }
+        // Values that are not finite are ignored.
+        for (int32_t index = 0; index < params; ++index)
+            for (const float value : {kNaN, kInfinity, -kInfinity})
+                effect->SetParameter(index, value);
+        EXPECT_EQ(ProgramChunkText(*effect), state);
+        EXPECT_EQ(BankChunkText(*effect), bank);
+        EXPECT_EQ(effect->Program(), 3);
+
+        // Program numbers outside the bank select program 0, also when they
+        // do not fit in 32 bits.
+        for (const intptr_t program : {intptr_t(-1), intptr_t(INT_MIN), intptr_t(programs), intptr_t(INT_MAX),
+                                       INTPTR_MIN, INTPTR_MAX, intptr_t(1) << 40, -(intptr_t(1) << 40) + 3})
+        {
+            SCOPED_TRACE(program);
+            effect->SetProgram(3);
+            effect->Dispatch(effSetProgram, 0, program);
+            EXPECT_EQ(effect->Program(), 0);
+            EXPECT_EQ(effect->ProgramName(), "Default");
+        }
+        ExpectProcessingIntact(*effect, product);
+    }
+}
+
+TEST(HostMisuse, EveryTextAnswerFitsTheInterfaceBuffer)
+{
+    // Names longer than every buffer, in characters of one to four bytes
+    // placed so that each cut falls inside a character.
+    const std::vector<std::string> names = {
+        std::string(300, 'x'),
+        Repeat("a", "\xC3\xA9", 60),          // e acute, two bytes
+        Repeat("ab", "\xE2\x82\xAC", 40),      // euro sign, three bytes
+        Repeat("abc", "\xF0\x9D\x84\x9E", 40), // G clef, four bytes
+    };
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
+
+        for (const std::string& name : names)
+        {
+            std::vector<char> copy(name.begin(), name.end());
+            copy.push_back('\0');
+            effect->Dispatch(effSetProgramName, 0, 0, copy.data());
+            // The name is stored whole: a program chunk carries it.
+            EXPECT_NE(ProgramChunkText(*effect).find(name), std::string::npos);
+
+            for (const bool indexed : {false, true})
+            {
+                CGuardedText text(kVstProgramNameSize);
+                if (indexed)
+                    EXPECT_EQ(effect->Dispatch(effGetProgramNameIndexed, 0, 0, text.Data()), 1);
+                else
+                    effect->Dispatch(effGetProgramName, 0, 0, text.Data());
+                ASSERT_TRUE(text.Intact());
+                EXPECT_TRUE(IsWholeUtf8(text.Text())) << text.Text();
+                EXPECT_EQ(name.compare(0, text.Text().size(), text.Text()), 0);
+                EXPECT_GE(text.Text().size(), static_cast<size_t>(kVstProgramNameSize - 4));
+            }
+            // The same name kept in the bank for another program.
+            effect->SetProgram(5);
+            CGuardedText stored(kVstProgramNameSize);
+            EXPECT_EQ(effect->Dispatch(effGetProgramNameIndexed, 0, 0, stored.Data()), 1);
+            ASSERT_TRUE(stored.Intact());
+            EXPECT_TRUE(IsWholeUtf8(stored.Text()));
+            EXPECT_EQ(name.compare(0, stored.Text().size(), stored.Text()), 0);
+            effect->SetProgram(0);
+        }
+
+        // Parameter texts at values far outside the normal range.
+        for (int32_t index = 0; index < effect->ParameterCount(); ++index)
+        {
+            for (const float value : {-1e30f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e30f,
+                                      std::numeric_limits<float>::denorm_min()})
+            {
+                effect->SetParameter(index, value);
+                for (const int32_t opcode : {effGetParamLabel, effGetParamDisplay, effGetParamName})
+                {
+                    CGuardedText text(kVstParameterTextSize);
+                    effect->Dispatch(opcode, index, 0, text.Data());
+                    ASSERT_TRUE(text.Intact()) << "parameter " << index << " opcode " << opcode << " value " << value;
+                    EXPECT_TRUE(IsWholeUtf8(text.Text()));
+                }
+            }
+        }
+
+        // The effect's names.
+        struct SNameBuffer
+        {
+            int32_t opcode;
+            size_t size;
+        };
+        for (const SNameBuffer buffer : {SNameBuffer{effGetEffectName, kVstEffectNameSize},
+                                         SNameBuffer{effGetVendorString, kVstVendorStringSize},
+                                         SNameBuffer{effGetProductString, kVstProductStringSize}})
+        {
+            CGuardedText text(buffer.size);
+            EXPECT_EQ(effect->Dispatch(buffer.opcode, 0, 0, text.Data()), 1);
+            EXPECT_TRUE(text.Intact()) << "opcode " << buffer.opcode;
+            EXPECT_FALSE(text.Text().empty());
+        }
+        ExpectProcessingIntact(*effect, product);
+    }
+}
+
+TEST(HostMisuse, BrokenChunksGetTheirDefinedAnswers)
+{
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        std::vector<char> program;
+        std::vector<char> bank;
+        std::string freshBank;
+        {
+            Host host;
+            std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+            ASSERT_TRUE(effect);
+            freshBank = BankChunkText(*effect);
+            ApplyReferenceSettings(*effect);
+            ASSERT_TRUE(effect->GetChunk(true, program));
+            ASSERT_TRUE(effect->GetChunk(false, bank));
+        }
+
+        std::mt19937 random(11);
+        auto randomBytes = [&](size_t size)
+        {
+            std::vector<char> bytes(size);
+            for (char& byte : bytes)
+                byte = static_cast<char>(random());
+            return bytes;
+        };
+        auto text = [](const std::string& s) { return std::vector<char>(s.begin(), s.end()); };
+        struct SCase
+        {
+            std::string name;
+            std::vector<char> bytes;
+        };
+        const std::vector<SCase> cases = {
+            {"half a program chunk", std::vector<char>(program.begin(), program.begin() + program.size() / 2)},
+            {"half a bank chunk", std::vector<char>(bank.begin(), bank.begin() + bank.size() / 2)},
+            {"a program chunk without its last 20 bytes", std::vector<char>(program.begin(), program.end() - 20)},
+            {"one byte", text("<")},
+            {"a NUL", std::vector<char>(1, '\0')},
+            {"not XML", text("this is not a chunk")},
+            {"random bytes", randomBytes(100)},
+            {"many random bytes", randomBytes(20000)},
+            {"random bytes behind a declaration", [&] {
+                 std::vector<char> bytes = text("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset>");
+                 const std::vector<char> tail = randomBytes(500);
+                 bytes.insert(bytes.end(), tail.begin(), tail.end());
+                 return bytes;
+             }()},
+            {"an unclosed element", text("<Preset><progName>x</progName>")},
+            {"a doctype with an entity", text("<!DOCTYPE Preset [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                                              "<Preset><progName>&e;</progName></Preset>")},
+        };
+
+        for (const SCase& c : cases)
+        {
+            for (const bool isProgram : {true, false})
+            {
+                SCOPED_TRACE(c.name + (isProgram ? " as a program chunk" : " as a bank chunk"));
+                Host host;
+                std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+                ASSERT_TRUE(effect);
+                effect->SetProgram(2);
+                effect->SetParameter(3, 0.9f);
+                const std::string state = ProgramChunkText(*effect);
+                const std::string before = BankChunkText(*effect);
+                EXPECT_EQ(effect->SetChunk(c.bytes, isProgram), 0);
+                if (isProgram)
+                {
+                    // Nothing changes.
+                    EXPECT_EQ(effect->Program(), 2);
+                    EXPECT_EQ(ProgramChunkText(*effect), state);
+                    EXPECT_EQ(BankChunkText(*effect), before);
+                }
+                else
+                {
+                    // The default bank with program 0.
+                    EXPECT_EQ(effect->Program(), 0);
+                    EXPECT_EQ(BankChunkText(*effect), freshBank);
+                }
+                ExpectProcessingIntact(*effect, product);
+            }
+        }
+
+        // Sizes that no chunk has: nothing changes.
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
+        effect->SetProgram(2);
+        const std::string state = ProgramChunkText(*effect);
+        for (const bool isProgram : {true, false})
+        {
+            EXPECT_EQ(effect->Dispatch(effSetChunk, isProgram ? 1 : 0, 0, program.data()), 0);
+            EXPECT_EQ(effect->Dispatch(effSetChunk, isProgram ? 1 : 0, -1, program.data()), 0);
+            EXPECT_EQ(effect->Dispatch(effSetChunk, isProgram ? 1 : 0, INTPTR_MIN, program.data()), 0);
+            EXPECT_EQ(effect->Dispatch(effSetChunk, isProgram ? 1 : 0, 100, nullptr), 0);
+            EXPECT_EQ(effect->Dispatch(effGetChunk, isProgram ? 1 : 0, 0, nullptr), 0);
+        }
+        EXPECT_EQ(effect->Program(), 2);
+        EXPECT_EQ(ProgramChunkText(*effect), state);
+        ExpectProcessingIntact(*effect, product);
+    }
+}
+
+TEST(HostMisuse, StoredValuesOutsideTheirRangesAreBroughtIntoRange)
+{
+    // Gain above its maximum, frequency below its minimum, values that are
+    // not numbers, and a bypass of 7.
+    const std::string text = "<?xml version=\"1.0\"?><Preset><version>2</version><progName>Wild</progName>"
+                             "<bypass>7</bypass><inputParams><paramCount>6</paramCount><param0>1e30</param0>"
+                             "<param1>2</param1><param2>nan</param2><param3>-inf</param3><param4>1e39</param4>"
+                             "<param5>-1e30</param5></inputParams></Preset>";
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
+        std::vector<float> defaults;
+        for (int32_t i = 0; i < effect->ParameterCount(); ++i)
+            defaults.push_back(effect->GetParameter(i));
+        EXPECT_EQ(effect->SetChunk(std::vector<char>(text.begin(), text.end()), true), 1);
+        EXPECT_EQ(effect->GetParameter(0), 1.0f);
+        EXPECT_EQ(effect->GetParameter(1), 1.0f);
+        EXPECT_EQ(effect->GetParameter(2), 0.0f);
+        EXPECT_EQ(effect->GetParameter(3), defaults[3]);
+        EXPECT_EQ(effect->GetParameter(4), defaults[4]);
+        EXPECT_EQ(effect->GetParameter(5), defaults[5]) << "1e39 is no float";
+        EXPECT_EQ(effect->GetParameter(6), 0.0f);
+        // The state written back holds values inside the ranges.
+        EXPECT_EQ(ProgramChunkText(*effect).find("1e+30"), std::string::npos);
+        effect->SetParameter(0, 0.0f);
+        const AudioData output = RenderStream(*effect, ProbeSignal(product.channels), 256);
+        EXPECT_TRUE(AllFinite(output));
+        ExpectProcessingIntact(*effect, product);
+    }
+}
+
+TEST(HostMisuse, ChunksOfTheOtherPluginAndOfTheOtherKind)
+{
+    const SPluginProduct& stereo = PluginProducts()[0];
+    const SPluginProduct& mono = PluginProducts()[1];
+    const SReference& stereoReference = ReferenceOf(stereo);
+    const SReference& monoReference = ReferenceOf(mono);
+    // Both plug-ins share their parameters, so each takes the other's
+    // program chunk as its own settings.
+    for (const auto& [product, foreign] : {std::make_pair(&stereo, &monoReference.settings),
+                                           std::make_pair(&mono, &stereoReference.settings)})
+    {
+        SCOPED_TRACE(product->name);
+        CInstalledPlugin plugin(product->library, product->name);
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
+        EXPECT_EQ(effect->SetChunk(*foreign, true), 1);
+        const AudioData output = RenderStream(*effect, ProbeSignal(product->channels), 256);
+        EXPECT_TRUE(output.channels == ReferenceOf(*product).output.channels);
+
+        // The other plug-in's bank replaces the bank as it is.
+        std::vector<char> foreignBank;
+        {
+            const SPluginProduct& other = product == &stereo ? mono : stereo;
+            CInstalledPlugin otherPlugin(other.library, other.name);
+            Host otherHost;
+            std::unique_ptr<Effect> otherEffect = LoadPlugin(otherHost, otherPlugin);
+            ASSERT_TRUE(otherEffect);
+            otherEffect->SetProgram(7);
+            otherEffect->SetParameter(1, 0.1f);
+            ASSERT_TRUE(otherEffect->GetChunk(false, foreignBank));
+        }
+        effect->SetProgram(7);
+        EXPECT_EQ(effect->SetChunk(foreignBank, false), 1);
+        EXPECT_EQ(effect->Program(), 7);
+        EXPECT_FLOAT_EQ(effect->GetParameter(1), 0.1f);
+        ExpectProcessingIntact(*effect, *product);
+    }
+
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
+        std::vector<char> bank;
+        ASSERT_TRUE(effect->GetChunk(false, bank));
+        const std::string freshBank(bank.begin(), bank.end());
+
+        // XML that parses but holds no plug-in state under its root (a bank
+        // given as a program, another program's document) is a state whose
+        // every value is missing: the defaults, named "Default".
+        const std::string foreignText = "<?xml version=\"1.0\"?><Settings><gain>3</gain></Settings>";
+        for (const std::vector<char>& foreign : {bank, std::vector<char>(foreignText.begin(), foreignText.end())})
+        {
+            effect->SetParameter(1, 0.2f);
+            char mine[] = "Mine";
+            effect->Dispatch(effSetProgramName, 0, 0, mine);
+            EXPECT_EQ(effect->SetChunk(foreign, true), 1);
+            EXPECT_FLOAT_EQ(effect->GetParameter(1), 0.5f);
+            EXPECT_EQ(effect->ProgramName(), "Default");
+        }
+
+        // A program given as a bank parses and replaces the bank; every
+        // program then reads as "User" with the defaults.
+        EXPECT_EQ(effect->SetChunk(ReferenceOf(product).settings, false), 1);
+        EXPECT_EQ(effect->ProgramNameIndexed(3), "User");
+        EXPECT_FLOAT_EQ(effect->GetParameter(1), 0.5f);
+        EXPECT_EQ(effect->SetChunk(bank, false), 1);
+        EXPECT_EQ(BankChunkText(*effect), freshBank);
+        ExpectProcessingIntact(*effect, product);
+    }
+}
+
+TEST(HostMisuse, AHostThatNeverClosesItsInstancesStillExitsCleanly)
+{
+    // Each instance is left open with its library loaded; the process then
+    // ends through exit, which runs the libraries' static destructors while
+    // the instances (and a script model's loop thread) still exist. The
+    // child process starts afresh, since this one has threads.
+    // The instances stay reachable; what the system's crypto library keeps
+    // for threads at exit is no leak of ours. (In a build with the leak
+    // checker, its scan at exit also gives a running loop thread time to
+    // show a use of destroyed objects.)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CScratchFolder scratch;
+    WriteTextFile(scratch / "leaks.supp", "leak:libcrypto.so\n");
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    const std::string savedOptions = leakOptions != nullptr ? leakOptions : "";
+    const std::string suppressions = "suppressions=" + (scratch / "leaks.supp");
+    setenv("LSAN_OPTIONS", (savedOptions.empty() ? suppressions : savedOptions + ":" + suppressions).c_str(), 1);
+    std::vector<std::unique_ptr<CInstalledPlugin>> plugins;
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        plugins.emplace_back(new CInstalledPlugin(product.library, product.name));
+        mkdir((plugins.back()->DataFolder() + "/Model").c_str(), 0755);
+        WriteTextFile(plugins.back()->DataFolder() + "/Model/model.model",
+                      "<MODEL><PARAM id=\"level\" min=\"-40\" max=\"40\" default=\"0\" persistent=\"true\"/>"
+                      "<PARAM_LINK from=\"dsp.input1\" to=\"level\"/></MODEL>");
+    }
+    struct SCase
+    {
+        const char* name;
+        bool process;
+        bool suspend;
+    };
+    for (const SCase c : {SCase{"open only", false, false}, SCase{"processing", true, false},
+                          SCase{"suspended", true, true}})
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                static Host* host = new Host;
+                static std::vector<Effect*>* leftOpen = new std::vector<Effect*>;
+                for (size_t i = 0; i < plugins.size(); ++i)
+                {
+                    std::string error;
+                    Effect* effect = host->Load(plugins[i]->Library(), error).release();
+                    if (effect == nullptr)
+                        std::_Exit(3);
+                    leftOpen->push_back(effect);
+                    effect->Open();
+                    if (c.process)
+                    {
+                        effect->SetSampleRate(48000.0f);
+                        effect->SetBlockSize(128);
+                        effect->Resume();
+                        ProcessOnce(*effect, PluginProducts()[i], 128);
+                        std::vector<char> chunk;
+                        effect->GetChunk(false, chunk);
+                    }
+                    if (c.suspend)
+                        effect->Suspend();
+                }
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    if (leakOptions != nullptr)
+        setenv("LSAN_OPTIONS", savedOptions.c_str(), 1);
+    else
+        unsetenv("LSAN_OPTIONS");
+}
+
+TEST(HostMisuse, ALibraryUnloadedRightAfterScanningLeavesNoThreadAndNoMapping)
+{
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        for (const bool withModel : {false, true})
+        {
+            SCOPED_TRACE(std::string(product.name) + (withModel ? " with a script model" : ""));
+            CInstalledPlugin plugin(product.library, product.name);
+            if (withModel)
+            {
+                mkdir((plugin.DataFolder() + "/Model").c_str(), 0755);
+                WriteTextFile(plugin.DataFolder() + "/Model/model.model",
+                              "<MODEL><PARAM id=\"level\" min=\"-40\" max=\"40\" default=\"0\"/></MODEL>");
+            }
+            const int threadsBefore = TestHost::CountProcessThreads();
+            for (int round = 0; round < 3; ++round)
+            {
+                Host host;
+                std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+                ASSERT_TRUE(effect);
+                // A scanner: the category before open, a few questions,
+                // mains off, close, and the library goes at once.
+                effect->Dispatch(effGetPlugCategory);
+                effect->Open();
+                effect->DispatchText(effGetEffectName);
+                effect->DispatchText(effGetVendorString);
+                effect->CanDo("receiveVstMidiEvent");
+                effect->Suspend();
+                effect->Close();
+                EXPECT_EQ(TestHost::CountProcessThreads(), threadsBefore) << "round " << round;
+                EXPECT_FALSE(LibraryIsLoaded(plugin.Library())) << "round " << round;
+            }
+        }
+    }
+}
+
+TEST(HostMisuse, StereoAndMonoSideBySideKeepTheirOwnSettingsAndUnloadCleanly)
+{
+    const SPluginProduct& stereo = PluginProducts()[0];
+    const SPluginProduct& mono = PluginProducts()[1];
+    CInstalledPlugin stereoPlugin(stereo.library, stereo.name);
+    CInstalledPlugin monoPlugin(mono.library, mono.name);
+
+    // Settings of each: stereo on factory program 4 with a changed gain,
+    // mono on program 9 restored from a chunk with bypass on a band.
+    std::vector<char> monoSettings;
+    {
+        Host maker;
+        std::unique_ptr<Effect> effect = LoadPlugin(maker, monoPlugin);
+        ASSERT_TRUE(effect);
+        effect->SetProgram(9);
+        effect->SetParameter(6, 0.8f);
+        ASSERT_TRUE(effect->GetChunk(true, monoSettings));
+    }
+    auto setUpStereo = [](Effect& effect)
+    {
+        effect.SetProgram(4);
+        effect.SetParameter(1, 0.3f);
+    };
+    auto setUpMono = [&](Effect& effect) { EXPECT_EQ(effect.SetChunk(monoSettings, true), 1); };
+
+    const int blocks = 24;
+    const int block = 192;
+    const AudioData stereoInput = ProbeSignal(2, blocks * block);
+    const AudioData monoInput = ProbeSignal(1, blocks * block);
+
+    // Each alone.
+    AudioData stereoAlone, monoAlone;
+    {
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, stereoPlugin);
+        ASSERT_TRUE(effect);
+        setUpStereo(*effect);
+        stereoAlone = RenderStream(*effect, stereoInput, block);
+    }
+    {
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, monoPlugin);
+        ASSERT_TRUE(effect);
+        setUpMono(*effect);
+        monoAlone = RenderStream(*effect, monoInput, block);
+    }
+
+    const int threadsBefore = TestHost::CountProcessThreads();
+    {
+        Host host;
+        std::unique_ptr<Effect> left = LoadPlugin(host, stereoPlugin);
+        std::unique_ptr<Effect> right = LoadPlugin(host, monoPlugin);
+        ASSERT_TRUE(left && right);
+        setUpStereo(*left);
+        setUpMono(*right);
+        EXPECT_EQ(left->Program(), 4);
+        EXPECT_EQ(right->Program(), 0);
+        EXPECT_FLOAT_EQ(left->GetParameter(1), 0.3f);
+        EXPECT_FLOAT_EQ(right->GetParameter(6), 0.8f);
+        EXPECT_NE(left->GetParameter(6), 0.8f);
+        EXPECT_EQ(left->Info().numInputs, 2);
+        EXPECT_EQ(right->Info().numInputs, 1);
+        // A change on one never reaches the other.
+        const std::string rightState = ProgramChunkText(*right);
+        const float leftGain = left->GetParameter(1);
+        left->SetParameter(1, 0.9f);
+        left->Dispatch(effSetBypass, 0, 1);
+        EXPECT_EQ(ProgramChunkText(*right), rightState);
+        EXPECT_EQ(right->GetParameter(0), 0.0f);
+        left->SetParameter(1, leftGain);
+        left->Dispatch(effSetBypass, 0, 0);
+
+        // Interleaved blocks, each plug-in on its own stream.
+        AudioData stereoOut = AudioData::Silence(2, 44100.0, blocks * block);
+        AudioData monoOut = AudioData::Silence(1, 44100.0, blocks * block);
+        for (Effect* effect : {left.get(), right.get()})
+        {
+            effect->SetSampleRate(44100.0f);
+            effect->SetBlockSize(block);
+            effect->Resume();
+        }
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int which = 0; which < 2; ++which)
+            {
+                const AudioData& input = which == 0 ? stereoInput : monoInput;
+                AudioData& output = which == 0 ? stereoOut : monoOut;
+                std::vector<std::vector<float>> in(input.channels.size()), out(input.channels.size());
+                std::vector<float*> inputs, outputs;
+                for (size_t c = 0; c < input.channels.size(); ++c)
+                {
+                    in[c].assign(input.channels[c].begin() + b * block, input.channels[c].begin() + (b + 1) * block);
+                    out[c].assign(block, 0.0f);
+                    inputs.push_back(in[c].data());
+                    outputs.push_back(out[c].data());
+                }
+                (which == 0 ? *left : *right).ProcessReplacing(inputs.data(), outputs.data(), block);
+                for (size_t c = 0; c < out.size(); ++c)
+                    std::copy(out[c].begin(), out[c].end(), output.channels[c].begin() + b * block);
+            }
+        }
+        left->Suspend();
+        right->Suspend();
+        EXPECT_TRUE(stereoOut.channels == stereoAlone.channels);
+        EXPECT_TRUE(monoOut.channels == monoAlone.channels);
+        EXPECT_NE(ProgramChunkText(*left), ProgramChunkText(*right));
+
+        // The stereo library goes first; the mono one still reads and
+        // writes its chunks and processes.
+        left->Close();
+        EXPECT_FALSE(LibraryIsLoaded(stereoPlugin.Library()));
+        EXPECT_TRUE(LibraryIsLoaded(monoPlugin.Library()));
+        EXPECT_EQ(right->SetChunk(monoSettings, true), 1);
+        EXPECT_TRUE(RenderStream(*right, monoInput, block).channels == monoAlone.channels);
+        right->Close();
+    }
+    EXPECT_FALSE(LibraryIsLoaded(monoPlugin.Library()));
+    EXPECT_EQ(TestHost::CountProcessThreads(), threadsBefore);
+}
