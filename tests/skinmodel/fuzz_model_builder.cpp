@@ -83,27 +83,32 @@ template <class T> T* Find(CSkinModel& model, const std::string& id)
     return FindModelObject<T>(model.GetAllObjects(), id.c_str(), false);
 }
 
-// The count parameter "<id>.count" of a collection.
-bool IsCollectionCount(CSkinModel& model, const std::string& id)
+// "<id>.count", the name of a collection's count parameter.
+bool IsCountName(const std::string& id)
 {
     static const std::string suffix = ".count";
-    return id.size() > suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-           Find<ICollection>(model, id.substr(0, id.size() - suffix.size())) != nullptr;
+    return id.size() >= suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // A value for every writable object: parameters get their maximum, then a
-// value outside their range, then their minimum. Collection counts are left
-// to ChangeCounts: their maximum may be thousands of items, each built by a
-// parse of its own, which would leave the fuzzer a few inputs a minute.
+// value outside their range, then their minimum. A count parameter goes one
+// up and back instead: its maximum may be thousands of items, each built by
+// a parse of its own, which would leave the fuzzer a few inputs a minute.
 void WriteValues(CSkinModel& model)
 {
     const Zarvo::Math::CConstantFunction curveValue(0.5f);
     const Zarvo::Math::CConstantBinaryFunction surfaceValue(0.25f);
     for (const std::string& id : GetIds(model.GetAllObjects()))
     {
-        if (IsCollectionCount(model, id))
-            continue;
-        if (ICaptureParam* param = Find<ICaptureParam>(model, id))
+        ICaptureParam* param = Find<ICaptureParam>(model, id);
+        if (param != nullptr && IsCountName(id))
+        {
+            const float count = param->GetValue();
+            param->SetValue(count + 1.0f);
+            if (ICaptureParam* again = Find<ICaptureParam>(model, id))
+                again->SetValue(count);
+        }
+        else if (param != nullptr)
         {
             const float max = param->GetInfo().GetMax();
             const float min = param->GetInfo().GetMin();
