@@ -7,6 +7,7 @@
 #include "Zarvo/DataModel/Collection.h"
 #include "Zarvo/SkinEngine/Model/SkinModelCollectionItem.h"
 #include "Zarvo/SkinEngine/Parser/SkinCollection.h"
+#include "Zarvo/SkinEngine/Parser/XercesSupport.h"
 
 namespace
 {
@@ -178,6 +179,37 @@ TEST_F(ModelCollections, ForEachModelObjectRemovesOnlyTheObjectsTheSourceHolds)
     EXPECT_FALSE(Has("shared"));
     EXPECT_EQ(Param("other"), namesake);
     EXPECT_FALSE(Has("lonely"));
+}
+
+// Each item is built by a parser of its own. A model loaded from a file
+// outlives the file's parser; its collections keep the XML library
+// initialised, else every item of a resize by thousands would initialise
+// and terminate it once (seconds of work on the thread that sets the count).
+TEST(ModelCollectionLibrary, ACollectionKeepsTheXmlLibraryInitialisedBetweenItsItems)
+{
+    ZarvoTest::CManualTimerProvider timers;
+    ZarvoTest::CQueueInvoker invoker;
+    CMemMessageLog log;
+    CScratchFolder scratch;
+    const int before = Zarvo::SkinEngine::GetXMLLibraryInitialization().GetCount();
+    {
+        CSkinModel model(&timers, &invoker, &log);
+        {
+            CSkinParser parser(&log);
+            CSkinModelFactory builder(&log, &parser, &model);
+            ASSERT_TRUE(builder.ParseModel(
+                scratch.WriteModel(R"(<COLLECTION id="c" count="1"><PARAM id="$item_id$.v"/></COLLECTION>)")
+                    .c_str(),
+                false));
+        }
+        EXPECT_GT(Zarvo::SkinEngine::GetXMLLibraryInitialization().GetCount(), before);
+        auto* collection = FindModelObject<ICollection>(model.GetAllObjects(), "c", false);
+        ASSERT_NE(collection, nullptr);
+        collection->SetCount(3);
+        EXPECT_NE(model.GetAllObjects().Find("c[2].v"), nullptr);
+        model.Clear();
+    }
+    EXPECT_EQ(Zarvo::SkinEngine::GetXMLLibraryInitialization().GetCount(), before);
 }
 
 } // namespace

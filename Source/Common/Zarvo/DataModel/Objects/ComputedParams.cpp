@@ -9,6 +9,22 @@ namespace DataModel
 namespace Objects
 {
 
+namespace
+{
+// Marks a value parameter as being read until the end of the scope.
+class CReadGuard
+{
+public:
+    explicit CReadGuard(bool& reading) : m_reading(reading) { m_reading = true; }
+    ~CReadGuard() { m_reading = false; }
+    CReadGuard(const CReadGuard&) = delete;
+    CReadGuard& operator=(const CReadGuard&) = delete;
+
+private:
+    bool& m_reading;
+};
+} // namespace
+
 // CCaptureCurveValueParam
 
 CCaptureCurveValueParam::CCaptureCurveValueParam(IConstCaptureCurve* curve, IConstCaptureParam* position)
@@ -74,8 +90,9 @@ const IConstParamInfo& CCaptureCurveValueParam::GetInfo() const
 
 float CCaptureCurveValueParam::GetValue() const
 {
-    if (m_pCurve == nullptr || m_pPosition == nullptr)
+    if (m_pCurve == nullptr || m_pPosition == nullptr || m_bReading)
         return m_info.GetDefault();
+    const CReadGuard guard(m_bReading);
     return m_pCurve->GetValue().GetValue(m_pPosition->GetValue());
 }
 
@@ -224,8 +241,9 @@ const IConstParamInfo& CCaptureSurfaceValueParam::GetInfo() const
 
 float CCaptureSurfaceValueParam::GetValue() const
 {
-    if (m_pSurface == nullptr || m_pX == nullptr || m_pY == nullptr)
+    if (m_pSurface == nullptr || m_pX == nullptr || m_pY == nullptr || m_bReading)
         return m_info.GetDefault();
+    const CReadGuard guard(m_bReading);
     return m_pSurface->GetValue().GetValue(m_pX->GetValue(), m_pY->GetValue());
 }
 

@@ -46,7 +46,8 @@ public:
     const IConstObjectInfo& GetObjectInfo() const override;
     const IConstParamInfo& GetInfo() const override;
     // The curve at the position; the description's default while either is
-    // unbound.
+    // unbound, and when the read comes back to this parameter (the position
+    // is the parameter itself, or a formula curve that reads it).
     float GetValue() const override;
     Core::IEventProvider& GetValueChangedEvent() override;
     Core::IEventProvider& GetCaptureStartedEvent() override;
@@ -73,6 +74,9 @@ private:
     CParamInfo m_info;
     bool m_bPositionCapturing = false;
     bool m_bCurveCapturing = false;
+    // Set while GetValue reads the sources: a read that comes back answers
+    // the default instead of recursing without end.
+    mutable bool m_bReading = false;
     Core::TCommand<CCaptureCurveValueParam> m_changedCommand;
     Core::TCommand<CCaptureCurveValueParam> m_infoCommand;
     Core::ICommand* m_pPositionStartedCommand = nullptr;
@@ -101,7 +105,8 @@ public:
 
     const IConstObjectInfo& GetObjectInfo() const override;
     const IConstParamInfo& GetInfo() const override;
-    // The surface at (x, y); the description's default while any is unbound.
+    // The surface at (x, y); the description's default while any is unbound,
+    // and when the read comes back to this parameter.
     float GetValue() const override;
     Core::IEventProvider& GetValueChangedEvent() override;
     Core::IEventProvider& GetCaptureStartedEvent() override;
@@ -132,6 +137,8 @@ private:
     bool m_bXCapturing = false;
     bool m_bYCapturing = false;
     bool m_bSurfaceCapturing = false;
+    // As in CCaptureCurveValueParam.
+    mutable bool m_bReading = false;
     Core::TCommand<CCaptureSurfaceValueParam> m_changedCommand;
     Core::TCommand<CCaptureSurfaceValueParam> m_infoCommand;
     Core::ICommand* m_pXStartedCommand = nullptr;

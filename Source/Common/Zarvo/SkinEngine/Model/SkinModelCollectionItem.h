@@ -4,6 +4,7 @@
 #include "Zarvo/Serialization/MemDataObject.h"
 #include "Zarvo/Serialization/Serializable.h"
 #include "Zarvo/SkinEngine/Parser/SkinCollection.h"
+#include "Zarvo/SkinEngine/Parser/XercesSupport.h"
 
 #include <memory>
 #include <vector>
@@ -77,6 +78,10 @@ public:
     void EndResize(int delta) override;
 
 private:
+    // Each item is built by a parser of its own: the XML library stays
+    // initialised while the factory lives, so that a resize by thousands of
+    // items does not initialise and terminate it once per item.
+    CXMLLibraryHolder m_xmlLibrary;
     std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
     ISkinModel& m_parentModel;
     std::unique_ptr<IParsedTemplate> m_pBody;
