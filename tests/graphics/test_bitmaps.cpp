@@ -142,6 +142,19 @@ TEST(Bitmaps, ClonesSharePixelsAndTheLastHolderFreesThem)
     PG::Release(context);
 }
 
+TEST(Bitmaps, SurfaceKeptAfterItsBitmapDrawsNothing)
+{
+    auto* bitmap = new CDIBBitmap(C2DSize(8, 8), 32);
+    std::unique_ptr<IDrawSurface> surface(bitmap->GetDrawSurface());
+    delete bitmap;
+    surface->SetPenColor(CColor{255, 255, 255});
+    surface->DrawLine(C2DPoint(0, 0), C2DPoint(7, 7));
+    surface->DrawPointF(C2DFloatPoint{3.5f, 3.5f});
+    surface->SetFillColor(CColor{255, 255, 255});
+    surface->FillRectangle(C2DRectangle(0, 0, 8, 8));
+    EXPECT_EQ(surface->GetBitmap()->GetPixels(), nullptr);
+}
+
 TEST(Bitmaps, SnapshotImageIsNotChangedByLaterDrawing)
 {
     CDIBBitmap bitmap(C2DSize(4, 3), 32);

@@ -81,7 +81,9 @@ template <class TIterator> CNativeContext* TDIBSurface<TIterator>::DetachContext
 
 template <class TIterator> bool TDIBSurface<TIterator>::Refresh()
 {
-    if (m_iterator.GetData() == nullptr)
+    // A context whose bitmap has let go of its pixels draws nothing, also
+    // when this surface outlived the bitmap.
+    if (m_iterator.GetData() == nullptr || PG::GetBitmapData(GetNativeContext()) == nullptr)
         return false;
     m_origin = GetOrigin();
     m_originF = C2DFloatPoint{static_cast<float>(m_origin.x), static_cast<float>(m_origin.y)};
