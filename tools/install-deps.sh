@@ -9,6 +9,8 @@ packages=(
   antlr3 libantlr3c-dev
   libtinyxml-dev
   libxerces-c-dev
+  # The editor's drawing: cairo, and pixman for regions.
+  libcairo2-dev libpixman-1-dev
   locales
   # The fuzz build: clang with its sanitizer and libFuzzer runtimes.
   clang libclang-rt-14-dev

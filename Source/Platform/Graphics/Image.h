@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform/Graphics/NativeObject.h"
+
+#include <cstdint>
+
+// The native image: an immutable picture of premultiplied 32-bit pixels
+// (the word 0xAARRGGBB), shared by reference counting.
+namespace Platform::Graphics
+{
+
+class CNativeContext;
+
+class CNativeImage : public CNativeObject
+{
+protected:
+    CNativeImage() = default;
+    ~CNativeImage() override = default;
+};
+
+// A copy of the picture (rowStride bytes per row); null for an empty size.
+CNativeImage* CreateImage(const std::uint32_t* pixels, int width, int height, int rowStride);
+// A snapshot of a bitmap context's current pixels; null for a context
+// without pixel memory.
+CNativeImage* CreateImageFromBitmap(CNativeContext* context);
+
+int GetImageWidth(const CNativeImage* image);
+int GetImageHeight(const CNativeImage* image);
+// 32 for every image; 0 for null.
+int GetImageBitsPerPixel(const CNativeImage* image);
+// The pixels, read only; null for null.
+const std::uint32_t* GetImagePixels(const CNativeImage* image);
+int GetImageRowStride(const CNativeImage* image);
+
+} // namespace Platform::Graphics
