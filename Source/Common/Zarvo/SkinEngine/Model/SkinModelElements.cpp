@@ -108,6 +108,35 @@ void WalkNames(Containers::TIConstValueIterator<const char*>* created,
 } // namespace
 
 // ---------------------------------------------------------------------------
+// Deferred bindings
+
+template <class Object, class Owner, class Target, class Result>
+void CSkinModelFactory::QueueConnect(Object* object, Result (Owner::*member)(Target*), const char* id)
+{
+    QueueLink(new TConnectCommand<Object, Target, Result>(*m_pDictionary, object, member, id));
+}
+
+template <class Object, class Owner, class Target>
+void CSkinModelFactory::QueueConnect(Object* object, void (Owner::*member)(Target&), const char* id)
+{
+    QueueLink(NewConnectByRefCommand<Object, Target>(*m_pDictionary, object, member, id));
+}
+
+template <class Object, class Member>
+bool CSkinModelFactory::QueueAttributeConnect(const IConstNamedAttributes& attributes, const char* name,
+                                              const char* missing, Object* object, Member member)
+{
+    const char* id = attributes.GetValue(name);
+    if (id == nullptr)
+    {
+        Log(0, missing);
+        return false;
+    }
+    QueueConnect(object, member, id);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Stored values
 
 bool CSkinModelFactory::OnParam(const IConstNamedAttributes& attributes)
@@ -314,23 +343,11 @@ bool CSkinModelFactory::OnCurveValueParam(const IConstNamedAttributes& attribute
     auto* param = new CCaptureCurveValueParam(&m_pModel->GetFallbackCurve(), &m_pModel->GetFallbackParam());
     if (!m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(*param), flags, true))
         return false;
-    const char* curveId = attributes.GetValue("curve_id");
-    if (curveId == nullptr)
-    {
-        Log(0, "Cannot create curve, an id field is missing.");
-        return false;
-    }
-    QueueLink(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureCurve>(
-        *m_pDictionary, param, &CCaptureCurveValueParam::SetCurve, curveId));
-    const char* xId = attributes.GetValue("x_param_id");
-    if (xId == nullptr)
-    {
-        Log(0, "Cannot create curve, an id field is missing.");
-        return false;
-    }
-    QueueLink(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureParam>(
-        *m_pDictionary, param, &CCaptureCurveValueParam::SetXParam, xId));
-    return true;
+    const char* missing = "Cannot create curve, an id field is missing.";
+    return QueueAttributeConnect(attributes, "curve_id", missing, param,
+                                 &CCaptureCurveValueParam::SetCurve) &&
+           QueueAttributeConnect(attributes, "x_param_id", missing, param,
+                                 &CCaptureCurveValueParam::SetXParam);
 }
 
 bool CSkinModelFactory::OnSurfaceValueParam(const IConstNamedAttributes& attributes)
@@ -348,31 +365,13 @@ bool CSkinModelFactory::OnSurfaceValueParam(const IConstNamedAttributes& attribu
                                                 &m_pModel->GetFallbackParam(), &m_pModel->GetFallbackParam());
     if (!m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(*param), flags, true))
         return false;
-    const char* surfaceId = attributes.GetValue("surface_id");
-    if (surfaceId == nullptr)
-    {
-        Log(0, "Cannot create surface, an id field is missing.");
-        return false;
-    }
-    QueueLink(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureSurface>(
-        *m_pDictionary, param, &CCaptureSurfaceValueParam::SetSurface, surfaceId));
-    const char* xId = attributes.GetValue("x_param_id");
-    if (xId == nullptr)
-    {
-        Log(0, "Cannot create surface, an id field is missing.");
-        return false;
-    }
-    QueueLink(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureParam>(
-        *m_pDictionary, param, &CCaptureSurfaceValueParam::SetXParam, xId));
-    const char* yId = attributes.GetValue("y_param_id");
-    if (yId == nullptr)
-    {
-        Log(0, "Cannot create surface, an id field is missing.");
-        return false;
-    }
-    QueueLink(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureParam>(
-        *m_pDictionary, param, &CCaptureSurfaceValueParam::SetYParam, yId));
-    return true;
+    const char* missing = "Cannot create surface, an id field is missing.";
+    return QueueAttributeConnect(attributes, "surface_id", missing, param,
+                                 &CCaptureSurfaceValueParam::SetSurface) &&
+           QueueAttributeConnect(attributes, "x_param_id", missing, param,
+                                 &CCaptureSurfaceValueParam::SetXParam) &&
+           QueueAttributeConnect(attributes, "y_param_id", missing, param,
+                                 &CCaptureSurfaceValueParam::SetYParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -400,16 +399,11 @@ bool CSkinModelFactory::OnCurveFromParamOverTime(const IConstNamedAttributes& at
     if (!m_pModel->AddConstCurve(id, static_cast<ModelTypes::ConstCurveWrapper&>(*recorder), flags, true))
         return false;
     ReadPersistenceAttributes(id, attributes);
-    bool source = true;
-    if (const char* paramId = attributes.GetValue("param_id"))
-        QueueLink(NewConnectByRefCommand<CCurveFromParamOverTime, IConstCaptureParam>(
-            *m_pDictionary, recorder, &CCurveFromParamOverTime::SetSource, paramId));
-    else
-    {
-        // Nothing to record: it stays on the fallback parameter.
-        Log(0, "Cannot create curve, an id field is missing.");
-        source = false;
-    }
+    // Without a source there is nothing to record: it stays on the fallback
+    // parameter.
+    const bool source =
+        QueueAttributeConnect(attributes, "param_id", "Cannot create curve, an id field is missing.",
+                              recorder, &CCurveFromParamOverTime::SetSource);
     if (!refreshTime)
         return false;
     return PublishPausedObject(attributes, *recorder) && source;
@@ -438,15 +432,9 @@ bool CSkinModelFactory::OnSurfaceFromCurveOverTime(const IConstNamedAttributes& 
     if (!m_pModel->AddConstSurface(id, static_cast<ModelTypes::ConstSurfaceWrapper&>(*recorder), flags, true))
         return false;
     ReadPersistenceAttributes(id, attributes);
-    bool source = true;
-    if (const char* curveId = attributes.GetValue("curve_id"))
-        QueueLink(NewConnectByRefCommand<CCaptureSurfaceFromCurveOverTime, IConstCaptureCurve>(
-            *m_pDictionary, recorder, &CCaptureSurfaceFromCurveOverTime::SetSource, curveId));
-    else
-    {
-        Log(0, "Cannot create surface, an id field is missing.");
-        source = false;
-    }
+    const bool source =
+        QueueAttributeConnect(attributes, "curve_id", "Cannot create surface, an id field is missing.",
+                              recorder, &CCaptureSurfaceFromCurveOverTime::SetSource);
     if (!refreshTime)
         return false;
     return PublishPausedObject(attributes, *recorder) && source;
@@ -469,8 +457,7 @@ bool CSkinModelFactory::OnParamAnimator(const IConstNamedAttributes& attributes)
         return false;
     ReadPersistenceAttributes(id, attributes);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*animator), false);
-    QueueLink(NewConnectByRefCommand<CCaptureParamAnimation, ICaptureParam>(
-        *m_pDictionary, animator, &CCaptureParamAnimation::Connect, paramId));
+    QueueConnect(animator, &CCaptureParamAnimation::Connect, paramId);
     bool result = ReadRefreshTimeAttribute(*animator, attributes, nullptr);
     result = ReadEnabledAttribute(*animator, attributes, nullptr) && result;
     const int duration = CNamedAttributes::GetInt(attributes, "duration_ms", -1);
@@ -511,10 +498,8 @@ bool CSkinModelFactory::OnParamLink(const IConstNamedAttributes& attributes)
         return false;
     auto* link = new CCaptureParamLink(nullptr, nullptr);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureParamLink, IConstCaptureParam>(
-        *m_pDictionary, link, &CCaptureParamLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureParamLink, ICaptureParam>(*m_pDictionary, link,
-                                                                    &CCaptureParamLink::SetDestination, to));
+    QueueConnect(link, &CCaptureParamLink::SetSource, from);
+    QueueConnect(link, &CCaptureParamLink::SetDestination, to);
     link->SetModifyOnly(IsModifyOnly(attributes));
     link->SetDiffMode(CNamedAttributes::IsValue(attributes, "mode", "diff"));
     bool result = true;
@@ -548,10 +533,8 @@ bool CSkinModelFactory::OnParamToStringLink(const IConstNamedAttributes& attribu
         return false;
     auto* link = new CCaptureParamToStringLink(nullptr, nullptr);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureParamToStringLink, IConstCaptureParam>(
-        *m_pDictionary, link, &CCaptureParamToStringLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureParamToStringLink, ICaptureString>(
-        *m_pDictionary, link, &CCaptureParamToStringLink::SetDestination, to));
+    QueueConnect(link, &CCaptureParamToStringLink::SetSource, from);
+    QueueConnect(link, &CCaptureParamToStringLink::SetDestination, to);
     link->SetModifyOnly(IsModifyOnly(attributes));
     bool result = ReadEnabledAttribute(*link, attributes, nullptr);
     result = ReadValueFormat(link->GetValueToText(), attributes) && result;
@@ -566,10 +549,8 @@ bool CSkinModelFactory::OnCurveLink(const IConstNamedAttributes& attributes)
         return false;
     auto* link = new CCaptureCurveLink(nullptr, nullptr);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureCurveLink, IConstCaptureCurve>(
-        *m_pDictionary, link, &CCaptureCurveLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureCurveLink, ICaptureCurve>(*m_pDictionary, link,
-                                                                    &CCaptureCurveLink::SetDestination, to));
+    QueueConnect(link, &CCaptureCurveLink::SetSource, from);
+    QueueConnect(link, &CCaptureCurveLink::SetDestination, to);
     link->SetModifyOnly(IsModifyOnly(attributes));
     return ReadEnabledAttribute(*link, attributes, nullptr);
 }
@@ -582,10 +563,8 @@ bool CSkinModelFactory::OnStringLink(const IConstNamedAttributes& attributes)
         return false;
     auto* link = new CCaptureStringLink(nullptr, nullptr);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureStringLink, IConstCaptureString>(
-        *m_pDictionary, link, &CCaptureStringLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureStringLink, ICaptureString>(
-        *m_pDictionary, link, &CCaptureStringLink::SetDestination, to));
+    QueueConnect(link, &CCaptureStringLink::SetSource, from);
+    QueueConnect(link, &CCaptureStringLink::SetDestination, to);
     link->SetModifyOnly(IsModifyOnly(attributes));
     return ReadEnabledAttribute(*link, attributes, nullptr);
 }
@@ -598,10 +577,8 @@ bool CSkinModelFactory::OnParamAnimatedLink(const IConstNamedAttributes& attribu
         return false;
     auto* link = new CCaptureParamTimeLink(m_pModel->GetTimerProvider(), nullptr, nullptr);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureParamTimeLink, IConstCaptureParam>(
-        *m_pDictionary, link, &CCaptureParamTimeLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureParamTimeLink, ICaptureParam>(
-        *m_pDictionary, link, &CCaptureParamTimeLink::SetDestination, to));
+    QueueConnect(link, &CCaptureParamTimeLink::SetSource, from);
+    QueueConnect(link, &CCaptureParamTimeLink::SetDestination, to);
     link->SetModifyOnly(IsModifyOnly(attributes));
     bool result = ReadRefreshTimeAttribute(*link, attributes, nullptr);
     const int duration = CNamedAttributes::GetInt(attributes, "duration_ms", -1);
@@ -614,17 +591,13 @@ bool CSkinModelFactory::OnParamAnimatedLink(const IConstNamedAttributes& attribu
 // ---------------------------------------------------------------------------
 // Multiple links
 
-template <class Link, class Source, class Target>
+template <class Link>
 bool CSkinModelFactory::ReadMultipleLinkAttributes(const IConstNamedAttributes& attributes, Link& link,
                                                    const char* from, const char* to)
 {
     link.SetModifyOnly(IsModifyOnly(attributes));
-    ForEachField(
-        from, [this, &link](const char* id)
-        { QueueLink(new TConnectCommand<Link, Source>(*m_pDictionary, &link, &Link::AddSource, id)); });
-    ForEachField(
-        to, [this, &link](const char* id)
-        { QueueLink(new TConnectCommand<Link, Target>(*m_pDictionary, &link, &Link::AddTarget, id)); });
+    ForEachField(from, [this, &link](const char* id) { QueueConnect(&link, &Link::AddSource, id); });
+    ForEachField(to, [this, &link](const char* id) { QueueConnect(&link, &Link::AddTarget, id); });
     return ReadEnabledAttribute(link, attributes, nullptr);
 }
 
@@ -636,9 +609,7 @@ bool CSkinModelFactory::OnParamMultiLink(const IConstNamedAttributes& attributes
         return false;
     auto* link = new CMultipleCaptureParamLink();
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    const bool result =
-        ReadMultipleLinkAttributes<CMultipleCaptureParamLink, IConstCaptureParam, ICaptureParam>(
-            attributes, *link, from, to);
+    const bool result = ReadMultipleLinkAttributes(attributes, *link, from, to);
     link->SetMuxFunction(ReadParamMuxFunction(attributes));
     link->SetNormalized(IsTrue(attributes, "normalized"));
     const bool reverse = ReadReverseAttribute(*link, attributes, nullptr);
@@ -663,9 +634,7 @@ bool CSkinModelFactory::OnCurveMultiLink(const IConstNamedAttributes& attributes
         return false;
     auto* link = new CMultipleCaptureCurveLink();
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    const bool result =
-        ReadMultipleLinkAttributes<CMultipleCaptureCurveLink, IConstCaptureCurve, ICaptureCurve>(
-            attributes, *link, from, to);
+    const bool result = ReadMultipleLinkAttributes(attributes, *link, from, to);
     if (const auto operation = ReadCurveMuxFunction(attributes))
         link->SetMuxFunction(*operation);
     return result;
@@ -679,9 +648,7 @@ bool CSkinModelFactory::OnStringMultiLink(const IConstNamedAttributes& attribute
         return false;
     auto* link = new CMultipleCaptureStringLink();
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    const bool result =
-        ReadMultipleLinkAttributes<CMultipleCaptureStringLink, IConstCaptureString, ICaptureString>(
-            attributes, *link, from, to);
+    const bool result = ReadMultipleLinkAttributes(attributes, *link, from, to);
     link->SetSeparator(attributes.GetValue("separator"));
     return result;
 }
@@ -697,10 +664,8 @@ bool CSkinModelFactory::OnParamConnection(const IConstNamedAttributes& attribute
         return false;
     auto* connection = new CCaptureParamConnection(nullptr, nullptr);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*connection), true);
-    QueueLink(new TConnectCommand<CCaptureParamConnection, ICaptureParam>(
-        *m_pDictionary, connection, &CCaptureParamConnection::SetFirstParam, id1));
-    QueueLink(new TConnectCommand<CCaptureParamConnection, ICaptureParam>(
-        *m_pDictionary, connection, &CCaptureParamConnection::SetSecondParam, id2));
+    QueueConnect(connection, &CCaptureParamConnection::SetFirstParam, id1);
+    QueueConnect(connection, &CCaptureParamConnection::SetSecondParam, id2);
     connection->SetCurve(ReadResponseCurveKind(attributes, "response_curve"));
     connection->SetDiffMode(CNamedAttributes::IsValue(attributes, "mode", "diff"));
     connection->SetConstraint(!CNamedAttributes::IsValue(attributes, "constraint", "false"));

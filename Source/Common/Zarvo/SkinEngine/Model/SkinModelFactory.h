@@ -269,7 +269,7 @@ private:
     }
     // The steps that the multiple links share: modify-only flag, one
     // command per source and destination field, the enabled reader.
-    template <class Link, class Source, class Target>
+    template <class Link>
     bool ReadMultipleLinkAttributes(const IConstNamedAttributes& attributes, Link& link, const char* from,
                                     const char* to);
     // Publishes the state sub-object "<id>.<suffix>" made by `make` (see
@@ -293,6 +293,18 @@ private:
     bool AddFormulaObject(const IConstNamedAttributes& attributes, const char* id, Object* object,
                           bool registered);
     void QueueLink(Core::TIReturnCommand<bool>* command);
+    // Queues the binding of `object` through `member` to the object named
+    // `id`: a member taking a pointer (TConnectCommand) or a reference
+    // (TConnectByRefCommand).
+    template <class Object, class Owner, class Target, class Result>
+    void QueueConnect(Object* object, Result (Owner::*member)(Target*), const char* id);
+    template <class Object, class Owner, class Target>
+    void QueueConnect(Object* object, void (Owner::*member)(Target&), const char* id);
+    // Queues the binding to the identifier that the attribute `name` holds;
+    // without the attribute, logs `missing` as an error and answers false.
+    template <class Object, class Member>
+    bool QueueAttributeConnect(const IConstNamedAttributes& attributes, const char* name, const char* missing,
+                               Object* object, Member member);
 
     std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_preLinkQueue;
     std::vector<std::unique_ptr<Core::ICommand>> m_collectionCountQueue;
