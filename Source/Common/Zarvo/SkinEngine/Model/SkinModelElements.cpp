@@ -122,6 +122,14 @@ void CSkinModelFactory::QueueConnect(Object* object, void (Owner::*member)(Targe
     QueueLink(NewConnectByRefCommand<Object, Target>(*m_pDictionary, object, member, id));
 }
 
+const char* CSkinModelFactory::RequireId(const IConstNamedAttributes& attributes, const char* missing) const
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+        Log(0, missing);
+    return id;
+}
+
 template <class Object, class Member>
 bool CSkinModelFactory::QueueAttributeConnect(const IConstNamedAttributes& attributes, const char* name,
                                               const char* missing, Object* object, Member member)
@@ -141,12 +149,9 @@ bool CSkinModelFactory::QueueAttributeConnect(const IConstNamedAttributes& attri
 
 bool CSkinModelFactory::OnParam(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create parameter, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create parameter, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetParamFlags(id);
     if (flags == 0)
         return true;
@@ -161,12 +166,9 @@ bool CSkinModelFactory::OnParam(const IConstNamedAttributes& attributes)
 
 bool CSkinModelFactory::OnCurve(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create curve, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create curve, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetCurveFlags(id);
     if (flags == 0)
         return true;
@@ -181,12 +183,9 @@ bool CSkinModelFactory::OnCurve(const IConstNamedAttributes& attributes)
 
 bool CSkinModelFactory::OnString(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create string, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create string, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetObjectFlags(id);
     if (flags == 0)
         return true;
@@ -240,90 +239,83 @@ bool CSkinModelFactory::AddFormulaObject(const IConstNamedAttributes& attributes
     return true;
 }
 
-bool CSkinModelFactory::OnFormulaParam(const IConstNamedAttributes& attributes)
+template <class Object, class Formula, class Parse, class Describe, class Add>
+bool CSkinModelFactory::OnFormulaObject(const IConstNamedAttributes& attributes, const char* noId,
+                                        const char* invalid,
+                                        int (ISkinModelExposure::*flagsOf)(const char*) const,
+                                        const Parse& parse, const Describe& describe, const Add& add)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, noId);
     if (id == nullptr)
-    {
-        Log(0, "Cannot create param, id field is empty.");
         return false;
-    }
     const char* text = attributes.GetValue("formula");
-    std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
-        text != nullptr ? Math::FormulaToParametrizedConstant(text) : nullptr);
+    const char* variable = attributes.GetValue("variable");
+    std::unique_ptr<Formula> formula(text != nullptr ? parse(text, variable != nullptr ? variable : "x")
+                                                     : nullptr);
     if (formula == nullptr)
     {
-        Log(0, "Cannot create param, invalid formula.");
+        Log(0, invalid);
         return false;
     }
-    const int flags = m_pFilter->GetParamFlags(id);
+    const int flags = (m_pFilter->*flagsOf)(id);
     if (flags == 0)
         return true;
-    auto* object = new CFormulaParam(formula.release());
-    const bool info = ReadParamInfo(object->GetEditableInfo(), attributes, nullptr);
-    const bool registered =
-        m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(*object), flags, true);
+    auto* object = new Object(formula.release());
+    const bool info = describe(object->GetEditableInfo());
+    const bool registered = add(id, *object, flags);
     return AddFormulaObject(attributes, id, object, registered) && info;
+}
+
+bool CSkinModelFactory::OnFormulaParam(const IConstNamedAttributes& attributes)
+{
+    // A constant has no variable.
+    return OnFormulaObject<CFormulaParam, Math::TIParametrizedFunction<Math::IConstant>>(
+        attributes, "Cannot create param, id field is empty.", "Cannot create param, invalid formula.",
+        &ISkinModelExposure::GetParamFlags,
+        [](const char* text, const char*) { return Math::FormulaToParametrizedConstant(text); },
+        [this, &attributes](CParamInfo& info) { return ReadParamInfo(info, attributes, nullptr); },
+        [this](const char* id, CFormulaParam& object, int flags) {
+            return m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(object), flags,
+                                           true);
+        });
 }
 
 bool CSkinModelFactory::OnFormulaCurve(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
-    if (id == nullptr)
-    {
-        Log(0, "Cannot create curve, id field is empty.");
-        return false;
-    }
-    const char* text = attributes.GetValue("formula");
-    const char* variable = attributes.GetValue("variable");
-    std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> formula(
-        text != nullptr ? Math::FormulaToParametrizedFunction(text, variable != nullptr ? variable : "x")
-                        : nullptr);
-    if (formula == nullptr)
-    {
-        Log(0, "Cannot create curve, invalid formula.");
-        return false;
-    }
-    const int flags = m_pFilter->GetCurveFlags(id);
-    if (flags == 0)
-        return true;
-    auto* object = new CFormulaCurve(formula.release());
-    bool info = ReadParamInfo(object->GetEditableInfo().GetEditableXInfo(), attributes, "x_");
-    info = ReadParamInfo(object->GetEditableInfo().GetEditableYInfo(), attributes, "y_") && info;
-    const bool registered =
-        m_pModel->AddConstCurve(id, static_cast<ModelTypes::ConstCurveWrapper&>(*object), flags, true);
-    return AddFormulaObject(attributes, id, object, registered) && info;
+    return OnFormulaObject<CFormulaCurve, Math::TIParametrizedFunction<Math::IFunction>>(
+        attributes, "Cannot create curve, id field is empty.", "Cannot create curve, invalid formula.",
+        &ISkinModelExposure::GetCurveFlags,
+        [](const char* text, const char* variable)
+        { return Math::FormulaToParametrizedFunction(text, variable); },
+        [this, &attributes](DataModel::Objects::CCurveInfo& info)
+        {
+            bool result = ReadParamInfo(info.GetEditableXInfo(), attributes, "x_");
+            return ReadParamInfo(info.GetEditableYInfo(), attributes, "y_") && result;
+        },
+        [this](const char* id, CFormulaCurve& object, int flags) {
+            return m_pModel->AddConstCurve(id, static_cast<ModelTypes::ConstCurveWrapper&>(object), flags,
+                                           true);
+        });
 }
 
 bool CSkinModelFactory::OnFormulaSurface(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
-    if (id == nullptr)
-    {
-        Log(0, "Cannot create surface, id field is empty.");
-        return false;
-    }
-    const char* text = attributes.GetValue("formula");
-    const char* variable = attributes.GetValue("variable");
-    std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(
-        text != nullptr
-            ? Math::FormulaToParametrizedBinaryFunction(text, variable != nullptr ? variable : "x", "y")
-            : nullptr);
-    if (formula == nullptr)
-    {
-        Log(0, "Cannot create surface, invalid formula.");
-        return false;
-    }
-    const int flags = m_pFilter->GetSurfaceFlags(id);
-    if (flags == 0)
-        return true;
-    auto* object = new CFormulaSurface(formula.release());
-    bool info = ReadParamInfo(object->GetEditableInfo().GetEditableXInfo(), attributes, "x_");
-    info = ReadParamInfo(object->GetEditableInfo().GetEditableYInfo(), attributes, "y_") && info;
-    info = ReadParamInfo(object->GetEditableInfo().GetEditableZInfo(), attributes, "z_") && info;
-    const bool registered =
-        m_pModel->AddConstSurface(id, static_cast<ModelTypes::ConstSurfaceWrapper&>(*object), flags, true);
-    return AddFormulaObject(attributes, id, object, registered) && info;
+    return OnFormulaObject<CFormulaSurface, Math::TIParametrizedFunction<Math::IBinaryFunction>>(
+        attributes, "Cannot create surface, id field is empty.", "Cannot create surface, invalid formula.",
+        &ISkinModelExposure::GetSurfaceFlags,
+        [](const char* text, const char* variable)
+        { return Math::FormulaToParametrizedBinaryFunction(text, variable, "y"); },
+        [this, &attributes](DataModel::Objects::CSurfaceInfo& info)
+        {
+            bool result = ReadParamInfo(info.GetEditableXInfo(), attributes, "x_");
+            result = ReadParamInfo(info.GetEditableYInfo(), attributes, "y_") && result;
+            return ReadParamInfo(info.GetEditableZInfo(), attributes, "z_") && result;
+        },
+        [this](const char* id, CFormulaSurface& object, int flags)
+        {
+            return m_pModel->AddConstSurface(id, static_cast<ModelTypes::ConstSurfaceWrapper&>(object), flags,
+                                             true);
+        });
 }
 
 // ---------------------------------------------------------------------------
@@ -331,12 +323,9 @@ bool CSkinModelFactory::OnFormulaSurface(const IConstNamedAttributes& attributes
 
 bool CSkinModelFactory::OnCurveValueParam(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create curve, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create curve, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetParamFlags(id);
     if (flags == 0)
         return true;
@@ -352,12 +341,9 @@ bool CSkinModelFactory::OnCurveValueParam(const IConstNamedAttributes& attribute
 
 bool CSkinModelFactory::OnSurfaceValueParam(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create surface, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create surface, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetParamFlags(id);
     if (flags == 0)
         return true;
@@ -379,12 +365,9 @@ bool CSkinModelFactory::OnSurfaceValueParam(const IConstNamedAttributes& attribu
 
 bool CSkinModelFactory::OnCurveFromParamOverTime(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create curve, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create curve, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetCurveFlags(id);
     if (flags == 0)
         return true;
@@ -411,12 +394,9 @@ bool CSkinModelFactory::OnCurveFromParamOverTime(const IConstNamedAttributes& at
 
 bool CSkinModelFactory::OnSurfaceFromCurveOverTime(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create surface, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create surface, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetSurfaceFlags(id);
     if (flags == 0)
         return true;
@@ -490,17 +470,24 @@ bool CSkinModelFactory::OnExposedObjects(const IConstNamedAttributes& attributes
 // ---------------------------------------------------------------------------
 // Single links
 
+template <class Link>
+Link* CSkinModelFactory::KeepSingleLink(const IConstNamedAttributes& attributes, Link* link, const char* from,
+                                        const char* to)
+{
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
+    QueueConnect(link, &Link::SetSource, from);
+    QueueConnect(link, &Link::SetDestination, to);
+    link->SetModifyOnly(IsModifyOnly(attributes));
+    return link;
+}
+
 bool CSkinModelFactory::OnParamLink(const IConstNamedAttributes& attributes)
 {
     const char* from = nullptr;
     const char* to = nullptr;
     if (!CheckLinkAttributes(attributes, from, to))
         return false;
-    auto* link = new CCaptureParamLink(nullptr, nullptr);
-    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueConnect(link, &CCaptureParamLink::SetSource, from);
-    QueueConnect(link, &CCaptureParamLink::SetDestination, to);
-    link->SetModifyOnly(IsModifyOnly(attributes));
+    auto* link = KeepSingleLink(attributes, new CCaptureParamLink(nullptr, nullptr), from, to);
     link->SetDiffMode(CNamedAttributes::IsValue(attributes, "mode", "diff"));
     bool result = true;
     if (const char* formula = attributes.GetValue("formula"))
@@ -531,11 +518,7 @@ bool CSkinModelFactory::OnParamToStringLink(const IConstNamedAttributes& attribu
     const char* to = nullptr;
     if (!CheckLinkAttributes(attributes, from, to))
         return false;
-    auto* link = new CCaptureParamToStringLink(nullptr, nullptr);
-    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueConnect(link, &CCaptureParamToStringLink::SetSource, from);
-    QueueConnect(link, &CCaptureParamToStringLink::SetDestination, to);
-    link->SetModifyOnly(IsModifyOnly(attributes));
+    auto* link = KeepSingleLink(attributes, new CCaptureParamToStringLink(nullptr, nullptr), from, to);
     bool result = ReadEnabledAttribute(*link, attributes, nullptr);
     result = ReadValueFormat(link->GetValueToText(), attributes) && result;
     return result;
@@ -547,11 +530,7 @@ bool CSkinModelFactory::OnCurveLink(const IConstNamedAttributes& attributes)
     const char* to = nullptr;
     if (!CheckLinkAttributes(attributes, from, to))
         return false;
-    auto* link = new CCaptureCurveLink(nullptr, nullptr);
-    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueConnect(link, &CCaptureCurveLink::SetSource, from);
-    QueueConnect(link, &CCaptureCurveLink::SetDestination, to);
-    link->SetModifyOnly(IsModifyOnly(attributes));
+    auto* link = KeepSingleLink(attributes, new CCaptureCurveLink(nullptr, nullptr), from, to);
     return ReadEnabledAttribute(*link, attributes, nullptr);
 }
 
@@ -561,11 +540,7 @@ bool CSkinModelFactory::OnStringLink(const IConstNamedAttributes& attributes)
     const char* to = nullptr;
     if (!CheckLinkAttributes(attributes, from, to))
         return false;
-    auto* link = new CCaptureStringLink(nullptr, nullptr);
-    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueConnect(link, &CCaptureStringLink::SetSource, from);
-    QueueConnect(link, &CCaptureStringLink::SetDestination, to);
-    link->SetModifyOnly(IsModifyOnly(attributes));
+    auto* link = KeepSingleLink(attributes, new CCaptureStringLink(nullptr, nullptr), from, to);
     return ReadEnabledAttribute(*link, attributes, nullptr);
 }
 
@@ -575,11 +550,8 @@ bool CSkinModelFactory::OnParamAnimatedLink(const IConstNamedAttributes& attribu
     const char* to = nullptr;
     if (!CheckLinkAttributes(attributes, from, to))
         return false;
-    auto* link = new CCaptureParamTimeLink(m_pModel->GetTimerProvider(), nullptr, nullptr);
-    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueConnect(link, &CCaptureParamTimeLink::SetSource, from);
-    QueueConnect(link, &CCaptureParamTimeLink::SetDestination, to);
-    link->SetModifyOnly(IsModifyOnly(attributes));
+    auto* link = KeepSingleLink(
+        attributes, new CCaptureParamTimeLink(m_pModel->GetTimerProvider(), nullptr, nullptr), from, to);
     bool result = ReadRefreshTimeAttribute(*link, attributes, nullptr);
     const int duration = CNamedAttributes::GetInt(attributes, "duration_ms", -1);
     if (duration != -1)

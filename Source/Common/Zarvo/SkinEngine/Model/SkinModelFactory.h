@@ -242,6 +242,8 @@ private:
     void RegisterEnd(const char* name, bool (CSkinModelFactory::*handler)());
     // "id" when present and non-empty, else null.
     static const char* GetId(const IConstNamedAttributes& attributes);
+    // GetId, or null after logging `missing` as an error.
+    const char* RequireId(const IConstNamedAttributes& attributes, const char* missing) const;
     // Appends ";" (unless the list is empty) and the text.
     static void AppendToList(Core::CCharString& list, const char* text);
     // Calls `visit` with every ";"-separated field of the list, empty fields
@@ -267,6 +269,20 @@ private:
             start = end + 1;
         }
     }
+    // The steps that the single links share: the model keeps the link, one
+    // command binds its source and one its destination, the modify-only
+    // flag. Answers the link.
+    template <class Link>
+    Link* KeepSingleLink(const IConstNamedAttributes& attributes, Link* link, const char* from,
+                         const char* to);
+    // The steps that the formula objects share: the identifier, the formula
+    // (`parse` of its text and variable), the filter's flags (`flagsOf`), the
+    // object, its description (`describe`), its registration (`add`) and the
+    // bindings of its variables.
+    template <class Object, class Formula, class Parse, class Describe, class Add>
+    bool OnFormulaObject(const IConstNamedAttributes& attributes, const char* noId, const char* invalid,
+                         int (ISkinModelExposure::*flagsOf)(const char*) const, const Parse& parse,
+                         const Describe& describe, const Add& add);
     // The steps that the multiple links share: modify-only flag, one
     // command per source and destination field, the enabled reader.
     template <class Link>
