@@ -642,7 +642,10 @@ bool CSkinModel::AddAction(const char* id, IConstAction& action, bool owned)
         7, owned);
 }
 
-bool CSkinModel::AddConstCollection(const char* id, IConstCollection& collection, bool owned)
+// A collection: offered read-only, and writable when it is; disconnected
+// by DisconnectObjects.
+template <class Collection>
+bool CSkinModel::RegisterCollection(const char* id, Collection& collection, bool owned)
 {
     Core::IDisconnect& disconnect = collection;
     const bool result = RegisterPlainObject(
@@ -651,6 +654,8 @@ bool CSkinModel::AddConstCollection(const char* id, IConstCollection& collection
         {
             auto* wrapped = new CDynamicObject;
             Offer<IConstCollection>(*wrapped, &collection);
+            if constexpr (std::is_same<Collection, ICollection>::value)
+                Offer<ICollection>(*wrapped, &collection);
             return wrapped;
         },
         7, owned);
@@ -659,22 +664,14 @@ bool CSkinModel::AddConstCollection(const char* id, IConstCollection& collection
     return result;
 }
 
+bool CSkinModel::AddConstCollection(const char* id, IConstCollection& collection, bool owned)
+{
+    return RegisterCollection(id, collection, owned);
+}
+
 bool CSkinModel::AddCollection(const char* id, ICollection& collection, bool owned)
 {
-    Core::IDisconnect& disconnect = collection;
-    const bool result = RegisterPlainObject(
-        id, collection,
-        [&collection]
-        {
-            auto* wrapped = new CDynamicObject;
-            Offer<IConstCollection>(*wrapped, &collection);
-            Offer<ICollection>(*wrapped, &collection);
-            return wrapped;
-        },
-        7, owned);
-    if (result)
-        m_disconnectables.push_back(&disconnect);
-    return result;
+    return RegisterCollection(id, collection, owned);
 }
 
 // ---------------------------------------------------------------------------

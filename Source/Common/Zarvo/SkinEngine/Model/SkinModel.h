@@ -382,6 +382,7 @@ private:
     bool AddProxy(const char* id, T& object, int flags, bool owned);
     template <class ConstObject, class Object, class T>
     bool AddTimerProxy(const char* id, T& object, int flags, bool owned);
+    template <class Collection> bool RegisterCollection(const char* id, Collection& collection, bool owned);
     bool AddInfoObject(const DataModel::Objects::IConstParamInfo& info, const char* id, const char* suffix);
     bool AddCurveAxisInfoObjects(const ModelTypes::ConstCurve& curve, const char* id);
     bool AddSurfaceAxisInfoObjects(const ModelTypes::ConstSurface& surface, const char* id);

@@ -363,6 +363,19 @@ bool CSkinModelFactory::OnSurfaceValueParam(const IConstNamedAttributes& attribu
 // ---------------------------------------------------------------------------
 // Recorders and the animator
 
+template <class Recorder>
+bool CSkinModelFactory::ReadRecorderAttributes(const IConstNamedAttributes& attributes, Recorder& recorder)
+{
+    recorder.SetDurationMs(CNamedAttributes::GetInt(attributes, "duration_ms", 5000));
+    const bool refreshTime = ReadRefreshTimeAttribute(recorder, attributes, nullptr);
+    if (const char* comment = attributes.GetValue("comment"))
+        recorder.GetEditableInfo().SetComment(comment);
+    if (const char* name = attributes.GetValue("name"))
+        recorder.GetEditableInfo().SetName(name);
+    recorder.SetPaused(IsTrue(attributes, "paused"));
+    return refreshTime;
+}
+
 bool CSkinModelFactory::OnCurveFromParamOverTime(const IConstNamedAttributes& attributes)
 {
     const char* id = RequireId(attributes, "Cannot create curve, id field is empty.");
@@ -372,13 +385,7 @@ bool CSkinModelFactory::OnCurveFromParamOverTime(const IConstNamedAttributes& at
     if (flags == 0)
         return true;
     auto* recorder = new CCurveFromParamOverTime(&m_pModel->GetFallbackParam(), m_pModel->GetTimerProvider());
-    recorder->SetDurationMs(CNamedAttributes::GetInt(attributes, "duration_ms", 5000));
-    const bool refreshTime = ReadRefreshTimeAttribute(*recorder, attributes, nullptr);
-    if (const char* comment = attributes.GetValue("comment"))
-        recorder->GetEditableInfo().SetComment(comment);
-    if (const char* name = attributes.GetValue("name"))
-        recorder->GetEditableInfo().SetName(name);
-    recorder->SetPaused(IsTrue(attributes, "paused"));
+    const bool refreshTime = ReadRecorderAttributes(attributes, *recorder);
     if (!m_pModel->AddConstCurve(id, static_cast<ModelTypes::ConstCurveWrapper&>(*recorder), flags, true))
         return false;
     ReadPersistenceAttributes(id, attributes);
@@ -402,13 +409,7 @@ bool CSkinModelFactory::OnSurfaceFromCurveOverTime(const IConstNamedAttributes& 
         return true;
     auto* recorder =
         new CCaptureSurfaceFromCurveOverTime(&m_pModel->GetFallbackCurve(), m_pModel->GetTimerProvider());
-    recorder->SetDurationMs(CNamedAttributes::GetInt(attributes, "duration_ms", 5000));
-    const bool refreshTime = ReadRefreshTimeAttribute(*recorder, attributes, nullptr);
-    if (const char* comment = attributes.GetValue("comment"))
-        recorder->GetEditableInfo().SetComment(comment);
-    if (const char* name = attributes.GetValue("name"))
-        recorder->GetEditableInfo().SetName(name);
-    recorder->SetPaused(IsTrue(attributes, "paused"));
+    const bool refreshTime = ReadRecorderAttributes(attributes, *recorder);
     if (!m_pModel->AddConstSurface(id, static_cast<ModelTypes::ConstSurfaceWrapper&>(*recorder), flags, true))
         return false;
     ReadPersistenceAttributes(id, attributes);

@@ -269,6 +269,11 @@ private:
             start = end + 1;
         }
     }
+    // The attributes that the recorders share: length, refresh time,
+    // comment, name and pause. Answers what the refresh time's reader
+    // answered.
+    template <class Recorder>
+    bool ReadRecorderAttributes(const IConstNamedAttributes& attributes, Recorder& recorder);
     // The steps that the single links share: the model keeps the link, one
     // command binds its source and one its destination, the modify-only
     // flag. Answers the link.
