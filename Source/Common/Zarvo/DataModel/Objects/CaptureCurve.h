@@ -12,11 +12,6 @@ namespace DataModel
 namespace Objects
 {
 
-extern template class TConstCaptureFunction<Math::IFunction, IConstCurveInfo, CCurveInfo,
-                                            &Math::Detail::SharedIdentity>;
-extern template class TCaptureFunction<Math::IFunction, IConstCurveInfo, CCurveInfo,
-                                       &Math::Detail::SharedIdentity>;
-
 // A stored curve, read-only (see TConstCaptureFunction). Without a function
 // it holds an owned copy of the shared identity, so that it reads as y = x.
 using CConstCaptureCurve =

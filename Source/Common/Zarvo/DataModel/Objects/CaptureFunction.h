@@ -3,6 +3,10 @@
 #include "Zarvo/Core/EventProvider.h"
 #include "Zarvo/Core/Ownership.h"
 #include "Zarvo/DataModel/CaptureValue.h"
+#include "Zarvo/DataModel/Objects/CurveInfo.h"
+#include "Zarvo/DataModel/Objects/SurfaceInfo.h"
+#include "Zarvo/Math/Function.h"
+#include "Zarvo/Math/SharedDefaults.h"
 
 namespace Zarvo
 {
@@ -97,6 +101,17 @@ public:
         this->m_captureEndedEvent.Notify();
     }
 };
+
+// The stored curve and surface (CaptureCurve.h, CaptureSurface.h), compiled
+// once, in CaptureFunction.cpp.
+extern template class TConstCaptureFunction<Math::IFunction, IConstCurveInfo, CCurveInfo,
+                                            &Math::Detail::SharedIdentity>;
+extern template class TCaptureFunction<Math::IFunction, IConstCurveInfo, CCurveInfo,
+                                       &Math::Detail::SharedIdentity>;
+extern template class TConstCaptureFunction<Math::IBinaryFunction, IConstSurfaceInfo, CSurfaceInfo,
+                                            &Math::Detail::SharedAverage>;
+extern template class TCaptureFunction<Math::IBinaryFunction, IConstSurfaceInfo, CSurfaceInfo,
+                                       &Math::Detail::SharedAverage>;
 
 } // namespace Objects
 } // namespace DataModel

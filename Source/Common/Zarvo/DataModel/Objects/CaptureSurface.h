@@ -12,11 +12,6 @@ namespace DataModel
 namespace Objects
 {
 
-extern template class TConstCaptureFunction<Math::IBinaryFunction, IConstSurfaceInfo, CSurfaceInfo,
-                                            &Math::Detail::SharedAverage>;
-extern template class TCaptureFunction<Math::IBinaryFunction, IConstSurfaceInfo, CSurfaceInfo,
-                                       &Math::Detail::SharedAverage>;
-
 // A stored surface, read-only (see TConstCaptureFunction): a function of
 // two variables. Without a function it holds an owned copy of the shared
 // average, so that it reads as the average of its two variables.
