@@ -3,7 +3,9 @@
 #include <climits>
 #include <cmath>
 
+#include "Zarvo/Audio/DSP/CopyrightNotice.h"
 #include "Zarvo/Audio/DSP/DSPRegistrations.h"
+#include "Zarvo/Audio/DSP/FrequencyResponseAxes.h"
 #include "Zarvo/Audio/DSP/LegacyPresets.h"
 #include "Zarvo/Audio/DSP/ProcessInfo.h"
 #include "Zarvo/DataModel/Objects/CurveInfo.h"
@@ -70,18 +72,15 @@ CParamInfoTable MakeParamInfos()
 
 CCurveInfoTable MakeCurveInfos()
 {
-    const CParamInfo frequency(2, "Frequency", "Hz", "", nullptr, 20.0f, 22000.0f, 20.0f);
-    const CParamInfo gain(2, "Gain", "", "", nullptr, FL::FromdB(-40.0f), FL::FromdB(40.0f),
-                          FL::FromdB(0.0f));
-    const CParamInfo gaindB(2, "Gain", "dB", "", nullptr, -40.0f, 40.0f, 0.0f);
-    const CParamInfo phase(2, "Phase", "", "", nullptr, 0.0f, 1.0f, 0.0f);
+    // The chain's gain as a factor is shown without a unit.
+    const CFrequencyResponseAxes axes("");
     const CCurveInfo curves[CBrannelEQ::kCurveCount] = {
-        CCurveInfo("Frequency Response (Gain)", "", frequency, gain, nullptr),
-        CCurveInfo("Frequency Response (Gain dB)", "", frequency, gaindB, nullptr),
-        CCurveInfo("Low Frequency Response (Gain dB)", "", frequency, gaindB, nullptr),
-        CCurveInfo("Mid Frequency Response (Gain dB)", "", frequency, gaindB, nullptr),
-        CCurveInfo("High Frequency Response (Gain dB)", "", frequency, gaindB, nullptr),
-        CCurveInfo("Frequency Response (Phase)", "", frequency, phase, nullptr),
+        CCurveInfo("Frequency Response (Gain)", "", axes.frequency, axes.gain, nullptr),
+        CCurveInfo("Frequency Response (Gain dB)", "", axes.frequency, axes.gaindB, nullptr),
+        CCurveInfo("Low Frequency Response (Gain dB)", "", axes.frequency, axes.gaindB, nullptr),
+        CCurveInfo("Mid Frequency Response (Gain dB)", "", axes.frequency, axes.gaindB, nullptr),
+        CCurveInfo("High Frequency Response (Gain dB)", "", axes.frequency, axes.gaindB, nullptr),
+        CCurveInfo("Frequency Response (Phase)", "", axes.frequency, axes.phase, nullptr),
     };
     return CCurveInfoTable(curves, CBrannelEQ::kCurveCount);
 }
@@ -213,7 +212,7 @@ IFilter* CBrannelEQ::Clone() const
 
 const DataModel::Objects::IConstProductInfo& CBrannelEQ::GetInfo() const
 {
-    static const DataModel::Objects::CProductInfo info("BrannelEQ", "3.0", "Copyright (c) Ostrel Audio", "");
+    static const DataModel::Objects::CProductInfo info("BrannelEQ", "3.0", kCopyrightNotice, "");
     return info;
 }
 

@@ -1,7 +1,6 @@
 #include "Zarvo/DataModel/Objects/CurveInfo.h"
 
-#include <cstring>
-
+#include "Zarvo/DataModel/Objects/InfoText.h"
 #include "Zarvo/Math/Constants.h"
 
 namespace Zarvo
@@ -11,20 +10,8 @@ namespace DataModel
 namespace Objects
 {
 
-namespace
-{
-
-char* DuplicateText(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    const size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
-} // namespace
+using Detail::DuplicateText;
+using Detail::ReplaceText;
 
 CCurveInfo::CCurveInfo(const char* name, const char* comment)
     : m_pName(nullptr), m_pComment(nullptr), m_axisListener(&CCurveInfo::OnAxisChanged, this),
@@ -133,17 +120,13 @@ const Math::IFunction& CCurveInfo::GetDefaultFunction() const
 
 void CCurveInfo::SetName(const char* name)
 {
-    char* copy = DuplicateText(name);
-    delete[] m_pName;
-    m_pName = copy;
+    ReplaceText(m_pName, name);
     m_infoChangedEvent.Notify();
 }
 
 void CCurveInfo::SetComment(const char* comment)
 {
-    char* copy = DuplicateText(comment);
-    delete[] m_pComment;
-    m_pComment = copy;
+    ReplaceText(m_pComment, comment);
     m_infoChangedEvent.Notify();
 }
 
@@ -170,12 +153,8 @@ void CCurveInfo::CopyFrom(const IConstCurveInfo& other)
     m_yInfo.CopyFrom(other.GetYInfo());
     // Copies are made before anything is freed: the other description may
     // be this one.
-    char* comment = DuplicateText(other.GetComment());
-    delete[] m_pComment;
-    m_pComment = comment;
-    char* name = DuplicateText(other.GetName());
-    delete[] m_pName;
-    m_pName = name;
+    ReplaceText(m_pComment, other.GetComment());
+    ReplaceText(m_pName, other.GetName());
     Math::IFunction* defaultFunction = other.GetDefaultFunction().Clone();
     DropCachedDefault();
     delete m_pExplicitDefault;

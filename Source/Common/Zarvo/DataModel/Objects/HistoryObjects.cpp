@@ -74,24 +74,137 @@ void StopTimer(System::ITimerProvider* provider, Core::ICommand*& command)
     command = nullptr;
 }
 
+// Records one sample of the source at `time`.
+void Record(Math::CSweptValues& history, float time, IConstCaptureParam& source)
+{
+    history.AddValue(time, source.GetValue());
+}
+
+void Record(Math::CSweptCurvesFunction& history, float time, IConstCaptureCurve& source)
+{
+    history.AddCurve(source.GetValue(), time);
+}
+
 } // namespace
+
+// THistoryObject
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+THistoryObject<Function, ConstInfo, Info, History, Source>::THistoryObject(
+    System::ITimerProvider* timerProvider, float refreshTime)
+    : m_pTimerProvider(timerProvider), m_info("", ""), m_fRefreshTime(refreshTime)
+{
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+THistoryObject<Function, ConstInfo, Info, History, Source>::~THistoryObject()
+{
+    StopTimer(m_pTimerProvider, m_pTimerCommand);
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+void THistoryObject<Function, ConstInfo, Info, History, Source>::SetDurationMs(int milliseconds)
+{
+    const float seconds = HistorySeconds(milliseconds);
+    m_history.SetDuration(seconds);
+    m_history.SetSize(HistorySize(seconds, m_fRefreshTime));
+    m_info.SetXInfo(TimeAxis(seconds));
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+void THistoryObject<Function, ConstInfo, Info, History, Source>::SetRefreshTime(int milliseconds)
+{
+    m_fRefreshTime = RefreshMs(milliseconds);
+    RestartTimer(m_pTimerProvider, m_pTimerCommand, this, &THistoryObject::OnTimer, WholeMs(m_fRefreshTime));
+    m_history.SetSize(HistorySize(m_history.GetDuration(), m_fRefreshTime));
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+int THistoryObject<Function, ConstInfo, Info, History, Source>::GetRefreshTime() const
+{
+    return WholeMs(m_fRefreshTime);
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+void THistoryObject<Function, ConstInfo, Info, History, Source>::SetPaused(bool paused)
+{
+    m_bRunning = !paused;
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+bool THistoryObject<Function, ConstInfo, Info, History, Source>::IsPaused() const
+{
+    return !m_bRunning;
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+const IConstObjectInfo& THistoryObject<Function, ConstInfo, Info, History, Source>::GetObjectInfo() const
+{
+    return m_info;
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+const ConstInfo& THistoryObject<Function, ConstInfo, Info, History, Source>::GetInfo() const
+{
+    return m_info;
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+const Function& THistoryObject<Function, ConstInfo, Info, History, Source>::GetValue() const
+{
+    return m_history;
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+Core::IEventProvider& THistoryObject<Function, ConstInfo, Info, History, Source>::GetValueChangedEvent()
+{
+    return m_valueChangedEvent;
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+Core::IEventProvider& THistoryObject<Function, ConstInfo, Info, History, Source>::GetCaptureStartedEvent()
+{
+    return m_captureStartedEvent;
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+Core::IEventProvider& THistoryObject<Function, ConstInfo, Info, History, Source>::GetCaptureEndedEvent()
+{
+    return m_captureEndedEvent;
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+bool THistoryObject<Function, ConstInfo, Info, History, Source>::IsCapturing() const
+{
+    return false;
+}
+
+template <class Function, class ConstInfo, class Info, class History, class Source>
+void THistoryObject<Function, ConstInfo, Info, History, Source>::OnTimer()
+{
+    if (!m_bRunning || m_pSource == nullptr)
+        return;
+    const float time = static_cast<float>(m_clock.GetElapsedMs() * 0.001);
+    Record(m_history, time, *m_pSource);
+    m_valueChangedEvent.Notify();
+}
+
+template class THistoryObject<Math::IFunction, IConstCurveInfo, CCurveInfo, Math::CSweptValues,
+                              IConstCaptureParam>;
+template class THistoryObject<Math::IBinaryFunction, IConstSurfaceInfo, CSurfaceInfo,
+                              Math::CSweptCurvesFunction, IConstCaptureCurve>;
 
 // CCurveFromParamOverTime
 
 CCurveFromParamOverTime::CCurveFromParamOverTime(IConstCaptureParam* source,
                                                  System::ITimerProvider* timerProvider)
-    : m_pTimerProvider(timerProvider), m_info("", "")
+    : THistoryObject(timerProvider, 50.0f)
 {
     if (source != nullptr)
         SetSource(*source);
     SetRefreshTime(50);
     SetDurationMs(10000);
     m_clock.Start();
-}
-
-CCurveFromParamOverTime::~CCurveFromParamOverTime()
-{
-    StopTimer(m_pTimerProvider, m_pTimerCommand);
 }
 
 void CCurveFromParamOverTime::SetSource(IConstCaptureParam& source)
@@ -109,86 +222,11 @@ void CCurveFromParamOverTime::Disconnect()
     m_history.SetDefaultValue(0.0f);
 }
 
-void CCurveFromParamOverTime::SetDurationMs(int milliseconds)
-{
-    const float seconds = HistorySeconds(milliseconds);
-    m_history.SetDuration(seconds);
-    m_history.SetSize(HistorySize(seconds, m_fRefreshTime));
-    m_info.SetXInfo(TimeAxis(seconds));
-}
-
-void CCurveFromParamOverTime::SetRefreshTime(int milliseconds)
-{
-    m_fRefreshTime = RefreshMs(milliseconds);
-    RestartTimer(m_pTimerProvider, m_pTimerCommand, this, &CCurveFromParamOverTime::OnTimer,
-                 WholeMs(m_fRefreshTime));
-    m_history.SetSize(HistorySize(m_history.GetDuration(), m_fRefreshTime));
-}
-
-int CCurveFromParamOverTime::GetRefreshTime() const
-{
-    return WholeMs(m_fRefreshTime);
-}
-
-void CCurveFromParamOverTime::SetPaused(bool paused)
-{
-    m_bRunning = !paused;
-}
-
-bool CCurveFromParamOverTime::IsPaused() const
-{
-    return !m_bRunning;
-}
-
-const IConstObjectInfo& CCurveFromParamOverTime::GetObjectInfo() const
-{
-    return m_info;
-}
-
-const IConstCurveInfo& CCurveFromParamOverTime::GetInfo() const
-{
-    return m_info;
-}
-
-const Math::IFunction& CCurveFromParamOverTime::GetValue() const
-{
-    return m_history;
-}
-
-Core::IEventProvider& CCurveFromParamOverTime::GetValueChangedEvent()
-{
-    return m_valueChangedEvent;
-}
-
-Core::IEventProvider& CCurveFromParamOverTime::GetCaptureStartedEvent()
-{
-    return m_captureStartedEvent;
-}
-
-Core::IEventProvider& CCurveFromParamOverTime::GetCaptureEndedEvent()
-{
-    return m_captureEndedEvent;
-}
-
-bool CCurveFromParamOverTime::IsCapturing() const
-{
-    return false;
-}
-
-void CCurveFromParamOverTime::OnTimer()
-{
-    if (!m_bRunning || m_pSource == nullptr)
-        return;
-    const float time = static_cast<float>(m_clock.GetElapsedMs() * 0.001);
-    m_history.AddValue(time, m_pSource->GetValue());
-    m_valueChangedEvent.Notify();
-}
-
 // CCaptureSurfaceFromCurveOverTime
 
 CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(IConstCaptureCurve* source,
                                                                    System::ITimerProvider* timerProvider)
-    : m_pTimerProvider(timerProvider), m_info("", "")
+    : THistoryObject(timerProvider, 100.0f)
 {
     if (source != nullptr)
         SetSource(*source);
@@ -200,7 +238,6 @@ CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(IConstCapture
 CCaptureSurfaceFromCurveOverTime::~CCaptureSurfaceFromCurveOverTime()
 {
     Unbind();
-    StopTimer(m_pTimerProvider, m_pTimerCommand);
 }
 
 void CCaptureSurfaceFromCurveOverTime::SetSource(IConstCaptureCurve& source)
@@ -227,77 +264,7 @@ void CCaptureSurfaceFromCurveOverTime::Unbind()
 
 void CCaptureSurfaceFromCurveOverTime::SetDurationMs(int milliseconds)
 {
-    const float seconds = HistorySeconds(milliseconds);
-    m_history.SetDuration(seconds);
-    m_history.SetSize(HistorySize(seconds, m_fRefreshTime));
-    m_info.SetXInfo(TimeAxis(seconds));
-    m_valueChangedEvent.Notify();
-}
-
-void CCaptureSurfaceFromCurveOverTime::SetRefreshTime(int milliseconds)
-{
-    m_fRefreshTime = RefreshMs(milliseconds);
-    RestartTimer(m_pTimerProvider, m_pTimerCommand, this, &CCaptureSurfaceFromCurveOverTime::OnTimer,
-                 WholeMs(m_fRefreshTime));
-    m_history.SetSize(HistorySize(m_history.GetDuration(), m_fRefreshTime));
-}
-
-int CCaptureSurfaceFromCurveOverTime::GetRefreshTime() const
-{
-    return WholeMs(m_fRefreshTime);
-}
-
-void CCaptureSurfaceFromCurveOverTime::SetPaused(bool paused)
-{
-    m_bRunning = !paused;
-}
-
-bool CCaptureSurfaceFromCurveOverTime::IsPaused() const
-{
-    return !m_bRunning;
-}
-
-const IConstObjectInfo& CCaptureSurfaceFromCurveOverTime::GetObjectInfo() const
-{
-    return m_info;
-}
-
-const IConstSurfaceInfo& CCaptureSurfaceFromCurveOverTime::GetInfo() const
-{
-    return m_info;
-}
-
-const Math::IBinaryFunction& CCaptureSurfaceFromCurveOverTime::GetValue() const
-{
-    return m_history;
-}
-
-Core::IEventProvider& CCaptureSurfaceFromCurveOverTime::GetValueChangedEvent()
-{
-    return m_valueChangedEvent;
-}
-
-Core::IEventProvider& CCaptureSurfaceFromCurveOverTime::GetCaptureStartedEvent()
-{
-    return m_captureStartedEvent;
-}
-
-Core::IEventProvider& CCaptureSurfaceFromCurveOverTime::GetCaptureEndedEvent()
-{
-    return m_captureEndedEvent;
-}
-
-bool CCaptureSurfaceFromCurveOverTime::IsCapturing() const
-{
-    return false;
-}
-
-void CCaptureSurfaceFromCurveOverTime::OnTimer()
-{
-    if (!m_bRunning || m_pSource == nullptr)
-        return;
-    const float time = static_cast<float>(m_clock.GetElapsedMs() * 0.001);
-    m_history.AddCurve(m_pSource->GetValue(), time);
+    THistoryObject::SetDurationMs(milliseconds);
     m_valueChangedEvent.Notify();
 }
 

@@ -19,32 +19,32 @@ namespace Zarvo
 namespace DataModel
 {
 
-extern template class TConstCaptureValueMTProxy<TIConstCaptureObject<float, Objects::IConstParamInfo>,
-                                                Objects::IConstParamInfo, float,
-                                                Objects::CParamFloatValueHolder>;
-extern template class TCaptureValueMTProxy<TICaptureObject<float, Objects::IConstParamInfo>,
-                                           TIConstCaptureObject<float, Objects::IConstParamInfo>,
-                                           Objects::IConstParamInfo, float, Objects::CParamFloatValueHolder>;
-extern template class TConstCaptureValueMTProxy<TIConstCaptureObject<const char*, Objects::IConstStringInfo>,
-                                                Objects::IConstStringInfo, const char*,
-                                                Objects::CStringValueHolder>;
-extern template class TCaptureValueMTProxy<TICaptureObject<const char*, Objects::IConstStringInfo>,
-                                           TIConstCaptureObject<const char*, Objects::IConstStringInfo>,
-                                           Objects::IConstStringInfo, const char*,
-                                           Objects::CStringValueHolder>;
-extern template class TConstObjectMTProxy<
+extern template class TConstCaptureMTProxy<TIConstCaptureObject<float, Objects::IConstParamInfo>,
+                                           Objects::IConstParamInfo,
+                                           TPublishedValue<float, Objects::CParamFloatValueHolder>>;
+extern template class TCaptureMTProxy<
+    TICaptureObject<float, Objects::IConstParamInfo>, TIConstCaptureObject<float, Objects::IConstParamInfo>,
+    Objects::IConstParamInfo, TPublishedValue<float, Objects::CParamFloatValueHolder>>;
+extern template class TConstCaptureMTProxy<TIConstCaptureObject<const char*, Objects::IConstStringInfo>,
+                                           Objects::IConstStringInfo,
+                                           TPublishedValue<const char*, Objects::CStringValueHolder>>;
+extern template class TCaptureMTProxy<TICaptureObject<const char*, Objects::IConstStringInfo>,
+                                      TIConstCaptureObject<const char*, Objects::IConstStringInfo>,
+                                      Objects::IConstStringInfo,
+                                      TPublishedValue<const char*, Objects::CStringValueHolder>>;
+extern template class TConstCaptureMTProxy<
     TIConstCaptureObject<const Math::IFunction&, Objects::IConstCurveInfo>, Objects::IConstCurveInfo,
-    Math::IFunction>;
-extern template class TObjectMTProxy<TICaptureObject<const Math::IFunction&, Objects::IConstCurveInfo>,
-                                     TIConstCaptureObject<const Math::IFunction&, Objects::IConstCurveInfo>,
-                                     Objects::IConstCurveInfo, Math::IFunction>;
-extern template class TConstObjectMTProxy<
+    TPublishedFunction<Math::IFunction>>;
+extern template class TCaptureMTProxy<TICaptureObject<const Math::IFunction&, Objects::IConstCurveInfo>,
+                                      TIConstCaptureObject<const Math::IFunction&, Objects::IConstCurveInfo>,
+                                      Objects::IConstCurveInfo, TPublishedFunction<Math::IFunction>>;
+extern template class TConstCaptureMTProxy<
     TIConstCaptureObject<const Math::IBinaryFunction&, Objects::IConstSurfaceInfo>,
-    Objects::IConstSurfaceInfo, Math::IBinaryFunction>;
-extern template class TObjectMTProxy<
+    Objects::IConstSurfaceInfo, TPublishedFunction<Math::IBinaryFunction>>;
+extern template class TCaptureMTProxy<
     TICaptureObject<const Math::IBinaryFunction&, Objects::IConstSurfaceInfo>,
     TIConstCaptureObject<const Math::IBinaryFunction&, Objects::IConstSurfaceInfo>,
-    Objects::IConstSurfaceInfo, Math::IBinaryFunction>;
+    Objects::IConstSurfaceInfo, TPublishedFunction<Math::IBinaryFunction>>;
 
 namespace Objects
 {

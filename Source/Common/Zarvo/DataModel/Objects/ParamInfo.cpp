@@ -1,7 +1,8 @@
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 
+#include "Zarvo/DataModel/Objects/InfoText.h"
+
 #include <cmath>
-#include <cstring>
 
 namespace Zarvo
 {
@@ -10,21 +11,8 @@ namespace DataModel
 namespace Objects
 {
 
-namespace
-{
-
-// A new[] copy of the text, or null for null.
-char* DuplicateText(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    const size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
-} // namespace
+using Detail::DuplicateText;
+using Detail::ReplaceText;
 
 IParamValueToText* CParamInfo::CreateDefaultValueToText(int type)
 {
@@ -174,19 +162,13 @@ void CParamInfo::CopyFrom(const IConstParamInfo& other)
     // Each text is copied before the old one is freed, and the value-to-text
     // object is cloned before the old one is deleted: the other description
     // may share them (a copy of this one's texts, a borrowed object).
-    char* comment = DuplicateText(other.GetComment());
-    delete[] m_pComment;
-    m_pComment = comment;
+    ReplaceText(m_pComment, other.GetComment());
     m_fDefault = other.GetDefault();
     m_fMax = other.GetMax();
     m_fMin = other.GetMin();
-    char* name = DuplicateText(other.GetName());
-    delete[] m_pName;
-    m_pName = name;
+    ReplaceText(m_pName, other.GetName());
     m_nType = other.GetType();
-    char* unit = DuplicateText(other.GetUnit());
-    delete[] m_pUnit;
-    m_pUnit = unit;
+    ReplaceText(m_pUnit, other.GetUnit());
     m_valueToText.Set(other.GetValueToText().Clone(), 1);
     m_infoChangedEvent.Notify();
 }
@@ -202,10 +184,7 @@ void CParamInfo::SetNumber(float& field, float value)
 
 void CParamInfo::SetText(char*& field, const char* text)
 {
-    // Copy first: the new text may be the description's own.
-    char* copy = DuplicateText(text);
-    delete[] field;
-    field = copy;
+    ReplaceText(field, text);
     m_infoChangedEvent.Notify();
 }
 

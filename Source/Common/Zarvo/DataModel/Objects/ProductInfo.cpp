@@ -1,6 +1,6 @@
 #include "Zarvo/DataModel/Objects/ProductInfo.h"
 
-#include <cstring>
+#include "Zarvo/DataModel/Objects/InfoText.h"
 
 namespace Zarvo
 {
@@ -9,20 +9,7 @@ namespace DataModel
 namespace Objects
 {
 
-namespace
-{
-
-char* DuplicateText(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    const size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
-} // namespace
+using Detail::DuplicateText;
 
 CProductInfo::CProductInfo(const char* name, const char* version, const char* copyright, const char* comment)
     : m_pName(nullptr), m_pVersion(nullptr), m_pCopyright(nullptr), m_pComment(nullptr)

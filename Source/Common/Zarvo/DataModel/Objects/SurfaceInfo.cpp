@@ -1,6 +1,6 @@
 #include "Zarvo/DataModel/Objects/SurfaceInfo.h"
 
-#include <cstring>
+#include "Zarvo/DataModel/Objects/InfoText.h"
 
 namespace Zarvo
 {
@@ -9,20 +9,8 @@ namespace DataModel
 namespace Objects
 {
 
-namespace
-{
-
-char* DuplicateText(const char* text)
-{
-    if (text == nullptr)
-        return nullptr;
-    const size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
-} // namespace
+using Detail::DuplicateText;
+using Detail::ReplaceText;
 
 CSurfaceInfo::CSurfaceInfo(const char* name, const char* comment)
     : m_pName(nullptr), m_pComment(nullptr), m_axisListener(&CSurfaceInfo::OnAxisChanged, this)
@@ -86,17 +74,13 @@ const IConstParamInfo& CSurfaceInfo::GetZParamInfo() const
 
 void CSurfaceInfo::SetName(const char* name)
 {
-    char* copy = DuplicateText(name);
-    delete[] m_pName;
-    m_pName = copy;
+    ReplaceText(m_pName, name);
     m_infoChangedEvent.Notify();
 }
 
 void CSurfaceInfo::SetComment(const char* comment)
 {
-    char* copy = DuplicateText(comment);
-    delete[] m_pComment;
-    m_pComment = copy;
+    ReplaceText(m_pComment, comment);
     m_infoChangedEvent.Notify();
 }
 

@@ -68,10 +68,11 @@ CReverseValueWrapper* NewReverseWrapper(DataModel::IReverse& owner, const IConst
 namespace
 {
 
-// A flag of a concrete owner, without change event.
-template <class Wrapper, class Owner>
-Wrapper* NewSilentFlagWrapper(Owner& owner, bool (Owner::*getter)() const, void (Owner::*setter)(bool),
-                              const IConstParamInfo& description)
+// A flag of a concrete owner, without change event. The accessors may be
+// declared by a base of the owner.
+template <class Wrapper, class Owner, class Declaring>
+Wrapper* NewSilentFlagWrapper(Owner& owner, bool (Declaring::*getter)() const,
+                              void (Declaring::*setter)(bool), const IConstParamInfo& description)
 {
     return Described(
         std::make_unique<Wrapper>(&owner, getter, setter, nullptr, nullptr, nullptr, nullptr, nullptr),

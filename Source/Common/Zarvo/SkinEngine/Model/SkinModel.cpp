@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace Zarvo
@@ -61,6 +62,15 @@ template <class ConstObject, class Object> CDynamicObject* WrapWritable(Object& 
     CDynamicObject* wrapped = WrapConst<ConstObject>(object);
     Offer<Object>(*wrapped, &object);
     return wrapped;
+}
+
+// A read-only value (Object is ConstObject) or a writable one.
+template <class ConstObject, class Object, class T> CDynamicObject* WrapValue(T& object)
+{
+    if constexpr (std::is_same<ConstObject, Object>::value)
+        return WrapConst<ConstObject>(object);
+    else
+        return WrapWritable<ConstObject, Object>(object);
 }
 
 CDynamicObject* WithRefreshTime(CDynamicObject* wrapped, Core::IRefreshTime& refreshTime)
@@ -423,6 +433,61 @@ bool CSkinModel::RegisterPlainObject(const char* id, T& object, const Wrap& wrap
     return result;
 }
 
+// The steps of the value's kind, named by its read-only face.
+template <class ConstObject, class T, class Wrap>
+bool CSkinModel::RegisterValue(const char* id, T& object, const Wrap& wrap, int flags, bool owned)
+{
+    if constexpr (std::is_same<ConstObject, ConstParam>::value)
+        return RegisterParam(id, object, wrap, nullptr, flags, owned);
+    else if constexpr (std::is_same<ConstObject, ConstCurve>::value)
+        return RegisterFunctionObject(
+            id, object, wrap, [this, &object, id] { return AddCurveAxisInfoObjects(object, id); }, flags,
+            owned);
+    else if constexpr (std::is_same<ConstObject, ConstSurface>::value)
+        return RegisterFunctionObject(
+            id, object, wrap, [this, &object, id] { return AddSurfaceAxisInfoObjects(object, id); }, flags,
+            owned);
+    else
+        return RegisterPlainObject(id, object, wrap, flags, owned);
+}
+
+// The registration kinds, the same for every kind of value.
+
+template <class ConstObject, class Object, class T>
+bool CSkinModel::AddValue(const char* id, T& object, int flags, bool owned)
+{
+    return RegisterValue<ConstObject>(
+        id, object, [&object] { return WrapValue<ConstObject, Object>(object); }, flags, owned);
+}
+
+template <class ConstObject, class Object, class T>
+bool CSkinModel::AddWrapper(const char* id, T& object, int flags, bool owned)
+{
+    Core::IDisconnect& disconnect = object;
+    const bool result = AddValue<ConstObject, Object>(id, object, flags, owned);
+    if (result && flags != 0)
+        m_disconnectables.push_back(&disconnect);
+    return result;
+}
+
+template <class ConstObject, class Object, class T>
+bool CSkinModel::AddProxy(const char* id, T& object, int flags, bool owned)
+{
+    IProxyValueUpdate& update = object;
+    const bool result = AddValue<ConstObject, Object>(id, object, flags, owned);
+    if (result && flags != 0)
+        m_proxies.push_back(&update);
+    return result;
+}
+
+template <class ConstObject, class Object, class T>
+bool CSkinModel::AddTimerProxy(const char* id, T& object, int flags, bool owned)
+{
+    return RegisterValue<ConstObject>(
+        id, object, [&object] { return WithRefreshTime(WrapValue<ConstObject, Object>(object), object); },
+        flags, owned);
+}
+
 // ---------------------------------------------------------------------------
 // Parameters
 
@@ -434,68 +499,42 @@ bool CSkinModel::AddParam(const char* id, CCaptureParam& param, int flags, bool 
 
 bool CSkinModel::AddParam(const char* id, ParamWrapper& param, int flags, bool owned)
 {
-    Core::IDisconnect& disconnect = param;
-    const bool result = RegisterParam(
-        id, param, [&param] { return WrapWritable<ConstParam, Param>(param); }, nullptr, flags, owned);
-    if (result && flags != 0)
-        m_disconnectables.push_back(&disconnect);
-    return result;
+    return AddWrapper<ConstParam, Param>(id, param, flags, owned);
 }
 
 bool CSkinModel::AddParam(const char* id, ParamProxy& param, int flags, bool owned)
 {
-    IProxyValueUpdate& update = param;
-    const bool result = RegisterParam(
-        id, param, [&param] { return WrapWritable<ConstParam, Param>(param); }, nullptr, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(&update);
-    return result;
+    return AddProxy<ConstParam, Param>(id, param, flags, owned);
 }
 
 bool CSkinModel::AddParam(const char* id, ParamTimerProxy& param, int flags, bool owned)
 {
-    return RegisterParam(
-        id, param, [&param] { return WithRefreshTime(WrapWritable<ConstParam, Param>(param), param); },
-        nullptr, flags, owned);
+    return AddTimerProxy<ConstParam, Param>(id, param, flags, owned);
 }
 
 bool CSkinModel::AddParam(const char* id, Param& param, int flags, bool owned)
 {
-    return RegisterParam(
-        id, param, [&param] { return WrapWritable<ConstParam, Param>(param); }, nullptr, flags, owned);
+    return AddValue<ConstParam, Param>(id, param, flags, owned);
 }
 
 bool CSkinModel::AddConstParam(const char* id, ConstParam& param, int flags, bool owned)
 {
-    return RegisterParam(
-        id, param, [&param] { return WrapConst<ConstParam>(param); }, nullptr, flags, owned);
+    return AddValue<ConstParam, ConstParam>(id, param, flags, owned);
 }
 
 bool CSkinModel::AddConstParam(const char* id, ConstParamWrapper& param, int flags, bool owned)
 {
-    Core::IDisconnect& disconnect = param;
-    const bool result = RegisterParam(
-        id, param, [&param] { return WrapConst<ConstParam>(param); }, nullptr, flags, owned);
-    if (result && flags != 0)
-        m_disconnectables.push_back(&disconnect);
-    return result;
+    return AddWrapper<ConstParam, ConstParam>(id, param, flags, owned);
 }
 
 bool CSkinModel::AddConstParam(const char* id, ConstParamProxy& param, int flags, bool owned)
 {
-    IProxyValueUpdate& update = param;
-    const bool result = RegisterParam(
-        id, param, [&param] { return WrapConst<ConstParam>(param); }, nullptr, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(&update);
-    return result;
+    return AddProxy<ConstParam, ConstParam>(id, param, flags, owned);
 }
 
 bool CSkinModel::AddConstParam(const char* id, ConstParamTimerProxy& param, int flags, bool owned)
 {
-    return RegisterParam(
-        id, param, [&param] { return WithRefreshTime(WrapConst<ConstParam>(param), param); }, nullptr, flags,
-        owned);
+    return AddTimerProxy<ConstParam, ConstParam>(id, param, flags, owned);
 }
 
 // ---------------------------------------------------------------------------
@@ -503,56 +542,32 @@ bool CSkinModel::AddConstParam(const char* id, ConstParamTimerProxy& param, int 
 
 bool CSkinModel::AddCurve(const char* id, Curve& curve, int flags, bool owned)
 {
-    return RegisterFunctionObject(
-        id, curve, [&curve] { return WrapWritable<ConstCurve, Curve>(curve); },
-        [this, &curve, id] { return AddCurveAxisInfoObjects(curve, id); }, flags, owned);
+    return AddValue<ConstCurve, Curve>(id, curve, flags, owned);
 }
 
 bool CSkinModel::AddCurve(const char* id, CurveProxy& curve, int flags, bool owned)
 {
-    IProxyValueUpdate& update = curve;
-    const bool result = RegisterFunctionObject(
-        id, curve, [&curve] { return WrapWritable<ConstCurve, Curve>(curve); },
-        [this, &curve, id] { return AddCurveAxisInfoObjects(curve, id); }, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(&update);
-    return result;
+    return AddProxy<ConstCurve, Curve>(id, curve, flags, owned);
 }
 
 bool CSkinModel::AddConstCurve(const char* id, ConstCurve& curve, int flags, bool owned)
 {
-    return RegisterFunctionObject(
-        id, curve, [&curve] { return WrapConst<ConstCurve>(curve); },
-        [this, &curve, id] { return AddCurveAxisInfoObjects(curve, id); }, flags, owned);
+    return AddValue<ConstCurve, ConstCurve>(id, curve, flags, owned);
 }
 
 bool CSkinModel::AddConstCurve(const char* id, ConstCurveWrapper& curve, int flags, bool owned)
 {
-    Core::IDisconnect& disconnect = curve;
-    const bool result = RegisterFunctionObject(
-        id, curve, [&curve] { return WrapConst<ConstCurve>(curve); },
-        [this, &curve, id] { return AddCurveAxisInfoObjects(curve, id); }, flags, owned);
-    if (result && flags != 0)
-        m_disconnectables.push_back(&disconnect);
-    return result;
+    return AddWrapper<ConstCurve, ConstCurve>(id, curve, flags, owned);
 }
 
 bool CSkinModel::AddConstCurve(const char* id, ConstCurveProxy& curve, int flags, bool owned)
 {
-    IProxyValueUpdate& update = curve;
-    const bool result = RegisterFunctionObject(
-        id, curve, [&curve] { return WrapConst<ConstCurve>(curve); },
-        [this, &curve, id] { return AddCurveAxisInfoObjects(curve, id); }, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(&update);
-    return result;
+    return AddProxy<ConstCurve, ConstCurve>(id, curve, flags, owned);
 }
 
 bool CSkinModel::AddConstCurve(const char* id, ConstCurveTimerProxy& curve, int flags, bool owned)
 {
-    return RegisterFunctionObject(
-        id, curve, [&curve] { return WithRefreshTime(WrapConst<ConstCurve>(curve), curve); },
-        [this, &curve, id] { return AddCurveAxisInfoObjects(curve, id); }, flags, owned);
+    return AddTimerProxy<ConstCurve, ConstCurve>(id, curve, flags, owned);
 }
 
 // ---------------------------------------------------------------------------
@@ -560,54 +575,32 @@ bool CSkinModel::AddConstCurve(const char* id, ConstCurveTimerProxy& curve, int 
 
 bool CSkinModel::AddString(const char* id, String& string, int flags, bool owned)
 {
-    return RegisterPlainObject(
-        id, string, [&string] { return WrapWritable<ConstString, String>(string); }, flags, owned);
+    return AddValue<ConstString, String>(id, string, flags, owned);
 }
 
 bool CSkinModel::AddString(const char* id, StringWrapper& string, int flags, bool owned)
 {
-    Core::IDisconnect& disconnect = string;
-    const bool result = RegisterPlainObject(
-        id, string, [&string] { return WrapWritable<ConstString, String>(string); }, flags, owned);
-    if (result && flags != 0)
-        m_disconnectables.push_back(&disconnect);
-    return result;
+    return AddWrapper<ConstString, String>(id, string, flags, owned);
 }
 
 bool CSkinModel::AddString(const char* id, StringProxy& string, int flags, bool owned)
 {
-    IProxyValueUpdate& update = string;
-    const bool result = RegisterPlainObject(
-        id, string, [&string] { return WrapWritable<ConstString, String>(string); }, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(&update);
-    return result;
+    return AddProxy<ConstString, String>(id, string, flags, owned);
 }
 
 bool CSkinModel::AddConstString(const char* id, ConstString& string, int flags, bool owned)
 {
-    return RegisterPlainObject(
-        id, string, [&string] { return WrapConst<ConstString>(string); }, flags, owned);
+    return AddValue<ConstString, ConstString>(id, string, flags, owned);
 }
 
 bool CSkinModel::AddConstString(const char* id, ConstStringWrapper& string, int flags, bool owned)
 {
-    Core::IDisconnect& disconnect = string;
-    const bool result = RegisterPlainObject(
-        id, string, [&string] { return WrapConst<ConstString>(string); }, flags, owned);
-    if (result && flags != 0)
-        m_disconnectables.push_back(&disconnect);
-    return result;
+    return AddWrapper<ConstString, ConstString>(id, string, flags, owned);
 }
 
 bool CSkinModel::AddConstString(const char* id, ConstStringProxy& string, int flags, bool owned)
 {
-    IProxyValueUpdate& update = string;
-    const bool result = RegisterPlainObject(
-        id, string, [&string] { return WrapConst<ConstString>(string); }, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(&update);
-    return result;
+    return AddProxy<ConstString, ConstString>(id, string, flags, owned);
 }
 
 // ---------------------------------------------------------------------------
@@ -615,42 +608,22 @@ bool CSkinModel::AddConstString(const char* id, ConstStringProxy& string, int fl
 
 bool CSkinModel::AddSurface(const char* id, SurfaceProxy& surface, int flags, bool owned)
 {
-    IProxyValueUpdate& update = surface;
-    const bool result = RegisterFunctionObject(
-        id, surface, [&surface] { return WrapWritable<ConstSurface, Surface>(surface); },
-        [this, &surface, id] { return AddSurfaceAxisInfoObjects(surface, id); }, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(&update);
-    return result;
+    return AddProxy<ConstSurface, Surface>(id, surface, flags, owned);
 }
 
 bool CSkinModel::AddConstSurface(const char* id, ConstSurface& surface, int flags, bool owned)
 {
-    return RegisterFunctionObject(
-        id, surface, [&surface] { return WrapConst<ConstSurface>(surface); },
-        [this, &surface, id] { return AddSurfaceAxisInfoObjects(surface, id); }, flags, owned);
+    return AddValue<ConstSurface, ConstSurface>(id, surface, flags, owned);
 }
 
 bool CSkinModel::AddConstSurface(const char* id, ConstSurfaceWrapper& surface, int flags, bool owned)
 {
-    Core::IDisconnect& disconnect = surface;
-    const bool result = RegisterFunctionObject(
-        id, surface, [&surface] { return WrapConst<ConstSurface>(surface); },
-        [this, &surface, id] { return AddSurfaceAxisInfoObjects(surface, id); }, flags, owned);
-    if (result && flags != 0)
-        m_disconnectables.push_back(&disconnect);
-    return result;
+    return AddWrapper<ConstSurface, ConstSurface>(id, surface, flags, owned);
 }
 
 bool CSkinModel::AddConstSurface(const char* id, ConstSurfaceProxy& surface, int flags, bool owned)
 {
-    IProxyValueUpdate& update = surface;
-    const bool result = RegisterFunctionObject(
-        id, surface, [&surface] { return WrapConst<ConstSurface>(surface); },
-        [this, &surface, id] { return AddSurfaceAxisInfoObjects(surface, id); }, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(&update);
-    return result;
+    return AddProxy<ConstSurface, ConstSurface>(id, surface, flags, owned);
 }
 
 // ---------------------------------------------------------------------------
@@ -669,7 +642,10 @@ bool CSkinModel::AddAction(const char* id, IConstAction& action, bool owned)
         7, owned);
 }
 
-bool CSkinModel::AddConstCollection(const char* id, IConstCollection& collection, bool owned)
+// A collection: offered read-only, and writable when it is; disconnected
+// by DisconnectObjects.
+template <class Collection>
+bool CSkinModel::RegisterCollection(const char* id, Collection& collection, bool owned)
 {
     Core::IDisconnect& disconnect = collection;
     const bool result = RegisterPlainObject(
@@ -678,6 +654,8 @@ bool CSkinModel::AddConstCollection(const char* id, IConstCollection& collection
         {
             auto* wrapped = new CDynamicObject;
             Offer<IConstCollection>(*wrapped, &collection);
+            if constexpr (std::is_same<Collection, ICollection>::value)
+                Offer<ICollection>(*wrapped, &collection);
             return wrapped;
         },
         7, owned);
@@ -686,22 +664,14 @@ bool CSkinModel::AddConstCollection(const char* id, IConstCollection& collection
     return result;
 }
 
+bool CSkinModel::AddConstCollection(const char* id, IConstCollection& collection, bool owned)
+{
+    return RegisterCollection(id, collection, owned);
+}
+
 bool CSkinModel::AddCollection(const char* id, ICollection& collection, bool owned)
 {
-    Core::IDisconnect& disconnect = collection;
-    const bool result = RegisterPlainObject(
-        id, collection,
-        [&collection]
-        {
-            auto* wrapped = new CDynamicObject;
-            Offer<IConstCollection>(*wrapped, &collection);
-            Offer<ICollection>(*wrapped, &collection);
-            return wrapped;
-        },
-        7, owned);
-    if (result)
-        m_disconnectables.push_back(&disconnect);
-    return result;
+    return RegisterCollection(id, collection, owned);
 }
 
 // ---------------------------------------------------------------------------

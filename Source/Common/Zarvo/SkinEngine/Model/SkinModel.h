@@ -366,6 +366,23 @@ private:
                                 int flags, bool owned);
     template <class T, class Wrap>
     bool RegisterPlainObject(const char* id, T& object, const Wrap& wrap, int flags, bool owned);
+    // The steps of one kind of value (parameter, curve, surface, string),
+    // named by its read-only face.
+    template <class ConstObject, class T, class Wrap>
+    bool RegisterValue(const char* id, T& object, const Wrap& wrap, int flags, bool owned);
+    // The registration kinds that every kind of value shares. Object is the
+    // writable face, or ConstObject again for a read-only value. A wrapper
+    // is also disconnected by DisconnectObjects, a proxy also updated by
+    // ApplyState; a timer proxy also offers its refresh period.
+    template <class ConstObject, class Object, class T>
+    bool AddValue(const char* id, T& object, int flags, bool owned);
+    template <class ConstObject, class Object, class T>
+    bool AddWrapper(const char* id, T& object, int flags, bool owned);
+    template <class ConstObject, class Object, class T>
+    bool AddProxy(const char* id, T& object, int flags, bool owned);
+    template <class ConstObject, class Object, class T>
+    bool AddTimerProxy(const char* id, T& object, int flags, bool owned);
+    template <class Collection> bool RegisterCollection(const char* id, Collection& collection, bool owned);
     bool AddInfoObject(const DataModel::Objects::IConstParamInfo& info, const char* id, const char* suffix);
     bool AddCurveAxisInfoObjects(const ModelTypes::ConstCurve& curve, const char* id);
     bool AddSurfaceAxisInfoObjects(const ModelTypes::ConstSurface& surface, const char* id);

@@ -108,16 +108,50 @@ void WalkNames(Containers::TIConstValueIterator<const char*>* created,
 } // namespace
 
 // ---------------------------------------------------------------------------
+// Deferred bindings
+
+template <class Object, class Owner, class Target, class Result>
+void CSkinModelFactory::QueueConnect(Object* object, Result (Owner::*member)(Target*), const char* id)
+{
+    QueueLink(new TConnectCommand<Object, Target, Result>(*m_pDictionary, object, member, id));
+}
+
+template <class Object, class Owner, class Target>
+void CSkinModelFactory::QueueConnect(Object* object, void (Owner::*member)(Target&), const char* id)
+{
+    QueueLink(NewConnectByRefCommand<Object, Target>(*m_pDictionary, object, member, id));
+}
+
+const char* CSkinModelFactory::RequireId(const IConstNamedAttributes& attributes, const char* missing) const
+{
+    const char* id = GetId(attributes);
+    if (id == nullptr)
+        Log(0, missing);
+    return id;
+}
+
+template <class Object, class Member>
+bool CSkinModelFactory::QueueAttributeConnect(const IConstNamedAttributes& attributes, const char* name,
+                                              const char* missing, Object* object, Member member)
+{
+    const char* id = attributes.GetValue(name);
+    if (id == nullptr)
+    {
+        Log(0, missing);
+        return false;
+    }
+    QueueConnect(object, member, id);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Stored values
 
 bool CSkinModelFactory::OnParam(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create parameter, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create parameter, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetParamFlags(id);
     if (flags == 0)
         return true;
@@ -132,12 +166,9 @@ bool CSkinModelFactory::OnParam(const IConstNamedAttributes& attributes)
 
 bool CSkinModelFactory::OnCurve(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create curve, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create curve, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetCurveFlags(id);
     if (flags == 0)
         return true;
@@ -152,12 +183,9 @@ bool CSkinModelFactory::OnCurve(const IConstNamedAttributes& attributes)
 
 bool CSkinModelFactory::OnString(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create string, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create string, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetObjectFlags(id);
     if (flags == 0)
         return true;
@@ -211,90 +239,83 @@ bool CSkinModelFactory::AddFormulaObject(const IConstNamedAttributes& attributes
     return true;
 }
 
-bool CSkinModelFactory::OnFormulaParam(const IConstNamedAttributes& attributes)
+template <class Object, class Formula, class Parse, class Describe, class Add>
+bool CSkinModelFactory::OnFormulaObject(const IConstNamedAttributes& attributes, const char* noId,
+                                        const char* invalid,
+                                        int (ISkinModelExposure::*flagsOf)(const char*) const,
+                                        const Parse& parse, const Describe& describe, const Add& add)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, noId);
     if (id == nullptr)
-    {
-        Log(0, "Cannot create param, id field is empty.");
         return false;
-    }
     const char* text = attributes.GetValue("formula");
-    std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
-        text != nullptr ? Math::FormulaToParametrizedConstant(text) : nullptr);
+    const char* variable = attributes.GetValue("variable");
+    std::unique_ptr<Formula> formula(text != nullptr ? parse(text, variable != nullptr ? variable : "x")
+                                                     : nullptr);
     if (formula == nullptr)
     {
-        Log(0, "Cannot create param, invalid formula.");
+        Log(0, invalid);
         return false;
     }
-    const int flags = m_pFilter->GetParamFlags(id);
+    const int flags = (m_pFilter->*flagsOf)(id);
     if (flags == 0)
         return true;
-    auto* object = new CFormulaParam(formula.release());
-    const bool info = ReadParamInfo(object->GetEditableInfo(), attributes, nullptr);
-    const bool registered =
-        m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(*object), flags, true);
+    auto* object = new Object(formula.release());
+    const bool info = describe(object->GetEditableInfo());
+    const bool registered = add(id, *object, flags);
     return AddFormulaObject(attributes, id, object, registered) && info;
+}
+
+bool CSkinModelFactory::OnFormulaParam(const IConstNamedAttributes& attributes)
+{
+    // A constant has no variable.
+    return OnFormulaObject<CFormulaParam, Math::TIParametrizedFunction<Math::IConstant>>(
+        attributes, "Cannot create param, id field is empty.", "Cannot create param, invalid formula.",
+        &ISkinModelExposure::GetParamFlags,
+        [](const char* text, const char*) { return Math::FormulaToParametrizedConstant(text); },
+        [this, &attributes](CParamInfo& info) { return ReadParamInfo(info, attributes, nullptr); },
+        [this](const char* id, CFormulaParam& object, int flags) {
+            return m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(object), flags,
+                                           true);
+        });
 }
 
 bool CSkinModelFactory::OnFormulaCurve(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
-    if (id == nullptr)
-    {
-        Log(0, "Cannot create curve, id field is empty.");
-        return false;
-    }
-    const char* text = attributes.GetValue("formula");
-    const char* variable = attributes.GetValue("variable");
-    std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> formula(
-        text != nullptr ? Math::FormulaToParametrizedFunction(text, variable != nullptr ? variable : "x")
-                        : nullptr);
-    if (formula == nullptr)
-    {
-        Log(0, "Cannot create curve, invalid formula.");
-        return false;
-    }
-    const int flags = m_pFilter->GetCurveFlags(id);
-    if (flags == 0)
-        return true;
-    auto* object = new CFormulaCurve(formula.release());
-    bool info = ReadParamInfo(object->GetEditableInfo().GetEditableXInfo(), attributes, "x_");
-    info = ReadParamInfo(object->GetEditableInfo().GetEditableYInfo(), attributes, "y_") && info;
-    const bool registered =
-        m_pModel->AddConstCurve(id, static_cast<ModelTypes::ConstCurveWrapper&>(*object), flags, true);
-    return AddFormulaObject(attributes, id, object, registered) && info;
+    return OnFormulaObject<CFormulaCurve, Math::TIParametrizedFunction<Math::IFunction>>(
+        attributes, "Cannot create curve, id field is empty.", "Cannot create curve, invalid formula.",
+        &ISkinModelExposure::GetCurveFlags,
+        [](const char* text, const char* variable)
+        { return Math::FormulaToParametrizedFunction(text, variable); },
+        [this, &attributes](DataModel::Objects::CCurveInfo& info)
+        {
+            bool result = ReadParamInfo(info.GetEditableXInfo(), attributes, "x_");
+            return ReadParamInfo(info.GetEditableYInfo(), attributes, "y_") && result;
+        },
+        [this](const char* id, CFormulaCurve& object, int flags) {
+            return m_pModel->AddConstCurve(id, static_cast<ModelTypes::ConstCurveWrapper&>(object), flags,
+                                           true);
+        });
 }
 
 bool CSkinModelFactory::OnFormulaSurface(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
-    if (id == nullptr)
-    {
-        Log(0, "Cannot create surface, id field is empty.");
-        return false;
-    }
-    const char* text = attributes.GetValue("formula");
-    const char* variable = attributes.GetValue("variable");
-    std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(
-        text != nullptr
-            ? Math::FormulaToParametrizedBinaryFunction(text, variable != nullptr ? variable : "x", "y")
-            : nullptr);
-    if (formula == nullptr)
-    {
-        Log(0, "Cannot create surface, invalid formula.");
-        return false;
-    }
-    const int flags = m_pFilter->GetSurfaceFlags(id);
-    if (flags == 0)
-        return true;
-    auto* object = new CFormulaSurface(formula.release());
-    bool info = ReadParamInfo(object->GetEditableInfo().GetEditableXInfo(), attributes, "x_");
-    info = ReadParamInfo(object->GetEditableInfo().GetEditableYInfo(), attributes, "y_") && info;
-    info = ReadParamInfo(object->GetEditableInfo().GetEditableZInfo(), attributes, "z_") && info;
-    const bool registered =
-        m_pModel->AddConstSurface(id, static_cast<ModelTypes::ConstSurfaceWrapper&>(*object), flags, true);
-    return AddFormulaObject(attributes, id, object, registered) && info;
+    return OnFormulaObject<CFormulaSurface, Math::TIParametrizedFunction<Math::IBinaryFunction>>(
+        attributes, "Cannot create surface, id field is empty.", "Cannot create surface, invalid formula.",
+        &ISkinModelExposure::GetSurfaceFlags,
+        [](const char* text, const char* variable)
+        { return Math::FormulaToParametrizedBinaryFunction(text, variable, "y"); },
+        [this, &attributes](DataModel::Objects::CSurfaceInfo& info)
+        {
+            bool result = ReadParamInfo(info.GetEditableXInfo(), attributes, "x_");
+            result = ReadParamInfo(info.GetEditableYInfo(), attributes, "y_") && result;
+            return ReadParamInfo(info.GetEditableZInfo(), attributes, "z_") && result;
+        },
+        [this](const char* id, CFormulaSurface& object, int flags)
+        {
+            return m_pModel->AddConstSurface(id, static_cast<ModelTypes::ConstSurfaceWrapper&>(object), flags,
+                                             true);
+        });
 }
 
 // ---------------------------------------------------------------------------
@@ -302,45 +323,27 @@ bool CSkinModelFactory::OnFormulaSurface(const IConstNamedAttributes& attributes
 
 bool CSkinModelFactory::OnCurveValueParam(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create curve, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create curve, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetParamFlags(id);
     if (flags == 0)
         return true;
     auto* param = new CCaptureCurveValueParam(&m_pModel->GetFallbackCurve(), &m_pModel->GetFallbackParam());
     if (!m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(*param), flags, true))
         return false;
-    const char* curveId = attributes.GetValue("curve_id");
-    if (curveId == nullptr)
-    {
-        Log(0, "Cannot create curve, an id field is missing.");
-        return false;
-    }
-    QueueLink(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureCurve>(
-        *m_pDictionary, param, &CCaptureCurveValueParam::SetCurve, curveId));
-    const char* xId = attributes.GetValue("x_param_id");
-    if (xId == nullptr)
-    {
-        Log(0, "Cannot create curve, an id field is missing.");
-        return false;
-    }
-    QueueLink(new TConnectCommand<CCaptureCurveValueParam, IConstCaptureParam>(
-        *m_pDictionary, param, &CCaptureCurveValueParam::SetXParam, xId));
-    return true;
+    const char* missing = "Cannot create curve, an id field is missing.";
+    return QueueAttributeConnect(attributes, "curve_id", missing, param,
+                                 &CCaptureCurveValueParam::SetCurve) &&
+           QueueAttributeConnect(attributes, "x_param_id", missing, param,
+                                 &CCaptureCurveValueParam::SetXParam);
 }
 
 bool CSkinModelFactory::OnSurfaceValueParam(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create surface, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create surface, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetParamFlags(id);
     if (flags == 0)
         return true;
@@ -348,68 +351,49 @@ bool CSkinModelFactory::OnSurfaceValueParam(const IConstNamedAttributes& attribu
                                                 &m_pModel->GetFallbackParam(), &m_pModel->GetFallbackParam());
     if (!m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(*param), flags, true))
         return false;
-    const char* surfaceId = attributes.GetValue("surface_id");
-    if (surfaceId == nullptr)
-    {
-        Log(0, "Cannot create surface, an id field is missing.");
-        return false;
-    }
-    QueueLink(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureSurface>(
-        *m_pDictionary, param, &CCaptureSurfaceValueParam::SetSurface, surfaceId));
-    const char* xId = attributes.GetValue("x_param_id");
-    if (xId == nullptr)
-    {
-        Log(0, "Cannot create surface, an id field is missing.");
-        return false;
-    }
-    QueueLink(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureParam>(
-        *m_pDictionary, param, &CCaptureSurfaceValueParam::SetXParam, xId));
-    const char* yId = attributes.GetValue("y_param_id");
-    if (yId == nullptr)
-    {
-        Log(0, "Cannot create surface, an id field is missing.");
-        return false;
-    }
-    QueueLink(new TConnectCommand<CCaptureSurfaceValueParam, IConstCaptureParam>(
-        *m_pDictionary, param, &CCaptureSurfaceValueParam::SetYParam, yId));
-    return true;
+    const char* missing = "Cannot create surface, an id field is missing.";
+    return QueueAttributeConnect(attributes, "surface_id", missing, param,
+                                 &CCaptureSurfaceValueParam::SetSurface) &&
+           QueueAttributeConnect(attributes, "x_param_id", missing, param,
+                                 &CCaptureSurfaceValueParam::SetXParam) &&
+           QueueAttributeConnect(attributes, "y_param_id", missing, param,
+                                 &CCaptureSurfaceValueParam::SetYParam);
 }
 
 // ---------------------------------------------------------------------------
 // Recorders and the animator
 
+template <class Recorder>
+bool CSkinModelFactory::ReadRecorderAttributes(const IConstNamedAttributes& attributes, Recorder& recorder)
+{
+    recorder.SetDurationMs(CNamedAttributes::GetInt(attributes, "duration_ms", 5000));
+    const bool refreshTime = ReadRefreshTimeAttribute(recorder, attributes, nullptr);
+    if (const char* comment = attributes.GetValue("comment"))
+        recorder.GetEditableInfo().SetComment(comment);
+    if (const char* name = attributes.GetValue("name"))
+        recorder.GetEditableInfo().SetName(name);
+    recorder.SetPaused(IsTrue(attributes, "paused"));
+    return refreshTime;
+}
+
 bool CSkinModelFactory::OnCurveFromParamOverTime(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create curve, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create curve, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetCurveFlags(id);
     if (flags == 0)
         return true;
     auto* recorder = new CCurveFromParamOverTime(&m_pModel->GetFallbackParam(), m_pModel->GetTimerProvider());
-    recorder->SetDurationMs(CNamedAttributes::GetInt(attributes, "duration_ms", 5000));
-    const bool refreshTime = ReadRefreshTimeAttribute(*recorder, attributes, nullptr);
-    if (const char* comment = attributes.GetValue("comment"))
-        recorder->GetEditableInfo().SetComment(comment);
-    if (const char* name = attributes.GetValue("name"))
-        recorder->GetEditableInfo().SetName(name);
-    recorder->SetPaused(IsTrue(attributes, "paused"));
+    const bool refreshTime = ReadRecorderAttributes(attributes, *recorder);
     if (!m_pModel->AddConstCurve(id, static_cast<ModelTypes::ConstCurveWrapper&>(*recorder), flags, true))
         return false;
     ReadPersistenceAttributes(id, attributes);
-    bool source = true;
-    if (const char* paramId = attributes.GetValue("param_id"))
-        QueueLink(NewConnectByRefCommand<CCurveFromParamOverTime, IConstCaptureParam>(
-            *m_pDictionary, recorder, &CCurveFromParamOverTime::SetSource, paramId));
-    else
-    {
-        // Nothing to record: it stays on the fallback parameter.
-        Log(0, "Cannot create curve, an id field is missing.");
-        source = false;
-    }
+    // Without a source there is nothing to record: it stays on the fallback
+    // parameter.
+    const bool source =
+        QueueAttributeConnect(attributes, "param_id", "Cannot create curve, an id field is missing.",
+                              recorder, &CCurveFromParamOverTime::SetSource);
     if (!refreshTime)
         return false;
     return PublishPausedObject(attributes, *recorder) && source;
@@ -417,36 +401,21 @@ bool CSkinModelFactory::OnCurveFromParamOverTime(const IConstNamedAttributes& at
 
 bool CSkinModelFactory::OnSurfaceFromCurveOverTime(const IConstNamedAttributes& attributes)
 {
-    const char* id = GetId(attributes);
+    const char* id = RequireId(attributes, "Cannot create surface, id field is empty.");
     if (id == nullptr)
-    {
-        Log(0, "Cannot create surface, id field is empty.");
         return false;
-    }
     const int flags = m_pFilter->GetSurfaceFlags(id);
     if (flags == 0)
         return true;
     auto* recorder =
         new CCaptureSurfaceFromCurveOverTime(&m_pModel->GetFallbackCurve(), m_pModel->GetTimerProvider());
-    recorder->SetDurationMs(CNamedAttributes::GetInt(attributes, "duration_ms", 5000));
-    const bool refreshTime = ReadRefreshTimeAttribute(*recorder, attributes, nullptr);
-    if (const char* comment = attributes.GetValue("comment"))
-        recorder->GetEditableInfo().SetComment(comment);
-    if (const char* name = attributes.GetValue("name"))
-        recorder->GetEditableInfo().SetName(name);
-    recorder->SetPaused(IsTrue(attributes, "paused"));
+    const bool refreshTime = ReadRecorderAttributes(attributes, *recorder);
     if (!m_pModel->AddConstSurface(id, static_cast<ModelTypes::ConstSurfaceWrapper&>(*recorder), flags, true))
         return false;
     ReadPersistenceAttributes(id, attributes);
-    bool source = true;
-    if (const char* curveId = attributes.GetValue("curve_id"))
-        QueueLink(NewConnectByRefCommand<CCaptureSurfaceFromCurveOverTime, IConstCaptureCurve>(
-            *m_pDictionary, recorder, &CCaptureSurfaceFromCurveOverTime::SetSource, curveId));
-    else
-    {
-        Log(0, "Cannot create surface, an id field is missing.");
-        source = false;
-    }
+    const bool source =
+        QueueAttributeConnect(attributes, "curve_id", "Cannot create surface, an id field is missing.",
+                              recorder, &CCaptureSurfaceFromCurveOverTime::SetSource);
     if (!refreshTime)
         return false;
     return PublishPausedObject(attributes, *recorder) && source;
@@ -469,8 +438,7 @@ bool CSkinModelFactory::OnParamAnimator(const IConstNamedAttributes& attributes)
         return false;
     ReadPersistenceAttributes(id, attributes);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*animator), false);
-    QueueLink(NewConnectByRefCommand<CCaptureParamAnimation, ICaptureParam>(
-        *m_pDictionary, animator, &CCaptureParamAnimation::Connect, paramId));
+    QueueConnect(animator, &CCaptureParamAnimation::Connect, paramId);
     bool result = ReadRefreshTimeAttribute(*animator, attributes, nullptr);
     result = ReadEnabledAttribute(*animator, attributes, nullptr) && result;
     const int duration = CNamedAttributes::GetInt(attributes, "duration_ms", -1);
@@ -503,19 +471,24 @@ bool CSkinModelFactory::OnExposedObjects(const IConstNamedAttributes& attributes
 // ---------------------------------------------------------------------------
 // Single links
 
+template <class Link>
+Link* CSkinModelFactory::KeepSingleLink(const IConstNamedAttributes& attributes, Link* link, const char* from,
+                                        const char* to)
+{
+    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
+    QueueConnect(link, &Link::SetSource, from);
+    QueueConnect(link, &Link::SetDestination, to);
+    link->SetModifyOnly(IsModifyOnly(attributes));
+    return link;
+}
+
 bool CSkinModelFactory::OnParamLink(const IConstNamedAttributes& attributes)
 {
     const char* from = nullptr;
     const char* to = nullptr;
     if (!CheckLinkAttributes(attributes, from, to))
         return false;
-    auto* link = new CCaptureParamLink(nullptr, nullptr);
-    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureParamLink, IConstCaptureParam>(
-        *m_pDictionary, link, &CCaptureParamLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureParamLink, ICaptureParam>(*m_pDictionary, link,
-                                                                    &CCaptureParamLink::SetDestination, to));
-    link->SetModifyOnly(IsModifyOnly(attributes));
+    auto* link = KeepSingleLink(attributes, new CCaptureParamLink(nullptr, nullptr), from, to);
     link->SetDiffMode(CNamedAttributes::IsValue(attributes, "mode", "diff"));
     bool result = true;
     if (const char* formula = attributes.GetValue("formula"))
@@ -546,13 +519,7 @@ bool CSkinModelFactory::OnParamToStringLink(const IConstNamedAttributes& attribu
     const char* to = nullptr;
     if (!CheckLinkAttributes(attributes, from, to))
         return false;
-    auto* link = new CCaptureParamToStringLink(nullptr, nullptr);
-    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureParamToStringLink, IConstCaptureParam>(
-        *m_pDictionary, link, &CCaptureParamToStringLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureParamToStringLink, ICaptureString>(
-        *m_pDictionary, link, &CCaptureParamToStringLink::SetDestination, to));
-    link->SetModifyOnly(IsModifyOnly(attributes));
+    auto* link = KeepSingleLink(attributes, new CCaptureParamToStringLink(nullptr, nullptr), from, to);
     bool result = ReadEnabledAttribute(*link, attributes, nullptr);
     result = ReadValueFormat(link->GetValueToText(), attributes) && result;
     return result;
@@ -564,13 +531,7 @@ bool CSkinModelFactory::OnCurveLink(const IConstNamedAttributes& attributes)
     const char* to = nullptr;
     if (!CheckLinkAttributes(attributes, from, to))
         return false;
-    auto* link = new CCaptureCurveLink(nullptr, nullptr);
-    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureCurveLink, IConstCaptureCurve>(
-        *m_pDictionary, link, &CCaptureCurveLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureCurveLink, ICaptureCurve>(*m_pDictionary, link,
-                                                                    &CCaptureCurveLink::SetDestination, to));
-    link->SetModifyOnly(IsModifyOnly(attributes));
+    auto* link = KeepSingleLink(attributes, new CCaptureCurveLink(nullptr, nullptr), from, to);
     return ReadEnabledAttribute(*link, attributes, nullptr);
 }
 
@@ -580,13 +541,7 @@ bool CSkinModelFactory::OnStringLink(const IConstNamedAttributes& attributes)
     const char* to = nullptr;
     if (!CheckLinkAttributes(attributes, from, to))
         return false;
-    auto* link = new CCaptureStringLink(nullptr, nullptr);
-    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureStringLink, IConstCaptureString>(
-        *m_pDictionary, link, &CCaptureStringLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureStringLink, ICaptureString>(
-        *m_pDictionary, link, &CCaptureStringLink::SetDestination, to));
-    link->SetModifyOnly(IsModifyOnly(attributes));
+    auto* link = KeepSingleLink(attributes, new CCaptureStringLink(nullptr, nullptr), from, to);
     return ReadEnabledAttribute(*link, attributes, nullptr);
 }
 
@@ -596,13 +551,8 @@ bool CSkinModelFactory::OnParamAnimatedLink(const IConstNamedAttributes& attribu
     const char* to = nullptr;
     if (!CheckLinkAttributes(attributes, from, to))
         return false;
-    auto* link = new CCaptureParamTimeLink(m_pModel->GetTimerProvider(), nullptr, nullptr);
-    m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    QueueLink(new TConnectCommand<CCaptureParamTimeLink, IConstCaptureParam>(
-        *m_pDictionary, link, &CCaptureParamTimeLink::SetSource, from));
-    QueueLink(new TConnectCommand<CCaptureParamTimeLink, ICaptureParam>(
-        *m_pDictionary, link, &CCaptureParamTimeLink::SetDestination, to));
-    link->SetModifyOnly(IsModifyOnly(attributes));
+    auto* link = KeepSingleLink(
+        attributes, new CCaptureParamTimeLink(m_pModel->GetTimerProvider(), nullptr, nullptr), from, to);
     bool result = ReadRefreshTimeAttribute(*link, attributes, nullptr);
     const int duration = CNamedAttributes::GetInt(attributes, "duration_ms", -1);
     if (duration != -1)
@@ -614,17 +564,13 @@ bool CSkinModelFactory::OnParamAnimatedLink(const IConstNamedAttributes& attribu
 // ---------------------------------------------------------------------------
 // Multiple links
 
-template <class Link, class Source, class Target>
+template <class Link>
 bool CSkinModelFactory::ReadMultipleLinkAttributes(const IConstNamedAttributes& attributes, Link& link,
                                                    const char* from, const char* to)
 {
     link.SetModifyOnly(IsModifyOnly(attributes));
-    ForEachField(
-        from, [this, &link](const char* id)
-        { QueueLink(new TConnectCommand<Link, Source>(*m_pDictionary, &link, &Link::AddSource, id)); });
-    ForEachField(
-        to, [this, &link](const char* id)
-        { QueueLink(new TConnectCommand<Link, Target>(*m_pDictionary, &link, &Link::AddTarget, id)); });
+    ForEachField(from, [this, &link](const char* id) { QueueConnect(&link, &Link::AddSource, id); });
+    ForEachField(to, [this, &link](const char* id) { QueueConnect(&link, &Link::AddTarget, id); });
     return ReadEnabledAttribute(link, attributes, nullptr);
 }
 
@@ -636,9 +582,7 @@ bool CSkinModelFactory::OnParamMultiLink(const IConstNamedAttributes& attributes
         return false;
     auto* link = new CMultipleCaptureParamLink();
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    const bool result =
-        ReadMultipleLinkAttributes<CMultipleCaptureParamLink, IConstCaptureParam, ICaptureParam>(
-            attributes, *link, from, to);
+    const bool result = ReadMultipleLinkAttributes(attributes, *link, from, to);
     link->SetMuxFunction(ReadParamMuxFunction(attributes));
     link->SetNormalized(IsTrue(attributes, "normalized"));
     const bool reverse = ReadReverseAttribute(*link, attributes, nullptr);
@@ -663,9 +607,7 @@ bool CSkinModelFactory::OnCurveMultiLink(const IConstNamedAttributes& attributes
         return false;
     auto* link = new CMultipleCaptureCurveLink();
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    const bool result =
-        ReadMultipleLinkAttributes<CMultipleCaptureCurveLink, IConstCaptureCurve, ICaptureCurve>(
-            attributes, *link, from, to);
+    const bool result = ReadMultipleLinkAttributes(attributes, *link, from, to);
     if (const auto operation = ReadCurveMuxFunction(attributes))
         link->SetMuxFunction(*operation);
     return result;
@@ -679,9 +621,7 @@ bool CSkinModelFactory::OnStringMultiLink(const IConstNamedAttributes& attribute
         return false;
     auto* link = new CMultipleCaptureStringLink();
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*link), true);
-    const bool result =
-        ReadMultipleLinkAttributes<CMultipleCaptureStringLink, IConstCaptureString, ICaptureString>(
-            attributes, *link, from, to);
+    const bool result = ReadMultipleLinkAttributes(attributes, *link, from, to);
     link->SetSeparator(attributes.GetValue("separator"));
     return result;
 }
@@ -697,10 +637,8 @@ bool CSkinModelFactory::OnParamConnection(const IConstNamedAttributes& attribute
         return false;
     auto* connection = new CCaptureParamConnection(nullptr, nullptr);
     m_pModel->KeepLink(static_cast<DataModel::IDisconnectAndPause&>(*connection), true);
-    QueueLink(new TConnectCommand<CCaptureParamConnection, ICaptureParam>(
-        *m_pDictionary, connection, &CCaptureParamConnection::SetFirstParam, id1));
-    QueueLink(new TConnectCommand<CCaptureParamConnection, ICaptureParam>(
-        *m_pDictionary, connection, &CCaptureParamConnection::SetSecondParam, id2));
+    QueueConnect(connection, &CCaptureParamConnection::SetFirstParam, id1);
+    QueueConnect(connection, &CCaptureParamConnection::SetSecondParam, id2);
     connection->SetCurve(ReadResponseCurveKind(attributes, "response_curve"));
     connection->SetDiffMode(CNamedAttributes::IsValue(attributes, "mode", "diff"));
     connection->SetConstraint(!CNamedAttributes::IsValue(attributes, "constraint", "false"));

@@ -242,6 +242,8 @@ private:
     void RegisterEnd(const char* name, bool (CSkinModelFactory::*handler)());
     // "id" when present and non-empty, else null.
     static const char* GetId(const IConstNamedAttributes& attributes);
+    // GetId, or null after logging `missing` as an error.
+    const char* RequireId(const IConstNamedAttributes& attributes, const char* missing) const;
     // Appends ";" (unless the list is empty) and the text.
     static void AppendToList(Core::CCharString& list, const char* text);
     // Calls `visit` with every ";"-separated field of the list, empty fields
@@ -267,9 +269,28 @@ private:
             start = end + 1;
         }
     }
+    // The attributes that the recorders share: length, refresh time,
+    // comment, name and pause. Answers what the refresh time's reader
+    // answered.
+    template <class Recorder>
+    bool ReadRecorderAttributes(const IConstNamedAttributes& attributes, Recorder& recorder);
+    // The steps that the single links share: the model keeps the link, one
+    // command binds its source and one its destination, the modify-only
+    // flag. Answers the link.
+    template <class Link>
+    Link* KeepSingleLink(const IConstNamedAttributes& attributes, Link* link, const char* from,
+                         const char* to);
+    // The steps that the formula objects share: the identifier, the formula
+    // (`parse` of its text and variable), the filter's flags (`flagsOf`), the
+    // object, its description (`describe`), its registration (`add`) and the
+    // bindings of its variables.
+    template <class Object, class Formula, class Parse, class Describe, class Add>
+    bool OnFormulaObject(const IConstNamedAttributes& attributes, const char* noId, const char* invalid,
+                         int (ISkinModelExposure::*flagsOf)(const char*) const, const Parse& parse,
+                         const Describe& describe, const Add& add);
     // The steps that the multiple links share: modify-only flag, one
     // command per source and destination field, the enabled reader.
-    template <class Link, class Source, class Target>
+    template <class Link>
     bool ReadMultipleLinkAttributes(const IConstNamedAttributes& attributes, Link& link, const char* from,
                                     const char* to);
     // Publishes the state sub-object "<id>.<suffix>" made by `make` (see
@@ -293,6 +314,18 @@ private:
     bool AddFormulaObject(const IConstNamedAttributes& attributes, const char* id, Object* object,
                           bool registered);
     void QueueLink(Core::TIReturnCommand<bool>* command);
+    // Queues the binding of `object` through `member` to the object named
+    // `id`: a member taking a pointer (TConnectCommand) or a reference
+    // (TConnectByRefCommand).
+    template <class Object, class Owner, class Target, class Result>
+    void QueueConnect(Object* object, Result (Owner::*member)(Target*), const char* id);
+    template <class Object, class Owner, class Target>
+    void QueueConnect(Object* object, void (Owner::*member)(Target&), const char* id);
+    // Queues the binding to the identifier that the attribute `name` holds;
+    // without the attribute, logs `missing` as an error and answers false.
+    template <class Object, class Member>
+    bool QueueAttributeConnect(const IConstNamedAttributes& attributes, const char* name, const char* missing,
+                               Object* object, Member member);
 
     std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_preLinkQueue;
     std::vector<std::unique_ptr<Core::ICommand>> m_collectionCountQueue;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Zarvo/Math/TwoPi.h"
 #include "Zarvo/Serialization/DataStream.h"
 
 namespace Zarvo
@@ -16,7 +17,7 @@ namespace Algorithm
 namespace
 {
 
-const double kTwoPi = 6.283185307179586;
+using Math::kTwoPi;
 const double kInvTwoPi = 0.15915494309189535;
 
 const char kInputCoeff0[] = "inputCoeff0";

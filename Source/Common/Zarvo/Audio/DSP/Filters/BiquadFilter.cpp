@@ -1,5 +1,6 @@
 #include "Zarvo/Audio/DSP/Filters/BiquadFilter.h"
 
+#include "Zarvo/Audio/DSP/FrequencyResponseAxes.h"
 #include "Zarvo/DataModel/Objects/CurveInfo.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/Math/FunctionsLibrary.h"
@@ -18,7 +19,6 @@ namespace
 {
 
 using DataModel::Objects::CCurveInfo;
-using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstCurveInfo;
 using CCurveInfoTable = CoreUtilities::TCollection<CCurveInfo, IConstCurveInfo>;
 
@@ -28,17 +28,11 @@ const CCurveInfoTable& SharedCurveInfos()
 {
     static const CCurveInfoTable infos = []
     {
-        const float minGain = Math::FunctionsLibrary::FromdB(-40.0f);
-        const float maxGain = Math::FunctionsLibrary::FromdB(40.0f);
-        const float unitGain = Math::FunctionsLibrary::FromdB(0.0f);
-        const CParamInfo frequency(2, "Frequency", "Hz", "", nullptr, 20.0f, 22000.0f, 20.0f);
-        const CParamInfo gain(2, "Gain", "dB", "", nullptr, minGain, maxGain, unitGain);
-        const CParamInfo gaindB(2, "Gain", "dB", "", nullptr, -40.0f, 40.0f, 0.0f);
-        const CParamInfo phase(2, "Phase", "", "", nullptr, 0.0f, 1.0f, 0.0f);
+        const CFrequencyResponseAxes axes("dB");
         const CCurveInfo curves[] = {
-            CCurveInfo("Frequency Response (Gain)", "", frequency, gain, nullptr),
-            CCurveInfo("Frequency Response (Gain dB)", "", frequency, gaindB, nullptr),
-            CCurveInfo("Frequency Response (Phase)", "", frequency, phase, nullptr),
+            CCurveInfo("Frequency Response (Gain)", "", axes.frequency, axes.gain, nullptr),
+            CCurveInfo("Frequency Response (Gain dB)", "", axes.frequency, axes.gaindB, nullptr),
+            CCurveInfo("Frequency Response (Phase)", "", axes.frequency, axes.phase, nullptr),
         };
         return CCurveInfoTable(curves, 3);
     }();

@@ -1,5 +1,7 @@
 #include "Zarvo/Audio/DSP/Filters/Gain.h"
 
+#include "Zarvo/Audio/DSP/CopyrightNotice.h"
+#include "Zarvo/Audio/DSP/FrequencyResponseAxes.h"
 #include "Zarvo/DataModel/Objects/CurveInfo.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Objects/ParamValueToText.h"
@@ -43,13 +45,10 @@ const CoreUtilities::TCollection<CCurveInfo, IConstCurveInfo>& GainCurveInfos()
 {
     static const CoreUtilities::TCollection<CCurveInfo, IConstCurveInfo> infos = []
     {
-        const CParamInfo frequency(2, "Frequency", "Hz", "", nullptr, 20.0f, 22000.0f, 20.0f);
-        const CParamInfo gain(2, "Gain", "dB", "", nullptr, Math::FunctionsLibrary::FromdB(-40.0f),
-                              Math::FunctionsLibrary::FromdB(40.0f), Math::FunctionsLibrary::FromdB(0.0f));
-        const CParamInfo phase(2, "Phase", "", "", nullptr, 0.0f, 1.0f, 0.0f);
+        const CFrequencyResponseAxes axes("dB");
         const CCurveInfo curves[] = {
-            CCurveInfo("Frequency Response (Gain)", "", frequency, gain, nullptr),
-            CCurveInfo("Frequency Response (Phase)", "", frequency, phase, nullptr),
+            CCurveInfo("Frequency Response (Gain)", "", axes.frequency, axes.gain, nullptr),
+            CCurveInfo("Frequency Response (Phase)", "", axes.frequency, axes.phase, nullptr),
         };
         return CoreUtilities::TCollection<CCurveInfo, IConstCurveInfo>(curves, 2);
     }();
@@ -91,7 +90,7 @@ IFilter* CGain::Clone() const
 
 const DataModel::Objects::IConstProductInfo& CGain::GetInfo() const
 {
-    static const DataModel::Objects::CProductInfo info("Gain", "1", "Copyright (c) Ostrel Audio", "");
+    static const DataModel::Objects::CProductInfo info("Gain", "1", kCopyrightNotice, "");
     return info;
 }
 

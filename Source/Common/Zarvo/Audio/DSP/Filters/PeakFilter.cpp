@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "Zarvo/Audio/DSP/CopyrightNotice.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Objects/ProductInfo.h"
 #include "Zarvo/Math/FunctionsLibrary.h"
+#include "Zarvo/Math/TwoPi.h"
 
 namespace Zarvo
 {
@@ -22,7 +24,7 @@ using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstParamInfo;
 using CParamInfoTable = CoreUtilities::TCollection<CParamInfo, IConstParamInfo>;
 
-const double kTwoPi = 6.283185307179586;
+using Math::kTwoPi;
 
 // The peak's parameter descriptions, built on the first construction of a
 // peak and kept until process exit.
@@ -73,8 +75,7 @@ IFilter* CPeakFilter::Clone() const
 
 const DataModel::Objects::IConstProductInfo& CPeakFilter::GetInfo() const
 {
-    static const DataModel::Objects::CProductInfo info("Peak Filter", "1.0", "Copyright (c) Ostrel Audio",
-                                                       "");
+    static const DataModel::Objects::CProductInfo info("Peak Filter", "1.0", kCopyrightNotice, "");
     return info;
 }
 

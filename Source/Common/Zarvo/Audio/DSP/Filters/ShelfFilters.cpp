@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "Zarvo/Audio/DSP/CopyrightNotice.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Objects/ProductInfo.h"
 #include "Zarvo/Math/FunctionsLibrary.h"
+#include "Zarvo/Math/TwoPi.h"
 
 namespace Zarvo
 {
@@ -22,8 +24,7 @@ using DataModel::Objects::CParamInfo;
 using DataModel::Objects::IConstParamInfo;
 using CParamInfoTable = CoreUtilities::TCollection<CParamInfo, IConstParamInfo>;
 
-const double kTwoPi = 6.283185307179586;
-const char kNotice[] = "Copyright (c) Ostrel Audio";
+using Math::kTwoPi;
 
 // The shelves' parameter descriptions, built on the first construction of a
 // shelf and kept until process exit.
@@ -97,7 +98,7 @@ IFilter* CLowShelfFilter::Clone() const
 
 const DataModel::Objects::IConstProductInfo& CLowShelfFilter::GetInfo() const
 {
-    static const DataModel::Objects::CProductInfo info("Low Shelf Filter", "1.0", kNotice, "");
+    static const DataModel::Objects::CProductInfo info("Low Shelf Filter", "1.0", kCopyrightNotice, "");
     return info;
 }
 
@@ -112,7 +113,7 @@ IFilter* CHighShelfFilter::Clone() const
 
 const DataModel::Objects::IConstProductInfo& CHighShelfFilter::GetInfo() const
 {
-    static const DataModel::Objects::CProductInfo info("High Shelf Filter", "1.0", kNotice, "");
+    static const DataModel::Objects::CProductInfo info("High Shelf Filter", "1.0", kCopyrightNotice, "");
     return info;
 }
 
