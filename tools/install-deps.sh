@@ -11,6 +11,8 @@ packages=(
   libxerces-c-dev
   # The editor's drawing: cairo, and pixman for regions.
   libcairo2-dev libpixman-1-dev
+  # PNG pictures, and text with Pango and fontconfig in a standard font.
+  libpng-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
   locales
   # The fuzz build: clang with its sanitizer and libFuzzer runtimes.
   clang libclang-rt-14-dev

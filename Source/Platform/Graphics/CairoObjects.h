@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Platform::Graphics::Detail
@@ -85,5 +86,12 @@ void WritePixels(CCairoContext& context, int x, int y, int width, int height, co
                  int pixelStride);
 // A new 32-bit image surface holding the area of a bitmap context.
 cairo_surface_t* CopyToImageSurface(CCairoContext& context, int x, int y, int width, int height);
+// Runs paint on a cairo context that draws into the context's target with
+// its transform and clip, limited to the device box (x1, y1)-(x2, y2).
+void PaintArea(CCairoContext* context, double x1, double y1, double x2, double y2,
+               const std::function<void(cairo_t*)>& paint);
+// The device bounding box of a user rectangle.
+void GetDeviceBounds(const CCairoContext* context, double x, double y, double width, double height, double& x1,
+                     double& y1, double& x2, double& y2);
 
 } // namespace Platform::Graphics::Detail

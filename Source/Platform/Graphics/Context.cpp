@@ -267,6 +267,18 @@ bool ValidBitmapSize(int width, int height)
 
 } // namespace
 
+void Detail::PaintArea(CCairoContext* context, double x1, double y1, double x2, double y2,
+                       const std::function<void(cairo_t*)>& paint)
+{
+    PaintInto(context, x1, y1, x2, y2, paint);
+}
+
+void Detail::GetDeviceBounds(const CCairoContext* context, double x, double y, double width, double height,
+                             double& x1, double& y1, double& x2, double& y2)
+{
+    DeviceBounds(context, x, y, width, height, x1, y1, x2, y2);
+}
+
 int GetBitmapRowStride(int bitsPerPixel, int width)
 {
     if (width <= 0 || width > kMaxDimension)
@@ -377,6 +389,12 @@ void Translate(CNativeContext* context, double dx, double dy)
 {
     if (context != nullptr)
         cairo_translate(Cast(context)->cr, dx, dy);
+}
+
+void Rotate(CNativeContext* context, double radians)
+{
+    if (context != nullptr)
+        cairo_rotate(Cast(context)->cr, radians);
 }
 
 void GetTranslation(const CNativeContext* context, double& tx, double& ty)

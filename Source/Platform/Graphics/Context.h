@@ -64,6 +64,9 @@ int GetBitmapRowStride(const CNativeContext* context);
 void SaveState(CNativeContext* context);
 void RestoreState(CNativeContext* context);
 void Translate(CNativeContext* context, double dx, double dy);
+// Rotates the user space by the angle in radians (positive turns x towards
+// y, clockwise on the screen).
+void Rotate(CNativeContext* context, double radians);
 // The device position of the user origin.
 void GetTranslation(const CNativeContext* context, double& tx, double& ty);
 // Narrows the clip to the rectangle (user coordinates).

@@ -32,4 +32,13 @@ int GetImageBitsPerPixel(const CNativeImage* image);
 const std::uint32_t* GetImagePixels(const CNativeImage* image);
 int GetImageRowStride(const CNativeImage* image);
 
+// Decodes a PNG file (the path is UTF-8 bytes, used as given) into a
+// premultiplied 32-bit image; every colour type and depth is expanded to
+// 8 bits per channel. Null for a null or empty path, a file that cannot be
+// read, or anything that is not a whole, valid PNG picture.
+CNativeImage* CreateImageFromFile(const char* path);
+// How many times CreateImageFromFile has opened a file in this process, for
+// tests that check that a file is read only once.
+int GetImageFileOpenCount();
+
 } // namespace Platform::Graphics

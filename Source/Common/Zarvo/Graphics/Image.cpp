@@ -68,5 +68,10 @@ Core::C2DSize GetNativeImageSize(const CNativeImage* image)
     return Core::C2DSize(Platform::Graphics::GetImageWidth(image), Platform::Graphics::GetImageHeight(image));
 }
 
+CNativeImage* CreateImageFromFile(const char* path)
+{
+    return Platform::Graphics::CreateImageFromFile(path);
+}
+
 } // namespace Graphics
 } // namespace Zarvo

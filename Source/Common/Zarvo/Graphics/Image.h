@@ -73,6 +73,10 @@ public:
 
 // The pixel size of a native image, (0, 0) for null.
 Core::C2DSize GetNativeImageSize(const CNativeImage* image);
+// A new native image, owned by the caller, decoded from a PNG file (the path
+// in UTF-8); every picture becomes a 32-bit image. Null when the file is
+// missing, unreadable or not a valid PNG picture.
+CNativeImage* CreateImageFromFile(const char* path);
 
 } // namespace Graphics
 } // namespace Zarvo

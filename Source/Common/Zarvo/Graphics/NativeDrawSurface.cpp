@@ -1,9 +1,13 @@
 #include "Zarvo/Graphics/NativeDrawSurface.h"
 
 #include "Zarvo/Graphics/DIBSurface.h"
+#include "Zarvo/Graphics/Font.h"
 #include "Zarvo/Graphics/Image.h"
 
+#include "Platform/Graphics/Font.h"
+
 #include <cmath>
+#include <memory>
 
 namespace Zarvo
 {
@@ -20,7 +24,70 @@ double Component(std::uint8_t byte)
     return static_cast<double>(byte * kColorByteScale);
 }
 
+constexpr float kPi = 3.14159265358979323846f;
+
+// The angle in radians, rounded to single precision, with |cos| and |sin|
+// computed in single precision.
+void AngleTerms(float angle, float& radians, double& c, double& s)
+{
+    radians = angle * (1.0f / 180.0f) * kPi;
+    c = std::fabs(std::cos(radians));
+    s = std::fabs(std::sin(radians));
+}
+
+float FontAngle(const IFont* font)
+{
+    if (font == nullptr)
+        return 0.0f;
+    const float angle = font->GetAngle();
+    return std::isnan(angle) ? 0.0f : angle;
+}
+
 } // namespace
+
+CTextRotation ComputeTextRotation(float angle, int width, int height, double inkHeight)
+{
+    const double W = width;
+    const double H = height;
+    CTextRotation r = {W, H, 0.0, 0.0, 0.0};
+    if (std::isnan(angle) || angle == 0.0f)
+        return r;
+    float a;
+    double c, s;
+    AngleTerms(angle, a, c, s);
+    if (std::fabs(c - s) >= 1e-6)
+    {
+        r.boxWidth = (c * W - s * H) / (c * c - s * s);
+        r.boxHeight = (c * H - s * W) / (c * c - s * s);
+    }
+    else
+    {
+        r.boxHeight = inkHeight;
+        r.boxWidth = H / c - r.boxHeight;
+    }
+    const float t = std::fmod(angle + 360.0f, 360.0f);
+    if (t <= 90.0f)
+    {
+        r.translateY = r.boxWidth * s;
+    }
+    else if (t <= 180.0f)
+    {
+        r.translateX = r.boxWidth * c;
+        r.translateY = H;
+    }
+    else if (t <= 270.0f)
+    {
+        r.translateX = W;
+        r.translateY = H - s * r.boxWidth;
+    }
+    else if (t <= 360.0f)
+    {
+        r.translateX = W - r.boxWidth * c;
+    }
+    // Counter-clockwise on the screen, whose y runs downwards.
+    r.radians = static_cast<double>(angle * (-1.0f / 180.0f) * kPi);
+    return r;
+}
 
 CDrawSurface::CDrawSurface(CNativeContext* context) : m_pContext(context)
 {
@@ -30,6 +97,7 @@ CDrawSurface::~CDrawSurface()
 {
     DestroyBitmapView();
     PG::Release(m_pContext);
+    delete m_pFont;
 }
 
 void CDrawSurface::AttachContext(CNativeContext* context)
@@ -190,18 +258,76 @@ void CDrawSurface::DrawBitmapStretched(IBitmap& bitmap, const Core::C2DRectangle
                    destination.x, destination.y, destination.width, destination.height);
 }
 
-// Text needs a font; the surface holds none yet, so text draws nothing and
-// measures (0, 0).
-void CDrawSurface::DrawText(const char*, const Core::C2DPoint&)
+void CDrawSurface::DrawText(const char* text, const Core::C2DPoint& topLeft)
 {
+    if (m_pFont == nullptr || m_pContext == nullptr)
+        return;
+    PG::CTextMetrics metrics;
+    if (!PG::MeasureTextLine(m_pFont->GetNativeFont(), text, metrics))
+        return;
+    if (!m_bTransparentText)
+        FillRectangle(Core::C2DRectangle(topLeft.x, topLeft.y, static_cast<int>(std::ceil(metrics.width)),
+                                         static_cast<int>(std::ceil(metrics.ascent + metrics.descent))));
+    PG::DrawTextLine(m_pContext, m_pFont->GetNativeFont(), text, m_pFont->IsUnderline(),
+                     m_pFont->GetQuality() != 3, topLeft.x, topLeft.y + metrics.ascent);
 }
 
-void CDrawSurface::DrawTextInRect(const char*, const Core::C2DRectangle&, const CTextFormat&)
+void CDrawSurface::DrawTextInRect(const char* text, const Core::C2DRectangle& rect, const CTextFormat& format)
 {
+    if ((format.flags & CTextFormat::kSingleLine) == 0 || m_pFont == nullptr || m_pContext == nullptr)
+        return;
+    const CNativeFont* font = m_pFont->GetNativeFont();
+    PG::CTextMetrics metrics;
+    if (!PG::MeasureTextLine(font, text, metrics))
+        return;
+    if (!m_bTransparentText)
+        FillRectangle(rect);
+
+    PG::SaveState(m_pContext);
+    PG::Translate(m_pContext, rect.x, rect.y);
+    const CTextRotation rotation = ComputeTextRotation(FontAngle(m_pFont), rect.width, rect.height,
+                                                       metrics.inkHeight);
+    if (rotation.radians != 0.0)
+    {
+        PG::Translate(m_pContext, rotation.translateX, rotation.translateY);
+        PG::Rotate(m_pContext, rotation.radians);
+    }
+    double vertical;
+    switch (format.verticalAlign)
+    {
+    case 0:
+        vertical = metrics.ascent;
+        break;
+    case 2:
+        vertical = rotation.boxHeight - metrics.descent;
+        break;
+    default:
+        vertical = (rotation.boxHeight - metrics.ascent - metrics.descent) * 0.5 + metrics.ascent;
+        break;
+    }
+    double horizontal;
+    switch (format.horizontalAlign)
+    {
+    case 0:
+        horizontal = 0.0;
+        break;
+    case 2:
+        horizontal = rotation.boxWidth - metrics.width;
+        break;
+    default:
+        horizontal = (rotation.boxWidth - metrics.width) * 0.5;
+        break;
+    }
+    PG::DrawTextLine(m_pContext, font, text, m_pFont->IsUnderline(), m_pFont->GetQuality() != 3, horizontal,
+                     vertical);
+    PG::RestoreState(m_pContext);
 }
 
-void CDrawSurface::SetFont(const IFont&)
+void CDrawSurface::SetFont(const IFont& font)
 {
+    IFont* clone = font.Clone();
+    delete m_pFont;
+    m_pFont = clone;
 }
 
 void CDrawSurface::SetTextMode(bool transparent)
@@ -211,7 +337,16 @@ void CDrawSurface::SetTextMode(bool transparent)
 
 Core::C2DSize CDrawSurface::MeasureText(const char* text)
 {
-    return MeasureTextUnrotated(text);
+    const Core::C2DSize size = MeasureTextUnrotated(text);
+    const float angle = FontAngle(m_pFont);
+    if (angle == 0.0f)
+        return size;
+    float a;
+    double c, s;
+    AngleTerms(angle, a, c, s);
+    const double w = size.width;
+    const double h = size.height;
+    return Core::C2DSize(static_cast<int>(w * c + h * s + 0.5), static_cast<int>(w * s + h * c + 0.5));
 }
 
 Core::C2DSize CDrawSurface::MeasureText(const char* text, const CTextFormat& format, int)
@@ -221,9 +356,17 @@ Core::C2DSize CDrawSurface::MeasureText(const char* text, const CTextFormat& for
     return MeasureText(text);
 }
 
-Core::C2DSize CDrawSurface::MeasureTextUnrotated(const char*)
+// Measuring needs no context: a surface whose context was taken back still
+// measures.
+Core::C2DSize CDrawSurface::MeasureTextUnrotated(const char* text)
 {
-    return Core::C2DSize();
+    if (m_pFont == nullptr)
+        return Core::C2DSize();
+    PG::CTextMetrics metrics;
+    if (!PG::MeasureTextLine(m_pFont->GetNativeFont(), text, metrics))
+        return Core::C2DSize();
+    return Core::C2DSize(static_cast<int>(std::ceil(metrics.width)),
+                         static_cast<int>(std::ceil(metrics.ascent + metrics.descent)));
 }
 
 void CDrawSurface::Translate(const Core::C2DPoint& offset)
@@ -349,6 +492,27 @@ IDrawSurface* CreateDrawSurface(CNativeContext* context)
 Core::C2DSize GetBitmapContextSize(CNativeContext* context)
 {
     return Core::C2DSize(PG::GetContextWidth(context), PG::GetContextHeight(context));
+}
+
+Core::C2DSize MeasureTextWithFont(const char* text, const CTextFormat& format, int maxWidth, const IFont* font,
+                                  IDrawSurface* surface)
+{
+    std::unique_ptr<CDIBBitmap> scratch;
+    std::unique_ptr<IDrawSurface> scratchSurface;
+    if (surface == nullptr)
+    {
+        scratch.reset(new CDIBBitmap(Core::C2DSize(2, 2), 32));
+        scratchSurface.reset(scratch->GetDrawSurface());
+        surface = scratchSurface.get();
+        if (surface == nullptr)
+            return Core::C2DSize();
+    }
+    surface->SaveState();
+    if (font != nullptr)
+        surface->SetFont(*font);
+    const Core::C2DSize size = surface->MeasureText(text, format, maxWidth);
+    surface->RestoreState();
+    return size;
 }
 
 } // namespace Graphics

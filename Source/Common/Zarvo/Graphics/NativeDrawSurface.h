@@ -83,6 +83,8 @@ private:
     mutable CBitmapAdapter* m_pBitmapView = nullptr;
     std::deque<CColor> m_penStack;
     CColor m_penColor = {0, 0, 0};
+    // The surface's own clone of the last font set; null until then.
+    IFont* m_pFont = nullptr;
     bool m_bTransparentText = true;
 };
 
@@ -111,6 +113,28 @@ CBitmapSurface* CreateBitmapSurface(CNativeContext* context);
 IDrawSurface* CreateDrawSurface(CNativeContext* context);
 // (0, 0) for null.
 Core::C2DSize GetBitmapContextSize(CNativeContext* context);
+
+// The size of the text in the format and the font, measured on the surface
+// (which keeps the font afterwards) or, without one, on a scratch bitmap.
+Core::C2DSize MeasureTextWithFont(const char* text, const CTextFormat& format, int maxWidth, const IFont* font,
+                                  IDrawSurface* surface);
+
+// How a line of text is placed to run at an angle inside a rectangle of
+// width W and height H: the line's box (boxWidth along the text, boxHeight
+// across it) is the one whose rotated outline has the rectangle as its
+// bounding box; the user space is translated by (translateX, translateY) and
+// then rotated by the given radians before the line is laid out in the box.
+// Near 45 degrees the box cannot be solved for; the line's ink height is
+// taken as its height then.
+struct CTextRotation
+{
+    double boxWidth;
+    double boxHeight;
+    double translateX;
+    double translateY;
+    double radians;
+};
+CTextRotation ComputeTextRotation(float angle, int width, int height, double inkHeight);
 
 } // namespace Graphics
 } // namespace Zarvo

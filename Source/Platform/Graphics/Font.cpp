@@ -1,0 +1,223 @@
+#include "Platform/Graphics/Font.h"
+
+#include "Platform/Graphics/CairoObjects.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace Platform::Graphics
+{
+
+namespace
+{
+
+class CPangoFont final : public CNativeFont
+{
+public:
+    explicit CPangoFont(PangoFontDescription* desc) : description(desc) {}
+    ~CPangoFont() override { pango_font_description_free(description); }
+
+    PangoFontDescription* description;
+};
+
+const CPangoFont* Cast(const CNativeFont* font)
+{
+    return static_cast<const CPangoFont*>(font);
+}
+
+// The layer's own font map and the context that measures with it. Both live
+// until the library is unloaded.
+struct CTextSystem
+{
+    CTextSystem()
+    {
+        fontMap = pango_cairo_font_map_new();
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72.0);
+        measuring = pango_font_map_create_context(fontMap);
+        ApplyFontOptions(measuring, true);
+    }
+    ~CTextSystem()
+    {
+        g_object_unref(measuring);
+        g_object_unref(fontMap);
+    }
+
+    // Metrics are not hinted, so that a line measures the same whatever the
+    // transform it is drawn with; glyph outlines are not hinted either.
+    static void ApplyFontOptions(PangoContext* context, bool antialias)
+    {
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
+    }
+
+    PangoFontMap* fontMap;
+    PangoContext* measuring;
+};
+
+CTextSystem& TextSystem()
+{
+    static CTextSystem system;
+    return system;
+}
+
+// A one-line layout of the text in the font; the caller unrefs it.
+PangoLayout* MakeLayout(PangoContext* context, const CPangoFont* font, const char* text, bool underline)
+{
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    pango_layout_set_font_description(layout, font->description);
+    pango_layout_set_text(layout, text, -1);
+    if (underline)
+    {
+        PangoAttrList* attributes = pango_attr_list_new();
+        pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        pango_layout_set_attributes(layout, attributes);
+        pango_attr_list_unref(attributes);
+    }
+    return layout;
+}
+
+void ReadMetrics(PangoLayout* layout, CTextMetrics& metrics, PangoRectangle& ink, PangoRectangle& logical)
+{
+    pango_layout_get_extents(layout, &ink, &logical);
+    const double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    metrics.width = static_cast<double>(logical.width) / PANGO_SCALE;
+    metrics.ascent = baseline;
+    metrics.descent = static_cast<double>(logical.height) / PANGO_SCALE - baseline;
+    metrics.inkHeight = static_cast<double>(ink.height) / PANGO_SCALE;
+}
+
+std::set<std::string>& AddedFontFiles()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+} // namespace
+
+CNativeFont* CreateFont(const char* family, double size, bool bold, bool italic)
+{
+    if (family == nullptr || !std::isfinite(size) || !(size > 0.0) || !g_utf8_validate(family, -1, nullptr))
+        return nullptr;
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, family);
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    return new CPangoFont(description);
+}
+
+CNativeFont* CreateDefaultFont()
+{
+    return CreateFont("Sans", 13.0, false, false);
+}
+
+bool DescribeFont(const CNativeFont* font, CFontFace& face)
+{
+    face = CFontFace();
+    if (font == nullptr)
+        return false;
+    const PangoFontDescription* requested = Cast(font)->description;
+    const double size = static_cast<double>(pango_font_description_get_size(requested)) / PANGO_SCALE;
+    face.size = size;
+    face.bold = pango_font_description_get_weight(requested) >= PANGO_WEIGHT_BOLD;
+    face.italic = pango_font_description_get_style(requested) != PANGO_STYLE_NORMAL;
+    if (const char* family = pango_font_description_get_family(requested))
+        face.family = family;
+
+    CTextSystem& system = TextSystem();
+    PangoFont* chosen = pango_font_map_load_font(system.fontMap, system.measuring, requested);
+    if (chosen == nullptr)
+        return true;
+    PangoFontDescription* actual = pango_font_describe(chosen);
+    if (const char* family = pango_font_description_get_family(actual))
+        face.family = family;
+    face.bold = pango_font_description_get_weight(actual) >= PANGO_WEIGHT_BOLD;
+    face.italic = pango_font_description_get_style(actual) != PANGO_STYLE_NORMAL;
+    pango_font_description_free(actual);
+    g_object_unref(chosen);
+    return true;
+}
+
+bool AddFontFile(const char* path)
+{
+    if (path == nullptr || *path == '\0')
+        return false;
+    std::set<std::string>& added = AddedFontFiles();
+    if (added.count(path) != 0)
+        return true;
+    if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path)))
+        return false;
+    added.insert(path);
+    // The font map keeps what fontconfig told it; it must look again.
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(TextSystem().fontMap));
+    return true;
+}
+
+bool IsValidUTF8(const char* text)
+{
+    return text != nullptr && g_utf8_validate(text, -1, nullptr);
+}
+
+bool MeasureTextLine(const CNativeFont* font, const char* text, CTextMetrics& metrics)
+{
+    metrics = CTextMetrics();
+    if (font == nullptr || !IsValidUTF8(text))
+        return false;
+    PangoLayout* layout = MakeLayout(TextSystem().measuring, Cast(font), text, false);
+    PangoRectangle ink, logical;
+    ReadMetrics(layout, metrics, ink, logical);
+    g_object_unref(layout);
+    return true;
+}
+
+void DrawTextLine(CNativeContext* context, const CNativeFont* font, const char* text, bool underline,
+                  bool antialias, double x, double y)
+{
+    Detail::CCairoContext* c = Detail::Cast(context);
+    if (c == nullptr || font == nullptr || !IsValidUTF8(text) || *text == '\0' || !c->IsDrawable())
+        return;
+    CTextSystem& system = TextSystem();
+    PangoContext* pango = pango_font_map_create_context(system.fontMap);
+    CTextSystem::ApplyFontOptions(pango, antialias);
+    PangoLayout* layout = MakeLayout(pango, Cast(font), text, underline);
+
+    // The area the line can touch: its line box and its ink, with a pixel to
+    // spare for antialiasing.
+    CTextMetrics metrics;
+    PangoRectangle ink, logical;
+    ReadMetrics(layout, metrics, ink, logical);
+    const double left = std::min(logical.x, ink.x) / double(PANGO_SCALE);
+    const double top = std::min(logical.y, ink.y) / double(PANGO_SCALE);
+    const double right = std::max(logical.x + logical.width, ink.x + ink.width) / double(PANGO_SCALE);
+    const double bottom = std::max(logical.y + logical.height, ink.y + ink.height) / double(PANGO_SCALE);
+    double x1, y1, x2, y2;
+    Detail::GetDeviceBounds(c, x + left - 1.0, y - metrics.ascent + top - 1.0, right - left + 2.0,
+                            bottom - top + 2.0, x1, y1, x2, y2);
+
+    const double* colour = c->state.stroke;
+    const double alpha = c->state.alpha;
+    Detail::PaintArea(c, x1, y1, x2, y2,
+                      [&](cairo_t* cr)
+                      {
+                          pango_cairo_update_context(cr, pango);
+                          pango_layout_context_changed(layout);
+                          cairo_set_source_rgba(cr, colour[0], colour[1], colour[2], colour[3] * alpha);
+                          cairo_new_path(cr);
+                          cairo_move_to(cr, x, y);
+                          pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout, 0));
+                      });
+    g_object_unref(layout);
+    g_object_unref(pango);
+}
+
+} // namespace Platform::Graphics

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Platform/Graphics/NativeObject.h"
+
+#include <string>
+
+// Native fonts and single-line text, over Pango with fontconfig.
+//
+// A native font is a font description: a family name, an absolute size in
+// device units (one unit is one pixel), bold and italic. The layer keeps a
+// font map of its own at 72 units per inch, so that a size in points equals
+// the size in pixels; the process's default font map, which the host may
+// configure, is never touched.
+//
+// Text is one line of UTF-8; text that is not valid UTF-8 is refused rather
+// than shown with replacement characters.
+namespace Platform::Graphics
+{
+
+class CNativeContext;
+
+class CNativeFont : public CNativeObject
+{
+protected:
+    CNativeFont() = default;
+    ~CNativeFont() override = default;
+};
+
+// A font of the family at the size (device units). Null for a null family
+// or a size that is not positive and finite. A family that no installed font
+// has still gives a font: fontconfig substitutes one.
+CNativeFont* CreateFont(const char* family, double size, bool bold, bool italic);
+// The user-interface font: fontconfig's "Sans" at 13 units.
+CNativeFont* CreateDefaultFont();
+
+// What a native font turns out to be once fontconfig has chosen the font
+// file: the family of that file, the size in device units, bold (weight 700
+// or more) and italic (italic or oblique).
+struct CFontFace
+{
+    std::string family;
+    double size = 0.0;
+    bool bold = false;
+    bool italic = false;
+};
+// False for null.
+bool DescribeFont(const CNativeFont* font, CFontFace& face);
+
+// Makes the faces of a font file available to every font made afterwards,
+// for the whole process (fontconfig has one configuration). True when the
+// file holds a font; a path already added answers true without adding it
+// again.
+bool AddFontFile(const char* path);
+
+bool IsValidUTF8(const char* text);
+
+// The metrics of one line of text: the typographic width, the ascent (top of
+// the line box to the baseline), the descent (baseline to the bottom of the
+// line box) and the height of the ink.
+struct CTextMetrics
+{
+    double width = 0.0;
+    double ascent = 0.0;
+    double descent = 0.0;
+    double inkHeight = 0.0;
+};
+// False, with zero metrics, for a null font, a null text or invalid UTF-8.
+bool MeasureTextLine(const CNativeFont* font, const char* text, CTextMetrics& metrics);
+
+// Draws one line of text in the context's stroke colour with the left end
+// of its baseline at (x, y) in user coordinates, under the context's
+// transform and clip. Underline draws a line under the text; antialias false
+// gives only fully covered or untouched pixels.
+void DrawTextLine(CNativeContext* context, const CNativeFont* font, const char* text, bool underline,
+                  bool antialias, double x, double y);
+
+} // namespace Platform::Graphics

@@ -1,0 +1,259 @@
+// The image, film-strip and multi-image drawers, probed on pictures whose
+// tiles or frames are flat colours of their own.
+
+#include "PngFixtures.h"
+
+#include "Zarvo/Graphics/ImageDrawers.h"
+#include "Zarvo/Graphics/Region.h"
+
+#include "Platform/Graphics/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+using namespace Zarvo;
+using namespace Zarvo::Graphics;
+using Core::C2DPoint;
+using Core::C2DRectangle;
+using Core::C2DSize;
+using ZarvoTest::PixelWord;
+namespace PG = Platform::Graphics;
+
+std::uint32_t CellColour(int index)
+{
+    return 0xFF000000u | (static_cast<std::uint32_t>(index * 20 + 10) << 16) |
+           (static_cast<std::uint32_t>(255 - index * 20) << 8) | 0x40u;
+}
+
+CSharedImage* Picture(int columns, int rows, int cellWidth, int cellHeight)
+{
+    const std::vector<std::uint32_t> words = ZarvoTest::FlatCells(columns, rows, cellWidth, cellHeight, CellColour);
+    const int width = columns * cellWidth;
+    return new CSharedImage(PG::CreateImage(words.data(), width, rows * cellHeight, 4 * width));
+}
+
+class CRedrawCounter : public Core::TIArgCommand<const C2DRectangle&>
+{
+public:
+    void Execute(const C2DRectangle&) override { ++calls; }
+    int calls = 0;
+};
+
+// A 2 x 2 image of four colours, one per quarter, tiled.
+TEST(ImageGraphics, TilesAreAnchoredAtTheOriginAndCutToTheClip)
+{
+    // 30 x 20 made of 15 x 10 quarters: the pieces of the clip (45, 10, 20, 20)
+    // start at source (15, 10) and wrap at 30 and 20.
+    std::unique_ptr<CSharedImage> image(Picture(2, 2, 15, 10));
+    CImageGraphics graphics;
+    graphics.SetMaskedImage(*image, nullptr);
+    graphics.SetDrawMode(CImageGraphics::kTiled);
+    graphics.SetSize(C2DSize(100, 50));
+
+    CDIBBitmap bitmap(C2DSize(100, 50), 32);
+    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+    CSimple2DRegion clip(C2DRectangle(45, 10, 20, 20));
+    surface->ClipToRectangle(clip.GetBounds());
+    graphics.Draw(*surface, &clip);
+
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+        {
+            const bool inside = x >= 45 && x < 65 && y >= 10 && y < 30;
+            const int quarter = ((y % 20) / 10) * 2 + (x % 30) / 15;
+            ASSERT_EQ(PixelWord(bitmap, x, y), inside ? CellColour(quarter) : 0u) << x << "," << y;
+        }
+}
+
+TEST(ImageGraphics, HitTestsFollowTheDrawMode)
+{
+    std::unique_ptr<CSharedImage> image(Picture(1, 1, 30, 20));
+    CImageGraphics graphics;
+    graphics.SetSize(C2DSize(100, 50));
+    EXPECT_FALSE(graphics.HitTest(C2DPoint(1, 1)));
+    graphics.SetMaskedImage(*image, nullptr);
+    EXPECT_TRUE(graphics.HitTest(C2DPoint(29, 19)));
+    EXPECT_FALSE(graphics.HitTest(C2DPoint(30, 19)));
+
+    // Tiled: (65, 45) tests the image at (5, 5), here masked to that pixel.
+    CDIBBitmap mask(C2DSize(30, 20), 8);
+    std::unique_ptr<IRGBPixelAccess> access(mask.CreatePixelAccess());
+    access->SetPixel(C2DPoint(5, 5), CColor{255, 255, 255});
+    graphics.SetMaskedImage(*image, &mask);
+    graphics.SetDrawMode(CImageGraphics::kTiled);
+    EXPECT_TRUE(graphics.HitTest(C2DPoint(65, 45)));
+    EXPECT_FALSE(graphics.HitTest(C2DPoint(66, 45)));
+
+    graphics.SetDrawMode(CImageGraphics::kStretched);
+    EXPECT_TRUE(graphics.HitTest(C2DPoint(66, 45)));
+    EXPECT_TRUE(graphics.HitTest(C2DPoint(500, -3)));
+}
+
+TEST(ImageGraphics, SettingTheImageRaisesNoRedrawButTheModeDoes)
+{
+    std::unique_ptr<CSharedImage> image(Picture(1, 1, 4, 4));
+    CImageGraphics graphics;
+    CRedrawCounter redraws;
+    graphics.GetRedrawRequestProvider().AddListener(&redraws);
+    graphics.SetMaskedImage(*image, nullptr);
+    graphics.SetAlphaImage(*image, nullptr, 128);
+    EXPECT_EQ(redraws.calls, 0);
+    graphics.SetDrawMode(CImageGraphics::kTiled);
+    graphics.SetDrawMode(CImageGraphics::kTiled);
+    EXPECT_EQ(redraws.calls, 1);
+    graphics.SetSizeFromImage();
+    EXPECT_EQ(graphics.GetSize(), C2DSize(4, 4));
+    graphics.GetRedrawRequestProvider().RemoveListener(static_cast<Core::TIArgCommand<const C2DRectangle&>*>(&redraws));
+}
+
+// Counts the renders of the stretch cache.
+class CCountingImageGraphics : public CImageGraphics
+{
+public:
+    mutable int renders = 0;
+
+protected:
+    void RenderStretchedCache() const override
+    {
+        ++renders;
+        CImageGraphics::RenderStretchedCache();
+    }
+};
+
+TEST(ImageGraphics, TheStretchCacheIsRenderedAgainOnlyAfterASizeOrImageChange)
+{
+    std::unique_ptr<CSharedImage> image(Picture(2, 1, 5, 10)); // two colours side by side
+    CCountingImageGraphics graphics;
+    graphics.SetMaskedImage(*image, nullptr);
+    graphics.SetDrawMode(CImageGraphics::kStretched);
+    graphics.SetSize(C2DSize(40, 20));
+
+    CDIBBitmap bitmap(C2DSize(40, 20), 32);
+    auto draw = [&]
+    {
+        std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+        graphics.Draw(*surface, nullptr);
+    };
+    draw();
+    EXPECT_EQ(graphics.renders, 1);
+    EXPECT_EQ(PixelWord(bitmap, 2, 2), CellColour(0));
+    EXPECT_EQ(PixelWord(bitmap, 37, 17), CellColour(1));
+    draw();
+    graphics.HitTest(C2DPoint(0, 0));
+    EXPECT_EQ(graphics.renders, 1);
+
+    graphics.SetSize(C2DSize(30, 20));
+    draw();
+    EXPECT_EQ(graphics.renders, 2);
+    graphics.SetMaskedImage(*image, nullptr);
+    graphics.HitTest(C2DPoint(0, 0));
+    EXPECT_EQ(graphics.renders, 3);
+    draw();
+    EXPECT_EQ(graphics.renders, 3);
+}
+
+// Ten frames of 64 x 64, one colour each.
+TEST(FilmStrip, AVerticalStripShowsTheFrameAtItsIndex)
+{
+    std::unique_ptr<CSharedImage> strip(Picture(1, 10, 64, 64));
+    CMultiFilmStripDrawer drawer;
+    drawer.GetCatalog().SetCount(1);
+    drawer.GetCatalog().SetMaskedImage(0, *strip, nullptr);
+    drawer.m_nFrameCount = 10;
+    drawer.UpdateSize();
+    EXPECT_EQ(drawer.GetSize(), C2DSize(64, 64));
+    drawer.SetFrame(3);
+    EXPECT_EQ(drawer.GetFrameOffset(), C2DPoint(0, 192));
+
+    CDIBBitmap bitmap(C2DSize(64, 64), 32);
+    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+    drawer.Draw(*surface, nullptr);
+    EXPECT_EQ(PixelWord(bitmap, 0, 0), CellColour(3));
+    EXPECT_EQ(PixelWord(bitmap, 63, 63), CellColour(3));
+    EXPECT_TRUE(drawer.HitTest(C2DPoint(63, 63)));
+    EXPECT_FALSE(drawer.IsTransparent());
+}
+
+TEST(FilmStrip, AHorizontalStripOffsetsAlongItsWidth)
+{
+    std::unique_ptr<CSharedImage> strip(Picture(10, 1, 32, 32));
+    CMultiFilmStripDrawer drawer;
+    drawer.GetCatalog().SetCount(1);
+    drawer.GetCatalog().SetMaskedImage(0, *strip, nullptr);
+    drawer.m_nFrameCount = 10;
+    drawer.m_nOrientation = 0;
+    drawer.UpdateSize();
+    EXPECT_EQ(drawer.GetSize(), C2DSize(32, 32));
+    drawer.SetFrame(9);
+    EXPECT_EQ(drawer.GetFrameOffset(), C2DPoint(288, 0));
+}
+
+TEST(FilmStrip, AFrameCountBelowOneCountsAsOne)
+{
+    std::unique_ptr<CSharedImage> strip(Picture(1, 4, 8, 8));
+    CMultiFilmStripDrawer drawer;
+    drawer.GetCatalog().SetCount(1);
+    drawer.GetCatalog().SetMaskedImage(0, *strip, nullptr);
+    for (int count : {0, -3})
+    {
+        drawer.m_nFrameCount = count;
+        drawer.UpdateSize();
+        EXPECT_EQ(drawer.GetSize(), C2DSize(8, 32));
+        drawer.SetFrame(count == 0 ? 1 : 0);
+        EXPECT_EQ(drawer.GetFrameOffset(), C2DPoint(0, count == 0 ? 32 : 0));
+    }
+}
+
+TEST(FilmStrip, SwitchingToAStripOfTheSameImageRaisesNoRedraw)
+{
+    std::unique_ptr<CSharedImage> a(Picture(1, 2, 8, 8));
+    std::unique_ptr<CSharedImage> b(Picture(1, 2, 8, 8));
+    CMultiFilmStripDrawer drawer;
+    drawer.GetCatalog().SetCount(3);
+    drawer.GetCatalog().SetMaskedImage(0, *a, nullptr);
+    drawer.GetCatalog().SetMaskedImage(1, *a, nullptr);
+    drawer.GetCatalog().SetMaskedImage(2, *b, nullptr);
+    CRedrawCounter redraws;
+    drawer.GetRedrawRequestProvider().AddListener(&redraws);
+    drawer.SetStrip(1);
+    EXPECT_EQ(redraws.calls, 0);
+    drawer.SetStrip(2);
+    EXPECT_EQ(redraws.calls, 1);
+    drawer.SetStrip(2);
+    EXPECT_EQ(redraws.calls, 1);
+    drawer.SetStrip(5); // an empty slot: nothing drawn or hit, transparent
+    EXPECT_EQ(redraws.calls, 2);
+    EXPECT_TRUE(drawer.IsTransparent());
+    EXPECT_FALSE(drawer.HitTest(C2DPoint(0, 0)));
+    drawer.GetRedrawRequestProvider().RemoveListener(static_cast<Core::TIArgCommand<const C2DRectangle&>*>(&redraws));
+}
+
+TEST(MultiImage, ShowsTheImageAtTheIndexAndSizesToTheLargest)
+{
+    std::unique_ptr<CSharedImage> wide(Picture(1, 1, 20, 5));
+    std::unique_ptr<CSharedImage> tall(Picture(2, 1, 3, 12));
+    CMultiImageDrawer drawer;
+    EXPECT_EQ(drawer.GetMaxImageSize(), C2DSize(0, 0));
+    drawer.GetCatalog().SetCount(2);
+    drawer.GetCatalog().SetMaskedImage(0, *wide, nullptr);
+    drawer.GetCatalog().SetAlphaImage(1, *tall, nullptr, 255);
+    drawer.UpdateSize();
+    EXPECT_EQ(drawer.GetSize(), C2DSize(20, 12));
+
+    drawer.SetIndex(1);
+    EXPECT_TRUE(drawer.IsTransparent());
+    CDIBBitmap bitmap(C2DSize(20, 12), 32);
+    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+    drawer.Draw(*surface, nullptr);
+    EXPECT_EQ(PixelWord(bitmap, 4, 11), CellColour(1));
+    EXPECT_EQ(PixelWord(bitmap, 6, 0), 0u);
+    EXPECT_TRUE(drawer.HitTest(C2DPoint(5, 11)));
+    EXPECT_FALSE(drawer.HitTest(C2DPoint(6, 0)));
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The graphic resources cache and cursors.
+
+#include "PngFixtures.h"
+
+#include "Zarvo/Graphics/Cursor.h"
+#include "Zarvo/Graphics/GraphicResources.h"
+
+#include "Platform/Graphics/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+using namespace Zarvo::Graphics;
+using Zarvo::Core::C2DPoint;
+using Zarvo::Core::C2DSize;
+using Zarvo::GUI::CCursor;
+using Zarvo::GUI::ICursor;
+using ZarvoTest::CPngWriter;
+namespace PG = Platform::Graphics;
+
+class ResourcesCache : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_image = m_folder.Write("knob.png", CPngWriter::EncodeRGBA(2, 1, {0xFFFFFFFFu, 0xFF204060u}));
+        // Transparent, half-transparent white, grey.
+        m_mask = m_folder.Write("mask.png", CPngWriter::EncodeRGBA(2, 1, {0x00FFFFFFu, 0x80FFFFFFu}));
+        m_missing = m_folder.Path("missing.png");
+    }
+
+    ZarvoTest::CScratchFolder m_folder;
+    std::string m_image, m_mask, m_missing;
+    CGraphicResourcesManager m_cache;
+};
+
+TEST_F(ResourcesCache, CallersShareOneNativeImageAndReleaseDropsOnlyUnusedEntries)
+{
+    std::unique_ptr<ISharedImage> a(m_cache.GetImage(m_image.c_str()));
+    std::unique_ptr<ISharedImage> b(m_cache.GetImage(m_image.c_str()));
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(a->GetNativeImage(), b->GetNativeImage());
+    EXPECT_EQ(a->GetReferenceCount(), 3);
+
+    a.reset();
+    m_cache.ReleaseResources(false);
+    EXPECT_EQ(b->GetReferenceCount(), 2); // still held by b, kept
+    const int opens = PG::GetImageFileOpenCount();
+    std::unique_ptr<ISharedImage> c(m_cache.GetImage(m_image.c_str()));
+    EXPECT_EQ(c->GetNativeImage(), b->GetNativeImage());
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens);
+
+    b.reset();
+    c.reset();
+    m_cache.ReleaseResources(false);
+    std::unique_ptr<ISharedImage> d(m_cache.GetImage(m_image.c_str()));
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens + 1);
+    EXPECT_EQ(d->GetReferenceCount(), 2);
+    m_cache.ReleaseResources(true);
+    EXPECT_EQ(d->GetReferenceCount(), 1);
+}
+
+TEST_F(ResourcesCache, AMissingFileIsReadOnceUntilReleasedWithAll)
+{
+    EXPECT_EQ(m_cache.GetImage(""), nullptr);
+    EXPECT_EQ(m_cache.GetImage(nullptr), nullptr);
+    const int opens = PG::GetImageFileOpenCount();
+    EXPECT_EQ(m_cache.GetImage(m_missing.c_str()), nullptr);
+    EXPECT_EQ(m_cache.GetImage(m_missing.c_str()), nullptr);
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens + 1);
+    m_cache.ReleaseResources(false);
+    EXPECT_EQ(m_cache.GetImage(m_missing.c_str()), nullptr);
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens + 1);
+    m_cache.ReleaseResources(true);
+    EXPECT_EQ(m_cache.GetImage(m_missing.c_str()), nullptr);
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens + 2);
+}
+
+TEST_F(ResourcesCache, MaskedImagesAreComposedOnceUnderTheCombinedKey)
+{
+    std::unique_ptr<ISharedImage> masked(m_cache.GetMaskedImage(m_image.c_str(), m_mask.c_str()));
+    ASSERT_TRUE(masked);
+    const std::uint32_t* pixels = PG::GetImagePixels(masked->GetNativeImage());
+    EXPECT_EQ(pixels[0], 0u);
+    EXPECT_EQ(pixels[1], 0x80102030u); // grey 128 of the premultiplied mask; colours scaled by 128/255
+
+    const int opens = PG::GetImageFileOpenCount();
+    std::unique_ptr<ISharedImage> again(m_cache.GetMaskedImage(m_image.c_str(), m_mask.c_str()));
+    EXPECT_EQ(again->GetNativeImage(), masked->GetNativeImage());
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens);
+    // The key is exactly path "<+>" mask path: GetImage reaches the same entry.
+    const std::string key = m_image + "<+>" + m_mask;
+    std::unique_ptr<ISharedImage> byKey(m_cache.GetImage(key.c_str()));
+    ASSERT_TRUE(byKey);
+    EXPECT_EQ(byKey->GetNativeImage(), masked->GetNativeImage());
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens);
+}
+
+TEST_F(ResourcesCache, WithoutAUsableMaskTheMaskedImageIsThePlainOne)
+{
+    std::unique_ptr<ISharedImage> plain(m_cache.GetImage(m_image.c_str()));
+    std::unique_ptr<ISharedImage> empty(m_cache.GetMaskedImage(m_image.c_str(), ""));
+    std::unique_ptr<ISharedImage> none(m_cache.GetMaskedImage(m_image.c_str(), nullptr));
+    std::unique_ptr<ISharedImage> missing(m_cache.GetMaskedImage(m_image.c_str(), m_missing.c_str()));
+    ASSERT_TRUE(empty && none && missing);
+    EXPECT_EQ(empty->GetNativeImage(), plain->GetNativeImage());
+    EXPECT_EQ(none->GetNativeImage(), plain->GetNativeImage());
+    EXPECT_EQ(missing->GetNativeImage(), plain->GetNativeImage());
+    // Nothing was kept under the combined key: asking for it by key reads a
+    // file of that name, which does not exist.
+    const int opens = PG::GetImageFileOpenCount();
+    const std::string key = m_image + "<+>" + m_missing;
+    EXPECT_EQ(m_cache.GetImage(key.c_str()), nullptr);
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens + 1);
+    EXPECT_EQ(m_cache.GetMaskedImage(m_missing.c_str(), m_mask.c_str()), nullptr);
+}
+
+TEST_F(ResourcesCache, AMaskBitmapIsEightBitGreyWithTransparentPartsBlack)
+{
+    std::unique_ptr<ISharedBitmap> bitmap(m_cache.GetMaskBitmap(m_mask.c_str()));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->GetBitsPerPixel(), 8);
+    EXPECT_EQ(bitmap->GetSize(), C2DSize(2, 1));
+    const auto* grey = static_cast<const unsigned char*>(bitmap->GetData());
+    EXPECT_EQ(grey[0], 0);
+    EXPECT_EQ(grey[1], 128);
+    std::unique_ptr<ISharedBitmap> again(m_cache.GetMaskBitmap(m_mask.c_str()));
+    EXPECT_EQ(again->GetNativeContext(), bitmap->GetNativeContext());
+    EXPECT_EQ(bitmap->GetReferenceCount(), 3);
+    EXPECT_EQ(m_cache.GetMaskBitmap(m_missing.c_str()), nullptr);
+    EXPECT_EQ(m_cache.GetMaskBitmap(""), nullptr);
+}
+
+TEST(Cursors, ClonesShareTheNativeCursorAndTheLastReleasesIt)
+{
+    std::unique_ptr<CCursor> cursor(CCursor::CreateSystemCursor(12));
+    ASSERT_TRUE(cursor);
+    PG::CNativeCursor* native = cursor->GetNativeCursor();
+    EXPECT_EQ(PG::GetCursorKind(native), 12);
+    PG::Retain(native);
+    std::unique_ptr<ICursor> clone(cursor->Clone());
+    cursor.reset();
+    EXPECT_EQ(clone->GetNativeCursor(), native);
+    EXPECT_EQ(PG::GetRetainCount(native), 2);
+    clone.reset();
+    EXPECT_EQ(PG::GetRetainCount(native), 1);
+    PG::Release(native);
+}
+
+TEST(Cursors, EveryKindGivesACursorAndFilesGiveNone)
+{
+    for (int kind : {0, 1, 2, 3, 7, 13, 99, -1})
+    {
+        std::unique_ptr<CCursor> cursor(CCursor::CreateSystemCursor(kind));
+        ASSERT_TRUE(cursor && cursor->GetNativeCursor());
+        const int shown = PG::GetCursorKind(cursor->GetNativeCursor());
+        EXPECT_EQ(shown, (kind == 3 || kind == 99 || kind == -1) ? 0 : kind);
+    }
+    EXPECT_EQ(CCursor::CreateCursorFromFile("/usr/share/icons/any.cur"), nullptr);
+    EXPECT_EQ(CCursor::CreateCursorFromFile(nullptr), nullptr);
+
+    CCursor cursor(nullptr);
+    EXPECT_EQ(cursor.GetNativeCursor(), nullptr);
+    cursor.SetNativeCursor(PG::CreateSystemCursor(2));
+    EXPECT_EQ(PG::GetCursorKind(cursor.GetNativeCursor()), 2);
+}
+
+} // namespace
