@@ -40,9 +40,10 @@ struct CScalarLane
     static void Quadrant(double shifted, double& swap, double& sineSign, double& cosineSign)
     {
         const std::uint64_t n = Bits(shifted);
+        const std::uint64_t sine = (n << 62) & (std::uint64_t(1) << 63);
         swap = FromBits(0 - (n & 1));
-        sineSign = FromBits((n & 2) << 62);
-        cosineSign = FromBits(((n + 1) & 2) << 62);
+        sineSign = FromBits(sine);
+        cosineSign = FromBits(sine ^ (n << 63));
     }
     static double Select(double mask, double a, double b)
     {

@@ -29,10 +29,10 @@ namespace Detail
 //   V Set(double), Add, Sub, Mul (rounded as the scalar operations are),
 //   void Quadrant(V shifted, V& swap, V& sineSign, V& cosineSign)
 //                          from the low bits of `shifted` (an integer n held
-//                          in the low mantissa bits): swap all ones where n
-//                          is odd, else zero; sineSign the sign bit where n
-//                          mod 4 is 2 or 3; cosineSign where it is 1 or 2,
-//   V Select(V mask, V a, V b)  a where mask is all ones, b where zero,
+//                          in the low mantissa bits): swap, the mask that
+//                          Select reads; sineSign the sign bit where n mod 4
+//                          is 2 or 3; cosineSign where it is 1 or 2,
+//   V Select(V swap, V a, V b)  a where n is odd, b where it is even,
 //   V Xor(V, V)            bitwise.
 //
 // Method: n := x·2/π rounded to the nearest integer; r := x − n·π/2 with π/2

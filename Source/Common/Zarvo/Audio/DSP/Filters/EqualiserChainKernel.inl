@@ -30,16 +30,17 @@ struct CAngles
     static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
     static V Div(V a, V b) { return _mm256_div_pd(a, b); }
     static V Xor(V a, V b) { return _mm256_xor_pd(a, b); }
-    static V Select(V mask, V a, V b) { return _mm256_or_pd(_mm256_and_pd(mask, a), _mm256_andnot_pd(mask, b)); }
+    // The swap mask holds n's bit 0 in its sign bit, which is all that the
+    // blend reads.
+    static V Select(V mask, V a, V b) { return _mm256_blendv_pd(b, a, mask); }
     static void Quadrant(V shifted, V& swap, V& sineSign, V& cosineSign)
     {
         const __m256i n = _mm256_castpd_si256(shifted);
-        const __m256i one = _mm256_set1_epi64x(1);
-        const __m256i two = _mm256_set1_epi64x(2);
-        swap = _mm256_castsi256_pd(_mm256_sub_epi64(_mm256_setzero_si256(), _mm256_and_si256(n, one)));
-        sineSign = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_and_si256(n, two), 62));
-        cosineSign =
-            _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_and_si256(_mm256_add_epi64(n, one), two), 62));
+        const __m256i odd = _mm256_slli_epi64(n, 63);
+        const __m256i sine = _mm256_and_si256(_mm256_slli_epi64(n, 62), _mm256_set1_epi64x(INT64_MIN));
+        swap = _mm256_castsi256_pd(odd);
+        sineSign = _mm256_castsi256_pd(sine);
+        cosineSign = _mm256_castsi256_pd(_mm256_xor_si256(sine, odd));
     }
     static V LoadFloats(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
     static V Load(const double* p) { return _mm256_loadu_pd(p); }
@@ -71,11 +72,11 @@ struct CAngles
     static void Quadrant(V shifted, V& swap, V& sineSign, V& cosineSign)
     {
         const __m128i n = _mm_castpd_si128(shifted);
-        const __m128i one = _mm_set1_epi64x(1);
-        const __m128i two = _mm_set1_epi64x(2);
-        swap = _mm_castsi128_pd(_mm_sub_epi64(_mm_setzero_si128(), _mm_and_si128(n, one)));
-        sineSign = _mm_castsi128_pd(_mm_slli_epi64(_mm_and_si128(n, two), 62));
-        cosineSign = _mm_castsi128_pd(_mm_slli_epi64(_mm_and_si128(_mm_add_epi64(n, one), two), 62));
+        const __m128i odd = _mm_slli_epi64(n, 63);
+        const __m128i sine = _mm_and_si128(_mm_slli_epi64(n, 62), _mm_set1_epi64x(INT64_MIN));
+        swap = _mm_castsi128_pd(_mm_sub_epi64(_mm_setzero_si128(), _mm_and_si128(n, _mm_set1_epi64x(1))));
+        sineSign = _mm_castsi128_pd(sine);
+        cosineSign = _mm_castsi128_pd(_mm_xor_si128(sine, odd));
     }
     static V LoadFloats(const float* p)
     {
@@ -108,9 +109,12 @@ struct CMonoChannel
     // The value of y rounded to float.
     static V Round(V y) { return static_cast<double>(static_cast<float>(y)); }
     // Zero and subnormal float results become +0 (y and h alike).
+    // (Tested through a mask, so that the compiler keeps the branch, which
+    // is almost never taken, off the recursion's critical path.)
     static void Flush(V& y, V& h)
     {
-        if (__builtin_expect(__builtin_fabs(y) < kFlushLimit, 0))
+        const __m128d magnitude = _mm_andnot_pd(_mm_set_sd(-0.0), _mm_set_sd(y));
+        if (__builtin_expect((_mm_movemask_pd(_mm_cmplt_sd(magnitude, _mm_set_sd(kFlushLimit))) & 1) != 0, 0))
         {
             y = 0.0;
             h = 0.0;
@@ -307,27 +311,27 @@ inline void Combine(CShelfRamp& value, const CShelfRamp& step)
     value.sqrtA *= step.sqrtA;
 }
 
-// The float quantities of kWidth consecutive samples of one section, in the
-// form its coefficient formulas read them.
-struct SAngleValues
+// The float quantities of one chunk of one section, in the form its
+// coefficient formulas read them, padded to whole vectors.
+struct SChunkValues
 {
-    alignas(32) float omega[CAngles::kWidth];
-    alignas(32) float first[CAngles::kWidth];  // peak: halfBandwidth; shelf: sqrtA
-    alignas(32) float second[CAngles::kWidth]; // peak: A; shelf: sqrtA x sqrtA (float)
+    alignas(32) float omega[kChainChunk];
+    alignas(32) float first[kChainChunk];  // peak: halfBandwidth; shelf: sqrtA
+    alignas(32) float second[kChainChunk]; // peak: A; shelf: sqrtA x sqrtA (float)
 };
 
-inline void Unpack(const CPeakRamp& ramp, SAngleValues& values, int u)
+inline void Unpack(const CPeakRamp& ramp, SChunkValues& values, int t)
 {
-    values.omega[u] = ramp.omega;
-    values.first[u] = ramp.halfBandwidth;
-    values.second[u] = ramp.A;
+    values.omega[t] = ramp.omega;
+    values.first[t] = ramp.halfBandwidth;
+    values.second[t] = ramp.A;
 }
 
-inline void Unpack(const CShelfRamp& ramp, SAngleValues& values, int u)
+inline void Unpack(const CShelfRamp& ramp, SChunkValues& values, int t)
 {
-    values.omega[u] = ramp.omega;
-    values.first[u] = ramp.sqrtA;
-    values.second[u] = ramp.sqrtA * ramp.sqrtA;
+    values.omega[t] = ramp.omega;
+    values.first[t] = ramp.sqrtA;
+    values.second[t] = ramp.sqrtA * ramp.sqrtA;
 }
 
 // One section's ramp over the block: sample i is computed with the values
@@ -342,10 +346,9 @@ template <class R> struct TRamp
     R held;
     int order;
     int index;
-    int n;
     int mask;
 
-    void Start(const R* records, int order_, int n_, int k)
+    void Start(const R* records, int order_, int k)
     {
         value = records[0];
         step = records[1];
@@ -353,18 +356,29 @@ template <class R> struct TRamp
         held = value;
         order = order_;
         index = 0;
-        n = n_;
         mask = (1 << k) - 1;
     }
-    // The values of the next `count` samples into lanes 0 .. count - 1 of
-    // `values`; later lanes repeat the last.
-    void Next(SAngleValues& values, int count)
+    // The values of the next `count` samples (1 to kChainChunk) into
+    // entries 0 .. count - 1 of `values`; the entries up to the next whole
+    // vector repeat the last.
+    void Next(SChunkValues& values, int count)
     {
-        for (int u = 0; u < CAngles::kWidth; ++u)
+        int t = 0;
+        if (mask == 0 && order == 2)
         {
-            Unpack(held, values, u);
-            if (u < count && index < n)
+            // The usual ramp: every sample, no step of the step.
+            for (; t < count; ++t)
             {
+                Unpack(value, values, t);
+                Combine(value, step);
+            }
+            held = value;
+        }
+        else
+        {
+            for (; t < count; ++t)
+            {
+                Unpack(held, values, t);
                 if (order > 2)
                     Combine(step, stepOfStep);
                 Combine(value, step);
@@ -372,6 +386,12 @@ template <class R> struct TRamp
                     held = value;
                 ++index;
             }
+        }
+        for (; t % CAngles::kWidth != 0; ++t)
+        {
+            values.omega[t] = values.omega[t - 1];
+            values.first[t] = values.first[t - 1];
+            values.second[t] = values.second[t - 1];
         }
     }
 };
@@ -396,17 +416,18 @@ struct SGainRamp
     }
 };
 
-// The peak's coefficients, as CPeakFilter computes them.
-inline void PeakCoefficients(const SAngleValues& values, CAngles::V (&out)[5])
+// The peak's coefficients, as CPeakFilter computes them, for the samples
+// t .. t + kWidth - 1 of a chunk.
+inline void PeakCoefficients(const SChunkValues& values, int t, CAngles::V (&out)[5])
 {
     using A = CAngles;
     using V = A::V;
     V sine;
     V cosine;
-    Algorithm::Detail::SineCosineLanes<A>(A::LoadFloats(values.omega), sine, cosine);
+    Algorithm::Detail::SineCosineLanes<A>(A::LoadFloats(values.omega + t), sine, cosine);
     const V one = A::Set(1.0);
-    const V a = A::LoadFloats(values.second);
-    const V alpha = A::Mul(A::LoadFloats(values.first), sine);
+    const V a = A::LoadFloats(values.second + t);
+    const V alpha = A::Mul(A::LoadFloats(values.first + t), sine);
     const V alphaOverA = A::Div(alpha, a);
     const V r = A::Div(one, A::Add(one, alphaOverA));
     out[0] = A::Mul(A::Add(one, A::Mul(alpha, a)), r);
@@ -417,16 +438,16 @@ inline void PeakCoefficients(const SAngleValues& values, CAngles::V (&out)[5])
 }
 
 // A shelf's coefficients, as the shelves compute them.
-template <bool High> inline void ShelfCoefficients(const SAngleValues& values, CAngles::V (&out)[5])
+template <bool High> inline void ShelfCoefficients(const SChunkValues& values, int t, CAngles::V (&out)[5])
 {
     using A = CAngles;
     using V = A::V;
     V sine;
     V cosine;
-    Algorithm::Detail::SineCosineLanes<A>(A::LoadFloats(values.omega), sine, cosine);
+    Algorithm::Detail::SineCosineLanes<A>(A::LoadFloats(values.omega + t), sine, cosine);
     const V one = A::Set(1.0);
-    const V sqrtA = A::LoadFloats(values.first);
-    const V a = A::LoadFloats(values.second);
+    const V sqrtA = A::LoadFloats(values.first + t);
+    const V a = A::LoadFloats(values.second + t);
     const V beta = A::Mul(A::Mul(sine, A::Set(1.4142135623730951)), sqrtA);
     const V ap1 = A::Add(a, one);
     const V am1 = A::Sub(a, one);
@@ -451,71 +472,86 @@ template <bool High> inline void ShelfCoefficients(const SAngleValues& values, C
     }
 }
 
-// Section s's coefficients for `values`.
-inline void SectionCoefficients(int s, const SAngleValues& values, CAngles::V (&out)[5])
+// Section S's coefficients (0 peak, 1 low shelf, 2 high shelf).
+template <int S> inline void SectionCoefficients(const SChunkValues& values, int t, CAngles::V (&out)[5])
 {
-    if (s == 0)
-        PeakCoefficients(values, out);
-    else if (s == 1)
-        ShelfCoefficients<false>(values, out);
+    if (S == 0)
+        PeakCoefficients(values, t, out);
     else
-        ShelfCoefficients<true>(values, out);
+        ShelfCoefficients<S == 2>(values, t, out);
 }
 
-// A section's ramp, per lane or shared by both lanes.
-struct SSectionRamps
+// The coefficients of `count` samples of a ramping section S into rows
+// [coefficient][sample x L + lane]: computed once for both lanes when they
+// share the ramp, else per lane. The iterations are independent, so the
+// processor overlaps several.
+template <int S, int L, class R>
+void RampCoefficients(R (&ramps)[2], bool shared, int count, double (*rows)[kChainChunk * L])
 {
-    TRamp<CPeakRamp> peak[2];
-    TRamp<CShelfRamp> shelf[2];
-
-    // The next `count` samples' values of lane l of section s.
-    void Next(int s, int l, SAngleValues& values, int count)
+    constexpr int W = CAngles::kWidth;
+    SChunkValues left;
+    SChunkValues right;
+    ramps[0].Next(left, count);
+    if (!shared)
+        ramps[1].Next(right, count);
+    for (int t = 0; t < count; t += W)
     {
-        if (s == 0)
-            peak[l].Next(values, count);
+        CAngles::V out[5];
+        SectionCoefficients<S>(left, t, out);
+        if (L == 1)
+        {
+            for (int q = 0; q < 5; ++q)
+                CAngles::Store(&rows[q][t], out[q]);
+        }
+        else if (shared)
+        {
+            for (int q = 0; q < 5; ++q)
+                CAngles::StorePairs(&rows[q][t * L], out[q], out[q]);
+        }
         else
-            shelf[l].Next(values, count);
+        {
+            CAngles::V other[5];
+            SectionCoefficients<S>(right, t, other);
+            for (int q = 0; q < 5; ++q)
+                CAngles::StorePairs(&rows[q][t * L], out[q], other[q]);
+        }
     }
-};
+}
 
-// Some section ramps, or the gain does. The coefficients of one chunk of
-// samples are computed while the recursion runs over the chunk before,
-// kWidth samples at a time between kWidth samples of recursion, so that the
-// ramp's arithmetic fills the time in which the recursion waits for its
-// previous results.
+// Some section ramps, or the gain does. Chunk by chunk: the ramps'
+// coefficients of the chunk (in loops whose iterations are independent, so
+// that their arithmetic overlaps), then the recursion over it.
 template <class C> void RunRamping(SChainBlock& block)
 {
     using V = typename C::V;
     constexpr int L = C::kLanes;
-    constexpr int W = CAngles::kWidth;
     constexpr int kChunk = kChainChunk;
     SChainLane* lanes = block.lanes;
     const int n = block.n;
 
-    // Two chunks of coefficients: [buffer][section x 5 + coefficient][sample x L + lane].
-    alignas(32) double coefficients[2][15][kChunk * L];
-    alignas(32) float gains[2][kChunk * L];
+    // [section x 5 + coefficient][sample x L + lane].
+    alignas(32) double coefficients[15][kChunk * L];
+    alignas(32) float gains[kChunk * L];
 
     // Both lanes of a section have the same order (the caller sees to it).
     bool ramping[3];
     bool shared[3];
-    SSectionRamps ramps[3];
+    TRamp<CPeakRamp> peakRamps[2] = {};
+    TRamp<CShelfRamp> lowRamps[2] = {};
+    TRamp<CShelfRamp> highRamps[2] = {};
     for (int s = 0; s < 3; ++s)
     {
         ramping[s] = lanes[0].orders[s] >= 2;
         shared[s] = L == 1 || block.shared[s];
         if (!ramping[s])
         {
-            // Steady: the section's own coefficients in both buffers.
-            for (int b = 0; b < 2; ++b)
+            // Steady: the section's own coefficients.
+            for (int q = 0; q < 5; ++q)
             {
-                for (int q = 0; q < 5; ++q)
+                for (int t = 0; t < kChunk; ++t)
                 {
-                    for (int t = 0; t < kChunk; ++t)
-                    {
-                        for (int l = 0; l < L; ++l)
-                            coefficients[b][s * 5 + q][t * L + l] = Coefficient(*lanes[l].sections[s], q);
-                    }
+                    for (int l = 0; l < L; ++l)
+                        coefficients[s * 5 + q][t * L + l] = Coefficient(*lanes[l].sections[s], q);
                 }
             }
             continue;
@@ -524,131 +560,79 @@ template <class C> void RunRamping(SChainBlock& block)
         {
             const int order = lanes[l].orders[s];
             if (s == 0)
-                ramps[s].peak[l].Start(lanes[l].peakRamps, order, n, block.k);
+                peakRamps[l].Start(lanes[l].peakRamps, order, block.k);
+            else if (s == 1)
+                lowRamps[l].Start(lanes[l].shelfRamps[0], order, block.k);
             else
-                ramps[s].shelf[l].Start(lanes[l].shelfRamps[s - 1], order, n, block.k);
+                highRamps[l].Start(lanes[l].shelfRamps[1], order, block.k);
         }
     }
     SGainRamp gainRamps[2];
-    bool gainRamping = false;
     for (int l = 0; l < L; ++l)
     {
         const float* values = lanes[l].gains;
         gainRamps[l] = {values[0], values[1], values[2], lanes[l].gainOrder};
         if (lanes[l].gainOrder < 2)
         {
-            for (int b = 0; b < 2; ++b)
-            {
-                for (int t = 0; t < kChunk; ++t)
-                    gains[b][t * L + l] = values[0];
-            }
+            for (int t = 0; t < kChunk; ++t)
+                gains[t * L + l] = values[0];
         }
-        else
-            gainRamping = true;
     }
-
-    // Group t0 .. t0 + count - 1 of a chunk into buffer b.
-    auto fill = [&](int b, int t0, int count)
-    {
-        for (int s = 0; s < 3; ++s)
-        {
-            if (!ramping[s])
-                continue;
-            SAngleValues values;
-            CAngles::V out[5];
-            ramps[s].Next(s, 0, values, count);
-            SectionCoefficients(s, values, out);
-            if (L == 1)
-            {
-                for (int q = 0; q < 5; ++q)
-                    CAngles::Store(&coefficients[b][s * 5 + q][t0], out[q]);
-            }
-            else if (shared[s])
-            {
-                for (int q = 0; q < 5; ++q)
-                    CAngles::StorePairs(&coefficients[b][s * 5 + q][t0 * L], out[q], out[q]);
-            }
-            else
-            {
-                CAngles::V right[5];
-                ramps[s].Next(s, 1, values, count);
-                SectionCoefficients(s, values, right);
-                for (int q = 0; q < 5; ++q)
-                    CAngles::StorePairs(&coefficients[b][s * 5 + q][t0 * L], out[q], right[q]);
-            }
-        }
-        if (gainRamping)
-        {
-            for (int l = 0; l < L; ++l)
-            {
-                if (gainRamps[l].order >= 2)
-                    gainRamps[l].Next(&gains[b][t0 * L + l], L, count);
-            }
-        }
-    };
 
     THistory<C> h[3];
     LoadHistories(block, h);
 
-    int first = n < kChunk ? n : kChunk;
-    for (int t0 = 0; t0 < first; t0 += W)
-        fill(0, t0, first - t0 < W ? first - t0 : W);
-    int b = 0;
     for (int start = 0; start < n; start += kChunk)
     {
         const int count = n - start < kChunk ? n - start : kChunk;
-        int nextCount = n - start - kChunk;
-        nextCount = nextCount < 0 ? 0 : (nextCount < kChunk ? nextCount : kChunk);
-        for (int t0 = 0; t0 < count; t0 += W)
+        if (ramping[0])
+            RampCoefficients<0, L>(peakRamps, shared[0], count, coefficients + 0);
+        if (ramping[1])
+            RampCoefficients<1, L>(lowRamps, shared[1], count, coefficients + 5);
+        if (ramping[2])
+            RampCoefficients<2, L>(highRamps, shared[2], count, coefficients + 10);
+        for (int l = 0; l < L; ++l)
         {
-            if (t0 < nextCount)
-                fill(1 - b, t0, nextCount - t0 < W ? nextCount - t0 : W);
-            const int t1 = t0 + W < count ? t0 + W : count;
-            const double(*c)[kChunk * L] = coefficients[b];
-            for (int t = t0; t < t1; ++t)
-            {
-                const int at = t * L;
-                V x = C::Input(lanes + 0, start + t, &gains[b][at]);
-                x = Step<C>(x, C::Load(&c[0][at]), C::Load(&c[1][at]), C::Load(&c[2][at]), C::Load(&c[3][at]),
-                            C::Load(&c[4][at]), h[0]);
-                x = Step<C>(x, C::Load(&c[5][at]), C::Load(&c[6][at]), C::Load(&c[7][at]), C::Load(&c[8][at]),
-                            C::Load(&c[9][at]), h[1]);
-                x = Step<C>(x, C::Load(&c[10][at]), C::Load(&c[11][at]), C::Load(&c[12][at]),
-                            C::Load(&c[13][at]), C::Load(&c[14][at]), h[2]);
-                C::Output(lanes, start + t, x);
-            }
+            if (gainRamps[l].order >= 2)
+                gainRamps[l].Next(&gains[l], L, count);
         }
-        b = 1 - b;
+
+        const double(*c)[kChunk * L] = coefficients;
+        for (int t = 0; t < count; ++t)
+        {
+            const int at = t * L;
+            V x = C::Input(lanes, start + t, &gains[at]);
+            x = Step<C>(x, C::Load(&c[0][at]), C::Load(&c[1][at]), C::Load(&c[2][at]), C::Load(&c[3][at]),
+                        C::Load(&c[4][at]), h[0]);
+            x = Step<C>(x, C::Load(&c[5][at]), C::Load(&c[6][at]), C::Load(&c[7][at]), C::Load(&c[8][at]),
+                        C::Load(&c[9][at]), h[1]);
+            x = Step<C>(x, C::Load(&c[10][at]), C::Load(&c[11][at]), C::Load(&c[12][at]), C::Load(&c[13][at]),
+                        C::Load(&c[14][at]), h[2]);
+            C::Output(lanes, start + t, x);
+        }
     }
     StoreHistories(block, h);
 
     // The records reached at the block's end, and the values whose
     // coefficients the sections are to hold.
-    for (int s = 0; s < 3; ++s)
-    {
-        if (!ramping[s])
-            continue;
-        for (int l = 0; l < L; ++l)
-        {
-            const int from = shared[s] ? 0 : l;
-            if (s == 0)
-            {
-                const TRamp<CPeakRamp>& ramp = ramps[s].peak[from];
-                lanes[l].peakRamps[0] = ramp.value;
-                lanes[l].peakRamps[1] = ramp.step;
-                lanes[l].peakHeld = ramp.held;
-            }
-            else
-            {
-                const TRamp<CShelfRamp>& ramp = ramps[s].shelf[from];
-                lanes[l].shelfRamps[s - 1][0] = ramp.value;
-                lanes[l].shelfRamps[s - 1][1] = ramp.step;
-                lanes[l].shelfHeld[s - 1] = ramp.held;
-            }
-        }
-    }
     for (int l = 0; l < L; ++l)
     {
+        if (ramping[0])
+        {
+            const TRamp<CPeakRamp>& ramp = peakRamps[shared[0] ? 0 : l];
+            lanes[l].peakRamps[0] = ramp.value;
+            lanes[l].peakRamps[1] = ramp.step;
+            lanes[l].peakHeld = ramp.held;
+        }
+        const TRamp<CShelfRamp>* shelves[2] = {&lowRamps[shared[1] ? 0 : l], &highRamps[shared[2] ? 0 : l]};
+        for (int s = 1; s < 3; ++s)
+        {
+            if (!ramping[s])
+                continue;
+            lanes[l].shelfRamps[s - 1][0] = shelves[s - 1]->value;
+            lanes[l].shelfRamps[s - 1][1] = shelves[s - 1]->step;
+            lanes[l].shelfHeld[s - 1] = shelves[s - 1]->held;
+        }
         if (lanes[l].gainOrder >= 2)
         {
             lanes[l].gains[0] = gainRamps[l].gain;

@@ -3,6 +3,8 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "Zarvo/Audio/DSP/Algorithm/SineCosine.h"
 #include "Zarvo/Audio/DSP/Filters/EqualiserChainBlock.h"
 
