@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Renders a short generated signal through a factory program of each plug-in
-# with the test host and prints the levels before and after.
+# Renders a short generated signal through factory programs of each plug-in
+# with the test host and prints, for each render, the levels before and
+# after and the level change in three bands (below 100 Hz, around 1 kHz,
+# above 8 kHz), so that what each program does shows in numbers.
 #
 #   tools/demo.sh [BUILD_DIR] [OUTPUT_DIR]
 #
 # BUILD_DIR defaults to ./build, OUTPUT_DIR to BUILD_DIR/demo. The WAV files
-# written there are 32-bit float.
+# written there are 32-bit float; they also serve as inputs for trying the
+# test host by hand (see the README).
 set -euo pipefail
 
 build_dir=${1:-build}
@@ -28,9 +31,10 @@ render() {
   program_name=$("$host" "$plugins/$plugin.so" --program "$program" --programs | sed -n 's/^program [0-9]*\*: "\(.*\)"$/\1/p')
   echo "== $plugin, program $program \"$program_name\", $signal -> $out_dir/$name"
   "$host" "$plugins/$plugin.so" --program "$program" --signal "$signal" --seconds 2 --amplitude 0.5 \
-    --frequency 100 --output "$out_dir/$name" | grep -E '^(input|output) '
+    --frequency 60 --bands --output "$out_dir/$name" | grep -E '^(input|output|band) '
 }
 
 render BrannelEQStereo 11 noise brannel-stereo-ultra-bass.wav
 render BrannelEQMono 3 noise brannel-mono-low-pass.wav
+render BrannelEQMono 2 noise brannel-mono-high-pass.wav
 render BrannelEQMono 1 sine brannel-mono-guitar-speaker.wav

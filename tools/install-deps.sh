@@ -14,8 +14,6 @@ packages=(
   clang libclang-rt-14-dev
 )
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 apt_opts=(-o DPkg::Lock::Timeout=600 -y -q)
 
@@ -25,14 +23,36 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# Root runs apt-get itself; anyone else goes through sudo, and without sudo
+# the script stops and names what is missing.
+SUDO=""
+need_root() {
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      SUDO="sudo"
+    else
+      echo "install-deps: $1, which needs root, and sudo is not available." >&2
+      echo "install-deps: as root, run: $2" >&2
+      exit 1
+    fi
+  fi
+}
+
 if [ "${#missing[@]}" -gt 0 ]; then
+  echo "install-deps: installing ${#missing[@]} Debian package(s): ${missing[*]}"
+  need_root "some packages are missing" "apt-get install ${missing[*]}"
   $SUDO apt-get "${apt_opts[@]}" update
   $SUDO apt-get "${apt_opts[@]}" install --no-install-recommends "${missing[@]}"
+else
+  echo "install-deps: all ${#packages[@]} Debian packages are installed; nothing is missing"
 fi
 
 # A comma-decimal locale, so the tests that check locale independence run
 # rather than skip.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  echo "install-deps: generating the de_DE.UTF-8 locale"
+  need_root "the de_DE.UTF-8 locale is missing" "localedef -i de_DE -f UTF-8 de_DE.UTF-8"
   if [ -f /etc/locale.gen ] && grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen; then
     $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     $SUDO locale-gen

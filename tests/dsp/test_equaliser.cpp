@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -148,10 +149,11 @@ TEST(Equaliser, MapsItsParametersOntoTheSections)
     EXPECT_EQ(eq->GetHighShelf().GetCurrent().omega, Omega(1000.0f * std::pow(2.0f, 1.0f)));
     EXPECT_EQ(eq->GetHighShelf().GetCurrent().sqrtA, FL::FromdB(3.0f));
 
-    // Missing values read as 0.
+    // Missing values read as 0, brought into their ranges (Frequency's
+    // lowest is 20 Hz).
     eq->SetParams(ToValues({6.0f}));
     EXPECT_EQ(eq->GetGainStage().GetGain(), FL::FromdB(6.0f));
-    EXPECT_EQ(eq->GetPeak().GetCurrent().omega, 0.0f);
+    EXPECT_EQ(eq->GetPeak().GetCurrent().omega, Omega(20.0));
 }
 
 TEST(Equaliser, KeepsTheHighShelfBelowHalfTheRateWithItsTwoMargins)
@@ -584,6 +586,58 @@ TEST(Equaliser, StaysStableAtTheEdgesOfTheFrequencyRange)
             EXPECT_TRUE(std::isfinite(peak)) << c.rate << " Hz, " << c.frequency << " Hz, " << gain << " dB";
             // Noise of 0.5 with up to 36 dB of boost stays bounded.
             EXPECT_LT(peak, 100.0f) << c.rate << " Hz, " << c.frequency << " Hz, " << gain << " dB";
+        }
+    }
+}
+
+TEST(Equaliser, BringsValuesOutsideTheRangesIntoThemBeforeComputingCoefficients)
+{
+    // Values that no section can take (a negative frequency or bandwidth, a
+    // gain of 1e30 dB), set directly and reached by a ramp: the equaliser
+    // acts as if given the nearest edge (the default for NaN).
+    const std::vector<float> lows = {-40.0f, 20.0f, 0.01f, -40.0f, -40.0f, -40.0f};
+    const std::vector<float> highs = {40.0f, 22000.0f, 5.0f, 40.0f, 40.0f, 40.0f};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int p = 0; p < CBrannelEQ::kParamCount; ++p)
+    {
+        struct SCase
+        {
+            float value;
+            float edge;
+        };
+        const SCase cases[] = {
+            {-1e30f, lows[p]},           {lows[p] - 1.0f, lows[p]}, {-lows[p] - 100.0f, lows[p]},
+            {highs[p] * 2.0f, highs[p]}, {1e30f, highs[p]},         {nan, Defaults()[p]}};
+        for (const SCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "parameter " << p << " = " << c.value);
+            std::vector<float> outside = Defaults();
+            std::vector<float> edge = Defaults();
+            outside[p] = c.value;
+            edge[p] = c.edge;
+            const Signal in = Noise(1024, 40);
+
+            auto direct = Made(outside);
+            auto reference = Made(edge);
+            const Signal out = RunMono(*direct, in);
+            EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return std::isfinite(x); }));
+            EXPECT_TRUE(SameSignal(out, RunMono(*reference, in)));
+
+            // A ramp from the defaults to the value, then a block at rest.
+            auto ramped = Made(Defaults());
+            auto rampedReference = Made(Defaults());
+            Signal rampOut = RunMono(*ramped, in, RampTo(Defaults(), outside, 1024).get());
+            Signal rampReference = RunMono(*rampedReference, in, RampTo(Defaults(), edge, 1024).get());
+            const Signal restOut = RunMono(*ramped, in);
+            const Signal restReference = RunMono(*rampedReference, in);
+            rampOut.insert(rampOut.end(), restOut.begin(), restOut.end());
+            rampReference.insert(rampReference.end(), restReference.begin(), restReference.end());
+            const float peak = Peak(rampReference);
+            for (size_t i = 0; i < rampOut.size(); ++i)
+            {
+                ASSERT_TRUE(std::isfinite(rampOut[i])) << i;
+                ASSERT_NEAR(rampOut[i], rampReference[i], 1e-4f * std::max(peak, 1.0f)) << i;
+            }
         }
     }
 }

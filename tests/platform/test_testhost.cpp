@@ -6,12 +6,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
 
+#include "../support/CommandSupport.h"
 #include "GainEffect.h"
 #include "TestHost/Audio.h"
 #include "TestHost/Host.h"
@@ -126,25 +128,8 @@ void set16(std::vector<uint8_t>& bytes, size_t at, uint16_t v)
     bytes[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-// Runs a command; its standard output and error together, and its exit code.
-int runCommand(const std::string& command, std::string& output)
-{
-    output.clear();
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return -1;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
+using ZarvoTest::RunCommand;
+using ZarvoTest::ShellQuoted;
 
 } // namespace
 
@@ -203,6 +188,34 @@ TEST(TestHostSignals, LevelsCanBeMeasuredOverAStretch)
     EXPECT_EQ(MeasureLevels(audio, 0, 7)[0].peak, 0.0);
     EXPECT_NEAR(MeasureLevels(audio, 5, -1)[0].peak, 0.8, 1e-6);
     EXPECT_EQ(MeasureLevels(audio, 20, 5)[0].rms, 0.0);
+}
+
+TEST(TestHostSignals, BandLevelsKeepTheirBandAndRejectTheOthers)
+{
+    // A sine in each band: its own band passes it nearly whole (the RMS of
+    // a sine of peak 0.5), the other two reject it by 24 dB at least.
+    const std::vector<Band>& bands = ListeningBands();
+    ASSERT_EQ(bands.size(), 3u);
+    const double frequencies[3] = {40.0, 1000.0, 14000.0};
+    for (size_t b = 0; b < 3; ++b)
+    {
+        SignalSpec signalSpec;
+        signalSpec.kind = SignalKind::Sine;
+        signalSpec.channels = 2;
+        signalSpec.frequency = frequencies[b];
+        signalSpec.frames = 44100;
+        const AudioData sine = GenerateSignal(signalSpec);
+        for (size_t other = 0; other < 3; ++other)
+        {
+            const double level = ToDecibels(BandLevel(sine, bands[other]));
+            if (other == b)
+                EXPECT_NEAR(level, ToDecibels(0.5 / std::sqrt(2.0)), 1.0) << bands[other].name;
+            else
+                EXPECT_LT(level, ToDecibels(0.5 / std::sqrt(2.0)) - 24.0)
+                    << frequencies[b] << " in " << bands[other].name;
+        }
+    }
+    EXPECT_EQ(BandLevel(AudioData(), bands[0]), 0.0);
 }
 
 TEST(TestHostWav, FloatFilesRoundTripExactly)
@@ -596,10 +609,10 @@ TEST(TestHostTool, RendersASignalAndSavesAChunk)
     const std::string wav = folder.File("out.wav");
     const std::string chunk = folder.File("bank.chunk");
     std::string output;
-    const int code = runCommand(quoted(ZARVO_TESTHOST_TOOL) + " " + quoted(ZARVO_GAIN_PLUGIN) +
+    const int code = RunCommand(ShellQuoted(ZARVO_TESTHOST_TOOL) + " " + ShellQuoted(ZARVO_GAIN_PLUGIN) +
                                     " --info --params --programs --set 0=0.5 --signal sine --seconds 0.05"
                                     " --rate 48000 --block 100 --output " +
-                                    quoted(wav) + " --save-chunk " + quoted(chunk) + " --calls",
+                                    ShellQuoted(wav) + " --save-chunk " + ShellQuoted(chunk) + " --calls",
                                 output);
     ASSERT_EQ(code, 0) << output;
     EXPECT_NE(output.find("unique ID      0x74476e31 'tGn1'"), std::string::npos) << output;
@@ -621,8 +634,8 @@ TEST(TestHostTool, RendersASignalAndSavesAChunk)
 
     // The saved chunk restores the gain of a fresh run; the input file is read.
     const std::string again = folder.File("again.wav");
-    ASSERT_EQ(runCommand(quoted(ZARVO_TESTHOST_TOOL) + " " + quoted(ZARVO_GAIN_PLUGIN) + " --load-chunk " +
-                             quoted(chunk) + " --input " + quoted(wav) + " --output " + quoted(again),
+    ASSERT_EQ(RunCommand(ShellQuoted(ZARVO_TESTHOST_TOOL) + " " + ShellQuoted(ZARVO_GAIN_PLUGIN) + " --load-chunk " +
+                             ShellQuoted(chunk) + " --input " + ShellQuoted(wav) + " --output " + ShellQuoted(again),
                          output),
               0)
         << output;
@@ -633,11 +646,11 @@ TEST(TestHostTool, RendersASignalAndSavesAChunk)
 TEST(TestHostTool, BadCommandLinesAndFilesFailWithAMessage)
 {
     TempFolder folder;
-    const std::string tool = quoted(ZARVO_TESTHOST_TOOL);
-    const std::string plugin = quoted(ZARVO_GAIN_PLUGIN);
+    const std::string tool = ShellQuoted(ZARVO_TESTHOST_TOOL);
+    const std::string plugin = ShellQuoted(ZARVO_GAIN_PLUGIN);
     std::string output;
 
-    EXPECT_EQ(runCommand(tool + " --help", output), 0);
+    EXPECT_EQ(RunCommand(tool + " --help", output), 0);
     EXPECT_NE(output.find("usage:"), std::string::npos);
 
     struct Case
@@ -660,12 +673,58 @@ TEST(TestHostTool, BadCommandLinesAndFilesFailWithAMessage)
         {plugin + " --output x.wav", 2, "--output needs"},
         {plugin + " --bogus", 2, "unknown option"},
         {"/nonexistent/plugin.so", 1, "cannot load"},
-        {plugin + " --input " + quoted(junk), 1, "junk.wav"},
-        {plugin + " --load-chunk " + quoted(folder.File("missing.chunk")), 1, "missing.chunk"},
+        {plugin + " --input " + ShellQuoted(junk), 1, "junk.wav"},
+        {plugin + " --load-chunk " + ShellQuoted(folder.File("missing.chunk")), 1, "missing.chunk"},
+        // Numbers the loaded effect does not have name the valid range.
+        {plugin + " --set 1=0.5", 2, "--set 1: the effect's parameters are 0 .. 0"},
+        {plugin + " --set -1=0.5", 2, "--set -1: the effect's parameters are 0 .. 0"},
+        {plugin + " --program 2", 2, "--program 2: the effect's programs are 0 .. 1"},
+        {plugin + " --rate 0", 2, "--rate must be a positive whole number"},
+        {plugin + " --rate -48000", 2, "--rate must be a positive whole number"},
+        // An output that cannot be written fails before any rendering.
+        {plugin + " --signal noise --output /nonexistent/folder/out.wav", 1, "cannot create"},
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(runCommand(tool + " " + c.arguments, output), c.code) << c.arguments << "\n" << output;
+        EXPECT_EQ(RunCommand(tool + " " + c.arguments, output), c.code) << c.arguments << "\n" << output;
         EXPECT_NE(output.find(c.message), std::string::npos) << c.arguments << "\n" << output;
     }
+}
+
+TEST(TestHostTool, SaysWhatItDoesWithTheInput)
+{
+    TempFolder folder;
+    const std::string tool = ShellQuoted(ZARVO_TESTHOST_TOOL);
+    const std::string plugin = ShellQuoted(ZARVO_GAIN_PLUGIN);
+    std::string output;
+
+    // Three channels into the two-channel effect at 48 kHz, with one
+    // infinite sample: the third channel is named as dropped, the level is
+    // +inf, and another rate than the file's is refused with both named.
+    SignalSpec signalSpec;
+    signalSpec.kind = SignalKind::Noise;
+    signalSpec.channels = 3;
+    signalSpec.sampleRate = 48000.0;
+    signalSpec.frames = 480;
+    AudioData audio = GenerateSignal(signalSpec);
+    audio.channels[0][10] = std::numeric_limits<float>::infinity();
+    const std::string wav = folder.File("three.wav");
+    std::string error;
+    ASSERT_TRUE(WriteWavFile(wav, audio, error)) << error;
+
+    EXPECT_EQ(RunCommand(tool + " " + plugin + " --input " + ShellQuoted(wav) + " --rate 44100", output), 2);
+    EXPECT_NE(output.find("48000 Hz, not the 44100 Hz of --rate"), std::string::npos) << output;
+    EXPECT_EQ(output.find("output channel"), std::string::npos) << output;
+
+    EXPECT_EQ(RunCommand(tool + " " + plugin + " --input " + ShellQuoted(wav) + " --rate 48000", output), 0)
+        << output;
+    EXPECT_NE(output.find("the effect takes 2 input channels; input channel 2 is dropped"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("input  channel 0: peak +inf dBFS"), std::string::npos) << output;
+
+    // A plug-in named without a folder is loaded from the current folder.
+    const std::string copy = folder.File("gain.so");
+    std::filesystem::copy_file(ZARVO_GAIN_PLUGIN, copy);
+    EXPECT_EQ(RunCommand("cd '" + folder.path + "' && " + tool + " gain.so --info", output), 0) << output;
+    EXPECT_NE(output.find("unique ID      0x74476e31"), std::string::npos) << output;
 }

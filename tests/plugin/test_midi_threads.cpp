@@ -50,6 +50,7 @@ TEST(LastMessageThreads, AnAudioThreadWritesWhileProxiesTickAndListenersComeAndG
     CMIDICCMessage last;
     CManualTimerProvider timers;
     std::atomic<bool> audioDone{false};
+    std::atomic<bool> editorReady{false};
     std::atomic<int> brokenReadings{0};
 
     // The editor's thread: the proxy and its timer live here; extra proxies
@@ -61,6 +62,7 @@ TEST(LastMessageThreads, AnAudioThreadWritesWhileProxiesTickAndListenersComeAndG
             CConstMIDICCMessageTimerProxy proxy(&last, &timers);
             CActionCommand listener([&] { ++announcements; });
             proxy.GetChangedEvent().AddListener(&listener);
+            editorReady.store(true);
             while (!audioDone.load())
             {
                 auto passing = std::make_unique<CConstMIDICCMessageTimerProxy>(&last, &timers);
@@ -97,6 +99,10 @@ TEST(LastMessageThreads, AnAudioThreadWritesWhileProxiesTickAndListenersComeAndG
     std::thread audio(
         [&]
         {
+            // The writes begin once the proxy exists, so that it sees some
+            // of them however the threads are scheduled.
+            while (!editorReady.load())
+                std::this_thread::yield();
             CMIDICCMessage received;
             for (int i = 1; i <= kWrites; ++i)
             {

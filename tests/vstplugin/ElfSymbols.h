@@ -1,7 +1,8 @@
 #pragma once
 
 // Reads the dynamic symbol table of a 64-bit ELF shared object, as the
-// dynamic loader sees it: the symbols that the library defines and exports.
+// dynamic loader sees it (the symbols that the library defines and
+// exports), and the names of its sections.
 
 #include <elf.h>
 
@@ -13,13 +14,13 @@
 namespace ZarvoTest
 {
 
-// The names of the symbols that `path` defines with global or weak binding
-// and default or protected visibility. False with `error` when the file is
-// not a readable 64-bit ELF object with a dynamic symbol table.
-inline bool ReadExportedSymbols(const std::string& path, std::vector<std::string>& names, std::string& error)
+// The bytes, header and section headers of a 64-bit ELF object. False with
+// `error` when the file is not a readable 64-bit ELF object.
+inline bool ReadElf(const std::string& path, std::vector<char>& bytes, Elf64_Ehdr& header,
+                    std::vector<Elf64_Shdr>& sections, std::string& error)
 {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
-    std::vector<char> bytes(file ? static_cast<size_t>(file.tellg()) : 0);
+    bytes.assign(file ? static_cast<size_t>(file.tellg()) : 0, '\0');
     file.seekg(0);
     if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         bytes.clear();
@@ -28,7 +29,6 @@ inline bool ReadExportedSymbols(const std::string& path, std::vector<std::string
         error = "cannot read " + path;
         return false;
     }
-    Elf64_Ehdr header;
     std::memcpy(&header, bytes.data(), sizeof header);
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
         header.e_shentsize != sizeof(Elf64_Shdr) ||
@@ -37,8 +37,21 @@ inline bool ReadExportedSymbols(const std::string& path, std::vector<std::string
         error = path + " is not a 64-bit ELF object";
         return false;
     }
-    std::vector<Elf64_Shdr> sections(header.e_shnum);
+    sections.resize(header.e_shnum);
     std::memcpy(sections.data(), bytes.data() + header.e_shoff, header.e_shnum * sizeof(Elf64_Shdr));
+    return true;
+}
+
+// The names of the symbols that `path` defines with global or weak binding
+// and default or protected visibility. False with `error` when the file is
+// not a readable 64-bit ELF object with a dynamic symbol table.
+inline bool ReadExportedSymbols(const std::string& path, std::vector<std::string>& names, std::string& error)
+{
+    std::vector<char> bytes;
+    Elf64_Ehdr header;
+    std::vector<Elf64_Shdr> sections;
+    if (!ReadElf(path, bytes, header, sections, error))
+        return false;
     for (const Elf64_Shdr& section : sections)
     {
         if (section.sh_type != SHT_DYNSYM || section.sh_link >= sections.size())
@@ -64,6 +77,35 @@ inline bool ReadExportedSymbols(const std::string& path, std::vector<std::string
     }
     error = path + " has no dynamic symbol table";
     return false;
+}
+
+// The names of the sections of a 64-bit ELF object. False with `error`
+// when the file is not a readable 64-bit ELF object.
+inline bool ReadSectionNames(const std::string& path, std::vector<std::string>& names, std::string& error)
+{
+    std::vector<char> bytes;
+    Elf64_Ehdr header;
+    std::vector<Elf64_Shdr> sections;
+    if (!ReadElf(path, bytes, header, sections, error))
+        return false;
+    if (header.e_shstrndx >= sections.size())
+    {
+        error = path + " has no section name table";
+        return false;
+    }
+    const Elf64_Shdr& strings = sections[header.e_shstrndx];
+    if (strings.sh_offset + strings.sh_size > bytes.size())
+    {
+        error = path + " has a broken section name table";
+        return false;
+    }
+    for (const Elf64_Shdr& section : sections)
+        if (section.sh_name < strings.sh_size)
+        {
+            const char* name = bytes.data() + strings.sh_offset + section.sh_name;
+            names.emplace_back(name, strnlen(name, strings.sh_size - section.sh_name));
+        }
+    return true;
 }
 
 } // namespace ZarvoTest

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -566,6 +567,75 @@ TEST(HostMisuse, StoredValuesOutsideTheirRangesAreBroughtIntoRange)
         const AudioData output = RenderStream(*effect, ProbeSignal(product.channels), 256);
         EXPECT_TRUE(AllFinite(output));
         ExpectProcessingIntact(*effect, product);
+    }
+}
+
+TEST(HostMisuse, HostValuesOutsideZeroToOneActAsTheNearestEdge)
+{
+    // Each value is set on every parameter of one instance, and its nearest
+    // edge on another: once before the stream starts, and again (after a
+    // move to the middle) between two blocks, so that the equaliser also
+    // ramps towards it. The two outputs must be the same, block for block.
+    struct SCase
+    {
+        float value;
+        float edge;
+    };
+    const SCase cases[] = {{-1.0f, 0.0f}, {-0.01f, 0.0f}, {1.5f, 1.0f}, {2.0f, 1.0f}, {1e30f, 1.0f}};
+    const int kBlock = 256;
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+        const AudioData input = ProbeSignal(product.channels);
+        std::unique_ptr<Effect> probe = LoadPlugin(host, plugin);
+        ASSERT_TRUE(probe);
+        const int32_t params = probe->ParameterCount();
+        probe.reset();
+        for (int32_t index = 0; index < params; ++index)
+            for (const SCase& c : cases)
+            {
+                SCOPED_TRACE(testing::Message() << "parameter " << index << " = " << c.value);
+                auto render = [&](float value, float& seen)
+                {
+                    std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+                    if (!effect)
+                        return AudioData();
+                    effect->SetParameter(index, value);
+                    seen = effect->GetParameter(index);
+                    TestHost::RenderOptions options;
+                    options.blockSize = kBlock;
+                    options.beforeBlock = [&](Effect& e, int64_t frame)
+                    {
+                        if (frame == 4 * kBlock)
+                            e.SetParameter(index, 0.5f);
+                        else if (frame == 6 * kBlock)
+                            e.SetParameter(index, value);
+                    };
+                    AudioData output;
+                    std::string error;
+                    EXPECT_TRUE(effect->Render(input, options, output, error)) << error;
+                    return output;
+                };
+                float seenOutside = -1.0f;
+                float seenEdge = -1.0f;
+                const AudioData outside = render(c.value, seenOutside);
+                const AudioData edge = render(c.edge, seenEdge);
+                EXPECT_EQ(seenOutside, c.edge) << "getParameter answers the value in use";
+                EXPECT_EQ(seenEdge, c.edge);
+                ASSERT_EQ(outside.channels.size(), edge.channels.size());
+                EXPECT_TRUE(AllFinite(outside));
+                for (size_t ch = 0; ch < outside.channels.size(); ++ch)
+                    for (size_t start = 0; start < outside.channels[ch].size(); start += kBlock)
+                    {
+                        const size_t end = std::min(start + kBlock, outside.channels[ch].size());
+                        ASSERT_TRUE(std::equal(outside.channels[ch].begin() + start,
+                                               outside.channels[ch].begin() + end,
+                                               edge.channels[ch].begin() + start))
+                            << "channel " << ch << ", block from frame " << start;
+                    }
+            }
     }
 }
 

@@ -34,21 +34,28 @@ listings, processing, --save-chunk, --calls, close.
   --load-chunk FILE      hand the contents of FILE to the effect as a chunk
   --save-chunk FILE      write the effect's chunk into FILE
   --program-chunk        chunks are program chunks (default: bank chunks)
-  --set N=V              set parameter N to the normalised value V (repeatable)
+  --set N=V              set parameter N to the normalised value V (repeatable;
+                         the effect takes values outside 0..1 as the nearest edge)
   --input FILE.wav       process a WAV file (16-bit PCM or 32-bit float)
   --signal KIND          process a generated signal: sine, noise, impulse, silence
   --seconds S            length of the generated signal (default 1)
   --frequency HZ         frequency of the sine (default 1000)
   --amplitude A          peak amplitude of the generated signal (default 0.5)
   --channels C           channels of the generated signal (default: the effect's inputs)
-  --rate HZ              sample rate (default: the input file's, else 44100)
+  --rate HZ              sample rate (default: the input file's, else 44100);
+                         an input file must have this rate (it is not resampled)
   --block N              block size (default 512)
   --call KIND            replacing, inplace or accumulating (default replacing)
   --output FILE.wav      write the processed audio (32-bit float)
+  --bands                also print the RMS level of input and output in three
+                         bands (below 100 Hz, 700 .. 1400 Hz, above 8 kHz)
   --calls                print every call the plug-in made to the host, with its thread
   --help                 print this text
 
 Processing prints the peak and RMS level of every input and output channel.
+An input with fewer channels than the effect takes repeats its last channel;
+channels beyond the effect's inputs are dropped (the host says which).
+Exit codes: 0 success, 1 a failure while running, 2 a bad command line.
 )";
 
 // Numbers on the command line and in the output use the "C" conventions,
@@ -78,7 +85,25 @@ std::string fixed(double value, int decimals)
 std::string decibels(double linear)
 {
     const double db = TestHost::ToDecibels(linear);
-    return std::isinf(db) ? std::string("-inf") : fixed(db, 2);
+    if (std::isnan(db))
+        return "nan";
+    if (std::isinf(db))
+        return db > 0.0 ? "+inf" : "-inf";
+    return fixed(db, 2);
+}
+
+// "1 channel", "2 channels".
+std::string count(int64_t n, const char* noun)
+{
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+// A path as dlopen should take it: a bare file name is looked up on the
+// library search path, not in the current folder, which is not what a user
+// who names a file in the current folder means.
+std::string pluginPath(const std::string& path)
+{
+    return path.find('/') == std::string::npos ? "./" + path : path;
 }
 
 std::string fourChars(int32_t id)
@@ -144,6 +169,7 @@ struct Options
     bool params = false;
     bool programs = false;
     bool calls = false;
+    bool bands = false;
     bool programChunk = false;
     int64_t program = -1;
     bool setProgram = false;
@@ -157,7 +183,8 @@ struct Options
     double frequency = 1000.0;
     double amplitude = 0.5;
     int64_t channels = 0; // 0: the effect's inputs
-    double rate = 0.0;    // 0: the input's, else 44100
+    double rate = 0.0;    // when not given: the input's, else 44100
+    bool rateGiven = false;
     int64_t block = 512;
     TestHost::ProcessCall call = TestHost::ProcessCall::Replacing;
     std::string output;
@@ -215,6 +242,8 @@ bool parseArguments(int argc, char** argv, Options& options, std::string& error,
             options.programs = true;
         else if (arg == "--calls")
             options.calls = true;
+        else if (arg == "--bands")
+            options.bands = true;
         else if (arg == "--program-chunk")
             options.programChunk = true;
         else if (arg == "--program")
@@ -293,6 +322,7 @@ bool parseArguments(int argc, char** argv, Options& options, std::string& error,
         {
             if (!number(options.rate))
                 return false;
+            options.rateGiven = true;
         }
         else if (arg == "--block")
         {
@@ -344,7 +374,7 @@ bool parseArguments(int argc, char** argv, Options& options, std::string& error,
         error = "--block must lie in 1 .. 1048576";
         return false;
     }
-    if (options.rate != 0.0 &&
+    if (options.rateGiven &&
         (options.rate < 1.0 || options.rate > 4294967295.0 || options.rate != std::floor(options.rate)))
     {
         error = "--rate must be a positive whole number";
@@ -443,7 +473,7 @@ int run(const Options& options)
     std::ostream& out = std::cout;
     TestHost::Host host;
     std::string error;
-    std::unique_ptr<TestHost::Effect> effect = host.Load(options.plugin, error);
+    std::unique_ptr<TestHost::Effect> effect = host.Load(pluginPath(options.plugin), error);
     if (!effect)
     {
         std::cerr << "zarvo-testhost: " << error << "\n";
@@ -461,8 +491,44 @@ int run(const Options& options)
         std::cerr << "zarvo-testhost: " << error << "\n";
         return 1;
     }
+    if (!options.input.empty() && options.rateGiven && options.rate != input.sampleRate)
+    {
+        std::cerr << "zarvo-testhost: '" << options.input << "' has a sample rate of "
+                  << fixed(input.sampleRate, 0) << " Hz, not the " << fixed(options.rate, 0)
+                  << " Hz of --rate; the test host does not resample (leave --rate out to use the file's)\n";
+        return 2;
+    }
     const double rate =
-        options.rate != 0.0 ? options.rate : (options.input.empty() ? 44100.0 : input.sampleRate);
+        options.rateGiven ? options.rate : (options.input.empty() ? 44100.0 : input.sampleRate);
+
+    // Numbers that only the loaded effect can check.
+    const int32_t parameterCount = effect->ParameterCount();
+    for (const auto& set : options.sets)
+        if (set.first < 0 || set.first >= parameterCount)
+        {
+            std::cerr << "zarvo-testhost: --set " << set.first << ": the effect's parameters are 0 .. "
+                      << parameterCount - 1 << "\n";
+            return 2;
+        }
+    if (options.setProgram && (options.program < 0 || options.program >= effect->ProgramCount()))
+    {
+        std::cerr << "zarvo-testhost: --program " << options.program << ": the effect's programs are 0 .. "
+                  << effect->ProgramCount() - 1 << "\n";
+        return 2;
+    }
+
+    // The output file is created before any work, so that a path that
+    // cannot be written fails at once rather than after the rendering.
+    if (!options.output.empty())
+    {
+        FILE* file = std::fopen(options.output.c_str(), "wb");
+        if (!file)
+        {
+            std::cerr << "zarvo-testhost: cannot create '" << options.output << "'\n";
+            return 1;
+        }
+        std::fclose(file);
+    }
 
     effect->Open();
     effect->SetSampleRate(static_cast<float>(rate));
@@ -508,6 +574,18 @@ int run(const Options& options)
             input = TestHost::GenerateSignal(signalSpec);
         }
         input.sampleRate = rate;
+        const int effectInputs = std::max(effect->Record()->numInputs, 0);
+        if (input.ChannelCount() > effectInputs)
+        {
+            const int first = effectInputs;
+            const int last = input.ChannelCount() - 1;
+            std::cerr << "zarvo-testhost: the effect takes " << count(effectInputs, "input channel")
+                      << "; input "
+                      << (first == last
+                              ? "channel " + std::to_string(first) + " is"
+                              : "channels " + std::to_string(first) + " .. " + std::to_string(last) + " are")
+                      << " dropped\n";
+        }
         TestHost::RenderOptions render;
         render.blockSize = static_cast<int32_t>(options.block);
         render.call = options.call;
@@ -519,6 +597,18 @@ int run(const Options& options)
         }
         printLevels(out, "input ", input);
         printLevels(out, "output", output);
+        if (options.bands)
+            for (const TestHost::Band& band : TestHost::ListeningBands())
+            {
+                const double before = TestHost::BandLevel(input, band);
+                const double after = TestHost::BandLevel(output, band);
+                const double change = TestHost::ToDecibels(after) - TestHost::ToDecibels(before);
+                out << "band " << band.name << ": input RMS " << decibels(before) << " dBFS, output RMS "
+                    << decibels(after) << " dBFS, change "
+                    << (std::isfinite(change) ? (change >= 0.0 ? "+" : "") + fixed(change, 2)
+                                              : std::string("n/a"))
+                    << " dB\n";
+            }
         if (!options.output.empty())
         {
             if (!TestHost::WriteWavFile(options.output, output, error))
@@ -527,8 +617,8 @@ int run(const Options& options)
                 status = 1;
             }
             else
-                out << "wrote " << output.FrameCount() << " frames of " << output.ChannelCount()
-                    << " channels to " << options.output << "\n";
+                out << "wrote " << count(output.FrameCount(), "frame") << " of "
+                    << count(output.ChannelCount(), "channel") << " to " << options.output << "\n";
         }
     }
 

@@ -144,8 +144,8 @@ double RingDownSamples(const CBiquadSection& s)
 } // namespace
 
 CBrannelEQ::CBrannelEQ()
-    : m_sectionValues(3), m_chainGain(4, 0), m_chainGaindB(2, 0), m_chainPhase(4, 0), m_bParamsChanged(false),
-      m_processing(kFused)
+    : m_sectionValues(3), m_valuesInRange(kParamCount), m_variationsInRange(3, kParamCount),
+      m_chainGain(4, 0), m_chainGaindB(2, 0), m_chainPhase(4, 0), m_bParamsChanged(false), m_processing(kFused)
 {
     // Room for three entries of three values, the most any section reads.
     SetSectionVariationsSize(3, 3);
@@ -159,9 +159,9 @@ CBrannelEQ::CBrannelEQ()
 
 CBrannelEQ::CBrannelEQ(const CBrannelEQ& other)
     : IFilter(), CBaseCoreDSPFilter(other), m_gain(other.m_gain), m_lowShelf(other.m_lowShelf),
-      m_peak(other.m_peak), m_highShelf(other.m_highShelf), m_sectionValues(3), m_chainGain(4, 0),
-      m_chainGaindB(2, 0), m_chainPhase(4, 0), m_bParamsChanged(other.m_bParamsChanged),
-      m_processing(other.m_processing)
+      m_peak(other.m_peak), m_highShelf(other.m_highShelf), m_sectionValues(3), m_valuesInRange(kParamCount),
+      m_variationsInRange(3, kParamCount), m_chainGain(4, 0), m_chainGaindB(2, 0), m_chainPhase(4, 0),
+      m_bParamsChanged(other.m_bParamsChanged), m_processing(other.m_processing)
 {
     SetSectionVariationsSize(3, 3);
     SetSectionVariationsSize(0, 0);
@@ -226,9 +226,10 @@ void CBrannelEQ::Init(const IConstParamsValues* setupValues, bool resetParams, d
     CBaseCoreDSPFilter::Init(setupValues, resetParams, sampleRate);
 }
 
-void CBrannelEQ::SetParams(const IConstParamsValues& values)
+void CBrannelEQ::SetParams(const IConstParamsValues& rawValues)
 {
     m_bParamsChanged = true;
+    const IConstParamsValues& values = ValuesInRange(rawValues);
     ComputeGainParams(values, m_sectionValues);
     m_gain.SetParams(m_sectionValues);
     ComputePeakParams(values, m_sectionValues);
@@ -295,8 +296,10 @@ void CBrannelEQ::SetSectionVariationsSize(int count, int values)
         entries[i].SetSize(values, false);
 }
 
-template <class Visit> void CBrannelEQ::ForEachSection(const IParamsVariations* variations, int n, Visit visit)
+template <class Visit>
+void CBrannelEQ::ForEachSection(const IParamsVariations* rawVariations, int n, Visit visit)
 {
+    const IParamsVariations* variations = VariationsInRange(rawVariations, n);
     const int k = variations != nullptr ? variations->GetCount() : 0;
 
     // Gain stage: the pre-gain entries as they are.
@@ -508,20 +511,72 @@ float CBrannelEQ::LimitBelowNyquist(float frequency, double margin, bool& limite
     return limited ? static_cast<float>(nyquist - margin) : frequency;
 }
 
-void CBrannelEQ::EstimateEnd(const IParamsVariations& variations, int n, float& frequency, float& bandwidth)
+float CBrannelEQ::EstimateEnd(const IParamsVariations& variations, int n, int index)
 {
     const int k = variations.GetCount();
     const float length = static_cast<float>(n);
-    frequency = Value(variations.Get(0), kFrequency);
-    bandwidth = Value(variations.Get(0), kBandwidth);
+    float end = Value(variations.Get(0), index);
     float power = 1.0f;
     for (int i = 1; i < k; ++i)
     {
         power *= length;
-        const float order = static_cast<float>(i);
-        frequency += Value(variations.Get(i), kFrequency) * power / order;
-        bandwidth += Value(variations.Get(i), kBandwidth) * power / order;
+        end += Value(variations.Get(i), index) * power / static_cast<float>(i);
     }
+    return end;
+}
+
+void CBrannelEQ::EstimateEnd(const IParamsVariations& variations, int n, float& frequency, float& bandwidth)
+{
+    frequency = EstimateEnd(variations, n, kFrequency);
+    bandwidth = EstimateEnd(variations, n, kBandwidth);
+}
+
+const IConstParamsValues& CBrannelEQ::ValuesInRange(const IConstParamsValues& values)
+{
+    for (int i = 0; i < kParamCount; ++i)
+        m_valuesInRange.SetValue(i,
+                                 DataModel::Objects::ValueInRange(g_paramInfos.GetAt(i), Value(values, i)));
+    return m_valuesInRange;
+}
+
+const IParamsVariations* CBrannelEQ::VariationsInRange(const IParamsVariations* variations, int n)
+{
+    const int k = variations != nullptr ? variations->GetCount() : 0;
+    if (k == 0)
+        return variations;
+    SetVariationsInRangeSize(k);
+    for (int i = 0; i < k; ++i)
+    {
+        CDynamicParamsValues& entry = m_variationsInRange.GetEntry(i);
+        for (int p = 0; p < kParamCount; ++p)
+            entry.SetValue(p, Value(variations->Get(i), p));
+    }
+    CDynamicParamsValues& first = m_variationsInRange.GetEntry(0);
+    for (int p = 0; p < kParamCount; ++p)
+    {
+        const IConstParamInfo& info = g_paramInfos.GetAt(p);
+        const float start = first.GetValue(p);
+        const float startInRange = DataModel::Objects::ValueInRange(info, start);
+        first.SetValue(p, startInRange);
+        if (k < 2 || n <= 0)
+            continue;
+        const float end = EstimateEnd(*variations, n, p);
+        const float endInRange = DataModel::Objects::ValueInRange(info, end);
+        if (startInRange == start && endInRange == end)
+            continue;
+        m_variationsInRange.GetEntry(1).SetValue(p, (endInRange - startInRange) / static_cast<float>(n));
+        for (int i = 2; i < k; ++i)
+            m_variationsInRange.GetEntry(i).SetValue(p, 0.0f);
+    }
+    return &m_variationsInRange;
+}
+
+void CBrannelEQ::SetVariationsInRangeSize(int count)
+{
+    CDynamicParamsVariations::CEntries& entries = m_variationsInRange.GetEntries();
+    entries.SetSize(count, false);
+    for (int i = 0; i < count; ++i)
+        entries[i].SetSize(kParamCount, false);
 }
 
 void CBrannelEQ::ComputePeakVariations(const IParamsVariations* variations, int n)

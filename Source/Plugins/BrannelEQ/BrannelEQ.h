@@ -105,7 +105,8 @@ public:
     // with the same arguments (no setup values), then the base (defaults
     // through SetParams when `resetParams`, then the curves).
     void Init(const IConstParamsValues* setupValues, bool resetParams, double sampleRate) override;
-    // Maps the six values (a missing one reads as 0) onto the sections.
+    // Maps the six values (a missing one reads as 0), each brought into its
+    // description's range, onto the sections.
     void SetParams(const IConstParamsValues& values) override;
     // The eleven built-in programs, one collection for every instance.
     const Zarvo::Audio::DSP::ILegacyPresets& GetLegacyPresets() const override;
@@ -113,7 +114,8 @@ public:
     const Zarvo::Audio::DSP::IProcessInfo& GetProcessInfo() const override;
     // The gain stage from the inputs into the outputs, then the peak, the
     // low shelf and the high shelf in place on the outputs, each with the
-    // block's changes converted to its own parameters.
+    // block's changes converted to its own parameters. The changes are first
+    // brought into the parameters' ranges (see VariationsInRange).
     void Process(const Zarvo::Audio::DSP::IConstAudioStreams& inputs,
                  Zarvo::Audio::DSP::IAudioStreams& outputs, int n,
                  const IParamsVariations* variations) override;
@@ -172,16 +174,31 @@ private:
     void ComputePeakVariations(const IParamsVariations* variations, int n);
     // Frequency and bandwidth at the end of a block of n samples.
     static void EstimateEnd(const IParamsVariations& variations, int n, float& frequency, float& bandwidth);
+    // Parameter `index` at the end of a block of n samples, from the series
+    // of its changes.
+    static float EstimateEnd(const IParamsVariations& variations, int n, int index);
+    // The six values, each brought into its description's range, in
+    // m_valuesInRange.
+    const IConstParamsValues& ValuesInRange(const IConstParamsValues& values);
+    // The block's changes with every parameter kept inside its range: the
+    // start values are brought into range, and a parameter whose start or
+    // estimated end lies outside ramps linearly between the two values
+    // brought into range. A parameter that stays inside keeps its entries
+    // bit for bit. Null or empty changes come back as they are.
+    const IParamsVariations* VariationsInRange(const IParamsVariations* variations, int n);
     // A frequency at or above half the sample rate becomes half the rate
     // minus `margin`; `limited` tells whether it did.
     float LimitBelowNyquist(float frequency, double margin, bool& limited) const;
     // Resizes the section change list to `count` entries of `values` values
     // (keeping its storage).
     void SetSectionVariationsSize(int count, int values);
+    // Resizes the in-range change list to `count` entries of six values.
+    void SetVariationsInRangeSize(int count);
     void ConnectCurves();
     // Converts the block's changes for the gain stage, the peak, the low
     // shelf and the high shelf in turn, each into the section change list,
-    // and after each calls visit(section, index) with index 0 to 3.
+    // and after each calls visit(section, index) with index 0 to 3. The
+    // changes are first brought into the parameters' ranges.
     template <class Visit> void ForEachSection(const IParamsVariations* variations, int n, Visit visit);
     // The fused pass's channel: this equaliser's sections and the streams'
     // data, when the pass takes the streams.
@@ -200,6 +217,9 @@ private:
     CDynamicParamsVariations m_sectionVariations;
     // Scratch values for SetParams, sized once.
     CDynamicParamsValues m_sectionValues;
+    // The equaliser's own values and changes brought into range, sized once.
+    CDynamicParamsValues m_valuesInRange;
+    CDynamicParamsVariations m_variationsInRange;
     Zarvo::Containers::TPointersValueVector<const Zarvo::Math::IFunction> m_curveFunctions;
     Zarvo::Math::TFunctionsOperation<&Zarvo::Math::FunctionsLibrary::Product> m_chainGain;
     Zarvo::Math::CFunctionsComposition m_chainGaindB;

@@ -383,4 +383,79 @@ double ToDecibels(double linear)
     return 20.0 * std::log10(linear);
 }
 
+const std::vector<Band>& ListeningBands()
+{
+    static const std::vector<Band> bands = {
+        {"below 100 Hz", 0.0, 100.0},
+        {"700 .. 1400 Hz", 700.0, 1400.0},
+        {"above 8 kHz", 8000.0, 0.0},
+    };
+    return bands;
+}
+
+namespace
+{
+
+// One second-order section of the audio-cookbook low- or high-pass form.
+struct Section
+{
+    double b0, b1, b2, a1, a2;
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+    Section(bool highPass, double frequency, double rate, double q)
+    {
+        const double w = 2.0 * 3.14159265358979323846 * frequency / rate;
+        const double alpha = std::sin(w) / (2.0 * q);
+        const double c = std::cos(w);
+        const double a0 = 1.0 + alpha;
+        const double edge = highPass ? (1.0 + c) / 2.0 : (1.0 - c) / 2.0;
+        b0 = edge / a0;
+        b1 = (highPass ? -2.0 * edge : 2.0 * edge) / a0;
+        b2 = edge / a0;
+        a1 = -2.0 * c / a0;
+        a2 = (1.0 - alpha) / a0;
+    }
+
+    double Run(double x)
+    {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+} // namespace
+
+double BandLevel(const AudioData& audio, const Band& band)
+{
+    // The two sections of a fourth-order Butterworth filter.
+    const double qs[2] = {0.54119610014619698, 1.3065629648763766};
+    const double nyquist = audio.sampleRate / 2.0;
+    double sum = 0.0;
+    int64_t count = 0;
+    for (const std::vector<float>& channel : audio.channels)
+    {
+        std::vector<Section> sections;
+        for (double q : qs)
+        {
+            if (band.lowEdge > 0.0 && band.lowEdge < nyquist)
+                sections.emplace_back(true, band.lowEdge, audio.sampleRate, q);
+            if (band.highEdge > 0.0 && band.highEdge < nyquist)
+                sections.emplace_back(false, band.highEdge, audio.sampleRate, q);
+        }
+        for (float sample : channel)
+        {
+            double x = sample;
+            for (Section& section : sections)
+                x = section.Run(x);
+            sum += x * x;
+        }
+        count += static_cast<int64_t>(channel.size());
+    }
+    return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : 0.0;
+}
+
 } // namespace TestHost

@@ -76,4 +76,22 @@ std::vector<Level> MeasureLevels(const AudioData& audio, int64_t firstFrame, int
 // 20 log10(linear); minus infinity for 0.
 double ToDecibels(double linear);
 
+// A frequency band, between two edges in Hz; an edge of 0 leaves that side
+// open (lowEdge 0: everything below highEdge).
+struct Band
+{
+    const char* name;
+    double lowEdge;
+    double highEdge;
+};
+
+// The bands a listener tells apart first: the lows below 100 Hz, the middle
+// around 1 kHz (700 .. 1400 Hz) and the highs above 8 kHz.
+const std::vector<Band>& ListeningBands();
+
+// The RMS level of the audio (all channels together) within a band: each
+// channel runs through fourth-order Butterworth filters at the band's edges
+// (an edge at or above half the sample rate is left open). 0 for no frames.
+double BandLevel(const AudioData& audio, const Band& band);
+
 } // namespace TestHost

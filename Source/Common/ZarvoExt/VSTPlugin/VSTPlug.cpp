@@ -233,6 +233,10 @@ void CVSTPlug::setParameter(int32_t index, float value)
 {
     if (!std::isfinite(value) || index < 0)
         return;
+    // A normalised value outside 0..1 (automation that overshoots, a
+    // careless host) acts as the nearest edge, so that the DSP never gets a
+    // setting outside its parameter's range.
+    value = Clamp01(value);
     if (index == 0)
     {
         m_bBypass.store(value > 0.5f, std::memory_order_relaxed);
@@ -274,6 +278,8 @@ void CVSTPlug::setParameterAutomated(int32_t index, float value)
 {
     if (!std::isfinite(value) || index < 0 || index >= InputCount() + m_nOutputs)
         return;
+    // The host records the value in use, not the one it sent.
+    value = Clamp01(value);
     if (index >= InputCount())
     {
         Audio::Plugin::IAutomationSettings& automation = m_internals.GetMIDIController().GetAutomationSettings();

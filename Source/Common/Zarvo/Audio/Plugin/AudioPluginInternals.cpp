@@ -29,14 +29,12 @@ const char kSettingItemName[] = "setting";
 // range: stored data may come from anywhere (a host chunk, a preset file),
 // and a value outside the range would reach the host as a normalised value
 // outside 0..1 and the DSP object as a setting it never expects. A value
-// that is not a number gives the default.
+// that is not finite gives the default.
 float StoredValueInRange(const IConstParamInfo& info, float value)
 {
     if (!std::isfinite(value))
         return info.GetDefault();
-    const float low = info.GetMin() < info.GetMax() ? info.GetMin() : info.GetMax();
-    const float high = info.GetMin() < info.GetMax() ? info.GetMax() : info.GetMin();
-    return value < low ? low : (value > high ? high : value);
+    return DataModel::Objects::ValueInRange(info, value);
 }
 
 // A settings collection seen as a vector of serialisable items, for the

@@ -209,6 +209,17 @@ void CParamInfo::SetText(char*& field, const char* text)
     m_infoChangedEvent.Notify();
 }
 
+float ValueInRange(const IConstParamInfo& info, float value)
+{
+    if (std::isnan(value))
+        return info.GetDefault();
+    const float min = info.GetMin();
+    const float max = info.GetMax();
+    const float low = min < max ? min : max;
+    const float high = min < max ? max : min;
+    return value < low ? low : (value > high ? high : value);
+}
+
 } // namespace Objects
 } // namespace DataModel
 } // namespace Zarvo

@@ -116,6 +116,14 @@ private:
     mutable Core::CEventProvider m_infoChangedEvent;
 };
 
+// A value brought into a description's range: below the lower bound it
+// becomes that bound, above the upper one that one (either order of minimum
+// and maximum), NaN becomes the default; a value inside comes back
+// unchanged, bit for bit. Every path that hands a value from outside (a
+// host, stored data, a mapping) to a consumer that assumes the range goes
+// through here.
+float ValueInRange(const IConstParamInfo& info, float value);
+
 } // namespace Objects
 } // namespace DataModel
 } // namespace Zarvo
