@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BrannelEQ/BrannelEQ.h"
@@ -373,6 +375,210 @@ TEST(EqualiserChain, AStereoRampWithTheSameRecordsGivesBothChannelsTheSameBits)
     auto record = Record(2, from, to, kEverything, 700);
     const Channels out = RunLayout(eq, Channels{noise, noise}, kApart, record.get());
     EXPECT_TRUE(SameSignal(out[1], out[0]));
+}
+
+// ---------------------------------------------------------------------------
+// Both vector variants at the edges of their loops.
+
+namespace
+{
+
+// Fills a stretch of the stack below the caller with a large finite pattern
+// (1.6e19 read as a float, 1.5e152 as a double), so that a loop called next
+// that reads a stack slot it never wrote gets a value far from any it could
+// have computed, rather than what an earlier call happened to leave there.
+__attribute__((noinline)) void ScribbleOnTheStack()
+{
+    volatile unsigned char garbage[64 * 1024];
+    for (size_t i = 0; i < sizeof garbage; ++i)
+        garbage[i] = 0x5f;
+}
+
+// The gain stage and the three sections of one channel.
+struct SChainSections
+{
+    CGain gain;
+    CPeakFilter peak;
+    CLowShelfFilter low;
+    CHighShelfFilter high;
+
+    SChainSections()
+    {
+        gain.Init(nullptr, true, kRate);
+        peak.Init(nullptr, true, kRate);
+        low.Init(nullptr, true, kRate);
+        high.Init(nullptr, true, kRate);
+        gain.SetParams(Values({-2.0f}));
+        peak.SetParams(Values({1200.0f, 0.7f, 5.0f}));
+        low.SetParams(Values({150.0f, -6.0f}));
+        high.SetParams(Values({7000.0f, 3.0f}));
+    }
+};
+
+// How one channel's stage and sections change over a block: the number of
+// entries of each record (gain, peak, low shelf, high shelf; 0 none, 1 a
+// jump, 2 a ramp, 3 a bent ramp), and whether its ramps start elsewhere than
+// the other channel's (so that the two lanes cannot share them).
+struct SLaneChanges
+{
+    int entries[4];
+    bool otherRecords;
+};
+
+// The records of one channel, from the starts towards the ends over n
+// samples (nullptr where a record has no entries).
+std::vector<std::unique_ptr<CDynamicParamsVariations>> LaneRecords(const SLaneChanges& changes, int n)
+{
+    const float scale = changes.otherRecords ? 1.1f : 1.0f;
+    const std::vector<float> starts[4] = {
+        {-3.0f}, {800.0f * scale, 1.0f, 6.0f}, {200.0f * scale, -8.0f}, {6000.0f * scale, 4.0f}};
+    const std::vector<float> ends[4] = {{4.0f}, {5000.0f, 2.5f, -9.0f}, {90.0f, 5.0f}, {2500.0f, -10.0f}};
+    std::vector<std::unique_ptr<CDynamicParamsVariations>> records;
+    for (int s = 0; s < 4; ++s)
+    {
+        const int entries = changes.entries[s];
+        if (entries == 0)
+        {
+            records.push_back(nullptr);
+            continue;
+        }
+        auto record = std::make_unique<CDynamicParamsVariations>();
+        record->GetEntries().SetSize(entries, false);
+        const int count = static_cast<int>(starts[s].size());
+        for (int e = 0; e < entries; ++e)
+        {
+            CDynamicParamsValues& values = record->GetEntry(e);
+            values.SetSize(count, false);
+            for (int p = 0; p < count; ++p)
+            {
+                const float from = starts[s][p];
+                const float to = ends[s][p];
+                const float fn = static_cast<float>(n);
+                const float value = entries == 1 ? to
+                                    : e == 0     ? from
+                                    : e == 1     ? (to - from) / fn
+                                                 : (to - from) * 0.05f / (fn * fn);
+                values.SetValue(p, value);
+            }
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+::testing::AssertionResult SameState(const SChainSections& a, const SChainSections& b)
+{
+    const CBiquadSection* sa[3] = {&a.peak.GetSection(), &a.low.GetSection(), &a.high.GetSection()};
+    const CBiquadSection* sb[3] = {&b.peak.GetSection(), &b.low.GetSection(), &b.high.GetSection()};
+    for (int s = 0; s < 3; ++s)
+    {
+        if (std::memcmp(sa[s], sb[s], sizeof(CBiquadSection)) != 0)
+            return ::testing::AssertionFailure() << "section " << s << " differs";
+    }
+    if (std::memcmp(&a.peak.GetCurrent(), &b.peak.GetCurrent(), sizeof(CPeakRamp)) != 0 ||
+        std::memcmp(&a.low.GetCurrent(), &b.low.GetCurrent(), sizeof(CShelfRamp)) != 0 ||
+        std::memcmp(&a.high.GetCurrent(), &b.high.GetCurrent(), sizeof(CShelfRamp)) != 0 ||
+        FloatBits(a.gain.GetGain()) != FloatBits(b.gain.GetGain()))
+        return ::testing::AssertionFailure() << "parameters differ";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Block lengths on both sides of the chunk and vector boundaries, the
+// coefficient interval, and channels whose ramps are shared, differ in their
+// records or differ in their orders, each run by both vector variants on a
+// stack full of garbage: the same bits from both, and (recomputing every
+// sample) the section-by-section result within the ramp bound.
+TEST(EqualiserChain, BothVectorVariantsAgreeAtEveryChunkAndVectorEdge)
+{
+    struct SCase
+    {
+        const char* name;
+        int channels;
+        SLaneChanges lanes[2];
+    };
+    const SCase cases[] = {
+        {"mono, the peak ramps", 1, {{{0, 2, 0, 0}, false}}},
+        {"mono, everything ramps, bent ramps", 1, {{{3, 3, 2, 3}, false}}},
+        {"mono, only the gain ramps", 1, {{{2, 0, 1, 0}, false}}},
+        {"stereo, shared ramps", 2, {{{2, 2, 2, 2}, false}, {{2, 2, 2, 2}, false}}},
+        {"stereo, other records", 2, {{{2, 2, 2, 2}, false}, {{2, 2, 2, 2}, true}}},
+        {"stereo, other orders", 2, {{{2, 2, 3, 2}, false}, {{3, 3, 2, 2}, false}}},
+        {"stereo, other orders and records", 2, {{{0, 3, 2, 0}, false}, {{2, 2, 3, 1}, true}}},
+        {"stereo, the gain ramps on the left only", 2, {{{3, 2, 0, 0}, false}, {{0, 2, 0, 0}, false}}},
+        {"stereo, the peak ramps on the left only", 2, {{{0, 2, 0, 0}, false}, {{2, 1, 0, 0}, false}}},
+    };
+    const int lengths[] = {1, 2, 3, 4, 5, 7, 31, 32, 33, 63, 64, 65, 97, 130};
+    double largest = 0.0;
+    for (const SCase& c : cases)
+    {
+        for (int n : lengths)
+        {
+            for (int k : {0, 1, 3})
+            {
+                const std::string where = std::string(c.name) + ", " + std::to_string(n) + " samples, k = " +
+                                          std::to_string(k);
+                SChainSections reference[2];
+                SChainSections widest[2];
+                SChainSections sse2[2];
+                std::vector<std::unique_ptr<CDynamicParamsVariations>> records[2];
+                Channels inputs;
+                Channels expected;
+                for (int l = 0; l < c.channels; ++l)
+                {
+                    records[l] = LaneRecords(c.lanes[l], n);
+                    inputs.push_back(Noise(n, 31u + static_cast<std::uint32_t>(l)));
+                    // Section by section: the gain stage, then each biquad.
+                    SChainSections& r = reference[l];
+                    Signal out = RunMono(r.gain, inputs[l], records[l][0].get());
+                    out = RunMono(r.peak, out, records[l][1].get());
+                    out = RunMono(r.low, out, records[l][2].get());
+                    expected.push_back(RunMono(r.high, out, records[l][3].get()));
+                }
+
+                auto run = [&](SChainSections (&lanes)[2], CEqualiserChain::EVectors vectors)
+                {
+                    Channels outputs(static_cast<size_t>(c.channels), Signal(static_cast<size_t>(n), -7.0f));
+                    CEqualiserChain::SChannel channels[2];
+                    for (int l = 0; l < c.channels; ++l)
+                    {
+                        SChainSections& s = lanes[l];
+                        channels[l] = {&s.gain, &s.peak, &s.low, &s.high, inputs[l].data(), outputs[l].data(), {}};
+                        channels[l].orders[0] = CEqualiserChain::Begin(s.gain, records[l][0].get());
+                        channels[l].orders[1] = CEqualiserChain::Begin(s.peak, records[l][1].get());
+                        channels[l].orders[2] = CEqualiserChain::Begin(s.low, records[l][2].get());
+                        channels[l].orders[3] = CEqualiserChain::Begin(s.high, records[l][3].get());
+                        // Each ramp is taken as the case means it.
+                        for (int q = 0; q < 4; ++q)
+                        {
+                            if (c.lanes[l].entries[q] >= 2)
+                                EXPECT_EQ(channels[l].orders[q], c.lanes[l].entries[q]) << where;
+                        }
+                    }
+                    ScribbleOnTheStack();
+                    CEqualiserChain::Process(channels, c.channels, n, k, vectors);
+                    return outputs;
+                };
+                const Channels fromWidest = run(widest, CEqualiserChain::kWidestVectors);
+                const Channels fromSse2 = run(sse2, CEqualiserChain::kSse2Vectors);
+
+                for (int l = 0; l < c.channels; ++l)
+                {
+                    const std::string lane = where + ", channel " + std::to_string(l);
+                    EXPECT_TRUE(SameSignal(fromSse2[l], fromWidest[l])) << lane;
+                    EXPECT_TRUE(SameState(sse2[l], widest[l])) << lane;
+                    if (k == 0)
+                    {
+                        const bool exact = c.lanes[l].entries[1] < 2 && c.lanes[l].entries[2] < 2 &&
+                                           c.lanes[l].entries[3] < 2;
+                        EXPECT_TRUE(Close(fromWidest[l], expected[l], exact, largest)) << lane;
+                    }
+                }
+            }
+        }
+    }
+    std::printf("Largest difference from the reference: %.3g of the peak\n", largest);
 }
 
 // ---------------------------------------------------------------------------
