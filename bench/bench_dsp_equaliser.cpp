@@ -1,7 +1,8 @@
 // Cost of the equaliser's audio path: the mono equaliser and the stereo
 // wrapper processing blocks of 512 samples of noise at 44100 Hz with
 // non-flat settings, in ns per sample per channel, through the one-pass
-// chain (Kernel, and KernelSse2 with SSE2 vectors only) and through the
+// chain (Kernel with the widest vectors the CPU has, KernelAvx2 with AVX2 at
+// most, KernelSse2 with SSE2 only) and through the
 // sections one after another (Sections, the reference path), each steady
 // and ramping in every block (two-entry records, as the plug-in core makes
 // them): Frequency moving (all three biquads ramp) or Mid only (the peak
@@ -151,6 +152,7 @@ const struct SWay
 } kWays[] = {
     {"Kernel", CBrannelEQ::kFused},
     {"KernelSse2", CBrannelEQ::kFusedSse2},
+    {"KernelAvx2", CBrannelEQ::kFusedAvx2},
     {"Sections", CBrannelEQ::kSectionBySection},
 };
 

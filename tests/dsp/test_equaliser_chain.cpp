@@ -239,16 +239,16 @@ struct SEqualisers
     virtual ::testing::AssertionResult SameState(int a, int b) = 0;
 };
 
-// The same equaliser three times: section by section, fused with the
-// widest vectors, fused with SSE2.
+// The same equaliser four times: section by section, fused with the widest
+// vectors, fused with SSE2, fused with AVX2 at most.
 template <class F> struct TEqualisers : SEqualisers
 {
-    F filters[3];
+    F filters[4];
     TEqualisers(bool otherRightRate)
     {
-        const CBrannelEQ::EProcessing kinds[3] = {CBrannelEQ::kSectionBySection, CBrannelEQ::kFused,
-                                                  CBrannelEQ::kFusedSse2};
-        for (int i = 0; i < 3; ++i)
+        const CBrannelEQ::EProcessing kinds[4] = {CBrannelEQ::kSectionBySection, CBrannelEQ::kFused,
+                                                  CBrannelEQ::kFusedSse2, CBrannelEQ::kFusedAvx2};
+        for (int i = 0; i < 4; ++i)
         {
             filters[i].Init(nullptr, true, kRate);
             if constexpr (std::is_same<F, CStereoEQ>::value)
@@ -317,7 +317,7 @@ TEST(EqualiserChain, MatchesTheSectionBySectionPathOnRandomBlocks)
             eqs = std::make_unique<TEqualisers<CStereoEQ>>(otherRightRate);
 
         std::vector<float> setting = RandomSetting(random);
-        for (int which = 0; which < 3; ++which)
+        for (int which = 0; which < 4; ++which)
             eqs->Get(which).SetParams(CParamsValues(CBrannelEQ::kParamCount, setting.data()));
 
         // Once a biquad ramped with the chain's own sines, the histories may
@@ -340,6 +340,7 @@ TEST(EqualiserChain, MatchesTheSectionBySectionPathOnRandomBlocks)
             const Channels reference = RunLayout(eqs->Get(0), inputs, layout, entries > 0 ? record.get() : nullptr);
             const Channels fused = RunLayout(eqs->Get(1), inputs, layout, entries > 0 ? record.get() : nullptr);
             const Channels sse2 = RunLayout(eqs->Get(2), inputs, layout, entries > 0 ? record.get() : nullptr);
+            const Channels avx2 = RunLayout(eqs->Get(3), inputs, layout, entries > 0 ? record.get() : nullptr);
 
             // Streams the chain does not take run section by section.
             diverged = diverged || (layout != kInterleaved && RampsABiquad(entries, moving));
@@ -353,11 +354,13 @@ TEST(EqualiserChain, MatchesTheSectionBySectionPathOnRandomBlocks)
                                           std::to_string(signal);
                 EXPECT_TRUE(Close(fused[c], reference[c], !diverged, largest)) << where;
                 EXPECT_TRUE(SameSignal(sse2[c], fused[c])) << where << " (SSE2 against the widest vectors)";
+                EXPECT_TRUE(SameSignal(avx2[c], fused[c])) << where << " (AVX2 against the widest vectors)";
             }
             // The parameters, and the coefficients the sections hold, are
             // computed as the sections compute them.
             EXPECT_TRUE(eqs->SameState(1, 0)) << "trial " << trial << ", block " << block;
             EXPECT_TRUE(eqs->SameState(2, 1)) << "trial " << trial << ", block " << block;
+            EXPECT_TRUE(eqs->SameState(3, 1)) << "trial " << trial << ", block " << block;
         }
     }
     EXPECT_GT(rampedBlocks, 100);
@@ -378,7 +381,7 @@ TEST(EqualiserChain, AStereoRampWithTheSameRecordsGivesBothChannelsTheSameBits)
 }
 
 // ---------------------------------------------------------------------------
-// Both vector variants at the edges of their loops.
+// The vector variants of the chain at the edges of their loops.
 
 namespace
 {
@@ -487,10 +490,10 @@ std::vector<std::unique_ptr<CDynamicParamsVariations>> LaneRecords(const SLaneCh
 
 // Block lengths on both sides of the chunk and vector boundaries, the
 // coefficient interval, and channels whose ramps are shared, differ in their
-// records or differ in their orders, each run by both vector variants on a
-// stack full of garbage: the same bits from both, and (recomputing every
+// records or differ in their orders, each run by every vector variant on a
+// stack full of garbage: the same bits from all, and (recomputing every
 // sample) the section-by-section result within the ramp bound.
-TEST(EqualiserChain, BothVectorVariantsAgreeAtEveryChunkAndVectorEdge)
+TEST(EqualiserChain, EveryVectorVariantAgreesAtEveryChunkAndVectorEdge)
 {
     struct SCase
     {
@@ -522,6 +525,7 @@ TEST(EqualiserChain, BothVectorVariantsAgreeAtEveryChunkAndVectorEdge)
                 SChainSections reference[2];
                 SChainSections widest[2];
                 SChainSections sse2[2];
+                SChainSections avx2[2];
                 std::vector<std::unique_ptr<CDynamicParamsVariations>> records[2];
                 Channels inputs;
                 Channels expected;
@@ -553,7 +557,9 @@ TEST(EqualiserChain, BothVectorVariantsAgreeAtEveryChunkAndVectorEdge)
                         for (int q = 0; q < 4; ++q)
                         {
                             if (c.lanes[l].entries[q] >= 2)
+                            {
                                 EXPECT_EQ(channels[l].orders[q], c.lanes[l].entries[q]) << where;
+                            }
                         }
                     }
                     ScribbleOnTheStack();
@@ -562,12 +568,15 @@ TEST(EqualiserChain, BothVectorVariantsAgreeAtEveryChunkAndVectorEdge)
                 };
                 const Channels fromWidest = run(widest, CEqualiserChain::kWidestVectors);
                 const Channels fromSse2 = run(sse2, CEqualiserChain::kSse2Vectors);
+                const Channels fromAvx2 = run(avx2, CEqualiserChain::kAvx2Vectors);
 
                 for (int l = 0; l < c.channels; ++l)
                 {
                     const std::string lane = where + ", channel " + std::to_string(l);
                     EXPECT_TRUE(SameSignal(fromSse2[l], fromWidest[l])) << lane;
                     EXPECT_TRUE(SameState(sse2[l], widest[l])) << lane;
+                    EXPECT_TRUE(SameSignal(fromAvx2[l], fromWidest[l])) << lane << " (AVX2)";
+                    EXPECT_TRUE(SameState(avx2[l], widest[l])) << lane << " (AVX2)";
                     if (k == 0)
                     {
                         const bool exact = c.lanes[l].entries[1] < 2 && c.lanes[l].entries[2] < 2 &&
@@ -829,11 +838,15 @@ TEST(SineCosine, EveryVectorVariantGivesTheScalarBits)
     std::vector<double> sse2Cosines(angles.size());
     std::vector<double> avx2Sines(angles.size());
     std::vector<double> avx2Cosines(angles.size());
+    std::vector<double> avx512Sines(angles.size());
+    std::vector<double> avx512Cosines(angles.size());
     for (int i = 0; i < count; ++i)
         SineCosine(angles[i], sines[i], cosines[i]);
     Chain::SineCosineSse2(angles.data(), sse2Sines.data(), sse2Cosines.data(), count);
     if (CEqualiserChain::HasAvx2())
         Chain::SineCosineAvx2(angles.data(), avx2Sines.data(), avx2Cosines.data(), count);
+    if (CEqualiserChain::HasAvx512())
+        Chain::SineCosineAvx512(angles.data(), avx512Sines.data(), avx512Cosines.data(), count);
     for (int i = 0; i < count; ++i)
     {
         EXPECT_EQ(DoubleBits(sse2Sines[i]), DoubleBits(sines[i])) << angles[i];
@@ -842,6 +855,11 @@ TEST(SineCosine, EveryVectorVariantGivesTheScalarBits)
         {
             EXPECT_EQ(DoubleBits(avx2Sines[i]), DoubleBits(sines[i])) << angles[i];
             EXPECT_EQ(DoubleBits(avx2Cosines[i]), DoubleBits(cosines[i])) << angles[i];
+        }
+        if (CEqualiserChain::HasAvx512())
+        {
+            EXPECT_EQ(DoubleBits(avx512Sines[i]), DoubleBits(sines[i])) << angles[i];
+            EXPECT_EQ(DoubleBits(avx512Cosines[i]), DoubleBits(cosines[i])) << angles[i];
         }
     }
 }

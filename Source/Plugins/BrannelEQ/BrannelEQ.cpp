@@ -323,6 +323,15 @@ void CBrannelEQ::ForEachSection(const IParamsVariations* rawVariations, int n, V
     visit(m_highShelf, 3);
 }
 
+Filters::CEqualiserChain::EVectors CBrannelEQ::Vectors(EProcessing a, EProcessing b)
+{
+    if (a == kFusedSse2 || b == kFusedSse2)
+        return Filters::CEqualiserChain::kSse2Vectors;
+    if (a == kFusedAvx2 || b == kFusedAvx2)
+        return Filters::CEqualiserChain::kAvx2Vectors;
+    return Filters::CEqualiserChain::kWidestVectors;
+}
+
 bool CBrannelEQ::TakeChannel(const IAudioStream& input, IAudioStream& output, int n,
                              Filters::CEqualiserChain::SChannel& channel)
 {
@@ -352,9 +361,7 @@ void CBrannelEQ::Process(const IConstAudioStreams& inputs, IAudioStreams& output
         TakeChannel(inputs.GetAt(0), outputs.GetAt(0), n, channel))
     {
         BeginChannel(variations, n, channel);
-        Filters::CEqualiserChain::Process(&channel, 1, n, 0,
-                                          m_processing == kFusedSse2 ? Filters::CEqualiserChain::kSse2Vectors
-                                                                     : Filters::CEqualiserChain::kWidestVectors);
+        Filters::CEqualiserChain::Process(&channel, 1, n, 0, Vectors(m_processing, m_processing));
         return;
     }
 
@@ -386,10 +393,7 @@ bool CBrannelEQ::ProcessPair(CBrannelEQ& left, CBrannelEQ& right, const IConstAu
         return false;
     left.BeginChannel(variations, n, channels[0]);
     right.BeginChannel(variations, n, channels[1]);
-    const bool sse2 = left.m_processing == kFusedSse2 || right.m_processing == kFusedSse2;
-    Filters::CEqualiserChain::Process(channels, 2, n, 0,
-                                      sse2 ? Filters::CEqualiserChain::kSse2Vectors
-                                           : Filters::CEqualiserChain::kWidestVectors);
+    Filters::CEqualiserChain::Process(channels, 2, n, 0, Vectors(left.m_processing, right.m_processing));
     return true;
 }
 

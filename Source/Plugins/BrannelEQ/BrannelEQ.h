@@ -71,16 +71,17 @@ public:
 
     // How Process runs the chain. Fused (the default): gain, peak, low
     // shelf and high shelf in one pass over the block (Filters::
-    // CEqualiserChain), with the widest vectors the CPU has, or with SSE2
-    // only; streams it does not take (a step other than 1, an output
-    // overlapping its input in part) go section by section. Section by
-    // section: each section's own Process over the whole block in turn, the
-    // reference that the fused pass reproduces.
+    // CEqualiserChain), with the widest vectors the CPU has, with SSE2 only
+    // or with AVX2 at most; streams it does not take (a step other than 1,
+    // an output overlapping its input in part) go section by section.
+    // Section by section: each section's own Process over the whole block in
+    // turn, the reference that the fused pass reproduces.
     enum EProcessing
     {
         kFused = 0,
         kFusedSse2 = 1,
         kSectionBySection = 2,
+        kFusedAvx2 = 3,
     };
 
     // The longest tail, in seconds at the current sample rate.
@@ -204,6 +205,9 @@ private:
     // data, when the pass takes the streams.
     bool TakeChannel(const Zarvo::Audio::DSP::IAudioStream& input, Zarvo::Audio::DSP::IAudioStream& output,
                      int n, Zarvo::Audio::DSP::Filters::CEqualiserChain::SChannel& channel);
+    // The vectors of a fused pass over channels processed `a` and `b`: the
+    // narrower of the two.
+    static Zarvo::Audio::DSP::Filters::CEqualiserChain::EVectors Vectors(EProcessing a, EProcessing b);
     // Begins every section of `channel` with the block's changes.
     void BeginChannel(const IParamsVariations* variations, int n,
                       Zarvo::Audio::DSP::Filters::CEqualiserChain::SChannel& channel);

@@ -23,6 +23,11 @@ const bool g_bAvx2 = []
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
+const bool g_bAvx512 = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
 
 bool Disjoint(const float* a, const float* b, int n)
 {
@@ -42,6 +47,11 @@ template <class R> bool SameRecords(const R* a, const R* b, int order)
 bool CEqualiserChain::HasAvx2()
 {
     return g_bAvx2;
+}
+
+bool CEqualiserChain::HasAvx512()
+{
+    return g_bAvx512;
 }
 
 bool CEqualiserChain::TakeStreams(const IAudioStream& input, IAudioStream& output, int n, SChannel& channel)
@@ -112,7 +122,9 @@ void CEqualiserChain::Process(SChannel* channels, int count, int n, int k, EVect
         block.shared[s] = shared;
     }
 
-    if (vectors == kWidestVectors && g_bAvx2)
+    if (vectors == kWidestVectors && g_bAvx512)
+        Detail::RunChainAvx512(block);
+    else if (vectors != kSse2Vectors && g_bAvx2)
         Detail::RunChainAvx2(block);
     else
         Detail::RunChainSse2(block);

@@ -36,8 +36,9 @@ class CEqualiserChain
 public:
     enum EVectors
     {
-        kWidestVectors, // AVX2 where the CPU has it, else SSE2
+        kWidestVectors, // AVX-512 (Foundation) or AVX2 where the CPU has it, else SSE2
         kSse2Vectors,
+        kAvx2Vectors, // AVX2 where the CPU has it, else SSE2
     };
 
     struct SChannel
@@ -75,8 +76,9 @@ public:
     // ramp in one and not in the other run one after the other.
     static void Process(SChannel* channels, int count, int n, int k, EVectors vectors);
 
-    // Whether this CPU has AVX2.
+    // Whether this CPU has AVX2; AVX-512 Foundation.
     static bool HasAvx2();
+    static bool HasAvx512();
 };
 
 } // namespace Filters

@@ -53,14 +53,17 @@ struct SChainBlock
     bool shared[3];
 };
 
-// The sample loop with SSE2 (two angles per vector) and with AVX2 (four);
-// both give the same bits. RunChainAvx2 only on a CPU that has AVX2.
+// The sample loop with SSE2 (two angles per vector), with AVX2 (four) and
+// with AVX-512 Foundation (eight); all give the same bits. RunChainAvx2 only
+// on a CPU that has AVX2, RunChainAvx512 only on one that has AVX-512F.
 void RunChainSse2(SChainBlock& block);
 void RunChainAvx2(SChainBlock& block);
+void RunChainAvx512(SChainBlock& block);
 
 // SineCosine over `count` angles, with each variant's vectors.
 void SineCosineSse2(const double* angles, double* sines, double* cosines, int count);
 void SineCosineAvx2(const double* angles, double* sines, double* cosines, int count);
+void SineCosineAvx512(const double* angles, double* sines, double* cosines, int count);
 
 } // namespace Detail
 } // namespace Filters

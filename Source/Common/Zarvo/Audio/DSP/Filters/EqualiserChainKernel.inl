@@ -1,9 +1,10 @@
 // The equaliser chain's sample loop, compiled once per instruction set:
-// EqualiserChainSse2.cpp and EqualiserChainAvx2.cpp include this file inside
-// a namespace of their own (so that no function or template instance of one
-// copy can stand in for the other's at link time), after <immintrin.h>,
-// SineCosine.h and EqualiserChainBlock.h, with
-// ZARVO_CHAIN_AVX2 set to 0 or 1. Nothing here calls an inline function of
+// EqualiserChainSse2.cpp, EqualiserChainAvx2.cpp and EqualiserChainAvx512.cpp
+// include this file inside a namespace of their own (so that no function or
+// template instance of one copy can stand in for another's at link time),
+// after <immintrin.h>, SineCosine.h and EqualiserChainBlock.h, with
+// ZARVO_CHAIN_WIDTH set to 2, 4 or 8 (the angles per vector: SSE2, AVX2,
+// AVX-512 Foundation). Nothing here calls an inline function of
 // another header: everything the loop needs is in this file.
 //
 // The arithmetic is that of the sections' own loops, operation for
@@ -11,13 +12,56 @@
 // of additions, each section's output rounded to float before the next,
 // zero and subnormal results flushed, ramps combined in float): only the
 // order in which the work is done differs, and the sine and cosine of a
-// ramp come from SineCosineLanes. Both copies therefore give the same bits.
+// ramp come from SineCosineLanes. All copies therefore give the same bits.
 
 // ---------------------------------------------------------------------------
 // Angles: the lanes in which a ramp's sines, cosines and coefficients are
 // computed, several consecutive samples at a time.
 
-#if ZARVO_CHAIN_AVX2
+#if ZARVO_CHAIN_WIDTH == 8
+
+struct CAngles
+{
+    using V = __m512d;
+    static constexpr int kWidth = 8;
+
+    static V Set(double value) { return _mm512_set1_pd(value); }
+    static V Add(V a, V b) { return _mm512_add_pd(a, b); }
+    static V Sub(V a, V b) { return _mm512_sub_pd(a, b); }
+    static V Mul(V a, V b) { return _mm512_mul_pd(a, b); }
+    static V Div(V a, V b) { return _mm512_div_pd(a, b); }
+    static V Xor(V a, V b)
+    {
+        return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(a), _mm512_castpd_si512(b)));
+    }
+    // The swap mask holds n's bit 0 in its sign bit (and nothing else), so
+    // a lane is to be swapped exactly where the mask has a bit set.
+    static V Select(V mask, V a, V b)
+    {
+        const __m512i bits = _mm512_castpd_si512(mask);
+        return _mm512_mask_blend_pd(_mm512_test_epi64_mask(bits, bits), b, a);
+    }
+    static void Quadrant(V shifted, V& swap, V& sineSign, V& cosineSign)
+    {
+        const __m512i n = _mm512_castpd_si512(shifted);
+        const __m512i odd = _mm512_slli_epi64(n, 63);
+        const __m512i sine = _mm512_and_si512(_mm512_slli_epi64(n, 62), _mm512_set1_epi64(INT64_MIN));
+        swap = _mm512_castsi512_pd(odd);
+        sineSign = _mm512_castsi512_pd(sine);
+        cosineSign = _mm512_castsi512_pd(_mm512_xor_si512(sine, odd));
+    }
+    static V LoadFloats(const float* p) { return _mm512_cvtps_pd(_mm256_loadu_ps(p)); }
+    static V Load(const double* p) { return _mm512_loadu_pd(p); }
+    static void Store(double* p, V v) { _mm512_storeu_pd(p, v); }
+    // p[0..15] := a0 b0 a1 b1 ... a7 b7.
+    static void StorePairs(double* p, V a, V b)
+    {
+        _mm512_storeu_pd(p, _mm512_permutex2var_pd(a, _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11), b));
+        _mm512_storeu_pd(p + 8, _mm512_permutex2var_pd(a, _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15), b));
+    }
+};
+
+#elif ZARVO_CHAIN_WIDTH == 4
 
 struct CAngles
 {
@@ -55,7 +99,7 @@ struct CAngles
     }
 };
 
-#else
+#elif ZARVO_CHAIN_WIDTH == 2
 
 struct CAngles
 {
@@ -92,6 +136,8 @@ struct CAngles
     }
 };
 
+#else
+#error "ZARVO_CHAIN_WIDTH must be 2, 4 or 8"
 #endif
 
 // ---------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include "Zarvo/Audio/DSP/Algorithm/SineCosine.h"
 #include "Zarvo/Audio/DSP/Filters/EqualiserChainBlock.h"
 
-#define ZARVO_CHAIN_AVX2 0
+#define ZARVO_CHAIN_WIDTH 2
 
 namespace Zarvo
 {
