@@ -23,10 +23,14 @@ const bool g_bAvx2 = []
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
+// 512-bit vectors only on processors that run them at full clock (those
+// with VBMI2: Ice Lake and Zen 4 onwards). On the first AVX-512 server parts
+// the multiplications of the ramp loop lower the clock of the whole core for
+// milliseconds, which would slow the host and every other plug-in on it.
 const bool g_bAvx512 = []
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") != 0;
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vbmi2") != 0;
 }();
 
 bool Disjoint(const float* a, const float* b, int n)

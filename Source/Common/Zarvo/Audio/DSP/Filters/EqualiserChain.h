@@ -36,7 +36,7 @@ class CEqualiserChain
 public:
     enum EVectors
     {
-        kWidestVectors, // AVX-512 (Foundation) or AVX2 where the CPU has it, else SSE2
+        kWidestVectors, // AVX-512 (where it runs at full clock) or AVX2 where the CPU has it, else SSE2
         kSse2Vectors,
         kAvx2Vectors, // AVX2 where the CPU has it, else SSE2
     };
@@ -76,7 +76,8 @@ public:
     // ramp in one and not in the other run one after the other.
     static void Process(SChannel* channels, int count, int n, int k, EVectors vectors);
 
-    // Whether this CPU has AVX2; AVX-512 Foundation.
+    // Whether this CPU has AVX2; AVX-512 that runs at full clock (Foundation
+    // with VBMI2).
     static bool HasAvx2();
     static bool HasAvx512();
 };
