@@ -1,15 +1,20 @@
 // Cost of the equaliser's audio path: the mono equaliser and the stereo
 // wrapper processing blocks of 512 samples of noise at 44100 Hz with
-// non-flat settings, steady and with all six parameters ramping in every
-// block (two-entry records, as the plug-in core makes them), in ns per
-// sample per channel. A reference loop (gain plus three biquads fused per
-// sample, in float, on the same coefficients) runs in the same program, and
-// after the runs each case's ratio to it is printed.
+// non-flat settings, in ns per sample per channel, through the one-pass
+// chain (Kernel with the widest vectors the CPU has, KernelAvx2 with AVX2 at
+// most, KernelSse2 with SSE2 only) and through the
+// sections one after another (Sections, the reference path), each steady
+// and ramping in every block (two-entry records, as the plug-in core makes
+// them): Frequency moving (all three biquads ramp) or Mid only (the peak
+// ramps). A fused loop (gain plus three biquads per sample, in float, on
+// the same coefficients) runs in the same program on the same noise; after
+// the runs each case's ratio to it is printed, and the ratios of kernel to
+// sections and of ramping to steady.
 //
 // Run it from a release build:
-//   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+//   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_BUILD_TESTS=OFF
 //   cmake --build build-release --target bench_dsp_equaliser
-//   build-release/bench/bench_dsp_equaliser
+//   build-release/bench/bench_dsp_equaliser --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +42,10 @@ constexpr int kBlock = 512;
 constexpr char kCounter[] = "per_sample_per_channel";
 
 const float kSettingsA[CBrannelEQ::kParamCount] = {-3.0f, 1000.0f, 1.5f, 6.0f, -4.0f, 3.0f};
-const float kSettingsB[CBrannelEQ::kParamCount] = {-2.0f, 1300.0f, 2.0f, 5.0f, -2.0f, 4.5f};
+// The settings a ramping block moves to and from: Frequency alone, or Mid
+// alone.
+const float kFrequencyMoved[CBrannelEQ::kParamCount] = {-3.0f, 1300.0f, 1.5f, 6.0f, -4.0f, 3.0f};
+const float kMidMoved[CBrannelEQ::kParamCount] = {-3.0f, 1000.0f, 1.5f, 6.0f, 2.0f, 3.0f};
 
 std::vector<float> Noise(int n, std::uint32_t seed)
 {
@@ -54,11 +62,11 @@ std::vector<float> Noise(int n, std::uint32_t seed)
 // Buffers and views of a host, and the plug-in core's record of changes.
 struct SHost
 {
-    explicit SHost(int channels)
+    SHost(int channels, const float* moved)
         : channels(channels), towardsB(2, CBrannelEQ::kParamCount), towardsA(2, CBrannelEQ::kParamCount)
     {
-        SetRamp(towardsB, kSettingsA, kSettingsB);
-        SetRamp(towardsA, kSettingsB, kSettingsA);
+        SetRamp(towardsB, kSettingsA, moved);
+        SetRamp(towardsA, moved, kSettingsA);
         for (int c = 0; c < channels; ++c)
         {
             inputs.push_back(Noise(kBlock, 1 + c));
@@ -99,55 +107,88 @@ void SetPerSampleCounter(benchmark::State& state, int channels)
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-template <class F> void ProcessSteady(benchmark::State& state, int channels)
+void SetProcessing(CBrannelEQ& eq, CBrannelEQ::EProcessing processing)
 {
-    F filter;
-    filter.Init(nullptr, true, kRate);
-    filter.SetParams(CParamsValues(CBrannelEQ::kParamCount, kSettingsA));
-    SHost host(channels);
-    CAudioStreams inSet(channels, host.inViews.data());
-    CAudioStreams outSet(channels, host.outViews.data());
-    for (auto _ : state)
-    {
-        filter.Process(inSet, outSet, kBlock, nullptr);
-        benchmark::ClobberMemory();
-    }
-    SetPerSampleCounter(state, channels);
+    eq.SetProcessing(processing);
 }
 
-template <class F> void ProcessRamping(benchmark::State& state, int channels)
+void SetProcessing(TStereoFromMonoFilter<CBrannelEQ>& eq, CBrannelEQ::EProcessing processing)
+{
+    eq.GetLeft().SetProcessing(processing);
+    eq.GetRight().SetProcessing(processing);
+}
+
+// Blocks of one filter class, processed one way; `moved` null for steady
+// blocks, else the setting every block ramps to or from.
+template <class F>
+void Process(benchmark::State& state, int channels, CBrannelEQ::EProcessing processing, const float* moved)
 {
     F filter;
     filter.Init(nullptr, true, kRate);
     filter.SetParams(CParamsValues(CBrannelEQ::kParamCount, kSettingsA));
-    SHost host(channels);
+    SetProcessing(filter, processing);
+    SHost host(channels, moved != nullptr ? moved : kSettingsA);
     CAudioStreams inSet(channels, host.inViews.data());
     CAudioStreams outSet(channels, host.outViews.data());
     bool towardsB = true;
     for (auto _ : state)
     {
-        filter.Process(inSet, outSet, kBlock, towardsB ? &host.towardsB : &host.towardsA);
-        towardsB = !towardsB;
+        const IParamsVariations* variations = nullptr;
+        if (moved != nullptr)
+        {
+            variations = towardsB ? &host.towardsB : &host.towardsA;
+            towardsB = !towardsB;
+        }
+        filter.Process(inSet, outSet, kBlock, variations);
         benchmark::ClobberMemory();
     }
     SetPerSampleCounter(state, channels);
 }
 
-void MonoSteady(benchmark::State& state)
+const struct SWay
 {
-    ProcessSteady<CBrannelEQ>(state, 1);
-}
-void MonoRamping(benchmark::State& state)
+    const char* name;
+    CBrannelEQ::EProcessing processing;
+} kWays[] = {
+    {"Kernel", CBrannelEQ::kFused},
+    {"KernelSse2", CBrannelEQ::kFusedSse2},
+    {"KernelAvx2", CBrannelEQ::kFusedAvx2},
+    {"Sections", CBrannelEQ::kSectionBySection},
+};
+
+const struct SMotion
 {
-    ProcessRamping<CBrannelEQ>(state, 1);
-}
-void StereoSteady(benchmark::State& state)
+    const char* name;
+    const float* moved;
+} kMotions[] = {
+    {"Steady", nullptr},
+    {"RampFrequency", kFrequencyMoved},
+    {"RampMid", kMidMoved},
+};
+
+// Registers every case: <way>/<Mono|Stereo>/<motion>.
+void RegisterCases()
 {
-    ProcessSteady<TStereoFromMonoFilter<CBrannelEQ>>(state, 2);
-}
-void StereoRamping(benchmark::State& state)
-{
-    ProcessRamping<TStereoFromMonoFilter<CBrannelEQ>>(state, 2);
+    for (const SWay& way : kWays)
+    {
+        for (int channels : {1, 2})
+        {
+            for (const SMotion& motion : kMotions)
+            {
+                const std::string name =
+                    std::string(way.name) + (channels == 1 ? "/Mono/" : "/Stereo/") + motion.name;
+                const CBrannelEQ::EProcessing processing = way.processing;
+                const float* moved = motion.moved;
+                if (channels == 1)
+                    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state)
+                                                 { Process<CBrannelEQ>(state, 1, processing, moved); });
+                else
+                    benchmark::RegisterBenchmark(
+                        name.c_str(), [=](benchmark::State& state)
+                        { Process<TStereoFromMonoFilter<CBrannelEQ>>(state, 2, processing, moved); });
+            }
+        }
+    }
 }
 
 // The reference: the same chain written as one plain loop in float, gain
@@ -200,10 +241,6 @@ void Reference(benchmark::State& state)
 }
 
 BENCHMARK(Reference);
-BENCHMARK(MonoSteady);
-BENCHMARK(MonoRamping);
-BENCHMARK(StereoSteady);
-BENCHMARK(StereoRamping);
 
 // Shows the runs as usual and keeps each one's time per sample per channel.
 class CRatioReporter : public benchmark::ConsoleReporter
@@ -214,11 +251,21 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.error_occurred)
+                continue;
+            // Plain runs, or the median of repetitions.
+            std::string name = run.benchmark_name();
+            if (run.run_type == Run::RT_Aggregate)
+            {
+                if (run.aggregate_name != "median")
+                    continue;
+                name = name.substr(0, name.size() - std::string("_median").size());
+            }
+            else if (run.repetitions > 1)
                 continue;
             const auto counter = run.counters.find(kCounter);
             if (counter != run.counters.end())
-                seconds[run.benchmark_name()] = counter->second.value;
+                seconds[name] = counter->second.value;
         }
     }
 
@@ -229,6 +276,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    RegisterCases();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -236,17 +284,37 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto reference = reporter.seconds.find("Reference");
-    if (reference == reporter.seconds.end() || !(reference->second > 0.0))
-        return 0;
-    std::printf("\nns per sample per channel, and ratio to the reference loop (%.3f ns):\n",
-                reference->second * 1e9);
-    for (const char* name : {"MonoSteady", "MonoRamping", "StereoSteady", "StereoRamping"})
+    const std::map<std::string, double>& seconds = reporter.seconds;
+    auto find = [&](const std::string& name)
     {
-        const auto found = reporter.seconds.find(name);
-        if (found != reporter.seconds.end())
-            std::printf("  %-14s %8.3f ns  %6.2fx\n", name, found->second * 1e9,
-                        found->second / reference->second);
+        const auto found = seconds.find(name);
+        return found != seconds.end() ? found->second : 0.0;
+    };
+    const double reference = find("Reference");
+    std::printf("\nns per sample per channel; x reference loop (%.3f ns); kernel / sections; ramping / steady\n",
+                reference * 1e9);
+    for (const SWay& way : kWays)
+    {
+        for (const char* layout : {"/Mono/", "/Stereo/"})
+        {
+            for (const SMotion& motion : kMotions)
+            {
+                const std::string name = std::string(way.name) + layout + motion.name;
+                const double value = find(name);
+                if (!(value > 0.0))
+                    continue;
+                std::printf("  %-28s %8.3f ns", name.c_str(), value * 1e9);
+                if (reference > 0.0)
+                    std::printf("  %6.2fx ref", value / reference);
+                const double sections = find(std::string("Sections") + layout + motion.name);
+                if (sections > 0.0 && way.processing != CBrannelEQ::kSectionBySection)
+                    std::printf("  %6.3f of sections", value / sections);
+                const double steady = find(std::string(way.name) + layout + "Steady");
+                if (steady > 0.0 && motion.moved != nullptr)
+                    std::printf("  %6.2fx steady", value / steady);
+                std::printf("\n");
+            }
+        }
     }
     return 0;
 }

@@ -144,7 +144,7 @@ double RingDownSamples(const CBiquadSection& s)
 
 CBrannelEQ::CBrannelEQ()
     : m_sectionValues(3), m_valuesInRange(kParamCount), m_variationsInRange(3, kParamCount),
-      m_chainGain(4, 0), m_chainGaindB(2, 0), m_chainPhase(4, 0), m_bParamsChanged(false)
+      m_chainGain(4, 0), m_chainGaindB(2, 0), m_chainPhase(4, 0), m_bParamsChanged(false), m_processing(kFused)
 {
     // Room for three entries of three values, the most any section reads.
     SetSectionVariationsSize(3, 3);
@@ -160,7 +160,7 @@ CBrannelEQ::CBrannelEQ(const CBrannelEQ& other)
     : IFilter(), CBaseCoreDSPFilter(other), m_gain(other.m_gain), m_lowShelf(other.m_lowShelf),
       m_peak(other.m_peak), m_highShelf(other.m_highShelf), m_sectionValues(3), m_valuesInRange(kParamCount),
       m_variationsInRange(3, kParamCount), m_chainGain(4, 0), m_chainGaindB(2, 0), m_chainPhase(4, 0),
-      m_bParamsChanged(other.m_bParamsChanged)
+      m_bParamsChanged(other.m_bParamsChanged), m_processing(other.m_processing)
 {
     SetSectionVariationsSize(3, 3);
     SetSectionVariationsSize(0, 0);
@@ -295,33 +295,105 @@ void CBrannelEQ::SetSectionVariationsSize(int count, int values)
         entries[i].SetSize(values, false);
 }
 
-void CBrannelEQ::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
-                         const IParamsVariations* rawVariations)
+template <class Visit>
+void CBrannelEQ::ForEachSection(const IParamsVariations* rawVariations, int n, Visit visit)
 {
     const IParamsVariations* variations = VariationsInRange(rawVariations, n);
     const int k = variations != nullptr ? variations->GetCount() : 0;
-    if (k > 0)
-        m_bParamsChanged = true;
 
     // Gain stage: the pre-gain entries as they are.
     SetSectionVariationsSize(k, 1);
     for (int i = 0; i < k; ++i)
         ComputeGainParams(variations->Get(i), m_sectionVariations.GetEntry(i));
     m_sectionVariations.Trim();
-    m_gain.Process(inputs, outputs, n, &m_sectionVariations);
+    visit(m_gain, 0);
 
     // Peak: (Frequency, Bandwidth, Mid) entries, limited below half the rate.
     ComputePeakVariations(variations, n);
     m_sectionVariations.Trim();
-    m_peak.Process(outputs, outputs, n, &m_sectionVariations);
+    visit(m_peak, 1);
 
     ComputeLowShelfVariations(variations, n);
     m_sectionVariations.Trim();
-    m_lowShelf.Process(outputs, outputs, n, &m_sectionVariations);
+    visit(m_lowShelf, 2);
 
     ComputeHighShelfVariations(variations, n);
     m_sectionVariations.Trim();
-    m_highShelf.Process(outputs, outputs, n, &m_sectionVariations);
+    visit(m_highShelf, 3);
+}
+
+Filters::CEqualiserChain::EVectors CBrannelEQ::Vectors(EProcessing a, EProcessing b)
+{
+    if (a == kFusedSse2 || b == kFusedSse2)
+        return Filters::CEqualiserChain::kSse2Vectors;
+    if (a == kFusedAvx2 || b == kFusedAvx2)
+        return Filters::CEqualiserChain::kAvx2Vectors;
+    return Filters::CEqualiserChain::kWidestVectors;
+}
+
+bool CBrannelEQ::TakeChannel(const IAudioStream& input, IAudioStream& output, int n,
+                             Filters::CEqualiserChain::SChannel& channel)
+{
+    if (!Filters::CEqualiserChain::TakeStreams(input, output, n, channel))
+        return false;
+    channel.gain = &m_gain;
+    channel.peak = &m_peak;
+    channel.lowShelf = &m_lowShelf;
+    channel.highShelf = &m_highShelf;
+    return true;
+}
+
+void CBrannelEQ::BeginChannel(const IParamsVariations* variations, int n,
+                              Filters::CEqualiserChain::SChannel& channel)
+{
+    if (variations != nullptr && variations->GetCount() > 0)
+        m_bParamsChanged = true;
+    ForEachSection(variations, n, [&](auto& section, int index)
+                   { channel.orders[index] = Filters::CEqualiserChain::Begin(section, &m_sectionVariations); });
+}
+
+void CBrannelEQ::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
+                         const IParamsVariations* variations)
+{
+    Filters::CEqualiserChain::SChannel channel;
+    if (m_processing != kSectionBySection && inputs.GetCount() >= 1 && outputs.GetCount() >= 1 &&
+        TakeChannel(inputs.GetAt(0), outputs.GetAt(0), n, channel))
+    {
+        BeginChannel(variations, n, channel);
+        Filters::CEqualiserChain::Process(&channel, 1, n, 0, Vectors(m_processing, m_processing));
+        return;
+    }
+
+    if (variations != nullptr && variations->GetCount() > 0)
+        m_bParamsChanged = true;
+    // The gain stage from the inputs into the outputs, then each biquad in
+    // place on the outputs.
+    ForEachSection(variations, n,
+                   [&](auto& section, int index)
+                   {
+                       if (index == 0)
+                           section.Process(inputs, outputs, n, &m_sectionVariations);
+                       else
+                           section.Process(outputs, outputs, n, &m_sectionVariations);
+                   });
+}
+
+bool CBrannelEQ::ProcessPair(CBrannelEQ& left, CBrannelEQ& right, const IConstAudioStreams& inputs,
+                             IAudioStreams& outputs, int n, const IParamsVariations* variations)
+{
+    if (left.m_processing == kSectionBySection || right.m_processing == kSectionBySection)
+        return false;
+    if (inputs.GetCount() < 2 || outputs.GetCount() < 2)
+        return false;
+    Filters::CEqualiserChain::SChannel channels[2];
+    if (!left.TakeChannel(inputs.GetAt(0), outputs.GetAt(0), n, channels[0]) ||
+        !right.TakeChannel(inputs.GetAt(1), outputs.GetAt(1), n, channels[1]) ||
+        !Filters::CEqualiserChain::Apart(channels[0], channels[1], n))
+        return false;
+    left.BeginChannel(variations, n, channels[0]);
+    right.BeginChannel(variations, n, channels[1]);
+    Filters::CEqualiserChain::Process(channels, 2, n, 0, Vectors(left.m_processing, right.m_processing));
+    return true;
 }
 
 void CBrannelEQ::Skip(int n)

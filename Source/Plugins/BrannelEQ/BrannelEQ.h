@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zarvo/Audio/DSP/Filters/BaseCoreDSPFilter.h"
+#include "Zarvo/Audio/DSP/Filters/EqualiserChain.h"
 #include "Zarvo/Audio/DSP/Filters/Gain.h"
 #include "Zarvo/Audio/DSP/Filters/PeakFilter.h"
 #include "Zarvo/Audio/DSP/Filters/ShelfFilters.h"
@@ -68,6 +69,21 @@ public:
         kCurveCount = 6,
     };
 
+    // How Process runs the chain. Fused (the default): gain, peak, low
+    // shelf and high shelf in one pass over the block (Filters::
+    // CEqualiserChain), with the widest vectors the CPU has, with SSE2 only
+    // or with AVX2 at most; streams it does not take (a step other than 1,
+    // an output overlapping its input in part) go section by section.
+    // Section by section: each section's own Process over the whole block in
+    // turn, the reference that the fused pass reproduces.
+    enum EProcessing
+    {
+        kFused = 0,
+        kFusedSse2 = 1,
+        kSectionBySection = 2,
+        kFusedAvx2 = 3,
+    };
+
     // The longest tail, in seconds at the current sample rate.
     static constexpr double kMaxTailSeconds = 10.0;
     // The margins below half the sample rate of a limited frequency.
@@ -104,6 +120,15 @@ public:
     void Process(const Zarvo::Audio::DSP::IConstAudioStreams& inputs,
                  Zarvo::Audio::DSP::IAudioStreams& outputs, int n,
                  const IParamsVariations* variations) override;
+    // Two equalisers on the two channels of a stereo stream in one pass:
+    // channel 0 through `left`, channel 1 through `right`, with the same
+    // results as left.Process and then right.Process on one channel each.
+    // False, with nothing done, when either processes section by section or
+    // the streams do not suit the fused pass (the caller then runs each).
+    static bool ProcessPair(CBrannelEQ& left, CBrannelEQ& right,
+                            const Zarvo::Audio::DSP::IConstAudioStreams& inputs,
+                            Zarvo::Audio::DSP::IAudioStreams& outputs, int n,
+                            const IParamsVariations* variations);
     // Skip on the low shelf, the peak and the high shelf.
     void Skip(int n) override;
     // Samples for the slowest section to ring down by 120 dB, from the
@@ -119,6 +144,10 @@ public:
     // sections' curves and raises the flags of the curves that changed. The
     // flags are cleared by the reader of the curves.
     void UpdateCurves() override;
+
+    // Fused unless told otherwise; a copy keeps it.
+    void SetProcessing(EProcessing processing) { m_processing = processing; }
+    EProcessing GetProcessing() const { return m_processing; }
 
     // The sections, for inspection.
     const Zarvo::Audio::DSP::Filters::CGain& GetGainStage() const { return m_gain; }
@@ -167,6 +196,21 @@ private:
     // Resizes the in-range change list to `count` entries of six values.
     void SetVariationsInRangeSize(int count);
     void ConnectCurves();
+    // Converts the block's changes for the gain stage, the peak, the low
+    // shelf and the high shelf in turn, each into the section change list,
+    // and after each calls visit(section, index) with index 0 to 3. The
+    // changes are first brought into the parameters' ranges.
+    template <class Visit> void ForEachSection(const IParamsVariations* variations, int n, Visit visit);
+    // The fused pass's channel: this equaliser's sections and the streams'
+    // data, when the pass takes the streams.
+    bool TakeChannel(const Zarvo::Audio::DSP::IAudioStream& input, Zarvo::Audio::DSP::IAudioStream& output,
+                     int n, Zarvo::Audio::DSP::Filters::CEqualiserChain::SChannel& channel);
+    // The vectors of a fused pass over channels processed `a` and `b`: the
+    // narrower of the two.
+    static Zarvo::Audio::DSP::Filters::CEqualiserChain::EVectors Vectors(EProcessing a, EProcessing b);
+    // Begins every section of `channel` with the block's changes.
+    void BeginChannel(const IParamsVariations* variations, int n,
+                      Zarvo::Audio::DSP::Filters::CEqualiserChain::SChannel& channel);
 
     using CDirtyFlags = Zarvo::CoreUtilities::TDynamicCollection<Zarvo::Core::CDirty, Zarvo::Core::IDirty>;
 
@@ -186,6 +230,7 @@ private:
     Zarvo::Math::TFunctionsOperation<&Zarvo::Math::FunctionsLibrary::Sum> m_chainPhase;
     CDirtyFlags m_dirtyFlags;
     bool m_bParamsChanged;
+    EProcessing m_processing;
 };
 
 } // namespace PluginsFilters

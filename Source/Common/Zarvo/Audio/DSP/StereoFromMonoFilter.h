@@ -1,5 +1,8 @@
 #pragma once
 
+#include <type_traits>
+#include <utility>
+
 #include "Zarvo/Audio/DSP/AudioStream.h"
 #include "Zarvo/Audio/DSP/Filter.h"
 #include "Zarvo/Audio/DSP/ProcessInfo.h"
@@ -16,6 +19,28 @@ namespace Audio
 {
 namespace DSP
 {
+
+namespace Detail
+{
+
+// Whether the mono class M can run two of its filters over two channels in
+// one pass:
+//   static bool M::ProcessPair(M& left, M& right, const IConstAudioStreams&,
+//                              IAudioStreams&, int n, const IParamsVariations*)
+// with the results of left then right, each on one channel; false when it
+// did nothing.
+template <class M, class = void> struct THasProcessPair : std::false_type
+{
+};
+template <class M>
+struct THasProcessPair<M, std::void_t<decltype(M::ProcessPair(
+                              std::declval<M&>(), std::declval<M&>(), std::declval<const IConstAudioStreams&>(),
+                              std::declval<IAudioStreams&>(), 0, std::declval<const IParamsVariations*>()))>>
+    : std::true_type
+{
+};
+
+} // namespace Detail
 
 // A two-channel filter made of two copies of a one-channel filter class M
 // (default- and copy-constructible, an IFilter): channel 0 runs through the
@@ -98,9 +123,17 @@ public:
     const ILegacyPresets& GetLegacyPresets() const override { return m_left.GetLegacyPresets(); }
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
 
+    // A mono class that can run both channels in one pass (ProcessPair) is
+    // given the chance first.
     void Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
                  const IParamsVariations* variations) override
     {
+        if constexpr (Detail::THasProcessPair<M>::value)
+        {
+            if (m_nInputChannels != 0 && m_nOutputChannels != 0 &&
+                M::ProcessPair(m_left, m_right, inputs, outputs, n, variations))
+                return;
+        }
         {
             const CAudioStreamToStreams input(m_nInputChannels != 0 ? &inputs.GetAt(0) : nullptr);
             CAudioStreamToStreams output(m_nOutputChannels != 0 ? &outputs.GetAt(0) : nullptr);

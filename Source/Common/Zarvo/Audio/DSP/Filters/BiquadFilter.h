@@ -49,6 +49,8 @@ struct CBiquadSection
 //
 // Coefficients are 0 until the first effective SetParams, so a section that
 // was never initialised outputs silence. One thread at a time; no lock.
+class CEqualiserChain;
+
 class CBiquadFilter : public CBaseCoreDSPFilter
 {
 public:
@@ -89,6 +91,9 @@ public:
     }
 
 protected:
+    // Runs the sections of an equaliser in one pass (see there).
+    friend class CEqualiserChain;
+
     CBiquadFilter();
     // Copies the base, the section, the inverse sample rate, both responses
     // and the changed flag (a computation that the source's curves have not
@@ -125,6 +130,11 @@ protected:
     template <class F>
     static void ProcessBlock(F& filter, CBiquadSection& section, const IConstAudioStreams& inputs,
                              IAudioStreams& outputs, int n, const IParamsVariations* variations, int k);
+    // What ProcessBlock does with the variations before its sample loop:
+    // the steps into ramp records 1 and 2, variation 0 through SetParams.
+    // Answers how many variations the loop uses (0 to 3; at most 1 before
+    // the first Init).
+    template <class F> static int BeginBlock(F& filter, const IParamsVariations* variations);
 
     CBiquadSection m_section;
     double m_dInvSampleRate;
@@ -190,13 +200,8 @@ inline float BiquadStep(double x, double c0, double c1, double c2, double f1, do
 
 } // namespace Detail
 
-template <class F>
-void CBiquadFilter::ProcessBlock(F& filter, CBiquadSection& section, const IConstAudioStreams& inputs,
-                                 IAudioStreams& outputs, int n, const IParamsVariations* variations, int k)
+template <class F> int CBiquadFilter::BeginBlock(F& filter, const IParamsVariations* variations)
 {
-    if (inputs.GetCount() < 1 || outputs.GetCount() < 1)
-        return;
-
     int m = 0;
     if (variations != nullptr)
     {
@@ -213,6 +218,17 @@ void CBiquadFilter::ProcessBlock(F& filter, CBiquadSection& section, const ICons
         filter.ReadStep(variations->Get(j), filter.m_ramps[j]);
     if (m >= 1)
         filter.SetParams(variations->Get(0));
+    return m;
+}
+
+template <class F>
+void CBiquadFilter::ProcessBlock(F& filter, CBiquadSection& section, const IConstAudioStreams& inputs,
+                                 IAudioStreams& outputs, int n, const IParamsVariations* variations, int k)
+{
+    if (inputs.GetCount() < 1 || outputs.GetCount() < 1)
+        return;
+
+    const int m = BeginBlock(filter, variations);
 
     const IAudioStream& input = inputs.GetAt(0);
     IAudioStream& output = outputs.GetAt(0);

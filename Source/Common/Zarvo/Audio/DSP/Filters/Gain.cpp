@@ -114,19 +114,7 @@ void CGain::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, in
 {
     if (inputs.GetCount() < 1 || outputs.GetCount() < 1)
         return;
-    int m = 0;
-    if (variations != nullptr)
-    {
-        m = variations->GetCount();
-        if (m > 3)
-            m = 3;
-    }
-    for (int j = 0; j < m; ++j)
-    {
-        const IConstParamsValues& values = variations->Get(j);
-        if (values.GetCount() == 1)
-            m_gains[j] = Math::FunctionsLibrary::FromdB(values.GetValue(0));
-    }
+    const int m = BeginBlock(variations);
 
     const IAudioStream& input = inputs.GetAt(0);
     IAudioStream& output = outputs.GetAt(0);
@@ -171,6 +159,24 @@ void CGain::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, in
     }
     m_gains[0] = gain;
     m_gains[1] = step;
+}
+
+int CGain::BeginBlock(const IParamsVariations* variations)
+{
+    int m = 0;
+    if (variations != nullptr)
+    {
+        m = variations->GetCount();
+        if (m > 3)
+            m = 3;
+    }
+    for (int j = 0; j < m; ++j)
+    {
+        const IConstParamsValues& values = variations->Get(j);
+        if (values.GetCount() == 1)
+            m_gains[j] = Math::FunctionsLibrary::FromdB(values.GetValue(0));
+    }
+    return m;
 }
 
 void CGain::UpdateCurves()

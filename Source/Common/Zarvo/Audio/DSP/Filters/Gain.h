@@ -25,6 +25,8 @@ namespace Filters
 //
 // No history: Setup, ResetState and Skip are the base's empty operations.
 // One thread at a time; no lock.
+class CEqualiserChain;
+
 class CGain final : public CBaseCoreDSPFilter
 {
 public:
@@ -66,9 +68,15 @@ public:
     float GetGain() const { return m_gains[0]; }
 
 private:
+    // Runs the stage within an equaliser's one-pass chain.
+    friend class CEqualiserChain;
+
     using CDirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
 
     void BindCurves();
+    // What Process does with the variations before its sample loop (gain
+    // value j from variation j); answers how many it uses (0 to 3).
+    int BeginBlock(const IParamsVariations* variations);
 
     float m_gains[3];
     Math::CConstantFunction m_gainCurve;

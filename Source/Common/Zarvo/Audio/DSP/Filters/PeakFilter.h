@@ -62,6 +62,7 @@ public:
 
 protected:
     friend class CBiquadFilter;
+    friend class CEqualiserChain;
 
     // Coefficients from the current values, in double precision; sets the
     // changed flag.

@@ -112,6 +112,7 @@ public:
 
 protected:
     friend class CBiquadFilter;
+    friend class CEqualiserChain;
 
     TShelfFilter();
     TShelfFilter(const TShelfFilter& other);
