@@ -126,7 +126,17 @@ void CEqualiserChain::Process(SChannel* channels, int count, int n, int k, EVect
         block.shared[s] = shared;
     }
 
-    if (vectors == kWidestVectors && g_bAvx512)
+    // Without a section ramp the block is the recursion alone, which runs
+    // one value per channel whatever the vector width: the 128-bit instance
+    // runs it at least as fast (in one channel measurably faster).
+    bool ramping = false;
+    for (int l = 0; l < count; ++l)
+        for (int s = 0; s < 3; ++s)
+            ramping = ramping || block.lanes[l].orders[s] >= 2;
+
+    if (!ramping)
+        Detail::RunChainSse2(block);
+    else if (vectors == kWidestVectors && g_bAvx512)
         Detail::RunChainAvx512(block);
     else if (vectors != kSse2Vectors && g_bAvx2)
         Detail::RunChainAvx2(block);
