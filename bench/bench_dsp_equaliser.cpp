@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "BrannelEQ/BrannelEQ.h"
 #include "Zarvo/Audio/DSP/AudioStream.h"
 #include "Zarvo/Audio/DSP/ParamsValues.h"
@@ -39,7 +40,7 @@ using PluginsFilters::CBrannelEQ;
 
 constexpr double kRate = 44100.0;
 constexpr int kBlock = 512;
-constexpr char kCounter[] = "per_sample_per_channel";
+using ZarvoBench::kPerSampleCounter;
 
 const float kSettingsA[CBrannelEQ::kParamCount] = {-3.0f, 1000.0f, 1.5f, 6.0f, -4.0f, 3.0f};
 // The settings a ramping block moves to and from: Frequency alone, or Mid
@@ -103,8 +104,7 @@ struct SHost
 
 void SetPerSampleCounter(benchmark::State& state, int channels)
 {
-    state.counters[kCounter] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock * channels,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ZarvoBench::SetPerSampleCounter(state, kBlock, channels);
 }
 
 void SetProcessing(CBrannelEQ& eq, CBrannelEQ::EProcessing processing)
@@ -242,36 +242,6 @@ void Reference(benchmark::State& state)
 
 BENCHMARK(Reference);
 
-// Shows the runs as usual and keeps each one's time per sample per channel.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.error_occurred)
-                continue;
-            // Plain runs, or the median of repetitions.
-            std::string name = run.benchmark_name();
-            if (run.run_type == Run::RT_Aggregate)
-            {
-                if (run.aggregate_name != "median")
-                    continue;
-                name = name.substr(0, name.size() - std::string("_median").size());
-            }
-            else if (run.repetitions > 1)
-                continue;
-            const auto counter = run.counters.find(kCounter);
-            if (counter != run.counters.end())
-                seconds[name] = counter->second.value;
-        }
-    }
-
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -280,7 +250,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CRatioReporter reporter;
+    ZarvoBench::CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "Platform/VST2/AEffect.h"
 
 namespace
@@ -32,7 +33,7 @@ namespace
 
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 512;
-constexpr char kCounter[] = "per_sample_per_channel";
+using ZarvoBench::kPerSampleCounter;
 
 std::string g_peer = "/usr/lib/vst/3BandEQ-vst.so";
 
@@ -194,37 +195,8 @@ void Run(benchmark::State& state, const SCase& c, bool changing)
         benchmark::ClobberMemory();
     }
     const int channels = outputs > 0 ? outputs : 1;
-    state.counters[kCounter] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock * channels,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ZarvoBench::SetPerSampleCounter(state, kBlock, channels);
 }
-
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-        {
-            if (run.error_occurred)
-                continue;
-            std::string name = run.benchmark_name();
-            if (run.run_type == Run::RT_Aggregate)
-            {
-                if (run.aggregate_name != "median")
-                    continue;
-                name = name.substr(0, name.size() - std::string("_median").size());
-            }
-            else if (run.repetitions > 1)
-                continue;
-            const auto counter = run.counters.find(kCounter);
-            if (counter != run.counters.end())
-                seconds[name] = counter->second.value;
-        }
-    }
-
-    std::map<std::string, double> seconds;
-};
 
 } // namespace
 
@@ -261,7 +233,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CRatioReporter reporter;
+    ZarvoBench::CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
