@@ -401,9 +401,16 @@ TEST(LightWidget, WithoutAHostItIsNotShownAndItsFocusOperationsDoNothing)
     widget.SetOpacity(-0.5f);
     EXPECT_FLOAT_EQ(widget.GetOpacity(), -0.5f);
     EXPECT_TRUE(widget.IsTransparent());
-    // A widget cannot become its own child.
+    // A widget cannot become its own child, nor its child's.
     widget.AddChild(widget, false);
     EXPECT_EQ(widget.GetParent(), nullptr);
+    CProbeWidget child(kRed, C2DSize(5, 5));
+    widget.AddChild(child, false);
+    widget.SetParent(&child, false);
+    child.AddChild(widget, false);
+    EXPECT_EQ(widget.GetParent(), nullptr);
+    EXPECT_EQ(child.GetParent(), &widget);
+    widget.RemoveChild(child);
 }
 
 TEST(LightWidget, AbsoluteAndScreenPositionsSumTheAncestors)

@@ -355,6 +355,9 @@ ILightWidget* CLightWidget::GetParent() const
 
 void CLightWidget::SetParent(ILightWidget* parent, bool owned)
 {
+    // Under itself or one of its descendants the tree would become a cycle.
+    if (parent != nullptr && IsInSubtree(parent))
+        return;
     if (parent != m_pParent)
     {
         if (m_pParent != nullptr)
