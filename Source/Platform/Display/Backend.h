@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Platform/Display/Geometry.h"
+
+#include <memory>
+
+namespace Platform::Graphics
+{
+class CNativeCursor;
+}
+
+// What a display back end (headless, X11) provides to the layer. The layer
+// keeps views, windows, dispatch, painting and the run loop; a back end
+// brings the screen, the pointer, native windows that show the layer's
+// pictures, and input, which it turns into EventRecords and hands to
+// CWindow::DispatchEvent while the run loop pumps.
+namespace Platform::Display
+{
+
+class CWindow;
+
+class IBackend
+{
+public:
+    virtual ~IBackend() = default;
+
+    virtual SRect GetScreenFrame() = 0;
+    virtual SPoint GetPointerLocation() = 0;
+    virtual void ShowCursor(Graphics::CNativeCursor* cursor) = 0;
+    virtual void ShowMessageBox(int style, const char* title, const char* text) = 0;
+    // Told of every document handed to the opener.
+    virtual void DocumentOpening(const char* path) = 0;
+
+    // A descriptor that becomes readable when events wait, polled beside
+    // the run loop's wake descriptor; -1 for none.
+    virtual int GetEventFd() = 0;
+    // Dispatches the events that wait (never blocks).
+    virtual void ProcessEvents() = 0;
+
+    // Window life and changes.
+    virtual void WindowCreated(CWindow& window) = 0;
+    virtual void WindowDestroyed(CWindow& window) = 0;
+    // Frame, visibility, alpha, level, flags or title changed.
+    virtual void WindowChanged(CWindow& window) = 0;
+    // The rectangle (window coordinates) of the window's picture was painted.
+    virtual void WindowPainted(CWindow& window, const SRect& rect) = 0;
+};
+
+// Makes the back end the layer's; false (and the back end is dropped) once
+// the layer is in use, or for null. Without a selection, first use selects
+// the headless back end.
+bool SelectBackend(std::unique_ptr<IBackend> backend);
+// The layer's back end (selecting the headless one when none is).
+IBackend& GetBackend();
+
+// Waits for every opener started by OpenDocument and reaps it.
+void WaitForStartedChildren();
+
+} // namespace Platform::Display

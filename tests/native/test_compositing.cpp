@@ -1,0 +1,180 @@
+// Painting a window's views into its picture: order, translucency, hidden
+// views, and repainting only what was invalidated.
+#include "DisplayFixture.h"
+
+using namespace DisplayTest;
+
+namespace
+{
+
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kBlue = 0xFF0000FF;
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kBlack = 0xFF000000;
+
+bool Near(uint32_t a, uint32_t b)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const int ca = (a >> shift) & 0xFF;
+        const int cb = (b >> shift) & 0xFF;
+        if (ca - cb > 1 || cb - ca > 1)
+            return false;
+    }
+    return true;
+}
+
+class CompositingTest : public DisplayFixture
+{
+protected:
+    void SetUp() override
+    {
+        DisplayFixture::SetUp();
+        window = D::CWindow::Create(D::SRect{100, 200, 100, 100});
+        parent = AddView(window->GetContentView(), D::SRect{0, 0, 100, 100}, &parentDelegate);
+    }
+
+    D::CWindow* window = nullptr;
+    D::CView* parent = nullptr;
+    CRecordingDelegate parentDelegate{"parent", kRed};
+};
+
+TEST_F(CompositingTest, OpaqueChildOverParentTranslucentChildBlendedHiddenChildAbsent)
+{
+    auto& opaque = Make("opaque", kBlue);
+    auto& translucent = Make("translucent", kGreen);
+    auto& hidden = Make("hidden", kBlack);
+    AddView(parent, D::SRect{10, 10, 20, 20}, &opaque);
+    AddView(parent, D::SRect{50, 10, 20, 20}, &translucent)->SetAlpha(0.5);
+    AddView(parent, D::SRect{10, 50, 20, 20}, &hidden)->SetHidden(true);
+    Pump();
+
+    struct Probe
+    {
+        int x, y;
+        uint32_t expected;
+    };
+    const Probe probes[] = {
+        {5, 5, kRed},          // the parent alone
+        {15, 15, kBlue},       // the opaque child covers it
+        {29, 29, kBlue},       // the child's last pixel
+        {30, 30, kRed},        // just past it
+        {55, 15, 0xFF7F8000},  // green at one half over red
+        {15, 55, kRed},        // the hidden child leaves the parent visible
+    };
+    for (const Probe& probe : probes)
+    {
+        const uint32_t pixel = D::Headless::GetPixel(window, probe.x, probe.y);
+        EXPECT_TRUE(Near(pixel, probe.expected))
+            << "at (" << probe.x << ", " << probe.y << ") " << std::hex << pixel << " not " << probe.expected;
+    }
+    EXPECT_EQ(hidden.draws, 0);
+}
+
+TEST_F(CompositingTest, TranslucentViewBlendsItsSubviewsAsOneLayer)
+{
+    auto& group = Make("group", kBlue);
+    auto& inner = Make("inner", kGreen);
+    D::CView* groupView = AddView(parent, D::SRect{0, 0, 40, 40}, &group);
+    AddView(groupView, D::SRect{0, 0, 20, 20}, &inner);
+    groupView->SetAlpha(0.5);
+    Pump();
+    // The inner green replaces the blue inside the layer before the layer
+    // meets the red parent.
+    EXPECT_TRUE(Near(D::Headless::GetPixel(window, 5, 5), 0xFF7F8000));
+    EXPECT_TRUE(Near(D::Headless::GetPixel(window, 30, 30), 0xFF7F0080));
+}
+
+TEST_F(CompositingTest, BringToFrontAndPlaceAboveChangeWhichViewShows)
+{
+    auto& first = Make("first", kBlue);
+    auto& second = Make("second", kGreen);
+    auto& third = Make("third", kBlack);
+    D::CView* a = AddView(parent, D::SRect{10, 10, 20, 20}, &first);
+    D::CView* b = AddView(parent, D::SRect{10, 10, 20, 20}, &second);
+    D::CView* c = AddView(parent, D::SRect{10, 10, 20, 20}, &third);
+    EXPECT_EQ(D::Headless::GetPixel(window, 15, 15), kBlack);
+
+    parent->AddSubview(a); // bring to front
+    Pump();
+    EXPECT_EQ(D::Headless::GetPixel(window, 15, 15), kBlue);
+    EXPECT_EQ(parent->GetSubviews(), (std::vector<D::CView*>{b, c, a}));
+
+    parent->AddSubview(b, D::kOrderAbove, a); // place above
+    Pump();
+    EXPECT_EQ(D::Headless::GetPixel(window, 15, 15), kGreen);
+    EXPECT_EQ(parent->GetSubviews(), (std::vector<D::CView*>{c, a, b}));
+
+    parent->AddSubview(c, D::kOrderAbove, a); // between the two
+    EXPECT_EQ(parent->GetSubviews(), (std::vector<D::CView*>{a, c, b}));
+    EXPECT_EQ(D::Headless::GetPixel(window, 15, 15), kGreen);
+    // Reordering keeps one reference of the parent on each view.
+    EXPECT_EQ(a->GetRetainCount(), 1);
+    EXPECT_EQ(b->GetRetainCount(), 1);
+}
+
+TEST_F(CompositingTest, AfterAnInvalidationOnlyTheDirtyRectangleIsPaintedAgain)
+{
+    auto& left = Make("left", kBlue);
+    auto& right = Make("right", kGreen);
+    D::CView* leftView = AddView(parent, D::SRect{10, 10, 20, 20}, &left);
+    AddView(parent, D::SRect{60, 60, 20, 20}, &right);
+    Pump();
+    EXPECT_EQ(left.draws, 1);
+    EXPECT_EQ(right.draws, 1);
+    EXPECT_EQ(parentDelegate.draws, 1);
+
+    // Nothing dirty, nothing painted.
+    Pump();
+    EXPECT_EQ(parentDelegate.draws, 1);
+
+    left.drawnRects.clear();
+    parentDelegate.drawnRects.clear();
+    leftView->SetNeedsDisplayInRect(D::SRect{5, 5, 4, 3});
+    Pump();
+    EXPECT_EQ(left.draws, 2);
+    EXPECT_EQ(parentDelegate.draws, 2);
+    EXPECT_EQ(right.draws, 1);
+    ASSERT_EQ(left.drawnRects.size(), 1u);
+    EXPECT_EQ(left.drawnRects[0], (D::SRect{5, 5, 4, 3}));
+    ASSERT_EQ(parentDelegate.drawnRects.size(), 1u);
+    EXPECT_EQ(parentDelegate.drawnRects[0], (D::SRect{15, 15, 4, 3}));
+
+    // A rectangle reaching past the view is cut to it.
+    leftView->SetNeedsDisplayInRect(D::SRect{15, 15, 100, 100});
+    Pump();
+    EXPECT_EQ(left.drawnRects.back(), (D::SRect{15, 15, 5, 5}));
+    EXPECT_EQ(right.draws, 1);
+}
+
+TEST_F(CompositingTest, HidingMovingAndRemovingRepaintTheUncoveredArea)
+{
+    auto& child = Make("child", kBlue);
+    D::CView* view = AddView(parent, D::SRect{10, 10, 20, 20}, &child);
+    Pump();
+    view->SetHidden(true);
+    EXPECT_EQ(D::Headless::GetPixel(window, 15, 15), kRed);
+    view->SetHidden(false);
+    EXPECT_EQ(D::Headless::GetPixel(window, 15, 15), kBlue);
+    view->SetFrameOrigin(D::SPoint{50, 50});
+    EXPECT_EQ(D::Headless::GetPixel(window, 15, 15), kRed);
+    EXPECT_EQ(D::Headless::GetPixel(window, 55, 55), kBlue);
+    const int draws = child.draws;
+    view->SetFrameOrigin(D::SPoint{50, 50}); // unchanged: nothing to paint
+    Pump();
+    EXPECT_EQ(child.draws, draws);
+    view->RemoveFromSuperview();
+    EXPECT_EQ(D::Headless::GetPixel(window, 55, 55), kRed);
+}
+
+TEST_F(CompositingTest, ResizingTheWindowResizesItsContentViewAndPicture)
+{
+    window->SetFrame(D::SRect{100, 200, 150, 120});
+    EXPECT_EQ(window->GetContentView()->GetFrame(), (D::SRect{0, 0, 150, 120}));
+    EXPECT_EQ(window->GetPixelSize(), (D::SSize{150, 120}));
+    parent->SetFrameSize(D::SSize{150, 120});
+    EXPECT_EQ(D::Headless::GetPixel(window, 149, 119), kRed);
+    EXPECT_EQ(D::Headless::GetPixel(window, 150, 0), 0u);
+}
+
+} // namespace
