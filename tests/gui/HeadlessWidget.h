@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
 
     std::vector<Zarvo::Core::C2DRectangle> invalidated;
     bool opaque = false;
+    // Run when the view receives a mouse event; it may delete the widget.
+    std::function<void()> onMouseEvent;
 
     // The derived widget's operations.
     void Invalidate(const Zarvo::Core::C2DRectangle& rect) override
@@ -95,6 +98,13 @@ private:
         {
             m_widget.NotifyFocusChanged();
             return true;
+        }
+        void MouseEvent(D::CView&, const D::EventRecord&) override
+        {
+            // A copy: the handler may delete the widget, and this delegate with it.
+            std::function<void()> handler = m_widget.onMouseEvent;
+            if (handler)
+                handler();
         }
 
     private:

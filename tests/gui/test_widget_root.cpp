@@ -250,3 +250,44 @@ TEST_F(WidgetRootTest, DestructionRaisesTheDestroyingEventFirst)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace ZarvoTest;
+
+class WidgetEndedInItsHandlerTest : public HeadlessFixture
+{
+};
+
+TEST_F(WidgetEndedInItsHandlerTest, AWidgetAndItsWindowEndedInsideTheViewsHandlerAreFreedAfterTheDispatch)
+{
+    D::CWindow* window = D::CWindow::Create(D::SRect{0, 0, 100, 100});
+    auto* widget = new CHeadlessWidget;
+    widget->SetSize(Zarvo::Core::C2DSize(50, 50));
+    widget->Create(window->GetContentView());
+    struct CDestroyed : Zarvo::Core::ICommand
+    {
+        void Execute() override { ++count; }
+        int count = 0;
+    } destroyed;
+    widget->GetDestroyingProvider().AddListener(&destroyed);
+    int calls = 0;
+    widget->onMouseEvent = [&]()
+    {
+        ++calls;
+        delete widget;
+        widget = nullptr;
+        window->Close();
+    };
+
+    D::Headless::InjectMouse(window, D::kEventLeftMouseDown, D::SPoint{10, 10});
+    D::Headless::InjectMouse(window, D::kEventLeftMouseUp, D::SPoint{10, 10});
+    D::CRunLoop::Get().PumpOnce(0);
+
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(destroyed.count, 1);
+    EXPECT_TRUE(D::CWindow::GetAll().empty());
+}
+
+} // namespace
