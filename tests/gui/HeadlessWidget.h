@@ -99,6 +99,8 @@ private:
             m_widget.NotifyFocusChanged();
             return true;
         }
+        // The view ended without the widget (its window closed): forget it.
+        void Dealloc(D::CView&) override { m_widget.SetNativeView(nullptr); }
         void MouseEvent(D::CView&, const D::EventRecord&) override
         {
             // A copy: the handler may delete the widget, and this delegate with it.
