@@ -40,7 +40,8 @@ int RoundSize(double value)
 std::uint32_t ComponentByte(double component)
 {
     // The low byte of the truncated product, computed on 64 bits so that
-    // components far outside 0..1 neither overflow nor answer the pinned value.
+    // components outside 0..1 do not overflow; products too large to hold
+    // exactly (and NaN) answer 0.
     if (std::isnan(component))
         return 0;
     const double product = std::trunc(255.0 * component);
