@@ -4,6 +4,7 @@
 #include "Platform/Display/Window.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Platform::Display
 {
@@ -81,8 +82,33 @@ void CView::PassToNextResponder(CView& view, const EventRecord& event)
 
 // ---- Life -----------------------------------------------------------------
 
-CView::CView(const SRect& frame, CViewDelegate* delegate) : m_frame(frame), m_delegate(delegate) {}
-CView::~CView() = default;
+namespace
+{
+
+// Every view in memory, for the class tests on opaque handles. Never
+// destroyed, so that views freed late in the process still find it.
+std::unordered_set<const void*>& Views()
+{
+    static auto* views = new std::unordered_set<const void*>;
+    return *views;
+}
+
+} // namespace
+
+CView::CView(const SRect& frame, CViewDelegate* delegate) : m_frame(frame), m_delegate(delegate)
+{
+    Views().insert(this);
+}
+
+CView::~CView()
+{
+    Views().erase(this);
+}
+
+bool CView::IsView(const void* handle)
+{
+    return handle && Views().count(handle) != 0 && static_cast<const CView*>(handle)->IsAlive();
+}
 
 CView* CView::Create(const SRect& frame, CViewDelegate* delegate)
 {

@@ -85,6 +85,8 @@ public:
     // the default one. The delegate is not owned and must outlive the view's
     // Dealloc call (or be replaced first).
     static CView* Create(const SRect& frame, CViewDelegate* delegate = nullptr);
+    // True when the handle is a view that has not ended.
+    static bool IsView(const void* handle);
 
     void Retain();
     void Release();

@@ -1,15 +1,98 @@
 #pragma once
 
+#include "Zarvo/Core/Command.h"
+#include "Zarvo/Core/Geometry.h"
 #include "Zarvo/Graphics/DrawSurface.h"
 
+#include <list>
+
+// Free functions the framework calls without knowing the platform: system
+// colours and cursors, the pointer, message boxes, a native window's opacity
+// and the re-parenting of native views. Native objects are opaque handles:
+// the display layer's views, windows and cursors. A handle that belongs to a
+// framework object goes through that object.
+//
+// User-interface thread only.
 namespace Zarvo
 {
 namespace GUI
 {
 
+class IButton;
+
 // A colour of the system's palette: kind 0 text, kinds 1 and 2 the text
 // background; any other kind black.
 Graphics::CColor GetSystemColor(int kind);
+// A new system cursor of the kind for the caller (other kinds: the arrow).
+void* GetSystemCursor(int kind);
+// Cursors from files are not made: always null.
+void* LoadCursor(const char* fileName);
+// The pointer in screen coordinates (top-left of the main screen).
+Core::C2DPoint GetMouseLocation();
+// Makes the cursor the current one unless it already is.
+void SetCursor(void* cursor);
+// The current cursor, not retained for the caller.
+void* GetCurrentCursor();
+// Modal message boxes with the title as headline and the text below it
+// (null texts show empty); the parent is not used.
+void ShowErrorMessage(void* parent, const char* text, const char* title);
+void ShowWarningMessage(void* parent, const char* text, const char* title);
+void ShowInformationMessage(void* parent, const char* text, const char* title);
+// True when the window's opacity is exactly 1.
+bool IsWindowOpaque(void* window);
+// The window's opacity, unclamped.
+void SetWindowOpacity(void* window, float opacity);
+// Moves the view under the parent view keeping its position: through the
+// child widget's SetParent when both belong to widgets.
+void SetWidgetParent(void* view, void* parentView);
+// A point in screen coordinates into the view's; unchanged when the view has
+// no window.
+void ScreenToView(void* view, Core::C2DPoint& point);
+
+// Which button of a window is the default one. A registered button becomes
+// the default whenever its focus changes, so the button that gains the focus
+// ends as the default (its window reports the loss before the gain).
+class CDefaultButtonManager
+{
+public:
+    CDefaultButtonManager() = default;
+    // Stops listening to the buttons' focus; the buttons are not touched.
+    virtual ~CDefaultButtonManager();
+    CDefaultButtonManager(const CDefaultButtonManager&) = delete;
+    CDefaultButtonManager& operator=(const CDefaultButtonManager&) = delete;
+
+    // Null forgets the current default (no button is told). Otherwise
+    // registers the button once, tells the current default to stop being it,
+    // then the button to become it.
+    void SetDefaultButton(IButton* button);
+    IButton* GetDefaultButton() const { return m_defaultButton; }
+
+private:
+    class CButtonFocusCommand : public Core::ICommand
+    {
+    public:
+        CButtonFocusCommand(CDefaultButtonManager& manager, IButton& button)
+            : m_manager(manager), m_button(button)
+        {
+        }
+        void Execute() override { m_manager.SetDefaultButton(&m_button); }
+
+    private:
+        CDefaultButtonManager& m_manager;
+        IButton& m_button;
+    };
+
+    struct SEntry
+    {
+        IButton* button;
+        Core::ICommand* focusCommand;
+    };
+
+    void AddButton(IButton* button);
+
+    IButton* m_defaultButton = nullptr;
+    std::list<SEntry> m_buttons;
+};
 
 } // namespace GUI
 } // namespace Zarvo

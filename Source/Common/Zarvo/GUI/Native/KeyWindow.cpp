@@ -1,5 +1,7 @@
 #include "Zarvo/GUI/Native/KeyWindow.h"
 
+#include "Zarvo/GUI/Native/Utilities.h"
+
 namespace Zarvo
 {
 namespace GUI
@@ -9,9 +11,8 @@ namespace Native
 
 bool IsInKeyWindow(const IObject& object)
 {
-    // Only the display back end's windows can be key; it is not linked into
-    // this library, so no window answers true here yet.
-    return object.GetParentWindow() != nullptr && false;
+    // The object's window handle is the display layer's window.
+    return IsKeyWindow(object.GetParentWindow());
 }
 
 } // namespace Native
