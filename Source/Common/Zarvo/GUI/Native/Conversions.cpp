@@ -3,6 +3,7 @@
 #include "Platform/Display/Display.h"
 #include "Platform/Display/View.h"
 #include "Platform/Display/Window.h"
+#include "Platform/Graphics/NativeObject.h"
 
 #include <algorithm>
 #include <climits>
@@ -65,6 +66,21 @@ void* AsNSWindow(void* handle)
         if (window == handle)
             return handle;
     return nullptr;
+}
+
+void* AsNSEvent(void* handle)
+{
+    return D::EventRecord::IsEventRecord(handle) ? handle : nullptr;
+}
+
+void* AsNSCursor(void* handle)
+{
+    return Platform::Graphics::AsNativeObject(handle, Platform::Graphics::ENativeObjectKind::kCursor);
+}
+
+void* AsNSFont(void* handle)
+{
+    return Platform::Graphics::AsNativeObject(handle, Platform::Graphics::ENativeObjectKind::kFont);
 }
 
 NSRect GetMainScreenFrame()
