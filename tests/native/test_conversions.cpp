@@ -1,5 +1,6 @@
 // Conversions between the display layer's values and the framework's: class
-// tests on handles, colours and coordinates on top-left views.
+// tests on handles, the main screen, strings, colours and coordinates on
+// top-left views.
 
 #include "DisplayFixture.h"
 
@@ -7,6 +8,7 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/Image.h"
 #include "Zarvo/GUI/Native/Conversions.h"
+#include "Zarvo/GUI/Native/NativeClasses.h"
 
 #include <cmath>
 #include <cstdint>
@@ -109,11 +111,38 @@ TEST_F(ConversionsTest, EventCursorAndFontTestsAnswerTheirKindOnly)
 
 TEST_F(ConversionsTest, MainScreenFrameIsTheLayersScreen)
 {
+    ASSERT_NE(N::GetMainScreen(), nullptr);
+    EXPECT_EQ(N::GetMainScreen(), D::GetMainScreen());
     const N::NSRect frame = N::GetMainScreenFrame();
     EXPECT_EQ(frame.origin.x, 0.0);
     EXPECT_EQ(frame.origin.y, 0.0);
     EXPECT_EQ(frame.size.width, 1920.0);
     EXPECT_EQ(frame.size.height, 1080.0);
+}
+
+TEST_F(ConversionsTest, NewStringsAreCallerOwnedCopies)
+{
+    namespace C = Zarvo::GUI::NativeClasses;
+    char text[] = "Gain \xC3\xBC";
+    const struct
+    {
+        const char* source;
+        const char* expected;
+    } rows[] = {{text, "Gain \xC3\xBC"}, {"", ""}, {nullptr, ""}};
+    for (const auto& row : rows)
+    {
+        char* string = C::NewNSString(row.source);
+        ASSERT_NE(string, nullptr);
+        EXPECT_STREQ(string, row.expected);
+        EXPECT_NE(string, row.source);
+        C::ReleaseNSString(string);
+    }
+    // A copy: changing the source later leaves the string alone.
+    char* string = C::NewNSString(text);
+    text[0] = 'X';
+    EXPECT_STREQ(string, "Gain \xC3\xBC");
+    C::ReleaseNSString(string);
+    C::ReleaseNSString(nullptr);
 }
 
 TEST_F(ConversionsTest, PointsTruncateTowardZeroWithOrWithoutAView)

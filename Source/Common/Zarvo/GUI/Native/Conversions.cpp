@@ -83,9 +83,14 @@ void* AsNSFont(void* handle)
     return Platform::Graphics::AsNativeObject(handle, Platform::Graphics::ENativeObjectKind::kFont);
 }
 
+void* GetMainScreen()
+{
+    return D::GetMainScreen();
+}
+
 NSRect GetMainScreenFrame()
 {
-    const D::SRect frame = D::GetScreenFrame();
+    const D::SRect frame = static_cast<D::CScreen*>(GetMainScreen())->GetFrame();
     return NSRect{NSPoint{static_cast<double>(frame.x), static_cast<double>(frame.y)},
                   NSSize{static_cast<double>(frame.width), static_cast<double>(frame.height)}};
 }

@@ -60,7 +60,9 @@ void* AsNSEvent(void* handle);
 void* AsNSCursor(void* handle);
 void* AsNSFont(void* handle);
 
-// The main screen's frame.
+// The layer's first screen (a Platform::Display::CScreen); never null.
+void* GetMainScreen();
+// The frame of that screen.
 NSRect GetMainScreenFrame();
 
 // A new colour for the caller (who deletes it): each byte times 1/255 (a
