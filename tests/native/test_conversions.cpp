@@ -1,11 +1,17 @@
 // Conversions between the display layer's values and the framework's: class
-// tests on handles, colours and coordinates on top-left views.
+// tests on handles, the main screen, strings, colours and coordinates on
+// top-left views.
 
 #include "DisplayFixture.h"
 
+#include "Platform/Graphics/Cursor.h"
+#include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/Image.h"
 #include "Zarvo/GUI/Native/Conversions.h"
+#include "Zarvo/GUI/Native/NativeClasses.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -44,13 +50,99 @@ TEST_F(ConversionsTest, ClassTestsAnswerLiveObjectsOfTheirKindOnly)
     EXPECT_EQ(N::AsNSWindow(window), nullptr);
 }
 
+TEST_F(ConversionsTest, EventCursorAndFontTestsAnswerTheirKindOnly)
+{
+    namespace G = Platform::Graphics;
+    D::CWindow* window = D::CWindow::Create(D::SRect{0, 0, 100, 100});
+    D::CView* view = D::CView::Create(D::SRect{0, 0, 10, 10});
+    auto event = std::make_unique<D::EventRecord>();
+    const D::EventRecord copied = *event;
+    G::CNativeCursor* cursor = G::CreateSystemCursor(G::kCursorIBeam);
+    G::CNativeFont* font = G::CreateDefaultFont();
+    const std::uint32_t pixel = 0xFF000000u;
+    G::CNativeImage* image = G::CreateImage(&pixel, 1, 1, 4);
+    int other = 0;
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(image, nullptr);
+
+    enum EKind
+    {
+        kView,
+        kWindow,
+        kEvent,
+        kCursor,
+        kFont,
+        kNone,
+    };
+    const struct
+    {
+        void* handle;
+        EKind kind;
+    } handles[] = {
+        {view, kView},
+        {window, kWindow},
+        {event.get(), kEvent},
+        {const_cast<D::EventRecord*>(&copied), kEvent},
+        {cursor, kCursor},
+        {font, kFont},
+        {image, kNone},
+        {&other, kNone},
+        {nullptr, kNone},
+    };
+    void* (*const tests[])(void*) = {N::AsNSView, N::AsNSWindow, N::AsNSEvent, N::AsNSCursor, N::AsNSFont};
+    for (std::size_t row = 0; row < std::size(handles); ++row)
+        for (int kind = kView; kind <= kFont; ++kind)
+            EXPECT_EQ(tests[kind](handles[row].handle), handles[row].kind == kind ? handles[row].handle : nullptr)
+                << "handle " << row << ", test " << kind;
+
+    // Ended objects are no longer of any kind.
+    void* const ended[] = {event.get(), cursor, font};
+    event.reset();
+    G::Release(cursor);
+    G::Release(font);
+    G::Release(image);
+    for (void* handle : ended)
+        for (auto* test : tests)
+            EXPECT_EQ(test(handle), nullptr);
+    view->Release();
+    window->Close();
+    Pump();
+}
+
 TEST_F(ConversionsTest, MainScreenFrameIsTheLayersScreen)
 {
+    ASSERT_NE(N::GetMainScreen(), nullptr);
+    EXPECT_EQ(N::GetMainScreen(), D::GetMainScreen());
     const N::NSRect frame = N::GetMainScreenFrame();
     EXPECT_EQ(frame.origin.x, 0.0);
     EXPECT_EQ(frame.origin.y, 0.0);
     EXPECT_EQ(frame.size.width, 1920.0);
     EXPECT_EQ(frame.size.height, 1080.0);
+}
+
+TEST_F(ConversionsTest, NewStringsAreCallerOwnedCopies)
+{
+    namespace C = Zarvo::GUI::NativeClasses;
+    char text[] = "Gain \xC3\xBC";
+    const struct
+    {
+        const char* source;
+        const char* expected;
+    } rows[] = {{text, "Gain \xC3\xBC"}, {"", ""}, {nullptr, ""}};
+    for (const auto& row : rows)
+    {
+        char* string = C::NewNSString(row.source);
+        ASSERT_NE(string, nullptr);
+        EXPECT_STREQ(string, row.expected);
+        EXPECT_NE(string, row.source);
+        C::ReleaseNSString(string);
+    }
+    // A copy: changing the source later leaves the string alone.
+    char* string = C::NewNSString(text);
+    text[0] = 'X';
+    EXPECT_STREQ(string, "Gain \xC3\xBC");
+    C::ReleaseNSString(string);
+    C::ReleaseNSString(nullptr);
 }
 
 TEST_F(ConversionsTest, PointsTruncateTowardZeroWithOrWithoutAView)

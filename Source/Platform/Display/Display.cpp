@@ -115,6 +115,14 @@ void DisplayCore::ReapChildren(bool wait)
 
 void WaitForStartedChildren() { DisplayCore::ReapChildren(true); }
 
+SRect CScreen::GetFrame() const { return GetBackend().GetScreenFrame(); }
+
+CScreen* GetMainScreen()
+{
+    static CScreen screen;
+    return &screen;
+}
+
 SRect GetScreenFrame() { return GetBackend().GetScreenFrame(); }
 SPoint GetPointerLocation() { return GetBackend().GetPointerLocation(); }
 

@@ -13,6 +13,17 @@ class CNativeCursor;
 namespace Platform::Display
 {
 
+// A screen of the layer. There is one, the main screen; it lives as long as
+// the process.
+class CScreen
+{
+public:
+    // Its frame (top-left origin).
+    SRect GetFrame() const;
+};
+// The first screen: the main screen. Never null.
+CScreen* GetMainScreen();
+
 // The main screen's frame (top-left origin).
 SRect GetScreenFrame();
 // The pointer in screen coordinates.

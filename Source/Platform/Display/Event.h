@@ -61,8 +61,19 @@ enum EFunctionKey : char16_t
     kKeyHelp = 0xF746,
 };
 
+// Every record registers itself while it lives, so that an opaque handle can
+// be asked whether it is a live record (IsEventRecord); the registry is
+// locked, records may be made on any thread.
 struct EventRecord
 {
+    EventRecord();
+    EventRecord(const EventRecord& other);
+    EventRecord& operator=(const EventRecord& other) = default;
+    ~EventRecord();
+
+    // True when the handle is a live record; false for null.
+    static bool IsEventRecord(const void* handle);
+
     int type = kEventNone;
     // The window the event belongs to (not owned); null for none.
     CWindow* window = nullptr;

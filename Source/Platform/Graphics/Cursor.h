@@ -9,6 +9,9 @@ namespace Platform::Graphics
 
 class CNativeCursor : public CNativeObject
 {
+public:
+    ENativeObjectKind GetNativeKind() const final { return ENativeObjectKind::kCursor; }
+
 protected:
     CNativeCursor() = default;
     ~CNativeCursor() override = default;

@@ -21,6 +21,9 @@ class CNativeContext;
 
 class CNativeFont : public CNativeObject
 {
+public:
+    ENativeObjectKind GetNativeKind() const final { return ENativeObjectKind::kFont; }
+
 protected:
     CNativeFont() = default;
     ~CNativeFont() override = default;

@@ -3,6 +3,7 @@
 #include "Platform/Display/Display.h"
 #include "Platform/Display/View.h"
 #include "Platform/Display/Window.h"
+#include "Platform/Graphics/NativeObject.h"
 
 #include <algorithm>
 #include <climits>
@@ -67,9 +68,29 @@ void* AsNSWindow(void* handle)
     return nullptr;
 }
 
+void* AsNSEvent(void* handle)
+{
+    return D::EventRecord::IsEventRecord(handle) ? handle : nullptr;
+}
+
+void* AsNSCursor(void* handle)
+{
+    return Platform::Graphics::AsNativeObject(handle, Platform::Graphics::ENativeObjectKind::kCursor);
+}
+
+void* AsNSFont(void* handle)
+{
+    return Platform::Graphics::AsNativeObject(handle, Platform::Graphics::ENativeObjectKind::kFont);
+}
+
+void* GetMainScreen()
+{
+    return D::GetMainScreen();
+}
+
 NSRect GetMainScreenFrame()
 {
-    const D::SRect frame = D::GetScreenFrame();
+    const D::SRect frame = static_cast<D::CScreen*>(GetMainScreen())->GetFrame();
     return NSRect{NSPoint{static_cast<double>(frame.x), static_cast<double>(frame.y)},
                   NSSize{static_cast<double>(frame.width), static_cast<double>(frame.height)}};
 }

@@ -52,10 +52,17 @@ struct NSColor
 };
 
 // The handle when it is a live object of that kind, else null; null stays null.
+// Events are the layer's input records (Platform::Display::EventRecord),
+// cursors and fonts the native cursors and fonts of Platform::Graphics.
 void* AsNSView(void* handle);
 void* AsNSWindow(void* handle);
+void* AsNSEvent(void* handle);
+void* AsNSCursor(void* handle);
+void* AsNSFont(void* handle);
 
-// The main screen's frame.
+// The layer's first screen (a Platform::Display::CScreen); never null.
+void* GetMainScreen();
+// The frame of that screen.
 NSRect GetMainScreenFrame();
 
 // A new colour for the caller (who deletes it): each byte times 1/255 (a
