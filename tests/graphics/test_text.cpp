@@ -219,7 +219,9 @@ TEST(SurfaceText, RotatedTextStaysInsideItsRectangle)
         EXPECT_LT(ink.right, target.x + target.width);
         EXPECT_LT(ink.bottom, target.y + target.height);
         if (angle == 90.0f || angle == 270.0f)
+        {
             EXPECT_GT(ink.bottom - ink.top, ink.right - ink.left); // runs along the height
+        }
     }
 }
 
