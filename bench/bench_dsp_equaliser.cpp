@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSignals.h"
 #include "RatioReporter.h"
 #include "BrannelEQ/BrannelEQ.h"
 #include "Zarvo/Audio/DSP/AudioStream.h"
@@ -48,17 +49,7 @@ const float kSettingsA[CBrannelEQ::kParamCount] = {-3.0f, 1000.0f, 1.5f, 6.0f, -
 const float kFrequencyMoved[CBrannelEQ::kParamCount] = {-3.0f, 1300.0f, 1.5f, 6.0f, -4.0f, 3.0f};
 const float kMidMoved[CBrannelEQ::kParamCount] = {-3.0f, 1000.0f, 1.5f, 6.0f, 2.0f, 3.0f};
 
-std::vector<float> Noise(int n, std::uint32_t seed)
-{
-    std::vector<float> result(static_cast<size_t>(n));
-    std::uint32_t state = seed * 2654435761u + 12345u;
-    for (float& sample : result)
-    {
-        state = state * 1664525u + 1013904223u;
-        sample = 0.5f * (static_cast<float>(state >> 8) / 8388608.0f - 1.0f);
-    }
-    return result;
-}
+using ZarvoBench::Noise;
 
 // Buffers and views of a host, and the plug-in core's record of changes.
 struct SHost

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSignals.h"
 #include "RatioReporter.h"
 #include "Platform/VST2/AEffect.h"
 
@@ -105,17 +106,7 @@ private:
     AEffect* m_effect = nullptr;
 };
 
-std::vector<float> Noise(int n, std::uint32_t seed)
-{
-    std::vector<float> result(static_cast<size_t>(n));
-    std::uint32_t state = seed * 2654435761u + 12345u;
-    for (float& sample : result)
-    {
-        state = state * 1664525u + 1013904223u;
-        sample = 0.5f * (static_cast<float>(state >> 8) / 8388608.0f - 1.0f);
-    }
-    return result;
-}
+using ZarvoBench::Noise;
 
 struct SCase
 {
