@@ -456,6 +456,10 @@ void CWindow::UpdateTracking(const EventRecord& event, bool pointerInside)
             std::find(m_trackingInside.begin(), m_trackingInside.end(), view) == m_trackingInside.end();
         if (entered)
             m_trackingInside.push_back(view);
+        // With a button held (presses, drags, releases) only entries and
+        // exits are tracked: moves then belong to the pressed view.
+        if (!entered && event.type != kEventMouseMoved && event.type != kEventMouseEntered)
+            continue;
         tracked.type = entered ? kEventMouseEntered : kEventMouseMoved;
         view->Delegate().TrackingEvent(*view, tracked);
     }

@@ -122,7 +122,8 @@ public:
     // Hands the event to the views: presses to the view hit (which then gets
     // the drags and the release), keys and modifier changes to the first
     // responder, wheel events to the view under the pointer; moves, drags
-    // and presses update the tracking views. The back ends call this.
+    // and presses update the tracking views (with a button held, entries
+    // and exits only). The back ends call this.
     void DispatchEvent(const EventRecord& event);
     // The pointer left the window: every tracking view it was in is exited.
     void DispatchPointerLeft();

@@ -104,6 +104,22 @@ void CWidgetRoot::SetOpacity(float opacity)
     m_opacityEvent.Notify();
 }
 
+void CWidgetRoot::SetVisibleFlag(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    m_visibilityEvent.Notify();
+}
+
+void CWidgetRoot::SetEnabledFlag(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    m_enableEvent.Notify();
+}
+
 bool CWidgetRoot::HitTest(const Core::C2DPoint& point) const
 {
     return Native::HitTestView(m_view, point);

@@ -94,6 +94,13 @@ protected:
     void SetMouseOverFlag(bool mouseOver) { m_mouseOver = mouseOver; }
     // Raised by the derived widget when its view gains or loses the focus.
     void NotifyFocusChanged() { m_focusEvent.Notify(); }
+    // For the derived widget when the view changed a state by itself: the
+    // flag is stored and the event raised only on a change.
+    void SetVisibleFlag(bool visible);
+    void SetEnabledFlag(bool enabled);
+    void NotifyMouseOverChanged() { m_mouseOverEvent.Notify(); }
+    void NotifySizeChanged() { m_sizeEvent.Notify(); }
+    void NotifyClosing() { m_closingEvent.Notify(); }
 
 private:
     NativeViewHandle m_view = nullptr;
