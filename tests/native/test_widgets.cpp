@@ -362,8 +362,11 @@ TEST_F(WidgetFixture, PendingWorkIsCancelledWithTheViewAndAWidgetDeletedByItsHan
         void OnLeftButtonDown(const G::IMouseEvent&) override {}
         void OnLeftButtonUp(const G::IMouseEvent&) override
         {
-            delete widget;
-            widget = nullptr;
+            // This target dies with the widget: read the slot first.
+            CTestWidget*& slot = widget;
+            CTestWidget* doomed = slot;
+            slot = nullptr;
+            delete doomed;
         }
         void OnLeftClick(const G::IMouseEvent&) override { ADD_FAILURE() << "click after deletion"; }
         void OnLeftDoubleClick(const G::IMouseEvent&) override {}
