@@ -159,9 +159,9 @@ TEST_F(WidgetFixture, DefaultTargetsHandMouseAndKeysToTheViewBelow)
     D::Headless::InjectMouse(window, D::kEventLeftMouseDown, D::SPoint{20, 20});
     D::Headless::InjectMouse(window, D::kEventLeftMouseUp, D::SPoint{20, 20});
     Pump();
-    const Log& seen = parentDelegate.ownLog;
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "parent 1"), seen.end());
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "parent 2"), seen.end());
+    // The release reaches the default once, though the default target hands
+    // both its button-up and its click on.
+    EXPECT_EQ(parentDelegate.ownLog, (Log{"parent 1", "parent 2"}));
 }
 
 TEST_F(WidgetFixture, HitTestingOffLetsThePressThroughToTheViewBelow)
