@@ -8,6 +8,7 @@
 
 #include "../gui/HeadlessWidget.h"
 
+#include "Zarvo/GUI/CustomWidget.h"
 #include "Zarvo/GUI/Native/NativeWindow.h"
 #include "Zarvo/GUI/Native/Utilities.h"
 
@@ -25,6 +26,20 @@ namespace GUI = Zarvo::GUI;
 using Zarvo::Core::C2DPoint;
 using Zarvo::Core::C2DRectangle;
 using Zarvo::Core::C2DSize;
+
+class CInputCounter : public Zarvo::Core::TIArgCommand<const GUI::IEvent&>
+{
+public:
+    void Execute(const GUI::IEvent& event) override
+    {
+        ++count;
+        selectors.push_back(event.GetNativeEvent().GetSelector() ? static_cast<const char*>(
+                                                                       event.GetNativeEvent().GetSelector())
+                                                                 : "");
+    }
+    int count = 0;
+    std::vector<std::string> selectors;
+};
 
 class CCounter : public Zarvo::Core::ICommand
 {
@@ -73,6 +88,7 @@ public:
         GetFocusChangedProvider().AddListener(&focus);
         GetOpacityChangedProvider().AddListener(&opacity);
         GetSizeChangedProvider().AddListener(&size);
+        GetInputEventProvider().AddListener(&input);
     }
     ~CTestWindow() override
     {
@@ -109,6 +125,7 @@ public:
     CCounter focus;
     CCounter opacity;
     CCounter size;
+    CInputCounter input;
     std::vector<std::string> defaults;
     std::function<void()> onKeyDown;
     bool* destroyed = nullptr;
@@ -192,6 +209,8 @@ TEST_F(WindowsTest, WithoutANativeWindowPropertiesAreStoredAndAppliedAtCreation)
     window.SetSize(C2DSize(320, 210));
     EXPECT_EQ(layer->GetFrame(), (D::SRect{46, 42, 320, 210}));
     EXPECT_EQ(window.size.count, 1);
+    // Input listeners hear of the resize with an empty record.
+    EXPECT_EQ(window.input.selectors, std::vector<std::string>{""});
     window.SetTitle(nullptr);
     EXPECT_EQ(layer->GetTitle(), "");
     EXPECT_STREQ(window.GetTitle(), "");
@@ -433,6 +452,7 @@ TEST_F(WindowsTest, AWindowClosedByTheLayerForgetsItsHandleAndCancelsItsInvocati
     EXPECT_FALSE(window.HasNativeHandle());
     EXPECT_EQ(window.closing.count, 1);
     EXPECT_EQ(window.target.destroys, 1);
+    EXPECT_EQ(window.input.selectors, std::vector<std::string>{"dealloc"});
     EXPECT_EQ(window.GetOSXThreadInvoker().GetPendingCount(), 0u);
     EXPECT_EQ(deletions.load(), 1);
     Pump();
@@ -476,21 +496,64 @@ TEST_F(WindowsTest, ARefusedCreationDestroysTheNewWindow)
     EXPECT_TRUE(window.CreateWithParent(nullptr));
 }
 
-TEST_F(WindowsTest, TheNativeWindowExistsWhenTheCreationIsAnnounced)
+TEST_F(WindowsTest, ChildrenCanBeMadeInTheContentWhenTheCreationIsAnnounced)
 {
+    GUI::CCustomWidget child(0);
+    child.SetPosition(C2DPoint(10, 20));
+    child.SetSize(C2DSize(50, 40));
     CTestWindow window;
     window.SetSize(C2DSize(200, 150));
-    bool checked = false;
+    bool created = false;
     window.target.onCreate = [&] {
-        checked = true;
         ASSERT_TRUE(window.HasNativeHandle());
         GUI::IWidget* content = window.GetContentWidget();
         ASSERT_NE(content, nullptr);
         EXPECT_EQ(content->GetNativeHandle(), window.Layer()->GetContentView());
         EXPECT_EQ(content->GetSize(), C2DSize(200, 150));
+        created = child.Create(content);
     };
     ASSERT_TRUE(window.CreateWithParent(nullptr));
-    EXPECT_TRUE(checked);
+    ASSERT_TRUE(created);
+    auto* view = static_cast<D::CView*>(child.GetNativeHandle());
+    EXPECT_EQ(view->GetSuperview(), window.Layer()->GetContentView());
+    EXPECT_EQ(view->GetFrame(), (D::SRect{10, 20, 50, 40}));
+    EXPECT_EQ(child.GetParentWindow(), window.GetNativeHandle());
+}
+
+TEST_F(WindowsTest, AWidgetMadeContentGrowsTheFrameWithItsView)
+{
+    GUI::CCustomWidget widget(0);
+    CTestWindow window;
+    window.SetPosition(C2DPoint(30, 40));
+    window.SetSize(C2DSize(240, 160));
+    ASSERT_TRUE(window.CreateWithParent(nullptr));
+    ASSERT_TRUE(widget.Create(window.GetContentWidget()));
+    window.SetContentWidget(&widget, false);
+    EXPECT_EQ(widget.GetSize(), C2DSize(240, 160));
+
+    widget.SetSize(C2DSize(250, 180));
+    EXPECT_EQ(window.Layer()->GetFrame(), (D::SRect{30, 40, 250, 180}));
+    window.SetSize(C2DSize(100, 90));
+    EXPECT_EQ(widget.GetSize(), C2DSize(100, 90));
+}
+
+TEST_F(WindowsTest, AContentWidgetDestroyedByItsOwnerIsLetGo)
+{
+    CTestWindow window;
+    ASSERT_TRUE(window.CreateWithParent(nullptr));
+    auto* widget = new CSizedWidget;
+    widget->SetSize(C2DSize(40, 30));
+    widget->Create(window.Layer()->GetContentView());
+    window.SetContentWidget(widget, false);
+    delete widget;
+
+    // The content is the content view's widget again; resizes and the
+    // window's end touch no widget that has gone.
+    GUI::IWidget* content = window.GetContentWidget();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->GetNativeHandle(), window.Layer()->GetContentView());
+    window.SetSize(C2DSize(60, 50));
+    EXPECT_EQ(window.GetSize(), C2DSize(60, 50));
 }
 
 TEST_F(WindowsTest, ClosingTheWindowEndsItsModalRun)

@@ -1,6 +1,7 @@
 #include "Zarvo/GUI/Window.h"
 
 #include "Zarvo/GUI/Native/Utilities.h"
+#include "Zarvo/GUI/WidgetRoot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,14 +11,17 @@ namespace Zarvo
 namespace GUI
 {
 
-CWindowRoot::CWindowRoot() : m_resizeCommand(&CWindowRoot::OnContentSizeChanged, this) {}
+CWindowRoot::CWindowRoot()
+    : m_resizeCommand(&CWindowRoot::OnContentSizeChanged, this),
+      m_contentDestroyingCommand(&CWindowRoot::OnContentDestroying, this)
+{
+}
 
 CWindowRoot::~CWindowRoot()
 {
     m_destroyingEvent.Notify();
     m_handle = nullptr;
-    if (IWidget* widget = m_contentWidget.Get())
-        widget->GetSizeChangedProvider().RemoveListener(&m_resizeCommand);
+    StopFollowingContent();
     m_contentWidget.Reset();
 }
 
@@ -156,11 +160,31 @@ Core::C2DRectangle CWindowRoot::GetClientRect() const
 
 void CWindowRoot::HoldContentWidget(IWidget* widget, bool owned)
 {
-    if (IWidget* previous = m_contentWidget.Get())
-        previous->GetSizeChangedProvider().RemoveListener(&m_resizeCommand);
+    StopFollowingContent();
     m_contentWidget.Set(widget, owned ? 1 : 0);
-    if (widget)
-        widget->GetSizeChangedProvider().AddListener(&m_resizeCommand);
+    if (!widget)
+        return;
+    widget->GetSizeChangedProvider().AddListener(&m_resizeCommand);
+    if (auto* root = dynamic_cast<CWidgetRoot*>(widget))
+        root->GetDestroyingProvider().AddListener(&m_contentDestroyingCommand);
+}
+
+void CWindowRoot::StopFollowingContent()
+{
+    IWidget* widget = m_contentWidget.Get();
+    if (!widget)
+        return;
+    widget->GetSizeChangedProvider().RemoveListener(&m_resizeCommand);
+    if (auto* root = dynamic_cast<CWidgetRoot*>(widget))
+        root->GetDestroyingProvider().RemoveListener(&m_contentDestroyingCommand);
+}
+
+void CWindowRoot::OnContentDestroying()
+{
+    StopFollowingContent();
+    // Let go without deleting: the widget is being destroyed already.
+    m_contentWidget.SetOwnership(0);
+    m_contentWidget.Set(nullptr, 0);
 }
 
 void CWindowRoot::OnContentSizeChanged()

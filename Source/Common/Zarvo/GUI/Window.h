@@ -54,8 +54,8 @@ class CWindowRoot : public virtual IWindow, public virtual IWindowProc
 {
 public:
     CWindowRoot();
-    // Raises the destroying event, stops following the content widget's
-    // size and deletes it when owned.
+    // Raises the destroying event, stops following the content widget and
+    // deletes it when owned.
     ~CWindowRoot() override;
     CWindowRoot(const CWindowRoot&) = delete;
     CWindowRoot& operator=(const CWindowRoot&) = delete;
@@ -142,6 +142,12 @@ protected:
     void OnContentSizeChanged();
 
 private:
+    // A content widget destroyed by its owner while held is let go, so that
+    // the window never touches it again.
+    void OnContentDestroying();
+    void StopFollowingContent();
+
+private:
     NativeWindowHandle m_handle = nullptr;
     Core::CEventProvider m_destroyingEvent;
     Core::CEventProvider m_closingEvent;
@@ -159,6 +165,7 @@ private:
     float m_opacity = 1.0f;
     Core::TOwnership<IWidget> m_contentWidget;
     Core::TCommand<CWindowRoot> m_resizeCommand;
+    Core::TCommand<CWindowRoot> m_contentDestroyingCommand;
     CDefaultButtonManager m_defaultButtonManager;
     bool m_closeOnEscape = false;
 };
