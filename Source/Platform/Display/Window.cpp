@@ -16,10 +16,13 @@ void CWindowDelegate::MouseEvent(CWindow&, const EventRecord&) {}
 bool CWindowDelegate::CanBecomeKeyWindow(CWindow&) { return true; }
 void CWindowDelegate::BecameKey(CWindow&) {}
 void CWindowDelegate::ResignedKey(CWindow&) {}
+void CWindowDelegate::DidResize(CWindow&) {}
 void CWindowDelegate::Dealloc(CWindow&) {}
 
 namespace
 {
+
+CWindow* g_modalWindow = nullptr;
 
 CWindowDelegate& DefaultWindowDelegate()
 {
@@ -145,6 +148,9 @@ CWindow* CWindow::Create(const SRect& frameInScreen, uint32_t flags, CWindowDele
 std::vector<CWindow*> CWindow::GetAll() { return DisplayCore::Windows(); }
 CWindow* CWindow::GetKeyWindow() { return DisplayCore::KeyWindow(); }
 
+void CWindow::SetModalWindow(CWindow* window) { g_modalWindow = window && window->IsAlive() ? window : nullptr; }
+CWindow* CWindow::GetModalWindow() { return g_modalWindow; }
+
 CWindowDelegate& CWindow::Delegate() const { return m_delegate ? *m_delegate : DefaultWindowDelegate(); }
 
 CWindowDelegate* CWindow::SetDelegate(CWindowDelegate* delegate)
@@ -160,6 +166,8 @@ void CWindow::Close()
     if (m_ended)
         return;
     DispatchScope scope;
+    if (g_modalWindow == this)
+        g_modalWindow = nullptr;
     OrderOut();
     ResignKeyWindow();
     if (m_parent)
@@ -218,6 +226,8 @@ void CWindow::SetFrame(const SRect& frame)
             m_contentView->SetFrame(SRect{0, 0, f.width, f.height});
     }
     GetBackend().WindowChanged(*this);
+    if (resized && !m_ended)
+        Delegate().DidResize(*this);
 }
 
 void CWindow::OrderFront()
@@ -479,6 +489,14 @@ void CWindow::DispatchEvent(const EventRecord& input)
 {
     if (m_ended)
         return;
+    if (g_modalWindow && g_modalWindow != this)
+    {
+        const CWindow* w = m_parent;
+        while (w && w != g_modalWindow)
+            w = w->m_parent;
+        if (!w)
+            return;
+    }
     DispatchScope scope;
     EventRecord event = input;
     event.window = this;
