@@ -537,6 +537,29 @@ TEST_F(WindowsTest, AWidgetMadeContentGrowsTheFrameWithItsView)
     EXPECT_EQ(widget.GetSize(), C2DSize(100, 90));
 }
 
+TEST_F(WindowsTest, AWidgetCreatedInAWindowBecomesItsContent)
+{
+    CTestWindow window;
+    window.SetSize(C2DSize(120, 80));
+    ASSERT_TRUE(window.CreateWithParent(nullptr));
+    GUI::CCustomWidget widget(0);
+    ASSERT_TRUE(widget.CreateInWindow(&window));
+    auto* view = static_cast<D::CView*>(widget.GetNativeHandle());
+    EXPECT_EQ(view->GetSuperview(), window.Layer()->GetContentView());
+    EXPECT_EQ(window.GetContentWidget(), &widget);
+    EXPECT_EQ(widget.GetSize(), C2DSize(120, 80));
+
+    // Without a native window the creation fails and the window still takes
+    // the widget as its content.
+    CTestWindow unopened;
+    GUI::CCustomWidget other(0);
+    EXPECT_FALSE(other.CreateInWindow(&unopened));
+    EXPECT_FALSE(other.HasNativeHandle());
+    EXPECT_EQ(unopened.GetContentWidget(), &other);
+    unopened.SetContentWidget(nullptr, false);
+    window.SetContentWidget(nullptr, false);
+}
+
 TEST_F(WindowsTest, AContentWidgetDestroyedByItsOwnerIsLetGo)
 {
     CTestWindow window;
