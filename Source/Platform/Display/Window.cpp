@@ -21,6 +21,12 @@ void CWindowDelegate::Dealloc(CWindow&) {}
 namespace
 {
 
+CWindow*& InputGrab()
+{
+    static CWindow* grab = nullptr;
+    return grab;
+}
+
 CWindowDelegate& DefaultWindowDelegate()
 {
     static CWindowDelegate defaults;
@@ -143,6 +149,8 @@ CWindow* CWindow::Create(const SRect& frameInScreen, uint32_t flags, CWindowDele
 }
 
 std::vector<CWindow*> CWindow::GetAll() { return DisplayCore::Windows(); }
+void CWindow::SetInputGrab(CWindow* window) { InputGrab() = window && window->IsAlive() ? window : nullptr; }
+CWindow* CWindow::GetInputGrab() { return InputGrab(); }
 CWindow* CWindow::GetKeyWindow() { return DisplayCore::KeyWindow(); }
 
 CWindowDelegate& CWindow::Delegate() const { return m_delegate ? *m_delegate : DefaultWindowDelegate(); }
@@ -160,6 +168,8 @@ void CWindow::Close()
     if (m_ended)
         return;
     DispatchScope scope;
+    if (InputGrab() == this)
+        InputGrab() = nullptr;
     OrderOut();
     ResignKeyWindow();
     if (m_parent)
@@ -484,6 +494,18 @@ void CWindow::DispatchEvent(const EventRecord& input)
     event.window = this;
     const SPoint p{static_cast<int>(std::floor(event.windowX)), static_cast<int>(std::floor(event.windowY))};
     const int type = event.type;
+
+    CWindow* grab = InputGrab();
+    const bool ownPress = m_pressedButtons != 0 && (IsMouseDragType(type) || IsMouseUpType(type));
+    if (grab && grab != this && grab->IsAlive() && type != kEventMouseEntered && type != kEventMouseExited &&
+        !ownPress)
+    {
+        EventRecord redirected = event;
+        redirected.windowX += m_frame.x - grab->m_frame.x;
+        redirected.windowY += m_frame.y - grab->m_frame.y;
+        grab->DispatchEvent(redirected);
+        return;
+    }
 
     if (IsKeyType(type) || type == kEventFlagsChanged)
     {
