@@ -384,6 +384,32 @@ TEST_F(DropDownListFixture, TheListLettingGoOfItsControlEndsCleanly)
     EXPECT_EQ(list, nullptr);
 }
 
+TEST_F(DropDownListFixture, TheInputGrabTakesOtherWindowsInputButNotTheEndOfAnEarlierPress)
+{
+    DisplayTest::CRecordingDelegate& below = Make("below");
+    DisplayTest::CRecordingDelegate& grabber = Make("grabber");
+    AddView(window->GetContentView(), D::SRect{300, 200, 50, 50}, &below);
+    D::CWindow* other = D::CWindow::Create(D::SRect{600, 500, 100, 100});
+    AddView(other->GetContentView(), D::SRect{0, 0, 100, 100}, &grabber);
+    Log shared;
+    below.log = grabber.log = &shared;
+
+    D::Headless::InjectMouse(window, D::kEventLeftMouseDown, D::SPoint{310, 210});
+    Pump();
+    D::CWindow::SetInputGrab(other);
+    D::Headless::InjectMouse(window, D::kEventLeftMouseUp, D::SPoint{310, 210});
+    // Screen (610, 520): inside the grabbing window.
+    D::Headless::InjectMouse(window, D::kEventLeftMouseDown, D::SPoint{510, 420});
+    Pump();
+    ASSERT_EQ(shared, (Log{"below 1", "below 2", "grabber 1"}));
+    EXPECT_EQ(grabber.events.back().windowX, 10);
+    EXPECT_EQ(grabber.events.back().windowY, 20);
+    other->Close();
+    EXPECT_EQ(D::CWindow::GetInputGrab(), nullptr);
+    below.log = &below.ownLog;
+    grabber.log = &grabber.ownLog;
+}
+
 TEST_F(DropDownListFixture, TheTargetReportsTheSendersIndexInItsMenu)
 {
     Log seen;
