@@ -410,6 +410,31 @@ TEST_F(DropDownListFixture, TheInputGrabTakesOtherWindowsInputButNotTheEndOfAnEa
     grabber.log = &grabber.ownLog;
 }
 
+TEST_F(DropDownListFixture, AMenuAtAScreenPointStaysOnTheScreenAndOnlyAnswersTheChoice)
+{
+    C::CMenu empty;
+    EXPECT_EQ(C::CMenuWindow(empty, nullptr).Track(0), -1);
+
+    C::CMenu menu;
+    int runs = 0;
+    for (const char* title : {"a", "b"})
+        menu.AddItem(title)->SetAction([&](C::CMenuItem&) { ++runs; });
+    const D::SRect screen = D::GetScreenFrame();
+    C::CMenuWindow shown(menu, nullptr);
+    shown.PlaceAt(D::SPoint{screen.width - 5, 200});
+    D::SRect frame;
+    WhileOpen({[&](C::CMenuWindow& open) {
+        frame = open.GetWindow()->GetFrame();
+        Key(std::u16string(1, D::kKeyDownArrow));
+        Key(u"\r");
+    }});
+    EXPECT_EQ(shown.Track(-1), 0);
+    EXPECT_EQ(frame.x + frame.width, screen.width);
+    EXPECT_EQ(frame.y, 200);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(shown.GetWindow(), nullptr);
+}
+
 TEST_F(DropDownListFixture, TheTargetReportsTheSendersIndexInItsMenu)
 {
     Log seen;
