@@ -122,6 +122,15 @@ public:
     // either refused.
     bool MakeFirstResponder(CView* view);
 
+    // The input grab (a menu being tracked holds it): while a window holds
+    // it, the mouse, wheel and key events that reach another window go to it
+    // instead, the pointer converted through the screen, as a back end's
+    // pointer and keyboard grab delivers them; the drags and the release of a
+    // press begun in the other window before stay there. Null releases it;
+    // the window's end releases it too.
+    static void SetInputGrab(CWindow* window);
+    static CWindow* GetInputGrab();
+
     // Painting: the picture (width x height words, row after row).
     const uint32_t* GetPixels() const { return m_pixels.data(); }
     SSize GetPixelSize() const { return SSize{m_frame.width, m_frame.height}; }
