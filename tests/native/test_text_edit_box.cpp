@@ -533,6 +533,14 @@ TEST_F(TextEditBoxTest, LongTextScrollsSoThatTheCaretStaysVisible)
     EXPECT_EQ(CaretColumn(*box), r.x);
     Press(kEnd);
     EXPECT_EQ(CaretColumn(*box), atEnd);
+    // Without the focus the field shows the text's start; a press places the
+    // caret in the text as it was shown.
+    window->MakeFirstResponder(nullptr);
+    EXPECT_EQ(Controls::GetTextFieldScrollOffset(view), 0);
+    Click(D::SPoint{r.x + Width("W") + 1, kBoxY + 11});
+    EXPECT_EQ(Editing(*box).GetCaret(), 1u);
+    EXPECT_EQ(Controls::GetTextFieldScrollOffset(view), 0);
+    Press(kEnd);
     // Deleting most of the text scrolls back.
     for (int i = 0; i < 17; ++i)
         Press(kBackspace);

@@ -56,6 +56,12 @@ CTextFieldData* Data(CView* view)
     return view ? Data(*view) : nullptr;
 }
 
+// The state of a field without making any: for the readers.
+CTextFieldData* Find(CView* view)
+{
+    return view && view->IsAlive() ? dynamic_cast<CTextFieldData*>(view->GetControlData()) : nullptr;
+}
+
 bool IsFirstResponder(const CView& view)
 {
     return view.GetWindow() && view.GetWindow()->GetFirstResponder() == &view;
@@ -74,9 +80,14 @@ int PrefixWidth(const CTextFieldData& data, size_t offset)
 }
 
 // Scrolls so that the caret is inside the text rectangle, and no further
-// than the text needs.
+// than the text needs; a field without the focus shows the text's start.
 void UpdateScroll(const CView& view, CTextFieldData& data)
 {
+    if (!IsFirstResponder(view))
+    {
+        data.scroll = 0;
+        return;
+    }
     const int last = std::max(0, TextRect(view).width - 1);
     const int caret = PrefixWidth(data, data.editing.GetCaret());
     const int width = PrefixWidth(data, data.editing.GetText().size());
@@ -256,7 +267,9 @@ public:
     {
         if (CTextFieldData* data = Data(view))
         {
+            // Without the focus the field shows the text's start.
             data->dragging = false;
+            data->scroll = 0;
             view.SetNeedsDisplay();
             EndEditing(view, *data);
         }
@@ -291,13 +304,18 @@ public:
             SPoint{static_cast<int>(std::floor(event.windowX)), static_cast<int>(std::floor(event.windowY))});
         if (type == kEventLeftMouseDown)
         {
+            // The character is found in the text as it was shown when
+            // pressed; taking the focus selects (and may scroll) first.
+            const size_t offset = OffsetAt(view, *data, local.x);
+            const int scroll = data->scroll;
             CWindow* window = view.GetWindow();
             if (window && !IsFirstResponder(view) && !window->MakeFirstResponder(&view))
                 return;
             data = Data(view);
             if (!data)
                 return;
-            data->editing.SetCaret(OffsetAt(view, *data, local.x), (event.modifierFlags & kModifierShift) != 0);
+            data->scroll = scroll;
+            data->editing.SetCaret(offset, (event.modifierFlags & kModifierShift) != 0);
             data->dragging = true;
         }
         else if (data->dragging)
@@ -421,7 +439,7 @@ void SetTextFieldString(CView* view, const char* text)
 
 const char* GetTextFieldString(CView* view)
 {
-    CTextFieldData* data = Data(view);
+    CTextFieldData* data = Find(view);
     return data ? data->editing.GetText().c_str() : nullptr;
 }
 
@@ -484,7 +502,7 @@ void SelectTextFieldText(CView* view)
 
 void EndTextFieldEditing(CView* view)
 {
-    if (CTextFieldData* data = Data(view))
+    if (CTextFieldData* data = Find(view))
         EndEditing(*view, *data);
 }
 
@@ -496,25 +514,25 @@ void SetTextFieldHooks(CView* view, STextFieldHooks hooks)
 
 const CTextEditing* GetTextFieldEditing(CView* view)
 {
-    CTextFieldData* data = Data(view);
+    CTextFieldData* data = Find(view);
     return data ? &data->editing : nullptr;
 }
 
 bool IsTextFieldEditing(CView* view)
 {
-    CTextFieldData* data = Data(view);
+    CTextFieldData* data = Find(view);
     return data && data->began;
 }
 
 Graphics::CNativeFont* GetTextFieldFont(CView* view)
 {
-    CTextFieldData* data = Data(view);
+    CTextFieldData* data = Find(view);
     return data ? data->Font() : nullptr;
 }
 
 int GetTextFieldScrollOffset(CView* view)
 {
-    CTextFieldData* data = Data(view);
+    CTextFieldData* data = Find(view);
     return data ? data->scroll : 0;
 }
 

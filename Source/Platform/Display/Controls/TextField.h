@@ -51,7 +51,8 @@ struct STextFieldHooks
 // Null is the empty text. The same text as shown changes nothing (the caret
 // and the selection stay); another one puts the caret at its end.
 void SetTextFieldString(CView* view, const char* text);
-// The text shown (UTF-8), valid until the next change; null for null.
+// The text shown (UTF-8), valid until the next change; null for a view that
+// is not a text field.
 const char* GetTextFieldString(CView* view);
 // Colours 0xAARRGGBB, not premultiplied.
 void SetTextFieldTextColour(CView* view, uint32_t colour);
@@ -67,7 +68,7 @@ void SetTextFieldHooks(CView* view, STextFieldHooks hooks);
 // nothing when no edit is open.
 void EndTextFieldEditing(CView* view);
 
-// State, read back (null or false for a view that is not a field).
+// State, read back (null, false or 0 for a view that is not a text field).
 const CTextEditing* GetTextFieldEditing(CView* view);
 // Between the beginning and the end of an edit.
 bool IsTextFieldEditing(CView* view);
