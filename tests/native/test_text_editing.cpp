@@ -70,7 +70,8 @@ TEST(TextEditing, OperationsKeepUTF8CharactersWhole)
     // "µ" is 2 bytes, "€" 3, "😀" 4.
     const Case cases[] = {
         {"typing into an empty text", "", {Ins("a"), Ins("b")}, "ab", 2, 2, true},
-        {"non-ASCII input is stored as UTF-8", "", {Ins("\u00B5"), Ins("\u20AC")}, "\xC2\xB5\xE2\x82\xAC", 5, 5, true},
+        {"non-ASCII input is stored as UTF-8", "", {Ins("\u00B5"), Ins("\u20AC")}, "\xC2\xB5\xE2\x82\xAC", 5, 5,
+         true},
         {"backspace removes a two-byte character", "a\u00B5", {Bs}, "a", 1, 1, true},
         {"backspace removes a four-byte character", "a\U0001F600", {Bs}, "a", 1, 1, true},
         {"backspace at the start changes nothing", "ab", {Home, Bs}, "ab", 0, 0, false},
