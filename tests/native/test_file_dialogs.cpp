@@ -4,6 +4,8 @@
 // dialog window when no program is found.
 #include "DisplayFixture.h"
 
+#include "../graphics/PngFixtures.h"
+
 #include "Platform/Display/FileDialog.h"
 #include "Zarvo/GUI/Native/FileDialog.h"
 
@@ -417,6 +419,202 @@ TEST_F(DialogProgramTest, AModalWindowThatWasRunningStaysModal)
     EXPECT_EQ(path, "/x");
     EXPECT_EQ(D::CWindow::GetModalWindow(), modal);
     D::CWindow::SetModalWindow(nullptr);
+}
+
+// The layer's own dialog, with no dialog program on PATH: a driver takes
+// one step at a time, at modal pumps, once the events of the step before
+// have been delivered.
+class OwnDialogTest : public DialogProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogProgramTest::SetUp();
+        UseOnlyStandIns();
+        files = folder + "/files";
+        mkdir(files.c_str(), 0700);
+        mkdir((files + "/sub").c_str(), 0700);
+        for (const char* name : {"a.preset", "B.PRESET", "b.txt", ".hidden.preset", "sub/in.preset"})
+            std::ofstream(files + "/" + name) << "x";
+    }
+
+    void TearDown() override
+    {
+        D::CRunLoop::Get().RemoveTimer(driver);
+        for (const char* name : {"a.preset", "B.PRESET", "b.txt", ".hidden.preset", "sub/in.preset", "sub/new.preset"})
+            unlink((files + "/" + name).c_str());
+        rmdir((files + "/sub").c_str());
+        rmdir(files.c_str());
+        DialogProgramTest::TearDown();
+    }
+
+    using Step = std::function<void(D::CWindow*)>;
+
+    void Drive(std::vector<Step> steps)
+    {
+        D::CRunLoop::Get().RemoveTimer(driver);
+        pendingSteps = std::move(steps);
+        nextStep = 0;
+        driver = D::CRunLoop::Get().AddTimer(
+            0,
+            [this] {
+                D::CWindow* window = D::CWindow::GetKeyWindow();
+                if (!window || !window->IsVisible() || D::Headless::GetPendingEventCount() > 0 ||
+                    nextStep >= pendingSteps.size())
+                    return;
+                pendingSteps[nextStep++](window);
+            },
+            D::kTimerModal);
+    }
+
+    static Step Type(const std::u16string& text)
+    {
+        return [text](D::CWindow* window) {
+            for (char16_t c : text)
+                D::Headless::InjectKey(window, D::kEventKeyDown, std::u16string(1, c), std::u16string(1, c));
+        };
+    }
+
+    // The parts in the window's content view: path box, list, Cancel, OK.
+    static D::CView* Part(D::CWindow* window, size_t index) { return window->GetContentView()->GetSubviews()[index]; }
+
+    static void Click(D::CWindow* window, D::CView* view, D::SPoint point, int clickCount = 1)
+    {
+        const D::SPoint at = view->ConvertToWindow(point);
+        D::Headless::InjectMouse(window, D::kEventLeftMouseDown, at, 0, clickCount);
+        D::Headless::InjectMouse(window, D::kEventLeftMouseUp, at, 0, clickCount);
+    }
+
+    // A click on a row of the list (rows are 20 pixels high below a one-pixel border).
+    static Step ClickRow(int row, int clickCount = 1)
+    {
+        return [=](D::CWindow* window) { Click(window, Part(window, 1), D::SPoint{30, 1 + row * 20 + 10}, clickCount); };
+    }
+
+    static Step ClickOK()
+    {
+        return [](D::CWindow* window) { Click(window, Part(window, 3), D::SPoint{10, 10}); };
+    }
+
+    std::string files;
+    std::vector<Step> pendingSteps;
+    size_t nextStep = 0;
+    D::CRunLoop::TimerId driver = 0;
+};
+
+TEST_F(OwnDialogTest, ATypedPathIsAnsweredOnReturn)
+{
+    Dialogs::CFileSaveDialog dialog;
+    dialog.SetTitle("Save Preset As");
+    dialog.AddFileType("Presets Files (*.preset)", "preset");
+    dialog.SetDefaultExtension("preset");
+    dialog.SetDefaultPath((files + "/Init.preset").c_str());
+    D::CWindow* shown = nullptr;
+    bool modal = false;
+    Drive({
+        [&](D::CWindow* window) {
+            shown = window;
+            modal = D::CWindow::GetModalWindow() == window;
+        },
+        // The start file's name is in the box: erase it and type another.
+        Type(std::u16string(11, u'\x7f')),
+        Type(u"Warm Pad \u00e9"),
+        Type(u"\r"),
+    });
+    const RunResult run = RunDialog(dialog);
+    EXPECT_TRUE(run.chosen);
+    EXPECT_EQ(run.path, files + "/Warm Pad \u00e9.preset");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetTitle(), "Save Preset As");
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(D::CWindow::GetAll().empty());
+    EXPECT_EQ(D::CWindow::GetModalWindow(), nullptr);
+
+    // An absolute typed path is taken as it is; Escape cancels.
+    dialog.SetDefaultPath((files + "/").c_str());
+    Drive({Type(u"/elsewhere/x.preset\r")});
+    EXPECT_EQ(RunDialog(dialog).path, "/elsewhere/x.preset");
+    Drive({Type(u"ignored\x1b")});
+    const RunResult cancelled = RunDialog(dialog);
+    EXPECT_FALSE(cancelled.chosen);
+    EXPECT_TRUE(cancelled.resultNull);
+}
+
+TEST_F(OwnDialogTest, TheListShowsSubFoldersAndMatchingFilesAndClicksChooseThem)
+{
+    Dialogs::CFileOpenDialog dialog;
+    dialog.AddFileType("Presets Files (*.preset)", "preset");
+    dialog.SetDefaultPath((files + "/").c_str());
+    // Rows: "../", "sub/", "B.PRESET", "a.preset"; b.txt and the hidden file are not listed.
+    Drive({ClickRow(3), ClickRow(4), ClickOK()});
+    EXPECT_EQ(RunDialog(dialog).path, files + "/a.preset");
+    Drive({ClickRow(2, 2)});
+    EXPECT_EQ(RunDialog(dialog).path, files + "/B.PRESET");
+    // A double click opens a folder; "../" goes back up.
+    Drive({ClickRow(1, 2), ClickRow(0, 2), ClickRow(1, 2), ClickRow(1, 2)});
+    EXPECT_EQ(RunDialog(dialog).path, files + "/sub/in.preset");
+
+    // Without types every file is listed: "../", "sub/", "B.PRESET", "a.preset", "b.txt".
+    Dialogs::CFileOpenDialog all;
+    all.SetDefaultPath((files + "/").c_str());
+    Drive({ClickRow(4), ClickOK()});
+    EXPECT_EQ(RunDialog(all).path, files + "/b.txt");
+}
+
+TEST_F(OwnDialogTest, OpenWantsAnExistingFileAndSaveAsksBeforeReplacingOne)
+{
+    Dialogs::CFileOpenDialog open;
+    open.SetDefaultPath((files + "/").c_str());
+    Drive({Type(u"missing.preset\r"), Type(u"\x1b")});
+    EXPECT_FALSE(RunDialog(open).chosen);
+
+    Dialogs::CFileSaveDialog save;
+    save.SetDefaultPath((files + "/a.preset").c_str());
+    // The first Return asks, the second replaces; typing in between asks again.
+    int returns = 0;
+    Drive({Type(u"\r"), [&](D::CWindow*) { ++returns; }, Type(u"\r")});
+    EXPECT_EQ(RunDialog(save).path, files + "/a.preset");
+    EXPECT_EQ(returns, 1);
+    Drive({Type(u"\r"), Type(u"x\x7f\r"), Type(u"\x1b")});
+    EXPECT_FALSE(RunDialog(save).chosen);
+    // A folder typed into the box is opened.
+    save.SetDefaultPath((files + "/").c_str());
+    Drive({Type(u"sub\r"), Type(u"new\r")});
+    EXPECT_EQ(RunDialog(save).path, files + "/sub/new");
+}
+
+TEST_F(OwnDialogTest, TheDialogDrawsItsParts)
+{
+    Dialogs::CFileSaveDialog dialog;
+    dialog.SetTitle("Save Preset As");
+    dialog.AddFileType("Presets Files (*.preset)", "preset");
+    dialog.SetDefaultPath((files + "/Init.preset").c_str());
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    D::SRect listFrame;
+    Drive({ClickRow(3), [&](D::CWindow* window) {
+               window->DisplayIfNeeded();
+               width = window->GetPixelSize().width;
+               height = window->GetPixelSize().height;
+               pixels.assign(window->GetPixels(), window->GetPixels() + width * height);
+               listFrame = Part(window, 1)->GetFrame();
+           },
+           Type(u"\x1b")});
+    RunDialog(dialog);
+    ASSERT_GT(width, 0);
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x] | 0xFF000000u; };
+    // The chosen row is in the selection colour, the list's background white.
+    EXPECT_EQ(at(listFrame.x + listFrame.width - 5, listFrame.y + 1 + 3 * 20 + 10), 0xFFA0C0F0u);
+    EXPECT_EQ(at(listFrame.x + listFrame.width - 5, listFrame.y + 1 + 8 * 20 + 10), 0xFFFFFFFFu);
+
+    std::vector<std::uint8_t> samples;
+    for (uint32_t pixel : pixels)
+        for (int shift : {16, 8, 0})
+            samples.push_back(static_cast<std::uint8_t>(pixel >> shift));
+    const auto png = ZarvoTest::CPngWriter::Encode(width, height, ZarvoTest::kPngRGB, 8, samples);
+    std::ofstream("/tmp/fdl-look.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                                static_cast<std::streamsize>(png.size()));
 }
 
 } // namespace
