@@ -509,11 +509,11 @@ TEST_F(OwnDialogTest, ATypedPathIsAnsweredOnReturn)
     dialog.AddFileType("Presets Files (*.preset)", "preset");
     dialog.SetDefaultExtension("preset");
     dialog.SetDefaultPath((files + "/Init.preset").c_str());
-    D::CWindow* shown = nullptr;
+    std::string shownTitle;
     bool modal = false;
     Drive({
         [&](D::CWindow* window) {
-            shown = window;
+            shownTitle = window->GetTitle();
             modal = D::CWindow::GetModalWindow() == window;
         },
         // The start file's name is in the box: erase it and type another.
@@ -524,8 +524,7 @@ TEST_F(OwnDialogTest, ATypedPathIsAnsweredOnReturn)
     const RunResult run = RunDialog(dialog);
     EXPECT_TRUE(run.chosen);
     EXPECT_EQ(run.path, files + "/Warm Pad \u00e9.preset");
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->GetTitle(), "Save Preset As");
+    EXPECT_EQ(shownTitle, "Save Preset As");
     EXPECT_TRUE(modal);
     EXPECT_TRUE(D::CWindow::GetAll().empty());
     EXPECT_EQ(D::CWindow::GetModalWindow(), nullptr);
