@@ -441,7 +441,8 @@ protected:
     void TearDown() override
     {
         D::CRunLoop::Get().RemoveTimer(driver);
-        for (const char* name : {"a.preset", "B.PRESET", "b.txt", ".hidden.preset", "sub/in.preset", "sub/new.preset"})
+        for (const char* name :
+             {"a.preset", "B.PRESET", "b.txt", ".hidden.preset", "sub/in.preset", "sub/new.preset"})
             unlink((files + "/" + name).c_str());
         rmdir((files + "/sub").c_str());
         rmdir(files.c_str());
@@ -488,7 +489,9 @@ protected:
     // A click on a row of the list (rows are 20 pixels high below a one-pixel border).
     static Step ClickRow(int row, int clickCount = 1)
     {
-        return [=](D::CWindow* window) { Click(window, Part(window, 1), D::SPoint{30, 1 + row * 20 + 10}, clickCount); };
+        return [=](D::CWindow* window) {
+            Click(window, Part(window, 1), D::SPoint{30, 1 + row * 20 + 10}, clickCount);
+        };
     }
 
     static Step ClickOK()
