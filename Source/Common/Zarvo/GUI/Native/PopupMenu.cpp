@@ -2,6 +2,7 @@
 
 #include "Zarvo/DataModel/Objects/Action.h"
 #include "Zarvo/GUI/GUIObject.h"
+#include "Zarvo/GUI/Native/Conversions.h"
 #include "Zarvo/GUI/Native/MenuItemTarget.h"
 
 #include "Platform/Display/Controls/MenuWindow.h"
@@ -83,9 +84,12 @@ void CMenuBase::AddSubMenu(IMenu* menu, bool owned)
 {
     if (!menu)
         return;
-    // No action: choosing the item opens the sub-menu, whose own items run
-    // the sub-menu's OnItemSelected.
+    // Choosing the item opens the sub-menu, whose own items run the
+    // sub-menu's OnItemSelected; the item reports itself only once Clear has
+    // taken its sub-menu away.
     Controls::CMenuItem* item = m_menu->AddItem(menu->GetTitle());
+    CMenuItemTarget* target = m_target.get();
+    item->SetAction([target](Controls::CMenuItem& sender) { target->OnMenuItemSelected(&sender); });
     item->SetSubmenu(static_cast<Controls::CMenu*>(menu->GetNativeHandle()));
     m_Items.push_back(new CItemData(*this, static_cast<int>(m_Items.size()), nullptr, menu, owned ? 1 : 0));
 }
@@ -164,9 +168,8 @@ void CPopupMenu::OnItemSelected(int index)
 int CPopupMenu::Popup(IWidget* anchor, const Core::C2DPoint& point)
 {
     m_ChosenIndex = -1;
-    auto* view = static_cast<Platform::Display::CView*>(anchor ? anchor->GetNativeHandle() : nullptr);
-    if (view && !view->IsAlive())
-        view = nullptr;
+    // The anchor's view (a handle of another kind, or none, acts as no anchor).
+    auto* view = static_cast<Platform::Display::CView*>(Native::AsNSView(anchor ? anchor->GetNativeHandle() : nullptr));
     Controls::CMenuItem* chosen = nullptr;
     {
         // Screen coordinates of the framework and of the layer are the same
