@@ -309,8 +309,10 @@ public:
             if (entry.flags & kMenuItemChecked)
                 DrawCheckMark(context, SRect{item.x, item.y, kCheckGutter, item.height}, colour);
             if (entry.submenu)
-                DrawSubmenuArrow(context, SRect{item.x + item.width - kArrowGutter, item.y, kArrowGutter, item.height},
-                                 colour);
+            {
+                const SRect arrow{item.x + item.width - kArrowGutter, item.y, kArrowGutter, item.height};
+                DrawSubmenuArrow(context, arrow, colour);
+            }
             const SRect text{item.x + LeftGutter(), item.y, item.width - LeftGutter() - RightGutter(), item.height};
             DrawLabel(context, m_owner.m_font, entry.title.c_str(), text, colour);
         }
@@ -424,7 +426,10 @@ SRect CMenuWindow::GetItemRect(int index, int depth) const
     return level ? level->ItemRect(index) : SRect{};
 }
 
-CMenuItem* CMenuWindow::GetChosenItem() const { return m_chosenMenu ? m_chosenMenu->GetItem(m_chosenIndex) : nullptr; }
+CMenuItem* CMenuWindow::GetChosenItem() const
+{
+    return m_chosenMenu ? m_chosenMenu->GetItem(m_chosenIndex) : nullptr;
+}
 
 void CMenuWindow::Observe(const CMenu* menu)
 {

@@ -169,7 +169,8 @@ int CPopupMenu::Popup(IWidget* anchor, const Core::C2DPoint& point)
 {
     m_ChosenIndex = -1;
     // The anchor's view (a handle of another kind, or none, acts as no anchor).
-    auto* view = static_cast<Platform::Display::CView*>(Native::AsNSView(anchor ? anchor->GetNativeHandle() : nullptr));
+    void* handle = anchor ? anchor->GetNativeHandle() : nullptr;
+    auto* view = static_cast<Platform::Display::CView*>(Native::AsNSView(handle));
     Controls::CMenuItem* chosen = nullptr;
     {
         // Screen coordinates of the framework and of the layer are the same
