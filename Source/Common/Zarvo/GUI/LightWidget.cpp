@@ -562,6 +562,22 @@ void CLightWidget::ForgetSubtree(IInputManager* inputManager) const
     ILightWidget* captured = inputManager->GetCaptured();
     if (captured != nullptr && IsInSubtree(captured))
         inputManager->ForgetWidget(captured);
+    // The manager may keep more than it answers for (its host's hovered
+    // widget): every widget of the subtree is named to it.
+    ForgetEachWidget(*inputManager);
+}
+
+void CLightWidget::ForgetEachWidget(IInputManager& inputManager) const
+{
+    inputManager.ForgetWidget(this);
+    for (CChildHolder* holder : m_children)
+    {
+        const ILightWidget* child = holder->Get();
+        if (auto* lightChild = dynamic_cast<const CLightWidget*>(child))
+            lightChild->ForgetEachWidget(inputManager);
+        else
+            inputManager.ForgetWidget(child);
+    }
 }
 
 void CLightWidget::UnlinkChild(const ILightWidget* child)
