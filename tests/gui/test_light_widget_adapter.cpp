@@ -46,7 +46,8 @@ class CTestWidget : public G::LightWidgets::CGraphicsLightWidget
 public:
     CTestWidget(std::string name, std::vector<std::string>& mouseLog, std::vector<std::string>& keyLog,
                 Gr::CColor color, C2DSize size)
-        : CGraphicsLightWidget(new CBoxDrawer(color, size), true), m_recorder(std::move(name), mouseLog, keyLog)
+        : CGraphicsLightWidget(new CBoxDrawer(color, size), true),
+          m_recorder(std::move(name), mouseLog, keyLog)
     {
     }
     ~CTestWidget() override
@@ -103,7 +104,8 @@ private:
         void Mouse(const std::string& handler, const G::IMouseEvent& event)
         {
             const C2DPoint p = event.GetPosition();
-            m_mouseLog.push_back(m_name + " " + handler + " " + std::to_string(p.x) + "," + std::to_string(p.y));
+            m_mouseLog.push_back(m_name + " " + handler + " " + std::to_string(p.x) + "," +
+                                 std::to_string(p.y));
             Run(handler);
         }
         void Log(std::vector<std::string>& log, const std::string& handler)
@@ -141,8 +143,10 @@ TEST(FindWidgetAt, FindsTheTopmostEnabledHittingWidgetThroughHiddenDisabledAndDe
     root.Box().hits = false;
     root.AttachToNativeHost(&host, &input);
     std::vector<std::unique_ptr<CTestWidget>> widgets;
-    auto add = [&](const char* name, G::ILightWidget& parent, C2DRectangle rect) {
-        widgets.push_back(std::make_unique<CTestWidget>(name, log, keys, kRed, C2DSize(rect.width, rect.height)));
+    auto add = [&](const char* name, G::ILightWidget& parent, C2DRectangle rect)
+    {
+        widgets.push_back(
+            std::make_unique<CTestWidget>(name, log, keys, kRed, C2DSize(rect.width, rect.height)));
         widgets.back()->SetPosition(C2DPoint(rect.x, rect.y));
         parent.AddChild(*widgets.back(), false);
         return widgets.back().get();
@@ -228,7 +232,6 @@ protected:
     }
 
 public:
-
     // A widget of the root's (owned by it) at the rectangle.
     CTestWidget* Add(const std::string& name, C2DRectangle rect, Gr::CColor color = kRed)
     {
@@ -290,7 +293,8 @@ TEST_F(LightWidgetAdapterTest, TheViewTakesThePointerOnlyWhereALightWidgetDoes)
     EXPECT_TRUE(adapter->HitTestContent(C2DPoint(20, 20)));
     EXPECT_FALSE(adapter->HitTestContent(C2DPoint(50, 20)));
     EXPECT_EQ(window->GetContentView()->HitTest(InWindow(25, 25)), View());
-    EXPECT_NE(window->GetContentView()->HitTest(InWindow(150, 80)), View()) << "empty space lets clicks through";
+    EXPECT_NE(window->GetContentView()->HitTest(InWindow(150, 80)), View())
+        << "empty space lets clicks through";
 
     // A press on empty space reaches the view's targets only when sent to
     // them: it captures nothing and is delivered to nobody.
@@ -549,7 +553,8 @@ TEST_F(LightWidgetAdapterTest, WidgetsThatGoDuringAGestureAreForgotten)
     };
     const CCase cases[] = {
         {"pressed, focused and hovered, deleted before the drag",
-         [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*&) {
+         [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*&)
+         {
              t.HoverOver(25, 25);
              t.Inject(D::kEventLeftMouseDown, 25, 25);
              ASSERT_EQ(t.Input().GetCaptured(), a);
@@ -563,7 +568,9 @@ TEST_F(LightWidgetAdapterTest, WidgetsThatGoDuringAGestureAreForgotten)
              t.Wheel(30, 30);
              t.Key();
          }},
-        {"hovered, removed from the tree", [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*&) {
+        {"hovered, removed from the tree",
+         [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*&)
+         {
              t.HoverOver(25, 25);
              t.root->RemoveChild(*a);
              EXPECT_EQ(t.adapter->GetCursor(), nullptr);
@@ -572,7 +579,8 @@ TEST_F(LightWidgetAdapterTest, WidgetsThatGoDuringAGestureAreForgotten)
              a = nullptr;
          }},
         {"hovered, deleted, then the pointer goes on and out",
-         [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*&) {
+         [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*&)
+         {
              t.HoverOver(25, 25);
              delete a;
              a = nullptr;
@@ -585,7 +593,8 @@ TEST_F(LightWidgetAdapterTest, WidgetsThatGoDuringAGestureAreForgotten)
              EXPECT_EQ(t.log[2].rfind("b Leave", 0), 0u);
          }},
         {"a hovered leaf, its group removed from the tree or deleted",
-         [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*&) {
+         [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*&)
+         {
              for (const bool deleteGroup : {false, true})
              {
                  auto* leaf = new CTestWidget("leaf", t.log, t.keys, kBlue, C2DSize(10, 10));
@@ -617,9 +626,11 @@ TEST_F(LightWidgetAdapterTest, WidgetsThatGoDuringAGestureAreForgotten)
              }
          }},
         {"deleted by the leave handler of the widget the pointer leaves for it",
-         [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*& b) {
+         [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*& b)
+         {
              t.HoverOver(65, 25);
-             b->OnEvent() = [&a](const std::string& handler) {
+             b->OnEvent() = [&a](const std::string& handler)
+             {
                  if (handler == "Leave" && a != nullptr)
                  {
                      delete a;
@@ -632,9 +643,11 @@ TEST_F(LightWidgetAdapterTest, WidgetsThatGoDuringAGestureAreForgotten)
              t.Move(26, 25);
          }},
         {"deleted by the focus-lost handler of the widget it takes the focus from",
-         [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*& b) {
+         [](LightWidgetAdapterTest& t, CTestWidget*& a, CTestWidget*& b)
+         {
              b->SetFocus(true);
-             b->OnEvent() = [&a](const std::string& handler) {
+             b->OnEvent() = [&a](const std::string& handler)
+             {
                  if (handler == "FocusLost" && a != nullptr)
                  {
                      delete a;

@@ -214,7 +214,8 @@ ILightWidget* CLightWidgetAdapter::CMouseTarget::FindTarget(const IMouseEvent& e
     return captured != nullptr ? captured : FindAt(event);
 }
 
-void CLightWidgetAdapter::CMouseTarget::Deliver(ILightWidget& widget, Handler handler, const IMouseEvent& event)
+void CLightWidgetAdapter::CMouseTarget::Deliver(ILightWidget& widget, Handler handler,
+                                                const IMouseEvent& event)
 {
     const C2DPoint origin = widget.GetAbsolutePosition();
     Private::CTranslatedMouseEvent translated(event);

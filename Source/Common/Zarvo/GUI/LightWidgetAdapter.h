@@ -66,7 +66,8 @@ public:
     class CMouseTarget : public virtual IMouseTarget
     {
     public:
-        CMouseTarget(ILightWidget* root, IInputManager& inputManager) : m_pRoot(root), m_pInputManager(&inputManager)
+        CMouseTarget(ILightWidget* root, IInputManager& inputManager)
+            : m_pRoot(root), m_pInputManager(&inputManager)
         {
         }
         CMouseTarget(const CMouseTarget&) = delete;
