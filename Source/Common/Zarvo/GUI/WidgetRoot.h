@@ -101,6 +101,7 @@ protected:
     void NotifyMouseOverChanged() { m_mouseOverEvent.Notify(); }
     void NotifySizeChanged() { m_sizeEvent.Notify(); }
     void NotifyClosing() { m_closingEvent.Notify(); }
+    void NotifyInput(const IEvent& event) { m_inputEvent.Notify(event); }
 
 private:
     NativeViewHandle m_view = nullptr;

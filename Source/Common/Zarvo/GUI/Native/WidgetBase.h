@@ -113,6 +113,8 @@ public:
     void Invalidate(const Core::C2DRectangle& rect) override;
     void RefreshArea(const Core::C2DRectangle& rect, bool immediate) override;
     Containers::TIIterator<IWidget>* GetChildrenIterator() override;
+    // The widget of the parent view, adopting a foreign one.
+    IWidget* GetParent() override;
     bool CanBecomeKeyView() const override;
     void SetCanBecomeKeyView(bool can) override { m_canBecomeKeyView = can; }
     void SetImmediateRedraw(bool immediate) override { m_immediateRedraw = immediate; }
