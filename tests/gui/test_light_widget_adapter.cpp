@@ -685,6 +685,23 @@ TEST_F(LightWidgetAdapterTest, WidgetsThatGoDuringAGestureAreForgotten)
     }
 }
 
+TEST_F(LightWidgetAdapterTest, AWidgetLeavingTheTreeLeavesTheOthersTheirFocusCaptureAndHover)
+{
+    CTestWidget* a = Add("a", C2DRectangle(20, 20, 30, 30));
+    CTestWidget* b = Add("b", C2DRectangle(60, 20, 30, 30));
+    HoverOver(25, 25);
+    Inject(D::kEventLeftMouseDown, 25, 25);
+    root->RemoveChild(*b);
+    delete b;
+    EXPECT_EQ(Input().GetFocused(), a);
+    EXPECT_EQ(Input().GetCaptured(), a);
+    Inject(D::kEventLeftMouseDragged, 60, 25);
+    Inject(D::kEventLeftMouseUp, 60, 25);
+    EXPECT_EQ(log, (Log{"a LeftButtonDown 5,5", "a Move 40,5", "a Leave 40,5", "a LeftButtonUp 40,5",
+                        "a LeftClick 40,5"}))
+        << "a was still the hovered widget when the pointer left it";
+}
+
 TEST_F(LightWidgetAdapterTest, TheAdapterDetachesARootItDoesNotOwnAndDeletesOneItOwns)
 {
     Log mouse, keyLog;

@@ -410,7 +410,13 @@ bool CLightWidget::RemoveChild(ILightWidget& child)
     holder->SetOwnership(0);
     m_children.erase(it);
     const C2DRectangle rect = ChildRect(child);
-    ForgetSubtree(GetInputManager());
+    // The child's subtree leaves the tree, the rest of this widget's stays:
+    // only the child's subtree is forgotten.
+    IInputManager* inputManager = GetInputManager();
+    if (auto* lightChild = dynamic_cast<CLightWidget*>(&child))
+        lightChild->ForgetSubtree(inputManager);
+    else if (inputManager != nullptr)
+        inputManager->ForgetWidget(&child);
     child.SetParent(nullptr, false);
     Invalidate(rect);
     delete holder;
