@@ -4,6 +4,8 @@
 // adapters and iterator for views that no widget made.
 #include "WidgetFixture.h"
 
+#include "Zarvo/DataModel/Wrappers/OpenCommands.h"
+#include "Zarvo/GUI/LightWidgets/GraphicsLightWidget.h"
 #include "Zarvo/Graphics/Bitmap.h"
 
 using namespace WidgetTest;
@@ -157,9 +159,9 @@ TEST_F(WidgetFixture, DefaultTargetsHandMouseAndKeysToTheViewBelow)
     D::Headless::InjectMouse(window, D::kEventLeftMouseDown, D::SPoint{20, 20});
     D::Headless::InjectMouse(window, D::kEventLeftMouseUp, D::SPoint{20, 20});
     Pump();
-    const Log& seen = parentDelegate.ownLog;
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "parent 1"), seen.end());
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "parent 2"), seen.end());
+    // The release reaches the default once, though the default target hands
+    // both its button-up and its click on.
+    EXPECT_EQ(parentDelegate.ownLog, (Log{"parent 1", "parent 2"}));
 }
 
 TEST_F(WidgetFixture, HitTestingOffLetsThePressThroughToTheViewBelow)
@@ -360,8 +362,11 @@ TEST_F(WidgetFixture, PendingWorkIsCancelledWithTheViewAndAWidgetDeletedByItsHan
         void OnLeftButtonDown(const G::IMouseEvent&) override {}
         void OnLeftButtonUp(const G::IMouseEvent&) override
         {
-            delete widget;
-            widget = nullptr;
+            // This target dies with the widget: read the slot first.
+            CTestWidget*& slot = widget;
+            CTestWidget* doomed = slot;
+            slot = nullptr;
+            delete doomed;
         }
         void OnLeftClick(const G::IMouseEvent&) override { ADD_FAILURE() << "click after deletion"; }
         void OnLeftDoubleClick(const G::IMouseEvent&) override {}
@@ -564,6 +569,49 @@ TEST_F(WidgetFixture, ATreeMovesFromADetachedRootIntoAWindowWithItsInvokerAndTim
     Zarvo::Core::ICommand* stop = &tick;
     content.GetTimerProvider().StopTimer(stop, false);
     root->Release();
+}
+
+TEST_F(WidgetFixture, OpenCommandsCreateRealWidgetsInAWidgetAndInALightWidget)
+{
+    CTestWidget host(log, C2DRectangle(0, 0, 300, 200));
+    CreateIn(host);
+    CTestWidget below(log, C2DRectangle(0, 0, 10, 10)), top(log, C2DRectangle(20, 0, 10, 10));
+    ASSERT_TRUE(below.Create(&host));
+    ASSERT_TRUE(top.Create(&host));
+
+    CTestWidget opened(log, C2DRectangle(5, 5, 10, 10));
+    TOpenWidgetCommand<G::IWidget> openInWidget(&opened, &host, &below);
+    static_cast<Zarvo::Core::ICommand&>(openInWidget).Execute();
+    ASSERT_TRUE(opened.HasNativeHandle());
+    const auto& subviews = host.View()->GetSubviews();
+    ASSERT_EQ(subviews.size(), 3u);
+    EXPECT_EQ(subviews[0], below.View());
+    EXPECT_EQ(subviews[1], opened.View());
+    EXPECT_EQ(subviews[2], top.View());
+
+    // In a light widget: in its host, at its absolute position.
+    CCountingColour colour(0, 0, 0);
+    G::LightWidgets::CGraphicsLightWidget light(&colour, false);
+    light.AttachToNativeHost(&host, nullptr);
+    light.SetPosition(C2DPoint(0, 0));
+    G::LightWidgets::CGraphicsLightWidget child(new CCountingColour(1, 1, 1), true);
+    light.AddChild(child, false);
+    child.SetPosition(C2DPoint(100, 50));
+    CTestWidget inLight(log, C2DRectangle(10, 5, 10, 10));
+    TOpenWidgetCommand<G::ILightWidget> openInLight(&inLight, &child, nullptr);
+    static_cast<Zarvo::Core::ICommand&>(openInLight).Execute();
+    ASSERT_TRUE(inLight.HasNativeHandle());
+    EXPECT_EQ(inLight.View()->GetSuperview(), host.View());
+    EXPECT_EQ(inLight.View()->GetFrame(), (D::SRect{110, 55, 10, 10}));
+    light.RemoveChild(child);
+    light.AttachToNativeHost(nullptr, nullptr);
+
+    // Without a host nothing opens.
+    G::LightWidgets::CGraphicsLightWidget orphan(new CCountingColour(1, 1, 1), true);
+    CTestWidget unopened(log, C2DRectangle(0, 0, 10, 10));
+    TOpenWidgetCommand<G::ILightWidget> openInOrphan(&unopened, &orphan, nullptr);
+    static_cast<Zarvo::Core::ICommand&>(openInOrphan).Execute();
+    EXPECT_FALSE(unopened.HasNativeHandle());
 }
 
 } // namespace

@@ -128,6 +128,15 @@ CViewDelegate* CView::SetDelegate(CViewDelegate* delegate)
     return previous;
 }
 
+void CView::SetControlData(std::unique_ptr<CControlData> data)
+{
+    if (m_ended)
+        return;
+    // Swapped first: the old state's destructor may look at the view.
+    std::unique_ptr<CControlData> previous = std::move(m_controlData);
+    m_controlData = std::move(data);
+}
+
 void CView::Retain()
 {
     if (!m_ended)
@@ -151,6 +160,7 @@ void CView::End()
     Delegate().Dealloc(*this);
     m_ended = true;
     m_delegate = nullptr;
+    m_controlData.reset();
     const std::vector<CView*> subviews = m_subviews;
     m_subviews.clear();
     for (CView* subview : subviews)

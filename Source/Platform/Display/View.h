@@ -3,6 +3,7 @@
 #include "Platform/Display/Event.h"
 #include "Platform/Display/Geometry.h"
 
+#include <memory>
 #include <vector>
 
 namespace Platform::Graphics
@@ -72,6 +73,13 @@ public:
 // A delegate with the layer's defaults only.
 CViewDelegate& GetDefaultViewDelegate();
 
+// The state a control that the layer draws (Controls/) keeps per view.
+class CControlData
+{
+public:
+    virtual ~CControlData() = default;
+};
+
 enum EOrder
 {
     kOrderAbove = 1,
@@ -101,6 +109,11 @@ public:
     // A pointer that the layer keeps for the view's owner.
     void* GetUserData() const { return m_userData; }
     void SetUserData(void* data) { m_userData = data; }
+    // The state of the control that draws the view, owned by the view and
+    // deleted when it ends (after the delegate heard of the end); setting
+    // another deletes the previous one.
+    CControlData* GetControlData() const { return m_controlData.get(); }
+    void SetControlData(std::unique_ptr<CControlData> data);
 
     // The tree.
     CView* GetSuperview() const { return m_superview; }
@@ -171,6 +184,7 @@ private:
     SRect m_frame;
     CViewDelegate* m_delegate;
     void* m_userData = nullptr;
+    std::unique_ptr<CControlData> m_controlData;
     CView* m_superview = nullptr;
     std::vector<CView*> m_subviews;
     CWindow* m_window = nullptr;

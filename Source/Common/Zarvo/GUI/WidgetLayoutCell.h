@@ -44,10 +44,10 @@ public:
     int GetHMargin() const override;
     void SetVMargin(int margin) override;
     int GetVMargin() const override;
-    int GetSpacing() const { return m_content.GetSpacing(); }
-    void SetSpacing(int spacing) { m_content.SetSpacing(spacing); }
-    Layout::ELayoutType GetLayoutType() const { return m_content.GetLayoutType(); }
-    void SetLayoutType(Layout::ELayoutType type) { m_content.SetLayoutType(type); }
+    int GetSpacing() const override { return m_content.GetSpacing(); }
+    void SetSpacing(int spacing) override { m_content.SetSpacing(spacing); }
+    Layout::ELayoutType GetLayoutType() const override { return m_content.GetLayoutType(); }
+    void SetLayoutType(Layout::ELayoutType type) override { m_content.SetLayoutType(type); }
 
     // The cell's own size.
     void SetFixedSize(const Core::C2DSize& size) override;

@@ -123,10 +123,12 @@ public:
     void SetCurrent(ILayoutCell* cell) override;
     ILayoutCell* GetCurrent() const override;
 
-    int GetSpacing() const { return m_nSpacing; }
-    void SetSpacing(int spacing);
-    ELayoutType GetLayoutType() const { return m_type; }
-    void SetLayoutType(ELayoutType type);
+    // Virtual so that a cell holding its children in an inner group (a
+    // widget's cell) can pass them on.
+    virtual int GetSpacing() const { return m_nSpacing; }
+    virtual void SetSpacing(int spacing);
+    virtual ELayoutType GetLayoutType() const { return m_type; }
+    virtual void SetLayoutType(ELayoutType type);
 
 private:
     using CEntries = std::list<CLayoutEntry>;

@@ -126,9 +126,16 @@ void CWidgetBase::CViewClass::Input(D::CView& view, const char* selector, const 
         return;
     const std::weak_ptr<int> alive = widget->GetLifeToken();
     COSXNativeNSEvent event(&view, selector, &record);
+    const INativeEvent* outerEvent = widget->m_input;
+    const bool outerDefaulted = widget->m_inputDefaulted;
+    widget->m_input = &event;
+    widget->m_inputDefaulted = false;
     widget->OnNativeInputEvent(event);
-    if (!alive.expired())
-        widget->NotifyInput(event);
+    if (alive.expired())
+        return;
+    widget->m_input = outerEvent;
+    widget->m_inputDefaulted = outerDefaulted;
+    widget->NotifyInput(event);
 }
 
 void CWidgetBase::CViewClass::MouseEvent(D::CView& view, const D::EventRecord& event)
@@ -305,6 +312,14 @@ void CWidgetBase::OnNativeDealloc(const INativeEvent& event)
 
 void CWidgetBase::CallNativeDefault(const INativeEvent& event)
 {
+    // A release gives the targets two handlers (button up, then click) that
+    // both hand the same message to the default: it runs once.
+    if (&event == m_input)
+    {
+        if (m_inputDefaulted)
+            return;
+        m_inputDefaulted = true;
+    }
     if (GetView() && m_superclass)
         event.CallDefault(m_superclass);
 }

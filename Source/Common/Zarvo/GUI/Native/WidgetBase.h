@@ -163,6 +163,9 @@ private:
     bool m_immediateRedraw = false;
     Core::TCommand<CWidgetBase> m_redrawCommand;
     std::shared_ptr<int> m_lifeToken;
+    // The input message under dispatch, and whether its default ran.
+    const INativeEvent* m_input = nullptr;
+    bool m_inputDefaulted = false;
 };
 
 } // namespace GUI
