@@ -183,11 +183,20 @@ void CLightWidgetAdapter::CInputManager::ClearFocus()
 // ---------------------------------------------------------------------------
 // CMouseTarget
 
+// The record unlinks itself in its destructor, before it leaves the stack;
+// GCC cannot see that and warns about the stored address.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 CLightWidgetAdapter::CMouseTarget::SDelivery::SDelivery(CMouseTarget& target, ILightWidget* widget)
     : owner(&target), widget(widget), outer(target.m_pDeliveries)
 {
     target.m_pDeliveries = this;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 CLightWidgetAdapter::CMouseTarget::SDelivery::~SDelivery()
 {
