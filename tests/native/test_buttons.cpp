@@ -430,7 +430,7 @@ TEST_F(ButtonFixture, ControlsDeletedByTheirOwnClickLeaveNothingBehind)
     Key(u"\r");
     EXPECT_EQ(log, (Log{"closing"}));
     EXPECT_EQ(ok, nullptr);
-    EXPECT_FALSE(window->IsAlive());
+    EXPECT_TRUE(D::CWindow::GetAll().empty()); // closed and freed
 
     // A check box whose handler deletes it: the click event is not raised.
     window = D::CWindow::Create(D::SRect{100, 100, 200, 100});
