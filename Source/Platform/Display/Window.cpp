@@ -1,6 +1,7 @@
 #include "Platform/Display/Window.h"
 
 #include "Platform/Display/Backend.h"
+#include "Platform/Display/Controls/Button.h"
 #include "Platform/Display/Core.h"
 #include "Platform/Display/View.h"
 #include "Platform/Graphics/Context.h"
@@ -11,7 +12,11 @@
 namespace Platform::Display
 {
 
-void CWindowDelegate::KeyEvent(CWindow&, const EventRecord&) {}
+// A key that no view handled: Return clicks the window's default button.
+void CWindowDelegate::KeyEvent(CWindow& window, const EventRecord& event)
+{
+    Controls::HandleDefaultButtonKey(window, event);
+}
 void CWindowDelegate::MouseEvent(CWindow&, const EventRecord&) {}
 bool CWindowDelegate::CanBecomeKeyWindow(CWindow&) { return true; }
 void CWindowDelegate::BecameKey(CWindow&) {}
