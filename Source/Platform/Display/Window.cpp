@@ -24,6 +24,20 @@ namespace
 
 CWindow* g_modalWindow = nullptr;
 
+std::vector<CWindow::EventObserver>& EventObservers()
+{
+    static std::vector<CWindow::EventObserver> observers;
+    return observers;
+}
+
+void NotifyEventObservers(CWindow& window, const EventRecord& event)
+{
+    const std::vector<CWindow::EventObserver> observers = EventObservers();
+    for (CWindow::EventObserver observer : observers)
+        if (window.IsAlive())
+            observer(window, event);
+}
+
 CWindowDelegate& DefaultWindowDelegate()
 {
     static CWindowDelegate defaults;
@@ -475,6 +489,19 @@ void CWindow::UpdateTracking(const EventRecord& event, bool pointerInside)
     }
 }
 
+void CWindow::AddEventObserver(EventObserver observer)
+{
+    auto& observers = EventObservers();
+    if (observer && std::find(observers.begin(), observers.end(), observer) == observers.end())
+        observers.push_back(observer);
+}
+
+void CWindow::RemoveEventObserver(EventObserver observer)
+{
+    auto& observers = EventObservers();
+    observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
+}
+
 void CWindow::DispatchPointerLeft()
 {
     if (m_ended)
@@ -482,6 +509,11 @@ void CWindow::DispatchPointerLeft()
     DispatchScope scope;
     EventRecord event;
     event.window = this;
+    event.type = kEventMouseExited;
+    NotifyEventObservers(*this, event);
+    if (m_ended)
+        return;
+    event.type = kEventNone;
     UpdateTracking(event, false);
 }
 
@@ -500,6 +532,9 @@ void CWindow::DispatchEvent(const EventRecord& input)
     DispatchScope scope;
     EventRecord event = input;
     event.window = this;
+    NotifyEventObservers(*this, event);
+    if (m_ended)
+        return;
     const SPoint p{static_cast<int>(std::floor(event.windowX)), static_cast<int>(std::floor(event.windowY))};
     const int type = event.type;
 
