@@ -348,6 +348,13 @@ void Observe(CWindow& window, const EventRecord& event)
     }
     if (type == kEventMouseMoved || type == kEventMouseEntered)
     {
+        // While another window (a menu) holds the input, nothing under it shows.
+        const CWindow* grab = CWindow::GetInputGrab();
+        if (grab && grab != &window)
+        {
+            Reset();
+            return;
+        }
         UpdateCandidates(window, event);
         // Resting starts again with every move until the tooltip shows.
         if (!s.window && !s.suppressed && !s.candidates.empty())

@@ -38,6 +38,12 @@ void NotifyEventObservers(CWindow& window, const EventRecord& event)
             observer(window, event);
 }
 
+CWindow*& InputGrab()
+{
+    static CWindow* grab = nullptr;
+    return grab;
+}
+
 CWindowDelegate& DefaultWindowDelegate()
 {
     static CWindowDelegate defaults;
@@ -160,6 +166,8 @@ CWindow* CWindow::Create(const SRect& frameInScreen, uint32_t flags, CWindowDele
 }
 
 std::vector<CWindow*> CWindow::GetAll() { return DisplayCore::Windows(); }
+void CWindow::SetInputGrab(CWindow* window) { InputGrab() = window && window->IsAlive() ? window : nullptr; }
+CWindow* CWindow::GetInputGrab() { return InputGrab(); }
 CWindow* CWindow::GetKeyWindow() { return DisplayCore::KeyWindow(); }
 
 void CWindow::SetModalWindow(CWindow* window) { g_modalWindow = window && window->IsAlive() ? window : nullptr; }
@@ -182,6 +190,8 @@ void CWindow::Close()
     DispatchScope scope;
     if (g_modalWindow == this)
         g_modalWindow = nullptr;
+    if (InputGrab() == this)
+        InputGrab() = nullptr;
     OrderOut();
     ResignKeyWindow();
     if (m_parent)
@@ -521,7 +531,9 @@ void CWindow::DispatchEvent(const EventRecord& input)
 {
     if (m_ended)
         return;
-    if (g_modalWindow && g_modalWindow != this)
+    // During a modal run only the modal window, its children and a window
+    // that holds the input grab (a menu opened from the modal one) get input.
+    if (g_modalWindow && g_modalWindow != this && InputGrab() != this)
     {
         const CWindow* w = m_parent;
         while (w && w != g_modalWindow)
@@ -532,11 +544,24 @@ void CWindow::DispatchEvent(const EventRecord& input)
     DispatchScope scope;
     EventRecord event = input;
     event.window = this;
+    const SPoint p{static_cast<int>(std::floor(event.windowX)), static_cast<int>(std::floor(event.windowY))};
+    const int type = event.type;
+
+    CWindow* grab = InputGrab();
+    const bool ownPress = m_pressedButtons != 0 && (IsMouseDragType(type) || IsMouseUpType(type));
+    if (grab && grab != this && grab->IsAlive() && type != kEventMouseEntered && type != kEventMouseExited &&
+        !ownPress)
+    {
+        EventRecord redirected = event;
+        redirected.windowX += m_frame.x - grab->m_frame.x;
+        redirected.windowY += m_frame.y - grab->m_frame.y;
+        grab->DispatchEvent(redirected);
+        return;
+    }
+
     NotifyEventObservers(*this, event);
     if (m_ended)
         return;
-    const SPoint p{static_cast<int>(std::floor(event.windowX)), static_cast<int>(std::floor(event.windowY))};
-    const int type = event.type;
 
     if (IsKeyType(type) || type == kEventFlagsChanged)
     {

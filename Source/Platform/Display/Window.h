@@ -122,6 +122,15 @@ public:
     // either refused.
     bool MakeFirstResponder(CView* view);
 
+    // The input grab (a menu being tracked holds it): while a window holds
+    // it, the mouse, wheel and key events that reach another window go to it
+    // instead, the pointer converted through the screen, as a back end's
+    // pointer and keyboard grab delivers them; the drags and the release of a
+    // press begun in the other window before stay there. Null releases it;
+    // the window's end releases it too.
+    static void SetInputGrab(CWindow* window);
+    static CWindow* GetInputGrab();
+
     // Painting: the picture (width x height words, row after row).
     const uint32_t* GetPixels() const { return m_pixels.data(); }
     SSize GetPixelSize() const { return SSize{m_frame.width, m_frame.height}; }
@@ -145,9 +154,10 @@ public:
 
     // Observers of every window's input (the tooltips follow the pointer
     // this way): called with each event a window dispatches, after the modal
-    // check and before its views get it, and with a kEventMouseExited record
-    // when the pointer leaves a window. An observer added twice is called
-    // once.
+    // check and the input grab's redirection and before its views get it
+    // (an event redirected to the grab is seen as the grab's), and with a
+    // kEventMouseExited record when the pointer leaves a window. An observer
+    // added twice is called once.
     using EventObserver = void (*)(CWindow& window, const EventRecord& event);
     static void AddEventObserver(EventObserver observer);
     static void RemoveEventObserver(EventObserver observer);
