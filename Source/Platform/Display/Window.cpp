@@ -29,6 +29,20 @@ namespace
 
 CWindow* g_modalWindow = nullptr;
 
+std::vector<CWindow::EventObserver>& EventObservers()
+{
+    static std::vector<CWindow::EventObserver> observers;
+    return observers;
+}
+
+void NotifyEventObservers(CWindow& window, const EventRecord& event)
+{
+    const std::vector<CWindow::EventObserver> observers = EventObservers();
+    for (CWindow::EventObserver observer : observers)
+        if (window.IsAlive())
+            observer(window, event);
+}
+
 CWindow*& InputGrab()
 {
     static CWindow* grab = nullptr;
@@ -490,6 +504,19 @@ void CWindow::UpdateTracking(const EventRecord& event, bool pointerInside)
     }
 }
 
+void CWindow::AddEventObserver(EventObserver observer)
+{
+    auto& observers = EventObservers();
+    if (observer && std::find(observers.begin(), observers.end(), observer) == observers.end())
+        observers.push_back(observer);
+}
+
+void CWindow::RemoveEventObserver(EventObserver observer)
+{
+    auto& observers = EventObservers();
+    observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
+}
+
 void CWindow::DispatchPointerLeft()
 {
     if (m_ended)
@@ -497,6 +524,11 @@ void CWindow::DispatchPointerLeft()
     DispatchScope scope;
     EventRecord event;
     event.window = this;
+    event.type = kEventMouseExited;
+    NotifyEventObservers(*this, event);
+    if (m_ended)
+        return;
+    event.type = kEventNone;
     UpdateTracking(event, false);
 }
 
@@ -531,6 +563,10 @@ void CWindow::DispatchEvent(const EventRecord& input)
         grab->DispatchEvent(redirected);
         return;
     }
+
+    NotifyEventObservers(*this, event);
+    if (m_ended)
+        return;
 
     if (IsKeyType(type) || type == kEventFlagsChanged)
     {
