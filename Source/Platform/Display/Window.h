@@ -25,7 +25,8 @@ class CWindowDelegate
 {
 public:
     virtual ~CWindowDelegate() = default;
-    // The end of the responder chain: events that no view handled.
+    // The end of the responder chain: events that no view handled. The
+    // default key handling moves the focus on Tab and Shift+Tab.
     virtual void KeyEvent(CWindow& window, const EventRecord& event);
     virtual void MouseEvent(CWindow& window, const EventRecord& event);
     virtual bool CanBecomeKeyWindow(CWindow& window);
