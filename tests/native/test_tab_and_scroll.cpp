@@ -31,10 +31,10 @@ class CColourWidget : public G::CCustomWidget
 {
 public:
     CColourWidget(uint32_t rgb, const C2DRectangle& rect, bool* deleted = nullptr)
-        : G::CCustomWidget(0),
-          m_colour(Zarvo::Graphics::CColor{static_cast<unsigned char>(rgb >> 16),
-                                           static_cast<unsigned char>(rgb >> 8), static_cast<unsigned char>(rgb)},
-                   true),
+        : G::CCustomWidget(0), m_colour(Zarvo::Graphics::CColor{static_cast<unsigned char>(rgb >> 16),
+                                                                static_cast<unsigned char>(rgb >> 8),
+                                                                static_cast<unsigned char>(rgb)},
+                                        true),
           m_deleted(deleted)
     {
         SetPosition(C2DPoint(rect.x, rect.y));
@@ -57,7 +57,10 @@ constexpr uint32_t kRed = 0xC83232;
 constexpr uint32_t kGreen = 0x32A032;
 constexpr uint32_t kBlue = 0x3232C8;
 
-uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
+uint32_t Opaque(uint32_t rgb)
+{
+    return 0xFF000000u | rgb;
+}
 
 class TabAndScrollFixture : public WidgetFixture
 {
@@ -326,7 +329,7 @@ TEST_F(ScrollFixture, TheWheelScrollsByTheLineScrollWithinTheContent)
     // Clip area: 185 x 135 (both bars show); the content can move 115 across
     // and 265 down.
     const Step steps[] = {
-        {-2, 0, {0, 14}}, {-1, 0, {0, 21}}, {1, 0, {0, 14}},   {5, 0, {0, 0}},
+        {-2, 0, {0, 14}}, {-1, 0, {0, 21}},     {1, 0, {0, 14}},       {5, 0, {0, 0}},
         {0, -3, {15, 0}}, {-100, 0, {15, 265}}, {0, -100, {115, 265}}, {100, 100, {0, 0}},
     };
     for (const Step& step : steps)
@@ -640,8 +643,8 @@ TEST_F(TabAndScrollFixture, LookPicture)
             samples.push_back(static_cast<std::uint8_t>(p));
         }
     const auto png = ZarvoTest::CPngWriter::Encode(size.width, size.height, ZarvoTest::kPngRGB, 8, samples);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                static_cast<std::streamsize>(png.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 } // namespace

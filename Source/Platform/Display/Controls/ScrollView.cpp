@@ -92,7 +92,10 @@ CView* Document(const CScrollData& data)
     return data.clip->GetSubviews().front();
 }
 
-int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+int Clamp(int value, int low, int high)
+{
+    return std::max(low, std::min(value, high));
+}
 
 // How far the document can scroll on each axis.
 SPoint MaxScroll(const CScrollData& data)
@@ -174,7 +177,8 @@ bool Thumb(const CScrollData& data, bool vertical, int& start, int& length, int&
     const int trackLength = vertical ? track.height : track.width;
     if (extent <= visible || visible <= 0 || trackLength <= 0)
         return false;
-    const int proportional = static_cast<int>(std::lround(static_cast<double>(trackLength) * visible / extent));
+    const int proportional =
+        static_cast<int>(std::lround(static_cast<double>(trackLength) * visible / extent));
     length = Clamp(proportional, std::min(kScrollThumbMinLength, trackLength), trackLength);
     travel = trackLength - length;
     const int most = extent - visible;
@@ -213,7 +217,8 @@ void DrawBar(Graphics::CNativeContext* context, const CScrollData& data, bool ve
         return;
     FillRect(context, track, kColourScrollTrack);
     // A line between the bar and the document.
-    FillRect(context, vertical ? SRect{track.x, track.y, 1, track.height} : SRect{track.x, track.y, track.width, 1},
+    FillRect(context,
+             vertical ? SRect{track.x, track.y, 1, track.height} : SRect{track.x, track.y, track.width, 1},
              kColourBorder);
     FillRect(context, ThumbRect(data, vertical), kColourScrollThumb);
 }
@@ -273,8 +278,8 @@ private:
     static bool Handle(CView& view, CScrollData& data, const EventRecord& event)
     {
         Tile(view, data);
-        const SPoint p = view.ConvertFromWindow(SPoint{static_cast<int>(std::floor(event.windowX)),
-                                                       static_cast<int>(std::floor(event.windowY))});
+        const SPoint p = view.ConvertFromWindow(
+            SPoint{static_cast<int>(std::floor(event.windowX)), static_cast<int>(std::floor(event.windowY))});
         if (event.type == kEventLeftMouseDown)
         {
             for (const bool vertical : {true, false})
@@ -319,7 +324,8 @@ private:
         const int page = std::max(line, (vertical ? clip.height : clip.width) - line);
         const int step = along < start ? -page : page;
         ScrollTo(view, data,
-                 vertical ? SPoint{data.scroll.x, data.scroll.y + step} : SPoint{data.scroll.x + step, data.scroll.y});
+                 vertical ? SPoint{data.scroll.x, data.scroll.y + step}
+                          : SPoint{data.scroll.x + step, data.scroll.y});
     }
 
     static void DragThumb(CView& view, CScrollData& data, bool vertical, SPoint p)
@@ -401,7 +407,10 @@ void SetFlag(CView* scrollView, bool CScrollData::*flag, bool value)
 
 } // namespace
 
-void SetHasVerticalScroller(CView* scrollView, bool has) { SetFlag(scrollView, &CScrollData::hasVertical, has); }
+void SetHasVerticalScroller(CView* scrollView, bool has)
+{
+    SetFlag(scrollView, &CScrollData::hasVertical, has);
+}
 void SetHasHorizontalScroller(CView* scrollView, bool has)
 {
     SetFlag(scrollView, &CScrollData::hasHorizontal, has);
@@ -489,6 +498,9 @@ SRect GetScrollerThumbRect(CView* scrollView, bool vertical)
     return data ? ThumbRect(*data, vertical) : SRect{};
 }
 
-void TileScrollView(CView* scrollView) { Tiled(scrollView); }
+void TileScrollView(CView* scrollView)
+{
+    Tiled(scrollView);
+}
 
 } // namespace Platform::Display::Controls

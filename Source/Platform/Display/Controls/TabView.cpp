@@ -80,7 +80,8 @@ void Layout(CView& view, CTabData& data)
     if (!data.content->IsAlive())
         return;
     const SRect area = ContentArea(view);
-    data.content->SetFrame(SRect{1, kTabStripHeight, std::max(0, area.width - 2), std::max(0, area.height - 2)});
+    data.content->SetFrame(
+        SRect{1, kTabStripHeight, std::max(0, area.width - 2), std::max(0, area.height - 2)});
 }
 
 // The labels' tabs from the left, each sharing its left border with the
@@ -91,14 +92,18 @@ std::vector<SRect> LabelRects(const CTabData& data)
     int x = 0;
     for (const STabItem& item : data.items)
     {
-        const int width = std::max(kMinTabWidth, MeasureLabel(GetControlFont(), item.label.c_str()) + 2 * kLabelPadding);
+        const int width =
+            std::max(kMinTabWidth, MeasureLabel(GetControlFont(), item.label.c_str()) + 2 * kLabelPadding);
         rects.push_back(SRect{x, 0, width, kTabStripHeight});
         x += width - 1;
     }
     return rects;
 }
 
-bool Valid(const CTabData& data, int index) { return index >= 0 && index < static_cast<int>(data.items.size()); }
+bool Valid(const CTabData& data, int index)
+{
+    return index >= 0 && index < static_cast<int>(data.items.size());
+}
 
 void ShowPage(CView* page, bool show)
 {
@@ -145,7 +150,9 @@ public:
             const bool selected = static_cast<int>(i) == data->selected;
             FillRect(context, rects[i], selected ? kColourFaceChecked : kColourFace);
             FrameRect(context, rects[i], kColourBorder);
-            const uint32_t text = !enabled ? kColourTextDisabled : selected ? kColourTextBackground : kColourText;
+            const uint32_t text = !enabled   ? kColourTextDisabled
+                                  : selected ? kColourTextBackground
+                                             : kColourText;
             const SRect inside{rects[i].x + 1, rects[i].y + 1, rects[i].width - 2, rects[i].height - 2};
             DrawLabel(context, GetControlFont(), data->items[i].label.c_str(), inside, text, kAlignCentre);
         }

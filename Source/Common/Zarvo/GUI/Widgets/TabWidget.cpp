@@ -33,7 +33,8 @@ void CTabWidget::AddTab(IWidget* page, const char* label)
     Platform::Display::CView* view = GetView();
     if (!view)
         return;
-    auto* pageView = page ? static_cast<Platform::Display::CView*>(Native::AsNSView(page->GetNativeHandle())) : nullptr;
+    auto* pageView =
+        page ? static_cast<Platform::Display::CView*>(Native::AsNSView(page->GetNativeHandle())) : nullptr;
     Controls::AddTabItem(view, label, pageView);
     if (page)
         page->SetPosition(Core::C2DPoint(0, 0));
