@@ -5,10 +5,13 @@
 // ownership, and Tab / Shift+Tab in reading order.
 #include "WidgetFixture.h"
 
+#include "Platform/Display/Controls/Button.h"
 #include "Platform/Display/Controls/KeyViewLoop.h"
 #include "Platform/Display/Controls/Look.h"
 #include "Platform/Display/Controls/ScrollView.h"
+#include "Platform/Display/Controls/PopUpButton.h"
 #include "Platform/Display/Controls/TabView.h"
+#include "Platform/Display/Controls/TextField.h"
 #include "Zarvo/GUI/Widgets/ScrollablePane.h"
 #include "Zarvo/GUI/Widgets/TabWidget.h"
 
@@ -549,6 +552,23 @@ TEST_F(KeyViewFixture, TabAndShiftTabFollowReadingOrderAndWrap)
     EXPECT_EQ(Focused(), "middle");
     Key(u"\t", D::kModifierCommand);
     EXPECT_EQ(Focused(), "middle");
+}
+
+TEST_F(KeyViewFixture, TheLayersControlsPassTabOnToTheLoop)
+{
+    D::CView* content = window->GetContentView();
+    D::CView* field = AddView(content, D::SRect{10, 10, 120, 23}, &C::TextFieldDelegate());
+    D::CView* button = AddView(content, D::SRect{10, 50, 80, 25}, &C::ButtonDelegate());
+    D::CView* popUp = AddView(content, D::SRect{200, 10, 80, 25}, &C::PopUpButtonDelegate());
+    names = {{field, "field"}, {button, "button"}, {popUp, "pop-up"}};
+    ASSERT_TRUE(window->MakeFirstResponder(field));
+    for (const char* expected : {"pop-up", "button", "field"})
+    {
+        Key(u"\t");
+        EXPECT_EQ(Focused(), expected);
+    }
+    Key(u"\t", D::kModifierShift);
+    EXPECT_EQ(Focused(), "button");
 }
 
 TEST_F(KeyViewFixture, AKeyViewThatHandlesTabKeepsTheFocus)

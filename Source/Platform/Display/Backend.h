@@ -3,6 +3,7 @@
 #include "Platform/Display/Geometry.h"
 
 #include <memory>
+#include <string>
 
 namespace Platform::Graphics
 {
@@ -18,6 +19,7 @@ namespace Platform::Display
 {
 
 class CWindow;
+struct FileDialogRequest;
 
 class IBackend
 {
@@ -30,6 +32,13 @@ public:
     virtual void ShowMessageBox(int style, const char* title, const char* text) = 0;
     // Told of every document handed to the opener.
     virtual void DocumentOpening(const char* path) = 0;
+    // A file dialog is about to run: true when the back end answered it
+    // itself (`chosen`, and the path when chosen, set); false lets the layer
+    // show the dialog. The default answers nothing.
+    virtual bool AnswerFileDialog(const FileDialogRequest&, bool& /*chosen*/, std::string& /*path*/)
+    {
+        return false;
+    }
 
     // A descriptor that becomes readable when events wait, polled beside
     // the run loop's wake descriptor; -1 for none.

@@ -1,6 +1,7 @@
 #include "Platform/Display/Window.h"
 
 #include "Platform/Display/Backend.h"
+#include "Platform/Display/Controls/Button.h"
 #include "Platform/Display/Controls/KeyViewLoop.h"
 #include "Platform/Display/Core.h"
 #include "Platform/Display/View.h"
@@ -12,18 +13,30 @@
 namespace Platform::Display
 {
 
+// A key that no view handled: Return clicks the window's default button, Tab
+// and Shift+Tab move the keyboard focus along the key views.
 void CWindowDelegate::KeyEvent(CWindow& window, const EventRecord& event)
 {
-    Controls::HandleKeyViewLoopKey(window, event);
+    if (!Controls::HandleDefaultButtonKey(window, event))
+        Controls::HandleKeyViewLoopKey(window, event);
 }
 void CWindowDelegate::MouseEvent(CWindow&, const EventRecord&) {}
 bool CWindowDelegate::CanBecomeKeyWindow(CWindow&) { return true; }
 void CWindowDelegate::BecameKey(CWindow&) {}
 void CWindowDelegate::ResignedKey(CWindow&) {}
+void CWindowDelegate::DidResize(CWindow&) {}
 void CWindowDelegate::Dealloc(CWindow&) {}
 
 namespace
 {
+
+CWindow* g_modalWindow = nullptr;
+
+CWindow*& InputGrab()
+{
+    static CWindow* grab = nullptr;
+    return grab;
+}
 
 CWindowDelegate& DefaultWindowDelegate()
 {
@@ -147,7 +160,12 @@ CWindow* CWindow::Create(const SRect& frameInScreen, uint32_t flags, CWindowDele
 }
 
 std::vector<CWindow*> CWindow::GetAll() { return DisplayCore::Windows(); }
+void CWindow::SetInputGrab(CWindow* window) { InputGrab() = window && window->IsAlive() ? window : nullptr; }
+CWindow* CWindow::GetInputGrab() { return InputGrab(); }
 CWindow* CWindow::GetKeyWindow() { return DisplayCore::KeyWindow(); }
+
+void CWindow::SetModalWindow(CWindow* window) { g_modalWindow = window && window->IsAlive() ? window : nullptr; }
+CWindow* CWindow::GetModalWindow() { return g_modalWindow; }
 
 CWindowDelegate& CWindow::Delegate() const { return m_delegate ? *m_delegate : DefaultWindowDelegate(); }
 
@@ -164,6 +182,10 @@ void CWindow::Close()
     if (m_ended)
         return;
     DispatchScope scope;
+    if (g_modalWindow == this)
+        g_modalWindow = nullptr;
+    if (InputGrab() == this)
+        InputGrab() = nullptr;
     OrderOut();
     ResignKeyWindow();
     if (m_parent)
@@ -222,6 +244,8 @@ void CWindow::SetFrame(const SRect& frame)
             m_contentView->SetFrame(SRect{0, 0, f.width, f.height});
     }
     GetBackend().WindowChanged(*this);
+    if (resized && !m_ended)
+        Delegate().DidResize(*this);
 }
 
 void CWindow::OrderFront()
@@ -489,11 +513,33 @@ void CWindow::DispatchEvent(const EventRecord& input)
 {
     if (m_ended)
         return;
+    // During a modal run only the modal window, its children and a window
+    // that holds the input grab (a menu opened from the modal one) get input.
+    if (g_modalWindow && g_modalWindow != this && InputGrab() != this)
+    {
+        const CWindow* w = m_parent;
+        while (w && w != g_modalWindow)
+            w = w->m_parent;
+        if (!w)
+            return;
+    }
     DispatchScope scope;
     EventRecord event = input;
     event.window = this;
     const SPoint p{static_cast<int>(std::floor(event.windowX)), static_cast<int>(std::floor(event.windowY))};
     const int type = event.type;
+
+    CWindow* grab = InputGrab();
+    const bool ownPress = m_pressedButtons != 0 && (IsMouseDragType(type) || IsMouseUpType(type));
+    if (grab && grab != this && grab->IsAlive() && type != kEventMouseEntered && type != kEventMouseExited &&
+        !ownPress)
+    {
+        EventRecord redirected = event;
+        redirected.windowX += m_frame.x - grab->m_frame.x;
+        redirected.windowY += m_frame.y - grab->m_frame.y;
+        grab->DispatchEvent(redirected);
+        return;
+    }
 
     if (IsKeyType(type) || type == kEventFlagsChanged)
     {

@@ -26,12 +26,15 @@ class CWindowDelegate
 public:
     virtual ~CWindowDelegate() = default;
     // The end of the responder chain: events that no view handled. The
-    // default key handling moves the focus on Tab and Shift+Tab.
+    // default of KeyEvent clicks the window's default button on Return and
+    // moves the focus on Tab and Shift+Tab.
     virtual void KeyEvent(CWindow& window, const EventRecord& event);
     virtual void MouseEvent(CWindow& window, const EventRecord& event);
     virtual bool CanBecomeKeyWindow(CWindow& window);
     virtual void BecameKey(CWindow& window);
     virtual void ResignedKey(CWindow& window);
+    // After the frame's size changed (the content view has the new size).
+    virtual void DidResize(CWindow& window);
     // The window is ending; it calls its delegate no more afterwards.
     virtual void Dealloc(CWindow& window);
 };
@@ -44,6 +47,13 @@ enum EWindowFlag : uint32_t
     kWindowEmbedded = 1u << 1,
     kWindowTitled = 1u << 2,
     kWindowResizable = 1u << 3,
+    // Has a close button.
+    kWindowClosable = 1u << 4,
+    // A utility panel: a small title bar, no place in the window list.
+    kWindowUtility = 1u << 5,
+    // The minimise and the zoom button are hidden.
+    kWindowMiniaturizeButtonHidden = 1u << 6,
+    kWindowZoomButtonHidden = 1u << 7,
 };
 
 // The level of a window above normal ones (it also sets kWindowAboveNormal).
@@ -60,6 +70,11 @@ public:
     static std::vector<CWindow*> GetAll();
     // The key window (receives key events); null for none.
     static CWindow* GetKeyWindow();
+    // While a modal window is set, input events for other windows are
+    // dropped, except for the modal window's child windows (and theirs).
+    // Closing the modal window clears it; null clears it.
+    static void SetModalWindow(CWindow* window);
+    static CWindow* GetModalWindow();
 
     // Ends the window: hidden, out of its parent window, its views released.
     void Close();
@@ -109,6 +124,15 @@ public:
     // either refused.
     bool MakeFirstResponder(CView* view);
 
+    // The input grab (a menu being tracked holds it): while a window holds
+    // it, the mouse, wheel and key events that reach another window go to it
+    // instead, the pointer converted through the screen, as a back end's
+    // pointer and keyboard grab delivers them; the drags and the release of a
+    // press begun in the other window before stay there. Null releases it;
+    // the window's end releases it too.
+    static void SetInputGrab(CWindow* window);
+    static CWindow* GetInputGrab();
+
     // Painting: the picture (width x height words, row after row).
     const uint32_t* GetPixels() const { return m_pixels.data(); }
     SSize GetPixelSize() const { return SSize{m_frame.width, m_frame.height}; }
@@ -124,7 +148,8 @@ public:
     // the drags and the release), keys and modifier changes to the first
     // responder, wheel events to the view under the pointer; moves, drags
     // and presses update the tracking views (with a button held, entries
-    // and exits only). The back ends call this.
+    // and exits only). Dropped while another window is modal. The back ends
+    // call this.
     void DispatchEvent(const EventRecord& event);
     // The pointer left the window: every tracking view it was in is exited.
     void DispatchPointerLeft();

@@ -64,6 +64,18 @@ public:
         m_documents.emplace_back(path);
     }
 
+    bool AnswerFileDialog(const FileDialogRequest& request, bool& chosen, std::string& path) override
+    {
+        std::lock_guard<std::mutex> lock(m_recordLock);
+        m_fileDialogs.push_back(request);
+        if (m_fileDialogAnswers.empty())
+            return false;
+        chosen = m_fileDialogAnswers.front().chosen;
+        path = m_fileDialogAnswers.front().path;
+        m_fileDialogAnswers.pop_front();
+        return true;
+    }
+
     int GetEventFd() override { return -1; }
 
     void ProcessEvents() override
@@ -114,6 +126,13 @@ public:
     std::mutex m_recordLock;
     std::vector<MessageBoxRecord> m_messageBoxes;
     std::vector<std::string> m_documents;
+    struct FileDialogAnswer
+    {
+        bool chosen;
+        std::string path;
+    };
+    std::vector<FileDialogRequest> m_fileDialogs;
+    std::deque<FileDialogAnswer> m_fileDialogAnswers;
 };
 
 CHeadlessBackend* Instance() { return dynamic_cast<CHeadlessBackend*>(&GetBackend()); }
@@ -264,6 +283,24 @@ std::vector<std::string> GetOpenedDocuments()
     return backend->m_documents;
 }
 
+void QueueFileDialogAnswer(const char* path)
+{
+    CHeadlessBackend* backend = Instance();
+    if (!backend)
+        return;
+    std::lock_guard<std::mutex> lock(backend->m_recordLock);
+    backend->m_fileDialogAnswers.push_back({path != nullptr, path ? path : ""});
+}
+
+std::vector<FileDialogRequest> GetFileDialogRequests()
+{
+    CHeadlessBackend* backend = Instance();
+    if (!backend)
+        return {};
+    std::lock_guard<std::mutex> lock(backend->m_recordLock);
+    return backend->m_fileDialogs;
+}
+
 void ClearRecords()
 {
     CHeadlessBackend* backend = Instance();
@@ -272,6 +309,8 @@ void ClearRecords()
     std::lock_guard<std::mutex> lock(backend->m_recordLock);
     backend->m_messageBoxes.clear();
     backend->m_documents.clear();
+    backend->m_fileDialogs.clear();
+    backend->m_fileDialogAnswers.clear();
 }
 
 } // namespace Platform::Display::Headless

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Display/Event.h"
+#include "Platform/Display/FileDialog.h"
 #include "Platform/Display/Geometry.h"
 
 #include <cstdint>
@@ -57,7 +58,16 @@ struct MessageBoxRecord
 };
 std::vector<MessageBoxRecord> GetMessageBoxes();
 std::vector<std::string> GetOpenedDocuments();
-// Forgets the message boxes and documents recorded so far.
+
+// File dialogs: every request that reaches the back end is recorded. A
+// queued answer, oldest first, answers the next request: a path chooses it,
+// null cancels. Without a queued answer the layer shows the dialog itself
+// (dialog program or its own window).
+void QueueFileDialogAnswer(const char* path);
+std::vector<FileDialogRequest> GetFileDialogRequests();
+
+// Forgets the message boxes, documents and file dialog requests recorded so
+// far, and the file dialog answers still queued.
 void ClearRecords();
 
 } // namespace Platform::Display::Headless

@@ -228,6 +228,12 @@ Core::C2DPoint ScreenToWindow(void* window, const Core::C2DPoint& point)
     return w ? ToPoint(w->ConvertFromScreen(FromPoint(point))) : point;
 }
 
+void* GetWindowContentView(void* window)
+{
+    D::CWindow* w = Window(window);
+    return w ? w->GetContentView() : nullptr;
+}
+
 // ---- Views -----------------------------------------------------------------
 
 bool HasKeyFocus(void* view)

@@ -61,6 +61,9 @@ Core::C2DSize GetWindowClientSize(void* window);
 Core::C2DPoint WindowToScreen(void* window, const Core::C2DPoint& point);
 Core::C2DPoint GetWindowScreenPosition(void* window);
 Core::C2DPoint ScreenToWindow(void* window, const Core::C2DPoint& point);
+// The view that fills the window (a Platform::Display::CView), in which the
+// window's widgets are made.
+void* GetWindowContentView(void* window);
 
 // Views.
 // The view is its window's first responder and the window is the key window.

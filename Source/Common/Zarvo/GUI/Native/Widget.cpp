@@ -4,6 +4,7 @@
 #include "Zarvo/GUI/Native/Conversions.h"
 #include "Zarvo/GUI/Native/Utilities.h"
 #include "Zarvo/GUI/Native/WidgetAdapter.h"
+#include "Zarvo/GUI/Window.h"
 #include "Zarvo/Graphics/Bitmap.h"
 #include "Zarvo/Graphics/Cursor.h"
 #include "Zarvo/Graphics/Graphics2D.h"
@@ -99,9 +100,15 @@ bool CWidget::DoCreateInLightWidget(ILightWidget* parent)
     return Create(host);
 }
 
-bool CWidget::DoCreateInWindow(IWindow*)
+bool CWidget::DoCreateInWindow(IWindow* parent)
 {
-    return false;
+    if (!parent)
+        return false;
+    // A window's handle leads to its content view, in which the widget is made.
+    IWidget* content = GetWidgetOfView(Native::GetWindowContentView(parent->GetNativeHandle()));
+    const bool created = content && Create(content);
+    parent->SetContentWidget(this, false);
+    return created;
 }
 
 bool CWidget::CreateNativeView(void* parentView)

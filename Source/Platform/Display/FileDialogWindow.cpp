@@ -1,0 +1,542 @@
+// The layer's own file dialog, shown when no dialog program is found: a
+// window with the folder's entries (sub-folders, and the files that carry
+// one of the offered extensions), a path text box, OK and Cancel. It runs
+// modally until the user chooses or cancels.
+#include "Platform/Display/FileDialog.h"
+
+#include "Platform/Display/Controls/Look.h"
+#include "Platform/Display/Display.h"
+#include "Platform/Display/RunLoop.h"
+#include "Platform/Display/View.h"
+#include "Platform/Display/Window.h"
+#include "Platform/Graphics/Context.h"
+
+#include <algorithm>
+#include <cctype>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform::Display
+{
+
+namespace
+{
+
+using namespace Controls;
+
+const int kWidth = 460;
+const int kHeight = 340;
+const int kMargin = 10;
+const int kRowHeight = 20;
+const SRect kHeadlineRect{kMargin, 8, kWidth - 2 * kMargin, 20};
+const SRect kFolderRect{kMargin, 30, kWidth - 2 * kMargin, 20};
+const SRect kFieldFrame{kMargin, 54, kWidth - 2 * kMargin, 24};
+const SRect kListFrame{kMargin, 86, kWidth - 2 * kMargin, 10 * kRowHeight + 2};
+const SRect kStatusRect{kMargin, 298, 270, 28};
+const SRect kCancelFrame{kWidth - 2 * kMargin - 150, 298, 75, 28};
+const SRect kOKFrame{kWidth - kMargin - 75, 298, 75, 28};
+const int kWaitMs = 20;
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// An absolute folder path with "." and ".." resolved and one trailing '/'.
+std::string TidyFolder(const std::string& path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..")
+        {
+            if (!parts.empty())
+                parts.pop_back();
+        }
+        else if (!part.empty() && part != ".")
+            parts.push_back(part);
+        start = end + 1;
+    }
+    std::string tidy = "/";
+    for (const std::string& part : parts)
+        tidy += part + "/";
+    return tidy;
+}
+
+std::string CurrentFolder()
+{
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? TidyFolder(buffer) : std::string("/");
+}
+
+bool HasExtension(const std::string& name, const std::vector<FileDialogType>& types)
+{
+    if (types.empty())
+        return true;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string extension = name.substr(dot + 1);
+    for (const FileDialogType& type : types)
+    {
+        if (type.extension.size() != extension.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < extension.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(extension[i])) ==
+                   std::tolower(static_cast<unsigned char>(type.extension[i]));
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+void AppendUTF8(std::string& text, char32_t c)
+{
+    if (c < 0x80)
+        text += static_cast<char>(c);
+    else if (c < 0x800)
+    {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else if (c < 0x10000)
+    {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    else
+    {
+        text += static_cast<char>(0xF0 | (c >> 18));
+        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+class COwnDialog : public CViewDelegate, public CWindowDelegate
+{
+public:
+    explicit COwnDialog(const FileDialogRequest& request) : m_request(request)
+    {
+        std::string folder = request.folder;
+        if (folder.empty() || folder[0] != '/')
+            folder = CurrentFolder() + folder;
+        m_folder = IsFolder(folder) ? TidyFolder(folder) : CurrentFolder();
+        m_text = request.fileName;
+        m_caret = m_text.size();
+        LoadEntries();
+    }
+
+    bool Run(std::string& path)
+    {
+        const SRect screen = GetScreenFrame();
+        const SRect frame{screen.x + (screen.width - kWidth) / 2, screen.y + (screen.height - kHeight) / 3, kWidth,
+                          kHeight};
+        m_window = CWindow::Create(frame, kWindowTitled | kWindowClosable, this);
+        m_window->SetTitle(Headline().c_str());
+        CView* content = m_window->GetContentView();
+        content->SetDelegate(this);
+        m_field = AddPart(content, kFieldFrame);
+        m_list = AddPart(content, kListFrame);
+        m_cancel = AddPart(content, kCancelFrame);
+        m_ok = AddPart(content, kOKFrame);
+
+        CWindow* const previousModal = CWindow::GetModalWindow();
+        CWindow* const previousKey = CWindow::GetKeyWindow();
+        CWindow::SetModalWindow(m_window);
+        m_window->OrderFront();
+        m_window->MakeKeyWindow();
+        m_window->MakeFirstResponder(m_field);
+
+        CRunLoop& loop = CRunLoop::Get();
+        while (!m_done)
+            loop.PumpOnce(kWaitMs, kRunModeModal);
+
+        const std::vector<CWindow*> windows = CWindow::GetAll();
+        auto alive = [&](CWindow* window) {
+            return window && std::find(windows.begin(), windows.end(), window) != windows.end();
+        };
+        if (CWindow::GetModalWindow() == m_window || !CWindow::GetModalWindow())
+            CWindow::SetModalWindow(alive(previousModal) ? previousModal : nullptr);
+        if (m_window)
+        {
+            CWindow* window = m_window;
+            m_window = nullptr;
+            window->Close();
+        }
+        if (alive(previousKey))
+            previousKey->MakeKeyWindow();
+        path = m_chosen ? m_result : std::string();
+        return m_chosen;
+    }
+
+    // Window.
+    void KeyEvent(CWindow&, const EventRecord& event) override { HandleKey(event); }
+    bool CanBecomeKeyWindow(CWindow&) override { return true; }
+    void Dealloc(CWindow&) override
+    {
+        // Closed by someone else: a cancel.
+        m_window = nullptr;
+        m_done = true;
+    }
+
+    // Views.
+    void Draw(CView& view, Graphics::CNativeContext* context, const SRect*, int) override
+    {
+        Graphics::CNativeFont* font = GetControlFont();
+        const SRect bounds = view.GetBounds();
+        if (&view == m_field)
+            DrawField(context, font, bounds);
+        else if (&view == m_list)
+            DrawList(context, font, bounds);
+        else if (&view == m_ok || &view == m_cancel)
+        {
+            const bool pressed = m_pressed == &view && m_pressedInside;
+            FillRect(context, bounds, pressed ? kColourFacePressed : kColourFace);
+            FrameRect(context, bounds, &view == m_ok ? kColourDefaultBorder : kColourBorder);
+            DrawLabel(context, font, &view == m_ok ? "OK" : "Cancel", bounds, kColourText, kAlignCentre);
+        }
+        else
+        {
+            FillRect(context, bounds, kColourFace);
+            DrawLabel(context, font, Headline().c_str(), kHeadlineRect, kColourText);
+            DrawLabel(context, font, m_folder.c_str(), kFolderRect, kColourTextDisabled);
+            DrawLabel(context, font, m_status.c_str(), kStatusRect, kColourText);
+        }
+    }
+
+    bool IsOpaque(CView&) override { return true; }
+    bool AcceptsFirstResponder(CView& view) override { return &view == m_field; }
+    bool BecomeFirstResponder(CView& view) override
+    {
+        view.SetNeedsDisplay();
+        return true;
+    }
+    bool ResignFirstResponder(CView& view) override
+    {
+        view.SetNeedsDisplay();
+        return true;
+    }
+    bool CanBecomeKeyView(CView& view) override { return &view == m_field; }
+    bool AcceptsFirstMouse(CView&, const EventRecord*) override { return true; }
+
+    void KeyEvent(CView&, const EventRecord& event) override { HandleKey(event); }
+
+    void MouseEvent(CView& view, const EventRecord& event) override
+    {
+        const SPoint point = view.ConvertFromWindow(SPoint{static_cast<int>(event.windowX),
+                                                           static_cast<int>(event.windowY)});
+        const bool inside = point.x >= 0 && point.y >= 0 && point.x < view.GetFrame().width &&
+                            point.y < view.GetFrame().height;
+        if (&view == m_ok || &view == m_cancel)
+        {
+            if (event.type == kEventLeftMouseDown)
+                m_pressed = &view;
+            if (m_pressed != &view)
+                return;
+            m_pressedInside = inside;
+            view.SetNeedsDisplay();
+            if (event.type == kEventLeftMouseUp)
+            {
+                m_pressed = nullptr;
+                if (inside && &view == m_ok)
+                    Accept();
+                else if (inside)
+                    Finish(false);
+            }
+        }
+        else if (&view == m_list && event.type == kEventLeftMouseDown)
+            ClickRow(point, event.clickCount);
+        else if (&view == m_field && event.type == kEventLeftMouseDown && m_window)
+            m_window->MakeFirstResponder(m_field);
+    }
+
+    void ScrollWheel(CView& view, const EventRecord& event) override
+    {
+        if (&view != m_list)
+            return;
+        m_top -= static_cast<int>(event.deltaY * 3);
+        ClampTop();
+        view.SetNeedsDisplay();
+    }
+
+private:
+    std::string Headline() const
+    {
+        if (!m_request.title.empty())
+            return m_request.title;
+        return m_request.kind == kFileDialogSave ? "Save" : "Open";
+    }
+
+    CView* AddPart(CView* content, const SRect& frame)
+    {
+        CView* view = CView::Create(frame, this);
+        content->AddSubview(view);
+        view->Release();
+        return view;
+    }
+
+    int VisibleRows() const { return (kListFrame.height - 2) / kRowHeight; }
+
+    void ClampTop()
+    {
+        m_top = std::min(m_top, static_cast<int>(m_entries.size()) - VisibleRows());
+        m_top = std::max(m_top, 0);
+    }
+
+    // "../" first (except at the root), then the sub-folders, then the
+    // files that match; hidden entries are left out.
+    void LoadEntries()
+    {
+        m_entries.clear();
+        m_selected = -1;
+        m_top = 0;
+        std::vector<std::string> folders;
+        std::vector<std::string> files;
+        if (DIR* dir = opendir(m_folder.c_str()))
+        {
+            while (dirent* entry = readdir(dir))
+            {
+                const std::string name = entry->d_name;
+                if (name.empty() || name[0] == '.')
+                    continue;
+                if (IsFolder(m_folder + name))
+                    folders.push_back(name + "/");
+                else if (HasExtension(name, m_request.types))
+                    files.push_back(name);
+            }
+            closedir(dir);
+        }
+        std::sort(folders.begin(), folders.end());
+        std::sort(files.begin(), files.end());
+        if (m_folder != "/")
+            m_entries.push_back("../");
+        m_entries.insert(m_entries.end(), folders.begin(), folders.end());
+        m_entries.insert(m_entries.end(), files.begin(), files.end());
+    }
+
+    void SetText(const std::string& text)
+    {
+        m_text = text;
+        m_caret = m_text.size();
+        m_status.clear();
+        Redraw();
+    }
+
+    void Redraw()
+    {
+        if (m_window)
+            m_window->GetContentView()->SetNeedsDisplay();
+    }
+
+    void ClickRow(SPoint point, int clickCount)
+    {
+        const int row = m_top + (point.y - 1) / kRowHeight;
+        if (point.y < 1 || row < 0 || row >= static_cast<int>(m_entries.size()))
+            return;
+        m_selected = row;
+        SetText(m_entries[static_cast<size_t>(row)]);
+        if (clickCount >= 2)
+            Accept();
+    }
+
+    void Navigate(const std::string& folder)
+    {
+        m_folder = TidyFolder(folder);
+        LoadEntries();
+        SetText("");
+    }
+
+    // The typed path (absolute, or relative to the folder shown): a folder
+    // is opened; a file is chosen when it fits the dialog's kind.
+    void Accept()
+    {
+        if (m_text.empty())
+            return;
+        const std::string full = m_text[0] == '/' ? m_text : m_folder + m_text;
+        if (IsFolder(full))
+        {
+            Navigate(full);
+            return;
+        }
+        if (m_request.kind == kFileDialogOpen && !Exists(full))
+        {
+            m_status = "No such file.";
+            Redraw();
+            return;
+        }
+        if (m_request.kind == kFileDialogSave && m_request.confirmOverwrite && Exists(full) && m_confirmed != full)
+        {
+            m_confirmed = full;
+            m_status = "It exists: OK again replaces it.";
+            Redraw();
+            return;
+        }
+        m_result = full;
+        Finish(true);
+    }
+
+    void Finish(bool chosen)
+    {
+        m_chosen = chosen;
+        m_done = true;
+    }
+
+    void HandleKey(const EventRecord& event)
+    {
+        if (event.type != kEventKeyDown || m_done)
+            return;
+        const bool command = (event.modifierFlags & (kModifierControl | kModifierCommand)) != 0;
+        for (size_t i = 0; i < event.characters.size() && !m_done; ++i)
+        {
+            char32_t c = event.characters[i];
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < event.characters.size())
+                c = 0x10000 + ((c - 0xD800) << 10) + (event.characters[++i] - 0xDC00);
+            switch (c)
+            {
+            case u'\r':
+            case u'\n':
+            case 0x03:
+                Accept();
+                break;
+            case 0x1B:
+                Finish(false);
+                break;
+            case 0x08:
+            case 0x7F:
+                while (m_caret > 0 && IsContinuation(m_text[--m_caret]))
+                {
+                }
+                m_text.erase(m_caret, NextCaret() - m_caret);
+                break;
+            case kKeyDelete:
+                m_text.erase(m_caret, NextCaret() - m_caret);
+                break;
+            case kKeyLeftArrow:
+                while (m_caret > 0 && IsContinuation(m_text[--m_caret]))
+                {
+                }
+                break;
+            case kKeyRightArrow:
+                m_caret = NextCaret();
+                break;
+            case kKeyHome:
+            case kKeyUpArrow:
+                m_caret = 0;
+                break;
+            case kKeyEnd:
+            case kKeyDownArrow:
+                m_caret = m_text.size();
+                break;
+            default:
+                if (c >= 0x20 && (c < 0xF700 || c > 0xF8FF) && !command)
+                {
+                    std::string typed;
+                    AppendUTF8(typed, c);
+                    m_text.insert(m_caret, typed);
+                    m_caret += typed.size();
+                    m_status.clear();
+                    m_confirmed.clear();
+                }
+                break;
+            }
+        }
+        Redraw();
+    }
+
+    size_t NextCaret() const
+    {
+        size_t next = m_caret;
+        if (next < m_text.size())
+            ++next;
+        while (next < m_text.size() && IsContinuation(m_text[next]))
+            ++next;
+        return next;
+    }
+
+    void DrawField(Graphics::CNativeContext* context, Graphics::CNativeFont* font, const SRect& bounds)
+    {
+        const bool focused = m_window && m_window->GetFirstResponder() == m_field;
+        FillRect(context, bounds, kColourTextBackground);
+        FrameRect(context, bounds, focused ? kColourFocus : kColourBorder);
+        const SRect inner{4, 1, bounds.width - 8, bounds.height - 2};
+        // The text scrolls left so that the caret stays in view.
+        const int caretX = MeasureLabel(font, m_text.substr(0, m_caret).c_str());
+        const int shift = std::max(0, caretX - inner.width + 1);
+        Graphics::SaveState(context);
+        Graphics::ClipToRectangle(context, inner.x, inner.y, inner.width, inner.height);
+        DrawLabel(context, font, m_text.c_str(), SRect{inner.x - shift, inner.y, inner.width + shift + 4096,
+                                                       inner.height},
+                  kColourText);
+        if (focused)
+            FillRect(context, SRect{inner.x - shift + caretX, 5, 1, bounds.height - 10}, kColourCaret);
+        Graphics::RestoreState(context);
+    }
+
+    void DrawList(Graphics::CNativeContext* context, Graphics::CNativeFont* font, const SRect& bounds)
+    {
+        FillRect(context, bounds, kColourTextBackground);
+        FrameRect(context, bounds, kColourBorder);
+        for (int i = 0; i < VisibleRows(); ++i)
+        {
+            const int row = m_top + i;
+            if (row >= static_cast<int>(m_entries.size()))
+                break;
+            const SRect rowRect{1, 1 + i * kRowHeight, bounds.width - 2, kRowHeight};
+            if (row == m_selected)
+                FillRect(context, rowRect, kColourSelection);
+            DrawLabel(context, font, m_entries[static_cast<size_t>(row)].c_str(),
+                      SRect{rowRect.x + 4, rowRect.y, rowRect.width - 8, rowRect.height}, kColourText);
+        }
+    }
+
+    const FileDialogRequest& m_request;
+    CWindow* m_window = nullptr;
+    CView* m_field = nullptr;
+    CView* m_list = nullptr;
+    CView* m_ok = nullptr;
+    CView* m_cancel = nullptr;
+    CView* m_pressed = nullptr;
+    bool m_pressedInside = false;
+
+    std::string m_folder;
+    std::vector<std::string> m_entries;
+    int m_selected = -1;
+    int m_top = 0;
+    std::string m_text;
+    size_t m_caret = 0;
+    std::string m_status;
+    // A save path whose replacement the user was asked about.
+    std::string m_confirmed;
+
+    bool m_done = false;
+    bool m_chosen = false;
+    std::string m_result;
+};
+
+} // namespace
+
+bool RunOwnFileDialog(const FileDialogRequest& request, std::string& path)
+{
+    COwnDialog dialog(request);
+    return dialog.Run(path);
+}
+
+} // namespace Platform::Display
