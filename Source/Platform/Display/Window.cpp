@@ -2,6 +2,7 @@
 
 #include "Platform/Display/Backend.h"
 #include "Platform/Display/Controls/Button.h"
+#include "Platform/Display/Controls/KeyViewLoop.h"
 #include "Platform/Display/Core.h"
 #include "Platform/Display/View.h"
 #include "Platform/Graphics/Context.h"
@@ -12,10 +13,12 @@
 namespace Platform::Display
 {
 
-// A key that no view handled: Return clicks the window's default button.
+// A key that no view handled: Return clicks the window's default button, Tab
+// and Shift+Tab move the keyboard focus along the key views.
 void CWindowDelegate::KeyEvent(CWindow& window, const EventRecord& event)
 {
-    Controls::HandleDefaultButtonKey(window, event);
+    if (!Controls::HandleDefaultButtonKey(window, event))
+        Controls::HandleKeyViewLoopKey(window, event);
 }
 void CWindowDelegate::MouseEvent(CWindow&, const EventRecord&) {}
 bool CWindowDelegate::CanBecomeKeyWindow(CWindow&) { return true; }
@@ -409,14 +412,20 @@ void CWindow::DisplayIfNeeded()
     if (m_ended || m_dirty.empty())
         return;
     DispatchScope scope;
-    std::vector<SRect> dirty;
-    dirty.swap(m_dirty);
-    for (const SRect& rect : dirty)
+    // A view that fits its layout while it paints (a scroll view whose
+    // document changed size) marks more to paint: that is painted in this
+    // pass as well, in a few rounds at most.
+    for (int round = 0; round < 3 && !m_dirty.empty(); ++round)
     {
-        if (m_ended)
-            return;
-        PaintRect(rect);
-        GetBackend().WindowPainted(*this, rect);
+        std::vector<SRect> dirty;
+        dirty.swap(m_dirty);
+        for (const SRect& rect : dirty)
+        {
+            if (m_ended)
+                return;
+            PaintRect(rect);
+            GetBackend().WindowPainted(*this, rect);
+        }
     }
 }
 

@@ -26,7 +26,8 @@ class CWindowDelegate
 public:
     virtual ~CWindowDelegate() = default;
     // The end of the responder chain: events that no view handled. The
-    // default of KeyEvent clicks the window's default button on Return.
+    // default of KeyEvent clicks the window's default button on Return and
+    // moves the focus on Tab and Shift+Tab.
     virtual void KeyEvent(CWindow& window, const EventRecord& event);
     virtual void MouseEvent(CWindow& window, const EventRecord& event);
     virtual bool CanBecomeKeyWindow(CWindow& window);
