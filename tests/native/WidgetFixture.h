@@ -140,9 +140,17 @@ public:
 class CCountingColour : public Zarvo::Graphics::CColorDrawer
 {
 public:
-    CCountingColour(unsigned char r, unsigned char g, unsigned char b)
-        : Zarvo::Graphics::CColorDrawer(Zarvo::Graphics::CColor{r, g, b}, true)
+    // Bounded: hits only inside its size (a plain colour hits everywhere).
+    CCountingColour(unsigned char r, unsigned char g, unsigned char b, bool bounded = false)
+        : Zarvo::Graphics::CColorDrawer(Zarvo::Graphics::CColor{r, g, b}, true), m_bounded(bounded)
     {
+    }
+    bool HitTest(const C2DPoint& point) const override
+    {
+        if (!m_bounded)
+            return Zarvo::Graphics::CColorDrawer::HitTest(point);
+        const C2DSize size = GetSize();
+        return point.x >= 0 && point.y >= 0 && point.x < size.width && point.y < size.height;
     }
     void Draw(Zarvo::Graphics::IDrawSurface& surface, const Zarvo::Graphics::ISimple2DRegion* clip) const override
     {
@@ -153,6 +161,9 @@ public:
     }
     mutable int draws = 0;
     mutable std::vector<C2DRectangle> clips;
+
+private:
+    bool m_bounded;
 };
 
 class WidgetFixture : public DisplayTest::DisplayFixture

@@ -1,6 +1,7 @@
 #include "Platform/Display/View.h"
 
 #include "Platform/Display/Core.h"
+#include "Platform/Display/Tooltips.h"
 #include "Platform/Display/Window.h"
 
 #include <algorithm>
@@ -169,6 +170,8 @@ void CView::End()
         subview->SetWindowRecursive(nullptr);
         subview->Release();
     }
+    // Its tooltip rectangles go with it: no later view at this address finds them.
+    RemoveAllTooltips(this);
     if (m_window)
         m_window->ViewEnded(this);
     m_window = nullptr;

@@ -1,6 +1,8 @@
 #include "Platform/Display/Window.h"
 
 #include "Platform/Display/Backend.h"
+#include "Platform/Display/Controls/Button.h"
+#include "Platform/Display/Controls/KeyViewLoop.h"
 #include "Platform/Display/Core.h"
 #include "Platform/Display/View.h"
 #include "Platform/Graphics/Context.h"
@@ -11,7 +13,13 @@
 namespace Platform::Display
 {
 
-void CWindowDelegate::KeyEvent(CWindow&, const EventRecord&) {}
+// A key that no view handled: Return clicks the window's default button, Tab
+// and Shift+Tab move the keyboard focus along the key views.
+void CWindowDelegate::KeyEvent(CWindow& window, const EventRecord& event)
+{
+    if (!Controls::HandleDefaultButtonKey(window, event))
+        Controls::HandleKeyViewLoopKey(window, event);
+}
 void CWindowDelegate::MouseEvent(CWindow&, const EventRecord&) {}
 bool CWindowDelegate::CanBecomeKeyWindow(CWindow&) { return true; }
 void CWindowDelegate::BecameKey(CWindow&) {}
@@ -23,6 +31,20 @@ namespace
 {
 
 CWindow* g_modalWindow = nullptr;
+
+std::vector<CWindow::EventObserver>& EventObservers()
+{
+    static std::vector<CWindow::EventObserver> observers;
+    return observers;
+}
+
+void NotifyEventObservers(CWindow& window, const EventRecord& event)
+{
+    const std::vector<CWindow::EventObserver> observers = EventObservers();
+    for (CWindow::EventObserver observer : observers)
+        if (window.IsAlive())
+            observer(window, event);
+}
 
 CWindow*& InputGrab()
 {
@@ -403,14 +425,20 @@ void CWindow::DisplayIfNeeded()
     if (m_ended || m_dirty.empty())
         return;
     DispatchScope scope;
-    std::vector<SRect> dirty;
-    dirty.swap(m_dirty);
-    for (const SRect& rect : dirty)
+    // A view that fits its layout while it paints (a scroll view whose
+    // document changed size) marks more to paint: that is painted in this
+    // pass as well, in a few rounds at most.
+    for (int round = 0; round < 3 && !m_dirty.empty(); ++round)
     {
-        if (m_ended)
-            return;
-        PaintRect(rect);
-        GetBackend().WindowPainted(*this, rect);
+        std::vector<SRect> dirty;
+        dirty.swap(m_dirty);
+        for (const SRect& rect : dirty)
+        {
+            if (m_ended)
+                return;
+            PaintRect(rect);
+            GetBackend().WindowPainted(*this, rect);
+        }
     }
 }
 
@@ -498,6 +526,19 @@ void CWindow::UpdateTracking(const EventRecord& event, bool pointerInside)
     }
 }
 
+void CWindow::AddEventObserver(EventObserver observer)
+{
+    auto& observers = EventObservers();
+    if (observer && std::find(observers.begin(), observers.end(), observer) == observers.end())
+        observers.push_back(observer);
+}
+
+void CWindow::RemoveEventObserver(EventObserver observer)
+{
+    auto& observers = EventObservers();
+    observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
+}
+
 void CWindow::DispatchPointerLeft()
 {
     if (m_ended)
@@ -505,6 +546,11 @@ void CWindow::DispatchPointerLeft()
     DispatchScope scope;
     EventRecord event;
     event.window = this;
+    event.type = kEventMouseExited;
+    NotifyEventObservers(*this, event);
+    if (m_ended)
+        return;
+    event.type = kEventNone;
     UpdateTracking(event, false);
 }
 
@@ -540,6 +586,10 @@ void CWindow::DispatchEvent(const EventRecord& input)
         grab->DispatchEvent(redirected);
         return;
     }
+
+    NotifyEventObservers(*this, event);
+    if (m_ended)
+        return;
 
     if (IsKeyType(type) || type == kEventFlagsChanged)
     {

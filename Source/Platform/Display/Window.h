@@ -25,7 +25,9 @@ class CWindowDelegate
 {
 public:
     virtual ~CWindowDelegate() = default;
-    // The end of the responder chain: events that no view handled.
+    // The end of the responder chain: events that no view handled. The
+    // default of KeyEvent clicks the window's default button on Return and
+    // moves the focus on Tab and Shift+Tab.
     virtual void KeyEvent(CWindow& window, const EventRecord& event);
     virtual void MouseEvent(CWindow& window, const EventRecord& event);
     virtual bool CanBecomeKeyWindow(CWindow& window);
@@ -152,6 +154,16 @@ public:
     void DispatchEvent(const EventRecord& event);
     // The pointer left the window: every tracking view it was in is exited.
     void DispatchPointerLeft();
+
+    // Observers of every window's input (the tooltips follow the pointer
+    // this way): called with each event a window dispatches, after the modal
+    // check and the input grab's redirection and before its views get it
+    // (an event redirected to the grab is seen as the grab's), and with a
+    // kEventMouseExited record when the pointer leaves a window. An observer
+    // added twice is called once.
+    using EventObserver = void (*)(CWindow& window, const EventRecord& event);
+    static void AddEventObserver(EventObserver observer);
+    static void RemoveEventObserver(EventObserver observer);
 
 private:
     friend class CView;

@@ -410,7 +410,13 @@ bool CLightWidget::RemoveChild(ILightWidget& child)
     holder->SetOwnership(0);
     m_children.erase(it);
     const C2DRectangle rect = ChildRect(child);
-    ForgetSubtree(GetInputManager());
+    // The child's subtree leaves the tree, the rest of this widget's stays:
+    // only the child's subtree is forgotten.
+    IInputManager* inputManager = GetInputManager();
+    if (auto* lightChild = dynamic_cast<CLightWidget*>(&child))
+        lightChild->ForgetSubtree(inputManager);
+    else if (inputManager != nullptr)
+        inputManager->ForgetWidget(&child);
     child.SetParent(nullptr, false);
     Invalidate(rect);
     delete holder;
@@ -562,6 +568,22 @@ void CLightWidget::ForgetSubtree(IInputManager* inputManager) const
     ILightWidget* captured = inputManager->GetCaptured();
     if (captured != nullptr && IsInSubtree(captured))
         inputManager->ForgetWidget(captured);
+    // The manager may keep more than it answers for (its host's hovered
+    // widget): every widget of the subtree is named to it.
+    ForgetEachWidget(*inputManager);
+}
+
+void CLightWidget::ForgetEachWidget(IInputManager& inputManager) const
+{
+    inputManager.ForgetWidget(this);
+    for (CChildHolder* holder : m_children)
+    {
+        const ILightWidget* child = holder->Get();
+        if (auto* lightChild = dynamic_cast<const CLightWidget*>(child))
+            lightChild->ForgetEachWidget(inputManager);
+        else
+            inputManager.ForgetWidget(child);
+    }
 }
 
 void CLightWidget::UnlinkChild(const ILightWidget* child)

@@ -276,8 +276,9 @@ private:
     // True when the widget is this one or one of its descendants.
     bool IsInSubtree(const ILightWidget* widget) const;
     // Makes the input manager of the tree drop this widget and its
-    // descendants as focused or captured.
+    // descendants as focused, captured or whatever else it keeps of them.
     void ForgetSubtree(IInputManager* inputManager) const;
+    void ForgetEachWidget(IInputManager& inputManager) const;
     // Takes a child out of the list without redrawing or deleting it.
     void UnlinkChild(const ILightWidget* child);
     // Moves a listed child to the top, keeping its ownership.
