@@ -1,5 +1,6 @@
 #include "Platform/Display/Controls/MessageBoxWindow.h"
 
+#include "Platform/Display/Controls/Button.h"
 #include "Platform/Display/Controls/Look.h"
 #include "Platform/Display/Display.h"
 #include "Platform/Display/RunLoop.h"
@@ -137,33 +138,26 @@ std::vector<std::string> WrapText(Graphics::CNativeFont* font, const char* text,
     return lines;
 }
 
-// ---- The box's window and views -------------------------------------------------
+// ---- The box's window and content view ---------------------------------------------
 
+// The content view paints the headline, the mark and the text; the OK
+// button is the layer's push button, the window's default button.
 class CMessageBoxWindow::CDelegate : public CViewDelegate, public CWindowDelegate
 {
 public:
     explicit CDelegate(CMessageBoxWindow& box) : m_box(box) {}
 
-    // Views: the content (headline, mark, text) and the OK button.
-    void Draw(CView& view, Graphics::CNativeContext* context, const SRect*, int) override
-    {
-        if (&view == m_box.m_ok)
-            m_box.DrawButton(context);
-        else
-            m_box.Draw(context);
-    }
+    // Content view.
+    void Draw(CView&, Graphics::CNativeContext* context, const SRect*, int) override { m_box.Draw(context); }
     bool IsOpaque(CView&) override { return true; }
-    bool AcceptsFirstMouse(CView&, const EventRecord*) override { return true; }
-    void MouseEvent(CView& view, const EventRecord& event) override
-    {
-        if (&view == m_box.m_ok)
-            m_box.OKMouse(event);
-    }
-    void KeyEvent(CView&, const EventRecord& event) override { m_box.HandleKey(event); }
 
-    // Window.
+    // Window: Return reaches the default button through the default handling.
     bool CanBecomeKeyWindow(CWindow&) override { return true; }
-    void KeyEvent(CWindow&, const EventRecord& event) override { m_box.HandleKey(event); }
+    void KeyEvent(CWindow& window, const EventRecord& event) override
+    {
+        if (!m_box.HandleKey(event))
+            CWindowDelegate::KeyEvent(window, event);
+    }
     void Dealloc(CWindow&) override
     {
         // Closed by the user or by anyone else: the box is done.
@@ -234,9 +228,12 @@ void CMessageBoxWindow::Run()
     m_window->SetTitle(m_title.c_str());
     CView* content = m_window->GetContentView();
     content->SetDelegate(m_delegate.get());
-    m_ok = CView::Create(m_okRect, m_delegate.get());
+    m_ok = CView::Create(m_okRect, &ButtonDelegate());
+    SetButtonTitle(m_ok, "OK");
+    SetButtonAction(m_ok, [this] { Close(); });
     content->AddSubview(m_ok);
     m_ok->Release();
+    SetDefaultButton(m_window, m_ok);
 
     CWindow* const previousModal = CWindow::GetModalWindow();
     CWindow* const previousKey = CWindow::GetKeyWindow();
@@ -271,42 +268,21 @@ void CMessageBoxWindow::Close()
     m_ok = nullptr;
 }
 
-void CMessageBoxWindow::HandleKey(const EventRecord& event)
+bool CMessageBoxWindow::HandleKey(const EventRecord& event)
 {
     if (m_done || event.type != kEventKeyDown || event.charactersIgnoringModifiers.empty())
-        return;
+        return false;
     switch (event.charactersIgnoringModifiers[0])
     {
-    case u'\r':
     case u'\n':
-    case 0x03: // Enter on the keypad
+    case 0x03: // Enter on the keypad: as Return
+        PerformClick(m_ok);
+        return true;
     case 0x1b:
         Close();
-        break;
+        return true;
     default:
-        break;
-    }
-}
-
-void CMessageBoxWindow::OKMouse(const EventRecord& event)
-{
-    if (m_done || !m_ok)
-        return;
-    const SPoint point = m_ok->ConvertFromWindow(
-        SPoint{static_cast<int>(std::floor(event.windowX)), static_cast<int>(std::floor(event.windowY))});
-    const bool inside = SRect{0, 0, m_okRect.width, m_okRect.height}.Contains(point);
-    if (event.type == kEventLeftMouseDown)
-        m_pressed = true;
-    if (!m_pressed)
-        return;
-    m_pressedInside = inside;
-    m_ok->SetNeedsDisplay();
-    if (event.type == kEventLeftMouseUp)
-    {
-        m_pressed = false;
-        m_pressedInside = false;
-        if (inside)
-            Close();
+        return false;
     }
 }
 
@@ -338,15 +314,6 @@ void CMessageBoxWindow::Draw(Graphics::CNativeContext* context)
         DrawLabel(context, font, line.c_str(), SRect{kTextX, y, textWidth, lineHeight}, kColourText);
         y += lineHeight;
     }
-}
-
-void CMessageBoxWindow::DrawButton(Graphics::CNativeContext* context)
-{
-    const SRect bounds{0, 0, m_okRect.width, m_okRect.height};
-    FillRect(context, bounds, m_pressed && m_pressedInside ? kColourFacePressed : kColourFace);
-    // The only button is the default one: Return presses it.
-    FrameRect(context, bounds, kColourDefaultBorder);
-    DrawLabel(context, GetControlFont(), "OK", bounds, kColourText, kAlignCentre);
 }
 
 void RunMessageBox(int style, const char* title, const char* text)

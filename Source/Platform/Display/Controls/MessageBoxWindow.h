@@ -24,7 +24,8 @@ struct EventRecord;
 // headline, a small mark beside the headline that tells the style (a red
 // square with "!" for an error, an amber one with "!" for a warning, a blue
 // one with "i" for an information), the text below wrapped to the box's
-// width, and one OK button. OK, Return (or Enter) and Escape close it.
+// width, and one OK button (the layer's push button, the window's default
+// button). OK, Return (or Enter) and Escape close it.
 // User-interface thread only.
 namespace Platform::Display::Controls
 {
@@ -81,9 +82,8 @@ private:
     void Layout();
     static int TextLineHeight();
     void Draw(Graphics::CNativeContext* context);
-    void DrawButton(Graphics::CNativeContext* context);
-    void OKMouse(const EventRecord& event);
-    void HandleKey(const EventRecord& event);
+    // Escape, and Enter as Return; true when the key was taken.
+    bool HandleKey(const EventRecord& event);
     void Close();
 
     int m_style;
@@ -97,8 +97,6 @@ private:
     std::unique_ptr<CDelegate> m_delegate;
     CWindow* m_window = nullptr;
     CView* m_ok = nullptr;
-    bool m_pressed = false;
-    bool m_pressedInside = false;
     bool m_ran = false;
     bool m_done = false;
     CMessageBoxWindow* m_previousOpen = nullptr;
