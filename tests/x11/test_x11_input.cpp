@@ -219,7 +219,8 @@ TEST_F(InputTest, TheKeyWindowFollowsTheFocusAlsoThroughTheHostsWindows)
 
 TEST_F(InputTest, CursorIsSetOnTheWindowUnderThePointer)
 {
-    Platform::Graphics::CNativeCursor* beam = Platform::Graphics::CreateSystemCursor(Platform::Graphics::kCursorIBeam);
+    Platform::Graphics::CNativeCursor* beam =
+        Platform::Graphics::CreateSystemCursor(Platform::Graphics::kCursorIBeam);
     Platform::Graphics::CNativeCursor* hand =
         Platform::Graphics::CreateSystemCursor(Platform::Graphics::kCursorPointingHand);
     MoveTo(origin.x + 30, origin.y + 30);

@@ -74,7 +74,8 @@ TEST_F(WindowsTest, PaintedViewsReachTheScreenAndChangesFollow)
     const Case shown[] = {{0, 0, 0x0000FF}, {10, 10, 0x0000FF}, {50, 40, 0x00FF00}, {79, 59, 0x00FF00},
                           {80, 60, 0x0000FF}, {199, 119, 0x0000FF}};
     for (const Case& c : shown)
-        EXPECT_TRUE(PixelIs(id, c.x, c.y, c.colour)) << c.x << "," << c.y << " " << std::hex << ReadPixel(id, c.x, c.y);
+        EXPECT_TRUE(PixelIs(id, c.x, c.y, c.colour))
+            << c.x << "," << c.y << " " << std::hex << ReadPixel(id, c.x, c.y);
 
     // A change presents its own area.
     patch->SetHidden(true);
@@ -196,6 +197,38 @@ TEST_F(WindowsTest, TopLevelsAreDialogsTransientForTheHostAndCloseOnTheDeleteReq
     EXPECT_TRUE(WaitUntil([&] { return !Attributes(id); })) << "the dialog's X window is gone";
     EXPECT_TRUE(panel->IsAlive());
     EXPECT_TRUE(IsViewable(panelId));
+}
+
+TEST_F(WindowsTest, ResizableTopLevelEndsAtTheLastFrameAfterQuickChanges)
+{
+    struct CDelegate : D::CWindowDelegate
+    {
+        int resizes = 0;
+        void DidResize(D::CWindow&) override { ++resizes; }
+    } delegate;
+    D::CWindow* window =
+        D::CWindow::Create(D::SRect{60, 60, 100, 80}, D::kWindowTitled | D::kWindowResizable, &delegate);
+    window->OrderFront();
+    const xcb_window_t id = D::X11::GetWindowId(window);
+    ASSERT_TRUE(WaitUntil([&] { return IsViewable(id); }));
+    // The server's notices of the first sizes come after the last was asked
+    // for: they must not pull the window back.
+    for (int size = 110; size <= 200; size += 10)
+        window->SetFrame(D::SRect{60, 60, size, size});
+    EXPECT_TRUE(WaitUntil([&] { return Geometry(id)->width == 200; }));
+    for (int i = 0; i < 20; ++i)
+        Pump(2);
+    Sync();
+    EXPECT_EQ(window->GetFrame(), (D::SRect{60, 60, 200, 200}));
+    EXPECT_EQ(delegate.resizes, 10) << "no echo of our own resizes";
+    EXPECT_EQ(Geometry(id)->width, 200);
+    EXPECT_EQ(Geometry(id)->height, 200);
+    // A resize by someone else (a window manager, the user) is followed.
+    const uint32_t size[] = {150, 120};
+    xcb_configure_window(host, id, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(host);
+    EXPECT_TRUE(WaitUntil([&] { return window->GetFrame().width == 150 && window->GetFrame().height == 120; }));
+    window->Close();
 }
 
 TEST_F(WindowsTest, OpacityGoesToTheHostTopLevel)

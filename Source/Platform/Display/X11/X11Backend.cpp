@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -119,6 +120,10 @@ struct SWindowData
     int cursorKind = -1;
     // Exposed areas gathered until the last of a series.
     SRect exposed;
+    // The request number of the last move or resize sent (low 16 bits, as
+    // events carry it); notices older than it are stale.
+    uint16_t configureSequence = 0;
+    bool configureSent = false;
 };
 
 SWindowData* Data(const CWindow* window)
@@ -217,7 +222,12 @@ public:
         Flush();
     }
 
-    void ShowMessageBox(int, const char*, const char*) override {}
+    // Message boxes are the layer's own windows; a request that still
+    // reaches the back end is at least not lost.
+    void ShowMessageBox(int, const char* title, const char* text) override
+    {
+        std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
+    }
     void DocumentOpening(const char*) override {}
 
     // ---- Events ---------------------------------------------------------------
@@ -411,7 +421,9 @@ public:
             mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
             values.push_back(static_cast<uint32_t>(std::clamp(frame.width, 1, 32767)));
             values.push_back(static_cast<uint32_t>(std::clamp(frame.height, 1, 32767)));
-            xcb_configure_window(m_connection, data->id, mask, values.data());
+            data->configureSequence =
+                static_cast<uint16_t>(xcb_configure_window(m_connection, data->id, mask, values.data()).sequence);
+            data->configureSent = true;
         }
         data->frame = frame;
         if (resized && !data->embedded && !data->popUp)
@@ -1047,6 +1059,9 @@ private:
         CWindow* window = FindWindow(configure->window);
         SWindowData* data = Data(window);
         if (!data || data->embedded || data->popUp)
+            return;
+        // A notice from before our latest move or resize is overtaken by it.
+        if (data->configureSent && static_cast<int16_t>(configure->sequence - data->configureSequence) < 0)
             return;
         // A window manager moves and resizes top-levels: the layer follows.
         // Positions are on the screen only in the manager's own notices.
