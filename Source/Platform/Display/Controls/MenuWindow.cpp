@@ -149,7 +149,8 @@ CMenuWindow::CMenuWindow(const CMenu& menu, Graphics::CNativeFont* font)
     }
     m_naturalWidth = std::max(kMinWidth, widest + 2 * kTextPadding + 2 * kBorder);
     const int height = static_cast<int>(m_entries.size()) * m_itemHeight + 2 * kBorder;
-    m_window = CWindow::Create(SRect{0, 0, m_naturalWidth, height}, kWindowAboveNormal, m_frameDelegate.get());
+    m_window = CWindow::Create(SRect{0, 0, m_naturalWidth, height}, kWindowAboveNormal | kWindowPopUp,
+                               m_frameDelegate.get());
     m_window->SetLevel(kWindowLevelAboveNormal);
     CView* list = m_window->GetContentView();
     list->SetDelegate(m_listDelegate.get());
