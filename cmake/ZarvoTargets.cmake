@@ -20,12 +20,24 @@ function(zarvo_area_library target)
   endif()
 endfunction()
 
-# zarvo_add_tests(<area> [LINK <targets>...] [LABELS <extra labels>...])
+# zarvo_add_tests(<area> [LINK <targets>...] [LABELS <extra labels>...]
+#                 [LAUNCHER <program or target> [<arguments>...]])
 # Every test_*.cpp in the calling folder becomes one GoogleTest program,
 # registered with CTest under the area's label (and with the environment
-# entries of ZARVO_TEST_ENVIRONMENT_<area>, when set).
+# entries of ZARVO_TEST_ENVIRONMENT_<area>, when set). With a launcher, CTest
+# runs the launcher with the test program as its last argument (a launcher
+# that is a target of the build is built before the tests); a launcher's
+# exit status 77 marks the test as skipped.
 function(zarvo_add_tests area)
-  cmake_parse_arguments(ARG "" "" "LINK;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;LABELS;LAUNCHER" ${ARGN})
+  set(launcher ${ARG_LAUNCHER})
+  if(launcher)
+    list(GET launcher 0 launcher_program)
+    if(TARGET ${launcher_program})
+      list(REMOVE_AT launcher 0)
+      list(PREPEND launcher "$<TARGET_FILE:${launcher_program}>")
+    endif()
+  endif()
   file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
   foreach(src IN LISTS test_sources)
     get_filename_component(name "${src}" NAME_WE)
@@ -33,7 +45,15 @@ function(zarvo_add_tests area)
     add_executable(${target} "${src}")
     target_compile_options(${target} PRIVATE ${ZARVO_WARNINGS})
     target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
-    add_test(NAME ${target} COMMAND ${target})
+    if(launcher)
+      add_test(NAME ${target} COMMAND ${launcher} $<TARGET_FILE:${target}>)
+      set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE 77)
+      if(TARGET ${launcher_program})
+        add_dependencies(${target} ${launcher_program})
+      endif()
+    else()
+      add_test(NAME ${target} COMMAND ${target})
+    endif()
     set(labels ${area} ${ARG_LABELS})
     # Suites that exercise several threads end in "_threads"; CI also runs
     # them under ThreadSanitizer.

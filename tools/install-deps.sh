@@ -13,6 +13,9 @@ packages=(
   libcairo2-dev libpixman-1-dev
   # PNG pictures, and text with Pango and fontconfig in a standard font.
   libpng-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
+  # The editor's X11 windows through xcb (cursors, keyboard maps), and the
+  # tests' X server with its input injection.
+  libxcb1-dev libxcb-cursor-dev libxkbcommon-x11-dev libxcb-xkb-dev libxcb-xtest0-dev xvfb
   locales
   # The fuzz build: clang with its sanitizer and libFuzzer runtimes.
   clang libclang-rt-14-dev

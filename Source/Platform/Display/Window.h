@@ -54,6 +54,10 @@ enum EWindowFlag : uint32_t
     // The minimise and the zoom button are hidden.
     kWindowMiniaturizeButtonHidden = 1u << 6,
     kWindowZoomButtonHidden = 1u << 7,
+    // A pop-up (menu, list, tooltip): undecorated, left alone by the window
+    // manager; while it holds the input grab, a display's pointer and
+    // keyboard go to it.
+    kWindowPopUp = 1u << 8,
 };
 
 // The level of a window above normal ones (it also sets kWindowAboveNormal).

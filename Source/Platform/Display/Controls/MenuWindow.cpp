@@ -209,7 +209,7 @@ public:
             m_entries.push_back(std::move(entry));
         }
         const int width = std::max(kMinWidth, LeftGutter() + widest + RightGutter() + 2 * kBorder);
-        m_window = CWindow::Create(SRect{0, 0, width, y + kBorder}, kWindowAboveNormal, this);
+        m_window = CWindow::Create(SRect{0, 0, width, y + kBorder}, kWindowAboveNormal | kWindowPopUp, this);
         m_window->SetLevel(kWindowLevelAboveNormal);
         CView* list = m_window->GetContentView();
         list->SetDelegate(this);

@@ -1,5 +1,6 @@
 #include "Platform/Display/Controls/TextField.h"
 
+#include "Platform/Display/Controls/Clipboard.h"
 #include "Platform/Display/Controls/Look.h"
 #include "Platform/Display/Window.h"
 #include "Platform/Graphics/Context.h"
@@ -123,10 +124,19 @@ size_t OffsetAt(const CView& view, const CTextFieldData& data, int x)
     return best;
 }
 
+// A selection made in the focused field becomes the primary selection, once
+// a drag that makes it has ended.
+void PublishSelection(const CView& view, const CTextFieldData& data)
+{
+    if (!data.dragging && data.editing.HasSelection() && IsFirstResponder(view))
+        SetClipboardText(data.editing.GetSelectedText().c_str(), kSelectionPrimary);
+}
+
 void Changed(CView& view, CTextFieldData& data)
 {
     UpdateScroll(view, data);
     view.SetNeedsDisplay();
+    PublishSelection(view, data);
 }
 
 // Runs a hook of the field; false when the view ended meanwhile. The hook is
@@ -298,6 +308,7 @@ public:
         if (type == kEventLeftMouseUp)
         {
             data->dragging = false;
+            PublishSelection(view, *data);
             return;
         }
         const SPoint local = view.ConvertFromWindow(
