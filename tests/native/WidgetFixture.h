@@ -12,6 +12,7 @@
 #include "Zarvo/Graphics/PlainDrawers.h"
 #include "Zarvo/Graphics/Region.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,16 @@ class CRecordingMouse : public G::IMouseTarget
 public:
     explicit CRecordingMouse(std::vector<std::string>& log) : m_log(log) {}
     void OnLeftButtonDown(const G::IMouseEvent& e) override { Add("down", e); }
-    void OnLeftButtonUp(const G::IMouseEvent& e) override { Add("up", e); }
+    void OnLeftButtonUp(const G::IMouseEvent& e) override
+    {
+        Add("up", e);
+        if (onUp)
+        {
+            // A copy on the stack: the handler may delete this target.
+            const std::function<void()> handler = onUp;
+            handler();
+        }
+    }
     void OnLeftClick(const G::IMouseEvent& e) override { Add("click", e); }
     void OnLeftDoubleClick(const G::IMouseEvent& e) override { Add("double", e); }
     void OnRightButtonDown(const G::IMouseEvent& e) override { Add("rdown", e); }
@@ -44,6 +54,8 @@ public:
     void OnMouseWheel(const G::IMouseWheelEvent& e) override { m_log.push_back("wheel " + std::to_string(e.GetDelta())); }
 
     std::vector<C2DPoint> positions;
+    // Run after a left release was recorded.
+    std::function<void()> onUp;
 
 private:
     void Add(const char* what, const G::IMouseEvent& e)

@@ -355,47 +355,16 @@ TEST_F(WidgetFixture, PendingWorkIsCancelledWithTheViewAndAWidgetDeletedByItsHan
 
     // A click whose handler deletes the widget: the dispatch stops there.
     CreateIn(*widget);
-    struct CDeleter : G::IMouseTarget
-    {
-        CTestWidget*& widget;
-        explicit CDeleter(CTestWidget*& w) : widget(w) {}
-        void OnLeftButtonDown(const G::IMouseEvent&) override {}
-        void OnLeftButtonUp(const G::IMouseEvent&) override
-        {
-            // This target dies with the widget: read the slot first.
-            CTestWidget*& slot = widget;
-            CTestWidget* doomed = slot;
-            slot = nullptr;
-            delete doomed;
-        }
-        void OnLeftClick(const G::IMouseEvent&) override { ADD_FAILURE() << "click after deletion"; }
-        void OnLeftDoubleClick(const G::IMouseEvent&) override {}
-        void OnRightButtonDown(const G::IMouseEvent&) override {}
-        void OnRightButtonUp(const G::IMouseEvent&) override {}
-        void OnRightClick(const G::IMouseEvent&) override {}
-        void OnRightDoubleClick(const G::IMouseEvent&) override {}
-        void OnMouseEnter(const G::IMouseEvent&) override {}
-        void OnMouseHover(const G::IMouseEvent&) override {}
-        void OnMouseInside(const G::IMouseEvent&) override {}
-        void OnMouseLeave(const G::IMouseEvent&) override {}
-        void OnMouseMove(const G::IMouseEvent&) override {}
-        void OnMouseWheel(const G::IMouseWheelEvent&) override {}
+    log.clear();
+    widget->mouse.onUp = [&widget] {
+        CTestWidget* doomed = widget;
+        widget = nullptr;
+        delete doomed;
     };
-    struct CDeletingWidget : CTestWidget
-    {
-        CDeleter deleter;
-        CDeletingWidget(Log& log, CTestWidget*& self) : CTestWidget(log, C2DRectangle(0, 0, 20, 20)), deleter(self)
-        {
-        }
-        G::IMouseTarget& GetMouseTarget() override { return deleter; }
-    };
-    delete widget;
-    widget = nullptr;
-    widget = new CDeletingWidget(log, widget);
-    CreateIn(*widget);
     Click(D::SPoint{5, 5});
     EXPECT_EQ(widget, nullptr);
     EXPECT_TRUE(parentView->GetSubviews().empty());
+    EXPECT_EQ(log, (Log{"down", "up"})); // no click after the deletion
 }
 
 TEST_F(WidgetFixture, TrackingGivesEnterHoverLeaveAndAChildViewClearsTheParentsMouseOver)
