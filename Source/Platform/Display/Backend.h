@@ -29,7 +29,9 @@ public:
     virtual SRect GetScreenFrame() = 0;
     virtual SPoint GetPointerLocation() = 0;
     virtual void ShowCursor(Graphics::CNativeCursor* cursor) = 0;
-    virtual void ShowMessageBox(int style, const char* title, const char* text) = 0;
+    // A message box is about to show: true when the back end dealt with it
+    // itself; false lets the layer show its own box.
+    virtual bool ShowMessageBox(int style, const char* title, const char* text) = 0;
     // Told of every document handed to the opener.
     virtual void DocumentOpening(const char* path) = 0;
     // A file dialog is about to run: true when the back end answered it

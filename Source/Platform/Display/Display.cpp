@@ -1,6 +1,7 @@
 #include "Platform/Display/Display.h"
 
 #include "Platform/Display/Backend.h"
+#include "Platform/Display/Controls/MessageBoxWindow.h"
 #include "Platform/Display/Core.h"
 #include "Platform/Display/Headless/HeadlessBackend.h"
 #include "Platform/Display/View.h"
@@ -143,7 +144,8 @@ Graphics::CNativeCursor* GetCurrentCursor() { return State().cursor; }
 
 void ShowMessageBox(int style, const char* title, const char* text)
 {
-    GetBackend().ShowMessageBox(style, title ? title : "", text ? text : "");
+    if (!GetBackend().ShowMessageBox(style, title ? title : "", text ? text : ""))
+        Controls::RunMessageBox(style, title, text);
 }
 
 bool OpenDocument(const char* path)

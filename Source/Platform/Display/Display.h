@@ -42,7 +42,9 @@ enum EMessageBoxStyle
     kMessageBoxCritical = 2,
 };
 // A modal message box with a headline (title) and a text; null texts show
-// empty. Returns when it is dismissed.
+// empty. Unless the back end deals with it, the layer's own box shows
+// (application-modal, Controls/MessageBoxWindow.h). Returns when it is
+// dismissed.
 void ShowMessageBox(int style, const char* title, const char* text);
 
 // Opens a document or web address with the desktop's opener (xdg-open),

@@ -176,6 +176,19 @@ CWindow* CWindow::Create(const SRect& frameInScreen, uint32_t flags, CWindowDele
 std::vector<CWindow*> CWindow::GetAll() { return DisplayCore::Windows(); }
 void CWindow::SetInputGrab(CWindow* window) { InputGrab() = window && window->IsAlive() ? window : nullptr; }
 CWindow* CWindow::GetInputGrab() { return InputGrab(); }
+
+namespace
+{
+// Whether the window holds the input grab or is a child window (or a child's
+// child) of the one that does: those get their own input under the grab.
+bool WithinGrab(const CWindow* window)
+{
+    for (const CWindow* w = window; w; w = w->GetParentWindow())
+        if (w == InputGrab())
+            return true;
+    return false;
+}
+} // namespace
 CWindow* CWindow::GetKeyWindow() { return DisplayCore::KeyWindow(); }
 
 void CWindow::SetModalWindow(CWindow* window) { g_modalWindow = window && window->IsAlive() ? window : nullptr; }
@@ -546,8 +559,9 @@ void CWindow::DispatchEvent(const EventRecord& input)
     if (m_ended)
         return;
     // During a modal run only the modal window, its children and a window
-    // that holds the input grab (a menu opened from the modal one) get input.
-    if (g_modalWindow && g_modalWindow != this && InputGrab() != this)
+    // that holds the input grab (a menu opened from the modal one, with its
+    // sub-menus) get input.
+    if (g_modalWindow && g_modalWindow != this && !WithinGrab(this))
     {
         const CWindow* w = m_parent;
         while (w && w != g_modalWindow)
@@ -563,7 +577,7 @@ void CWindow::DispatchEvent(const EventRecord& input)
 
     CWindow* grab = InputGrab();
     const bool ownPress = m_pressedButtons != 0 && (IsMouseDragType(type) || IsMouseUpType(type));
-    if (grab && grab != this && grab->IsAlive() && type != kEventMouseEntered && type != kEventMouseExited &&
+    if (grab && !WithinGrab(this) && grab->IsAlive() && type != kEventMouseEntered && type != kEventMouseExited &&
         !ownPress)
     {
         EventRecord redirected = event;

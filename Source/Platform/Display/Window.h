@@ -132,8 +132,9 @@ public:
     // it, the mouse, wheel and key events that reach another window go to it
     // instead, the pointer converted through the screen, as a back end's
     // pointer and keyboard grab delivers them; the drags and the release of a
-    // press begun in the other window before stay there. Null releases it;
-    // the window's end releases it too.
+    // press begun in the other window before stay there. The grabbing
+    // window's child windows (a menu's open sub-menus) get their own input.
+    // Null releases it; the window's end releases it too.
     static void SetInputGrab(CWindow* window);
     static CWindow* GetInputGrab();
 

@@ -52,10 +52,11 @@ public:
         ++m_cursorShows;
     }
 
-    void ShowMessageBox(int style, const char* title, const char* text) override
+    bool ShowMessageBox(int style, const char* title, const char* text) override
     {
         std::lock_guard<std::mutex> lock(m_recordLock);
         m_messageBoxes.push_back(MessageBoxRecord{style, title, text});
+        return m_messageBoxMode != kMessageBoxShow;
     }
 
     void DocumentOpening(const char* path) override
@@ -125,6 +126,7 @@ public:
     std::deque<Injected> m_pending;
     std::mutex m_recordLock;
     std::vector<MessageBoxRecord> m_messageBoxes;
+    EMessageBoxMode m_messageBoxMode = kMessageBoxRecord;
     std::vector<std::string> m_documents;
     struct FileDialogAnswer
     {
@@ -274,6 +276,24 @@ std::vector<MessageBoxRecord> GetMessageBoxes()
     return backend->m_messageBoxes;
 }
 
+void SetMessageBoxMode(EMessageBoxMode mode)
+{
+    CHeadlessBackend* backend = Instance();
+    if (!backend)
+        return;
+    std::lock_guard<std::mutex> lock(backend->m_recordLock);
+    backend->m_messageBoxMode = mode;
+}
+
+EMessageBoxMode GetMessageBoxMode()
+{
+    CHeadlessBackend* backend = Instance();
+    if (!backend)
+        return kMessageBoxRecord;
+    std::lock_guard<std::mutex> lock(backend->m_recordLock);
+    return backend->m_messageBoxMode;
+}
+
 std::vector<std::string> GetOpenedDocuments()
 {
     CHeadlessBackend* backend = Instance();
@@ -311,6 +331,7 @@ void ClearRecords()
     backend->m_documents.clear();
     backend->m_fileDialogs.clear();
     backend->m_fileDialogAnswers.clear();
+    backend->m_messageBoxMode = kMessageBoxRecord;
 }
 
 } // namespace Platform::Display::Headless

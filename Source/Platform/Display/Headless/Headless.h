@@ -57,6 +57,17 @@ struct MessageBoxRecord
     std::string text;
 };
 std::vector<MessageBoxRecord> GetMessageBoxes();
+// What a message box does: every box is recorded; in the show mode the
+// layer then shows its own box (which a test closes with injected input),
+// in the record mode (the default) nothing shows and the call returns at
+// once.
+enum EMessageBoxMode
+{
+    kMessageBoxRecord = 0,
+    kMessageBoxShow = 1,
+};
+void SetMessageBoxMode(EMessageBoxMode mode);
+EMessageBoxMode GetMessageBoxMode();
 std::vector<std::string> GetOpenedDocuments();
 
 // File dialogs: every request that reaches the back end is recorded. A
@@ -67,7 +78,8 @@ void QueueFileDialogAnswer(const char* path);
 std::vector<FileDialogRequest> GetFileDialogRequests();
 
 // Forgets the message boxes, documents and file dialog requests recorded so
-// far, and the file dialog answers still queued.
+// far, and the file dialog answers still queued; message boxes are recorded
+// only again.
 void ClearRecords();
 
 } // namespace Platform::Display::Headless

@@ -222,12 +222,8 @@ public:
         Flush();
     }
 
-    // Message boxes are the layer's own windows; a request that still
-    // reaches the back end is at least not lost.
-    void ShowMessageBox(int, const char* title, const char* text) override
-    {
-        std::fprintf(stderr, "%s: %s\n", title ? title : "", text ? text : "");
-    }
+    // Message boxes are the layer's own windows.
+    bool ShowMessageBox(int, const char*, const char*) override { return false; }
     void DocumentOpening(const char*) override {}
 
     // ---- Events ---------------------------------------------------------------
