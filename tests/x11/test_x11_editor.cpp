@@ -12,6 +12,11 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <set>
@@ -528,6 +533,56 @@ TEST_F(EditorTest, AHostThatDestroysItsWindowBeforeTheCloseIsTolerated)
     hostWindow = MakeHostWindow(root, 40, 30, 420, 300);
     ASSERT_EQ(Open(effect, hostWindow), 1);
     EXPECT_NE(EditorWindow(hostWindow), 0u);
+}
+
+TEST_F(EditorTest, TheTestHostShowsTheEditorInAWindowOfItsOwnUntilItIsClosed)
+{
+    const char* const arguments[] = {ZARVO_TESTHOST_TOOL, ZARVO_EDITOR_PLUGIN, "--editor", nullptr};
+    pid_t tool = 0;
+    ASSERT_EQ(posix_spawn(&tool, ZARVO_TESTHOST_TOOL, nullptr, nullptr, const_cast<char* const*>(arguments), environ),
+              0);
+    int status = -1;
+    const auto finished = [&] { return status != -1 || waitpid(tool, &status, WNOHANG) == tool; };
+
+    // Its top-level, by its title, holding the editor's window of the same size.
+    xcb_window_t top = 0;
+    xcb_window_t editor = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        for (xcb_window_t window : Children(root))
+            if (Property(window, "_NET_WM_NAME").Text().rfind("zarvo-testhost: ", 0) == 0 && IsViewable(window))
+            {
+                top = window;
+                editor = EditorWindow(window);
+            }
+        return editor != 0 || finished();
+    }));
+    ASSERT_NE(editor, 0u) << "the tool shows the editor";
+    EXPECT_EQ(Geometry(top)->width, SLayout::kWidth);
+    EXPECT_EQ(Geometry(top)->height, SLayout::kHeight);
+    EXPECT_EQ(Property(top, "WM_PROTOCOLS").Words(), std::vector<uint32_t>{Atom("WM_DELETE_WINDOW")});
+    EXPECT_TRUE(PixelIs(editor, SLayout::kAdapterX + SLayout::kControlX + 5, SLayout::kAdapterY + SLayout::kControlY + 5,
+                        SLayout::kControlColour))
+        << "the tool idles the editor, which paints";
+
+    // The window manager's close ends the tool, which closes the editor first.
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = top;
+    message.type = Atom("WM_PROTOCOLS");
+    message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    char buffer[32] = {};
+    std::memcpy(buffer, &message, sizeof message);
+    xcb_send_event(host, 0, top, XCB_EVENT_MASK_NO_EVENT, buffer);
+    xcb_flush(host);
+    EXPECT_TRUE(WaitUntil(finished)) << "the tool ends";
+    if (status == -1)
+    {
+        kill(tool, SIGKILL);
+        waitpid(tool, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(Attributes(top)) << "its window is gone";
 }
 
 } // namespace
