@@ -19,6 +19,13 @@
 
 #include "TestHost/Host.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define ZARVO_FUZZ_HAS_LSAN 1
+#endif
+#endif
+
 namespace
 {
 
@@ -57,7 +64,16 @@ std::vector<SPlugin>& Plugins()
             }
             mkdir((folder + "/" + names[i] + " data").c_str(), 0755);
             std::string error;
-            loaded[i].keeper = FuzzHost().Load(loaded[i].library, error);
+            {
+                // What the libraries the plug-in needs (GLib's type system
+                // among them) keep from their load-time initialisers is
+                // theirs, not a leak of the inputs: the leak checks between
+                // inputs do not count it.
+#ifdef ZARVO_FUZZ_HAS_LSAN
+                __lsan::ScopedDisabler loading;
+#endif
+                loaded[i].keeper = FuzzHost().Load(loaded[i].library, error);
+            }
             if (!loaded[i].keeper)
                 std::fprintf(stderr, "%s\n", error.c_str());
             ZARVO_FUZZ_CHECK(loaded[i].keeper != nullptr, "the plug-in loads");
