@@ -3,6 +3,7 @@
 // Hand-made mouse events for the OpenGL widget's mouse target, and a fixture
 // with a shown headless window in which 3-D views are made.
 
+#include "GLDriverPin.h"
 #include "Platform/Display/Headless/Headless.h"
 #include "Platform/Display/RunLoop.h"
 #include "Platform/Display/View.h"
@@ -81,6 +82,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(D::Headless::Select());
+        PinOpenGLDriver();
         window = D::CWindow::Create(D::SRect{100, 100, 400, 300});
         window->OrderFront();
         parentView = D::CView::Create(D::SRect{0, 0, 400, 300}, nullptr);

@@ -11,6 +11,7 @@
 #include "Platform/Display/OpenGL/Functions.h"
 #include "Platform/Display/OpenGL/Projection.h"
 
+#include "GLDriverPin.h"
 #include "ThreadTestSupport.h"
 
 #include <EGL/egl.h>
@@ -75,6 +76,11 @@ public:
 class OpenGLViewTest : public WidgetFixture
 {
 protected:
+    void SetUp() override
+    {
+        WidgetFixture::SetUp();
+        ZarvoTest::PinOpenGLDriver();
+    }
     void TearDown() override
     {
         GL::ForceOSMesaForTesting(false);
