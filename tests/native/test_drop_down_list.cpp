@@ -2,6 +2,7 @@
 // list window that a click opens (a nested pump of the run loop), choosing
 // with the pointer and the keys, dismissing, the handler's calls, the font
 // clones and the look of the button and of the list.
+#include "NestedPumpSteps.h"
 #include "WidgetFixture.h"
 
 #include "Platform/Display/Controls/Look.h"
@@ -82,22 +83,12 @@ protected:
         WidgetFixture::SetUp();
         list = std::make_unique<CTestList>();
         list->SetPosition(C2DPoint(kButton.x, kButton.y));
-        // A list that a test leaves open is dismissed, and the test fails.
-        guard = D::CRunLoop::Get().AddTimer(
-            3000,
-            [this] {
-                if (C::CMenuWindow* open = C::CMenuWindow::GetOpen())
-                {
-                    ADD_FAILURE() << "the list was left open";
-                    D::Headless::InjectKey(open->GetWindow(), D::kEventKeyDown, u"\x1b", u"\x1b");
-                }
-            },
-            D::kTimerModal);
+        steps.Arm();
     }
 
     void TearDown() override
     {
-        D::CRunLoop::Get().RemoveTimer(guard);
+        steps.Disarm();
         list.reset();
         WidgetFixture::TearDown();
     }
@@ -109,32 +100,8 @@ protected:
             list->AddItem(title);
     }
 
-    // Steps run one per turn of the run loop once a list shows (inside its
-    // nested pump); a step that finds no list waits for the next turn.
-    using Step = std::function<void(C::CMenuWindow&)>;
-    void WhileOpen(std::vector<Step> steps)
-    {
-        pending.assign(steps.begin(), steps.end());
-        stepsRun = 0;
-        PostStep();
-    }
-
-    void PostStep()
-    {
-        D::CRunLoop::Get().Post([this] {
-            if (pending.empty())
-                return;
-            if (C::CMenuWindow* open = C::CMenuWindow::GetOpen())
-            {
-                Step step = std::move(pending.front());
-                pending.pop_front();
-                ++stepsRun;
-                step(*open);
-            }
-            if (!pending.empty())
-                PostStep();
-        });
-    }
+    using Step = TNestedPumpSteps<C::CMenuWindow>::Step;
+    void WhileOpen(std::vector<Step> sequence) { steps.WhileOpen(std::move(sequence)); }
 
     // A point of the list window in the owner window's coordinates: the
     // list holds the input grab, so input injected where the back end
@@ -161,9 +128,8 @@ protected:
     int Selected() const { return C::GetPopUpSelectedIndex(list->View()); }
 
     std::unique_ptr<CTestList> list;
-    std::deque<Step> pending;
-    int stepsRun = 0;
-    D::CRunLoop::TimerId guard = 0;
+    TNestedPumpSteps<C::CMenuWindow> steps{"list"};
+    int& stepsRun = steps.stepsRun;
 };
 
 TEST_F(DropDownListFixture, ItemsAreAddedOnceTheControlExists)

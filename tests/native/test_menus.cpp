@@ -3,6 +3,7 @@
 // while the menu shows, check marks, the keys, placement on the screen, a
 // pop-up from a posted command and from a modal run, ownership and Clear,
 // and the look (hovered item, disabled text, check mark, sub-menu arrow).
+#include "NestedPumpSteps.h"
 #include "WidgetFixture.h"
 
 #include "../graphics/PngFixtures.h"
@@ -125,51 +126,17 @@ protected:
     {
         WidgetFixture::SetUp();
         inputWindow = window;
-        // A menu that a test leaves open is dismissed, and the test fails.
-        guard = D::CRunLoop::Get().AddTimer(
-            3000,
-            [this] {
-                if (C::CMenuWindow* open = C::CMenuWindow::GetOpen())
-                {
-                    ADD_FAILURE() << "the menu was left open";
-                    D::Headless::InjectKey(open->GetWindow(), D::kEventKeyDown, u"\x1b", u"\x1b");
-                }
-            },
-            D::kTimerModal);
+        steps.Arm();
     }
 
     void TearDown() override
     {
-        D::CRunLoop::Get().RemoveTimer(guard);
+        steps.Disarm();
         WidgetFixture::TearDown();
     }
 
-    // Steps run one per turn of the run loop once a menu shows (inside its
-    // nested pump); a step that finds no menu waits for the next turn.
-    using Step = std::function<void(C::CMenuWindow&)>;
-    void WhileOpen(std::vector<Step> steps)
-    {
-        pending.assign(steps.begin(), steps.end());
-        stepsRun = 0;
-        PostStep();
-    }
-
-    void PostStep()
-    {
-        D::CRunLoop::Get().Post([this] {
-            if (pending.empty())
-                return;
-            if (C::CMenuWindow* open = C::CMenuWindow::GetOpen())
-            {
-                Step step = std::move(pending.front());
-                pending.pop_front();
-                ++stepsRun;
-                step(*open);
-            }
-            if (!pending.empty())
-                PostStep();
-        });
-    }
+    using Step = TNestedPumpSteps<C::CMenuWindow>::Step;
+    void WhileOpen(std::vector<Step> sequence) { steps.WhileOpen(std::move(sequence)); }
 
     int Popup(G::CPopupMenu& menu, D::SPoint at = kPopupPoint)
     {
@@ -211,9 +178,8 @@ protected:
         return Darkest(menu.GetWindow(), D::SRect{r.x + 1, r.y + 1, 16, r.height - 2}) < 0x60;
     }
 
-    std::deque<Step> pending;
-    int stepsRun = 0;
-    D::CRunLoop::TimerId guard = 0;
+    TNestedPumpSteps<C::CMenuWindow> steps{"menu"};
+    int& stepsRun = steps.stepsRun;
     D::CWindow* inputWindow = nullptr;
 };
 

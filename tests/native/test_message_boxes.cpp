@@ -3,6 +3,7 @@
 // click, Return or Escape presses), its modal run, the wrapping of its text,
 // and the headless back end's recording mode that higher-level tests use.
 #include "DisplayFixture.h"
+#include "NestedPumpSteps.h"
 
 #include "../graphics/PngFixtures.h"
 
@@ -33,49 +34,17 @@ protected:
         owner = D::CWindow::Create(D::SRect{100, 100, 400, 300});
         owner->OrderFront();
         owner->MakeKeyWindow();
-        // A box that a test leaves open is closed, and the test fails.
-        guard = D::CRunLoop::Get().AddTimer(
-            3000,
-            [] {
-                if (C::CMessageBoxWindow* open = C::CMessageBoxWindow::GetOpen())
-                {
-                    ADD_FAILURE() << "the box was left open";
-                    D::Headless::InjectKey(open->GetWindow(), D::kEventKeyDown, u"\x1b", u"\x1b");
-                }
-            },
-            D::kTimerModal);
+        steps.Arm();
     }
 
     void TearDown() override
     {
-        D::CRunLoop::Get().RemoveTimer(guard);
+        steps.Disarm();
         DisplayFixture::TearDown();
     }
 
-    // Steps run one per turn of the run loop while a box shows.
-    using Step = std::function<void(C::CMessageBoxWindow&)>;
-    void WhileOpen(std::vector<Step> steps)
-    {
-        pending.assign(steps.begin(), steps.end());
-        stepsRun = 0;
-        PostStep();
-    }
-    void PostStep()
-    {
-        D::CRunLoop::Get().Post([this] {
-            if (pending.empty())
-                return;
-            if (C::CMessageBoxWindow* open = C::CMessageBoxWindow::GetOpen())
-            {
-                Step step = std::move(pending.front());
-                pending.pop_front();
-                ++stepsRun;
-                step(*open);
-            }
-            if (!pending.empty())
-                PostStep();
-        });
-    }
+    using Step = TNestedPumpSteps<C::CMessageBoxWindow>::Step;
+    void WhileOpen(std::vector<Step> sequence) { steps.WhileOpen(std::move(sequence)); }
 
     static D::SPoint OKCentre(C::CMessageBoxWindow& box)
     {
@@ -93,9 +62,8 @@ protected:
     }
 
     D::CWindow* owner = nullptr;
-    std::deque<Step> pending;
-    int stepsRun = 0;
-    D::CRunLoop::TimerId guard = 0;
+    TNestedPumpSteps<C::CMessageBoxWindow> steps{"box"};
+    int& stepsRun = steps.stepsRun;
 };
 
 TEST_F(MessageBoxTest, TheBoxShowsModallyAndIsClosedByOKReturnOrEscape)

@@ -93,6 +93,9 @@ protected:
     }
 
     static void Pump(int timeoutMs = 0) { D::CRunLoop::Get().PumpOnce(timeoutMs); }
+    // One turn of the waits: pumps the layer (a fixture that plays a host of
+    // a plug-in idles the plug-in's editors instead).
+    virtual void Turn(int timeoutMs) { Pump(timeoutMs); }
 
     // A host window, mapped and exposed.
     xcb_window_t MakeHostWindow(xcb_window_t parent, int x, int y, int width, int height, uint8_t depth = 0,
@@ -137,7 +140,7 @@ protected:
                 return true;
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
-            Pump(5);
+            Turn(5);
         }
     }
 

@@ -1,8 +1,14 @@
 // zarvo-testhost: loads a VST 2 plug-in and drives it through its effect
 // record from the command line. See Usage below.
 
+#include <poll.h>
+
+#include <xcb/xcb.h>
+
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
@@ -24,7 +30,7 @@ const char* const Usage = R"(usage: zarvo-testhost PLUGIN.so [options]
 Loads PLUGIN.so, calls its VSTPluginMain with a recording host callback and
 drives the effect through its AEffect record only. Steps run in this order:
 open, sample rate and block size, --program, --load-chunk, --set, the
-listings, processing, --save-chunk, --calls, close.
+listings, processing, --editor, --save-chunk, --calls, close.
 
   --info                 print the effect's record, names and capabilities
                          (the default when no other action is given)
@@ -49,6 +55,10 @@ listings, processing, --save-chunk, --calls, close.
   --output FILE.wav      write the processed audio (32-bit float)
   --bands                also print the RMS level of input and output in three
                          bands (below 100 Hz, 700 .. 1400 Hz, above 8 kHz)
+  --editor               show the plug-in's editor in a window of its own on the X
+                         display named by DISPLAY, sized from the editor's rectangle
+                         and the plug-in's size requests, until the window is
+                         closed (a --save-chunk afterwards keeps what was edited)
   --calls                print every call the plug-in made to the host, with its thread
   --help                 print this text
 
@@ -171,6 +181,7 @@ struct Options
     bool calls = false;
     bool bands = false;
     bool programChunk = false;
+    bool editor = false;
     int64_t program = -1;
     bool setProgram = false;
     std::string loadChunk;
@@ -246,6 +257,8 @@ bool parseArguments(int argc, char** argv, Options& options, std::string& error,
             options.bands = true;
         else if (arg == "--program-chunk")
             options.programChunk = true;
+        else if (arg == "--editor")
+            options.editor = true;
         else if (arg == "--program")
         {
             if (!integer(options.program))
@@ -403,7 +416,7 @@ bool parseArguments(int argc, char** argv, Options& options, std::string& error,
         return false;
     }
     if (!options.params && !options.programs && !options.calls && !processing && options.saveChunk.empty() &&
-        options.loadChunk.empty() && options.sets.empty() && !options.setProgram)
+        options.loadChunk.empty() && options.sets.empty() && !options.setProgram && !options.editor)
         options.info = true;
     return true;
 }
@@ -466,6 +479,191 @@ void printLevels(std::ostream& out, const char* what, const TestHost::AudioData&
         out << what << " channel " << c << ": peak " << decibels(levels[c].peak) << " dBFS ("
             << fixed(levels[c].peak, 6) << "), RMS " << decibels(levels[c].rms) << " dBFS ("
             << fixed(levels[c].rms, 6) << ")\n";
+}
+
+// The host's window of the editor: a top-level of its own on the X display,
+// which the plug-in's editor window goes into.
+class EditorWindow
+{
+public:
+    ~EditorWindow()
+    {
+        if (connection)
+        {
+            if (window)
+                xcb_destroy_window(connection, window);
+            xcb_disconnect(connection);
+        }
+    }
+
+    bool Create(const std::string& title, int width, int height, std::string& error)
+    {
+        int screenNumber = 0;
+        connection = xcb_connect(nullptr, &screenNumber);
+        if (xcb_connection_has_error(connection))
+        {
+            const char* display = std::getenv("DISPLAY");
+            error = std::string("cannot connect to the X display '") + (display ? display : "") + "'";
+            return false;
+        }
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; i < screenNumber && screens.rem; ++i)
+            xcb_screen_next(&screens);
+        const xcb_screen_t* screen = screens.data;
+        window = xcb_generate_id(connection);
+        const uint32_t values[] = {screen->black_pixel,
+                                   XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, Clamp(width), Clamp(height),
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+        const xcb_atom_t utf8 = Atom("UTF8_STRING");
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<uint32_t>(title.size()), title.data());
+        if (utf8)
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_NAME"), utf8, 8,
+                                static_cast<uint32_t>(title.size()), title.data());
+        protocols = Atom("WM_PROTOCOLS");
+        deleteWindow = Atom("WM_DELETE_WINDOW");
+        if (protocols && deleteWindow)
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32, 1,
+                                &deleteWindow);
+        xcb_map_window(connection, window);
+        xcb_flush(connection);
+        // Shown before the editor opens in it, as hosts do.
+        while (xcb_generic_event_t* event = xcb_wait_for_event(connection))
+        {
+            const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
+            std::free(event);
+            if (mapped)
+                return true;
+        }
+        error = "the X connection broke";
+        return false;
+    }
+
+    void Resize(int width, int height)
+    {
+        const uint32_t size[] = {Clamp(width), Clamp(height)};
+        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(connection);
+    }
+
+    // Reads the waiting events; false once the window was closed (the
+    // window manager's delete request, or the window or the connection gone).
+    bool HandleEvents()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
+        {
+            const uint8_t type = event->response_type & 0x7F;
+            if (type == XCB_CLIENT_MESSAGE)
+            {
+                auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                if (message->window == window && message->type == protocols &&
+                    message->data.data32[0] == deleteWindow)
+                    open = false;
+            }
+            else if (type == XCB_DESTROY_NOTIFY &&
+                     reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window)
+            {
+                open = false;
+                window = 0;
+            }
+            std::free(event);
+        }
+        if (xcb_connection_has_error(connection))
+            open = false;
+        return open;
+    }
+
+    // Waits until the X connection has something or the time has passed.
+    void Wait(int milliseconds)
+    {
+        pollfd fd{xcb_get_file_descriptor(connection), POLLIN, 0};
+        poll(&fd, 1, milliseconds);
+    }
+
+    xcb_window_t Id() const { return window; }
+
+private:
+    static uint16_t Clamp(int size) { return static_cast<uint16_t>(std::min(std::max(size, 1), 32767)); }
+
+    xcb_atom_t Atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return atom;
+    }
+
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t window = 0;
+    xcb_atom_t protocols = XCB_NONE;
+    xcb_atom_t deleteWindow = XCB_NONE;
+    bool open = true;
+};
+
+// Shows the effect's editor until its window is closed: the rectangle sizes
+// the window, the editor opens in it by its id, idles about 30 times a second
+// and follows the plug-in's size requests; then the editor is closed.
+bool showEditor(TestHost::Host& host, TestHost::Effect& effect, std::string& error)
+{
+    if ((effect.Record()->flags & effFlagsHasEditor) == 0)
+    {
+        error = "the effect has no editor";
+        return false;
+    }
+    int width = 1;
+    int height = 1;
+    auto readRect = [&] {
+        ERect* rect = nullptr;
+        if (effect.Dispatch(effEditGetRect, 0, 0, &rect) && rect)
+        {
+            width = rect->right - rect->left;
+            height = rect->bottom - rect->top;
+        }
+    };
+    readRect();
+    EditorWindow window;
+    const std::string name = effect.Info().effectName;
+    if (!window.Create("zarvo-testhost: " + (name.empty() ? std::string("editor") : name), width, height, error))
+        return false;
+    size_t sizeRequests = host.CountCalls(audioMasterSizeWindow);
+    if (effect.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(window.Id()))) == 0)
+    {
+        error = "the effect could not open its editor";
+        return false;
+    }
+    // Some editors know their size only once open.
+    const int askedWidth = width;
+    const int askedHeight = height;
+    readRect();
+    if (width != askedWidth || height != askedHeight)
+        window.Resize(width, height);
+
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::milliseconds(33);
+    auto next = Clock::now();
+    while (window.HandleEvents())
+    {
+        const auto now = Clock::now();
+        if (now >= next)
+        {
+            effect.Dispatch(effEditIdle);
+            next = now + period;
+        }
+        // The plug-in asked for another size: the window takes the last one.
+        const std::vector<TestHost::HostCall> requests = host.CallsOf(audioMasterSizeWindow);
+        if (requests.size() > sizeRequests)
+        {
+            sizeRequests = requests.size();
+            window.Resize(requests.back().index, static_cast<int>(requests.back().value));
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+        window.Wait(static_cast<int>(std::max<int64_t>(wait, 0)));
+    }
+    effect.Dispatch(effEditClose);
+    return true;
 }
 
 int run(const Options& options)
@@ -620,6 +818,12 @@ int run(const Options& options)
                 out << "wrote " << count(output.FrameCount(), "frame") << " of "
                     << count(output.ChannelCount(), "channel") << " to " << options.output << "\n";
         }
+    }
+
+    if (options.editor && !showEditor(host, *effect, error))
+    {
+        std::cerr << "zarvo-testhost: " << error << "\n";
+        status = 1;
     }
 
     if (!options.saveChunk.empty())

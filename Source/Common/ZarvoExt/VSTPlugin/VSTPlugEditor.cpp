@@ -1,11 +1,19 @@
 #include "ZarvoExt/VSTPlugin/VSTPlugEditor.h"
 
+#include <cstdlib>
 #include <limits>
+
+#include "Platform/Display/RunLoop.h"
+#include "Platform/Display/View.h"
+#include "Platform/Display/Window.h"
+#include "Platform/Display/X11/X11.h"
 
 namespace ZarvoExt
 {
 namespace VSTPlugin
 {
+
+namespace D = Platform::Display;
 
 namespace
 {
@@ -18,21 +26,70 @@ int16_t ToCoordinate(int value)
                                                        : static_cast<int16_t>(value);
 }
 
+// The display layer's back end, chosen once before the layer's first use: the
+// X11 one when DISPLAY names a display and nothing chose a back end before
+// (a program that links the layer itself, like the headless tests, may have);
+// otherwise the layer's default, the headless one. Choosing does not connect:
+// the X11 back end connects when the first window is made. True when the
+// X11 back end is the layer's.
+bool UsesX11()
+{
+    static const bool x11 = [] {
+        const char* display = std::getenv("DISPLAY");
+        return display != nullptr && *display != '\0' && D::X11::Select();
+    }();
+    return x11;
+}
+
+// One turn of the run loop on the calling thread, the host's user-interface
+// thread, without waiting.
+void Pump()
+{
+    UsesX11();
+    D::CRunLoop& loop = D::CRunLoop::Get();
+    loop.BindToCurrentThread();
+    loop.PumpOnce(0);
+}
+
 } // namespace
 
+// Forgets the window when the layer ends it.
+class VSTPlugEditor::CWindowDelegate : public D::CWindowDelegate
+{
+public:
+    explicit CWindowDelegate(VSTPlugEditor& owner) : m_owner(owner) {}
+    void Dealloc(D::CWindow& window) override
+    {
+        if (m_owner.m_pWindow == &window)
+            m_owner.m_pWindow = nullptr;
+    }
+
+private:
+    VSTPlugEditor& m_owner;
+};
+
 VSTPlugEditor::VSTPlugEditor(AudioEffectX* effect, Zarvo::Audio::Plugin::IPluginGUI* gui)
-    : AEffEditor(effect), m_pGUI(gui), m_pEffect(effect), m_bOpened(false), m_rect(), m_pSizeListener(nullptr)
+    : AEffEditor(effect), m_pGUI(gui), m_pEffect(effect), m_bOpened(false), m_rect(), m_pSizeListener(nullptr),
+      m_pPrivateParent(nullptr), m_pWindow(nullptr), m_windowDelegate(new CWindowDelegate(*this))
 {
     if (m_pGUI != nullptr)
     {
         m_pSizeListener = new Zarvo::Core::TCommand<VSTPlugEditor>(&VSTPlugEditor::OnGUISizeChanged, this);
         m_pGUI->GetSizeChangedEvent().AddListener(m_pSizeListener);
     }
-    m_privateParent.reset(new SPrivateParent());
+    // A view in no window: making it touches neither the back end nor X.
+    m_pPrivateParent = D::CView::Create(D::SRect{0, 0, 1, 1});
 }
 
 VSTPlugEditor::~VSTPlugEditor()
 {
+    // A host that never closed the editor leaves no window behind.
+    if (m_pWindow != nullptr)
+    {
+        if (m_pGUI != nullptr)
+            m_pGUI->Close();
+        CloseWindow();
+    }
     if (m_pSizeListener != nullptr)
     {
         if (m_pGUI != nullptr)
@@ -47,13 +104,23 @@ VSTPlugEditor::~VSTPlugEditor()
         m_pSizeListener = nullptr;
     }
     m_pGUI = nullptr;
-    m_privateParent.reset();
+    if (m_pPrivateParent != nullptr)
+    {
+        m_pPrivateParent->Release();
+        m_pPrivateParent = nullptr;
+    }
+}
+
+void* VSTPlugEditor::GetPrivateParent() const
+{
+    return m_pPrivateParent;
 }
 
 bool VSTPlugEditor::getRect(ERect** rect)
 {
-    if (!m_bOpened && m_privateParent)
-        open(m_privateParent.get());
+    Pump();
+    if (!m_bOpened && m_pPrivateParent != nullptr)
+        open(m_pPrivateParent);
     int width = 0;
     int height = 0;
     if (m_pGUI != nullptr)
@@ -69,24 +136,106 @@ bool VSTPlugEditor::getRect(ERect** rect)
 
 bool VSTPlugEditor::open(void* ptr)
 {
-    systemWindow = ptr;
+    Pump();
+    if (ptr == nullptr)
+        return false;
+    if (ptr == m_pPrivateParent)
+    {
+        // The early open: no window, the editor is only built.
+        systemWindow = ptr;
+        if (m_pGUI != nullptr)
+        {
+            m_pGUI->Open(ptr);
+            m_pGUI->SetVisible(true);
+        }
+        m_bOpened = true;
+        return true;
+    }
+    const bool opened = OpenInHost(reinterpret_cast<std::uintptr_t>(ptr));
+    Pump();
+    return opened;
+}
+
+bool VSTPlugEditor::OpenInHost(std::uintptr_t hostWindow)
+{
+    // A second open without a close: the first window goes.
+    if (m_pWindow != nullptr)
+    {
+        if (m_pGUI != nullptr)
+            m_pGUI->Close();
+        CloseWindow();
+    }
+    int width = 0;
+    int height = 0;
+    if (m_pGUI != nullptr)
+        m_pGUI->GetSize(width, height);
+    // The host's `value` (some hosts' display) is not used: the layer has a
+    // connection of its own.
+    D::CWindow* window = D::CWindow::Create(D::SRect{0, 0, width > 0 ? width : 1, height > 0 ? height : 1},
+                                            D::kWindowEmbedded, m_windowDelegate.get(), hostWindow);
+    if (UsesX11() && D::X11::GetWindowId(window) == 0)
+    {
+        // The parent is gone (or X is): there is nothing to show the editor in.
+        window->Close();
+        return false;
+    }
+    m_pWindow = window;
+    systemWindow = reinterpret_cast<void*>(hostWindow);
+    // Mapped, and the server has seen it, before the editor shows in it.
+    window->OrderFront();
     if (m_pGUI != nullptr)
     {
-        m_pGUI->Open(ptr);
+        m_pGUI->Open(window->GetContentView());
         m_pGUI->SetVisible(true);
     }
     m_bOpened = true;
+    // An editor that took another size while it opened: the window and the
+    // host follow.
+    if (FollowEditorSize() && m_pEffect != nullptr && m_pGUI != nullptr)
+    {
+        m_pGUI->GetSize(width, height);
+        m_pEffect->sizeWindow(width, height);
+    }
     return true;
 }
 
 void VSTPlugEditor::close()
 {
+    Pump();
     if (m_pGUI != nullptr)
         m_pGUI->Close();
+    CloseWindow();
+    Pump();
+}
+
+void VSTPlugEditor::CloseWindow()
+{
+    if (m_pWindow == nullptr)
+        return;
+    D::CWindow* window = m_pWindow;
+    m_pWindow = nullptr;
+    window->Close();
+}
+
+bool VSTPlugEditor::FollowEditorSize()
+{
+    if (m_pWindow == nullptr || m_pGUI == nullptr)
+        return false;
+    int width = 0;
+    int height = 0;
+    m_pGUI->GetSize(width, height);
+    width = width > 0 ? width : 1;
+    height = height > 0 ? height : 1;
+    const D::SRect frame = m_pWindow->GetFrame();
+    if (frame.width == width && frame.height == height)
+        return false;
+    m_pWindow->SetFrame(D::SRect{frame.x, frame.y, width, height});
+    return true;
 }
 
 void VSTPlugEditor::idle()
 {
+    Pump();
     if (m_pGUI != nullptr)
         m_pGUI->OnIdle();
 }
@@ -95,6 +244,7 @@ void VSTPlugEditor::OnGUISizeChanged()
 {
     if (!m_bOpened || m_pGUI == nullptr || m_pEffect == nullptr)
         return;
+    FollowEditorSize();
     int width = 0;
     int height = 0;
     m_pGUI->GetSize(width, height);

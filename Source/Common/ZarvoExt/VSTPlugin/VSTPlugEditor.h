@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "Platform/VST2/AEffEditor.h"
 #include "Platform/VST2/AudioEffectX.h"
 #include "Zarvo/Audio/Plugin/PluginGUI.h"
 #include "Zarvo/Core/Command.h"
+
+namespace Platform::Display
+{
+class CView;
+class CWindow;
+} // namespace Platform::Display
 
 namespace ZarvoExt
 {
@@ -16,13 +23,23 @@ namespace VSTPlugin
 // host's editor calls to the plug-in's editor object (which it does not own)
 // and the editor object's size changes to the host.
 //
+// Linux hosts hand `open` the id of an X11 window. The adapter makes a child
+// window of it (a window of the display layer embedded in the host's id),
+// of the editor's size, and opens the editor object in that window's root
+// view; the window follows the editor's size, and `close` ends it with every
+// X resource. The display layer connects to X only for such a window, so a
+// host that scans or processes never makes the plug-in connect.
+//
 // The editor object may be asked for its size before the host opened it
 // (hosts ask the rectangle first to size their window); the adapter then
-// opens it once in a parent of its own, so that the skin is loaded and its
-// size known, and the host's open later moves it into the host's window.
-// Size changes reach the host only after the first open.
+// opens it once in a parent of its own, a detached root view of the display
+// layer that makes no window, so that the editor is built and its size
+// known; the host's open later moves it into the host's window. Size changes
+// reach the host only after the first open.
 //
-// Every call runs on the host's user-interface thread.
+// Every call runs on the host's user-interface thread: the thread that calls
+// the editor's entry points, where the display layer's run loop runs. Each of
+// getRect, open, close and idle pumps the run loop once without waiting.
 class VSTPlugEditor : public AEffEditor
 {
 public:
@@ -33,35 +50,45 @@ public:
     // Opens the editor object in the private parent when nothing opened it
     // yet, then reports (0, 0, height, width). Always true.
     bool getRect(ERect** rect) override;
-    // Opens (or moves) the editor object into the host's parent window and
-    // shows it. Always true.
+    // With the private parent: opens (or moves) the editor object there. With
+    // the host's window id: closes a window still open, makes a child window
+    // of the id of the editor's size, shows it and opens (or moves) the editor
+    // object into it. False when the window cannot be made (a dead parent).
     bool open(void* ptr) override;
-    // Closes the editor object; the adapter stays opened.
+    // Closes the editor object and ends the window; the adapter stays opened.
     void close() override;
-    // Hands the host's idle call to the editor object.
+    // Pumps the run loop, then hands the host's idle call to the editor object.
     void idle() override;
 
-    // The editor object's size changed: tell the host once opened.
+    // The editor object's size changed: the window and the host follow once
+    // opened.
     void OnGUISizeChanged();
 
     bool IsOpened() const { return m_bOpened; }
-    // The parent that the adapter owns for the early open.
-    void* GetPrivateParent() const { return m_privateParent.get(); }
+    // The parent that the adapter owns for the early open: a root view of the
+    // display layer, in no window.
+    void* GetPrivateParent() const;
+    // The window shown in the host's window; null while none is open.
+    Platform::Display::CWindow* GetWindow() const { return m_pWindow; }
 
 private:
-    // A parent handle owned by the adapter: the editor object only needs a
-    // place to load into before the host offers its window.
-    struct SPrivateParent
-    {
-        int unused = 0;
-    };
+    class CWindowDelegate;
+
+    // Opens the editor object in the window of the host's id.
+    bool OpenInHost(std::uintptr_t hostWindow);
+    // Ends the window, when there is one.
+    void CloseWindow();
+    // Gives the window the editor object's size; true when it changed.
+    bool FollowEditorSize();
 
     Zarvo::Audio::Plugin::IPluginGUI* m_pGUI;
     AudioEffectX* m_pEffect;
     bool m_bOpened;
     ERect m_rect;
     Zarvo::Core::TCommand<VSTPlugEditor>* m_pSizeListener;
-    std::unique_ptr<SPrivateParent> m_privateParent;
+    Platform::Display::CView* m_pPrivateParent;
+    Platform::Display::CWindow* m_pWindow;
+    std::unique_ptr<CWindowDelegate> m_windowDelegate;
 };
 
 } // namespace VSTPlugin
