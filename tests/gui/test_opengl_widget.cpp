@@ -239,6 +239,19 @@ TEST_F(OpenGLWidgetWindow, DragsTurnTheSceneOrPanWithControlOrBothButtons)
     EXPECT_EQ(journal.Take(), (Log{"start", "stop"}));
 }
 
+TEST_F(OpenGLWidgetWindow, AnOriginInTheEyesPlaneTurnsAboutTheCentre)
+{
+    COpenGLWidget widget;
+    Make(widget);
+    widget.SetTranslationZ(0.0f);
+    window->DisplayIfNeeded();
+    widget.GetMouseTarget().OnLeftButtonDown(CFakeMouseEvent(50, 50));
+    widget.GetMouseTarget().OnMouseMove(CFakeMouseEvent(60, 50));
+    EXPECT_NEAR(widget.GetRotationY(), -std::asin(20.0 / 99.0) * 180.0 / M_PI, 1e-3);
+    EXPECT_NEAR(widget.GetRotationX(), 0.0f, 1e-3f);
+    EXPECT_NEAR(widget.GetRotationZ(), 0.0f, 1e-3f);
+}
+
 TEST_F(OpenGLWidgetWindow, AWidgetOnePixelHighIgnoresDrags)
 {
     COpenGLWidget widget;

@@ -101,11 +101,17 @@ void COpenGLWidget::CMouseTarget::OnMouseMove(const IMouseEvent& event)
         else
         {
             static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-            double wx = 0.0;
-            double wy = 0.0;
+            // A scene origin in the plane of the eye has no window position:
+            // the trackball then turns about the widget's centre.
+            double wx = size.width * 0.5;
+            double wy = size.height * 0.5;
             double wz = 0.0;
-            P::Project(m_widget.m_translation[0], m_widget.m_translation[1], m_widget.m_translation[2], kIdentity,
-                       projection, viewport, &wx, &wy, &wz);
+            if (!P::Project(m_widget.m_translation[0], m_widget.m_translation[1], m_widget.m_translation[2],
+                            kIdentity, projection, viewport, &wx, &wy, &wz))
+            {
+                wx = size.width * 0.5;
+                wy = size.height * 0.5;
+            }
             const float cx = static_cast<float>(wx);
             const float cy = static_cast<float>(size.height - wy);
             float s0[3];
