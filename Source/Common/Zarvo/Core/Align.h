@@ -4,7 +4,7 @@ namespace Zarvo::Core::Align
 {
 
 // Horizontal placement of something inside a wider box.
-enum EHAlign
+enum EHAlign : int
 {
     kHAlignLeft = 0,
     kHAlignCenter = 1,
@@ -12,7 +12,7 @@ enum EHAlign
 };
 
 // Vertical placement of something inside a taller box.
-enum EVAlign
+enum EVAlign : int
 {
     kVAlignTop = 0,
     kVAlignCenter = 1,

@@ -12,7 +12,7 @@ namespace Layout
 {
 
 // How a group arranges its children.
-enum ELayoutType
+enum ELayoutType : int
 {
     kLayoutRow = 0,
     kLayoutColumn = 1,

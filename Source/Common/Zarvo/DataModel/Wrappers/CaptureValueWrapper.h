@@ -75,13 +75,21 @@ inline int ToInt(float x)
 }
 
 // A published float as a setter's argument: a bool is false for 0, -0 and
-// NaN and true otherwise; an int is truncated (see ToInt); a float passes.
+// NaN and true otherwise; an int is truncated (see ToInt); an enumeration
+// with a fixed int representation gets the truncated number as its value,
+// whether or not it names an enumerator; a float passes.
 template <class SetT> SetT ToSetter(float x)
 {
     if constexpr (std::is_same_v<SetT, bool>)
         return !std::isnan(x) && x != 0.0f;
     else if constexpr (std::is_same_v<SetT, int>)
         return ToInt(x);
+    else if constexpr (std::is_enum_v<SetT>)
+    {
+        static_assert(std::is_same_v<std::underlying_type_t<SetT>, int>,
+                      "an enumeration setter takes any int: give the enumeration an int representation");
+        return static_cast<SetT>(ToInt(x));
+    }
     else if constexpr (std::is_same_v<SetT, float>)
         return x;
     else
@@ -190,8 +198,8 @@ private:
 
 // Publishes a getter and a setter of an owner object as a writable capture
 // object, with optional begin and end members that open and close an edit
-// gesture on the owner. SetT is the setter's argument: bool, int (also for
-// enumerations) or float.
+// gesture on the owner. SetT is the setter's argument: bool, int, an
+// enumeration of int representation, or float.
 //
 // SetValue passes the value converted (no clamping, no comparison) when
 // there is an owner, then raises value-changed itself only when the owner

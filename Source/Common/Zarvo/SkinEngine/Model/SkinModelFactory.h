@@ -135,6 +135,18 @@ public:
     // every queued command unrun. The pending collections stay.
     void ClearDeferredCommands();
 
+    // Appends a binding command of the user interface to the link commands,
+    // behind everything queued before: it runs at the linking step of the
+    // section end, after the model's own links. Takes it over.
+    void AppendLinkCommand(Core::TIReturnCommand<bool>* command) { QueueLink(command); }
+    // The dictionary in which identifiers are looked up and the filter that
+    // decides what is wanted: the parent model's with a parent model.
+    ISkinDynamicObjectsDictionary& GetDictionary() const { return *m_pDictionary; }
+    ISkinModelExposure& GetFilter() const { return *m_pFilter; }
+    // Whether a COLLECTION (resp. FOREACH) start waits for its item factory.
+    bool HasPendingCollection() const { return m_pPendingCollection != nullptr; }
+    bool HasPendingForEach() const { return m_pPendingForEach != nullptr; }
+
     // --- Attribute readers ---
     // Attribute names are the prefix (null for none) followed by the base
     // name.

@@ -1,0 +1,144 @@
+#include "Zarvo/SkinEngine/UI/SkinUICollectionItem.h"
+
+#include "Zarvo/CoreUtilities/MemMessageLog.h"
+#include "Zarvo/SkinEngine/Model/SkinModelCollectionItem.h"
+#include "Zarvo/SkinEngine/Parser/SkinParser.h"
+#include "Zarvo/SkinEngine/Parser/TemplateParser.h"
+
+namespace Zarvo
+{
+namespace SkinEngine
+{
+
+// ---------------------------------------------------------------------------
+// CSkinUICollectionItem
+
+CSkinUICollectionItem::CSkinUICollectionItem(ISkinUI& owner)
+    : m_owner(owner), m_pSkinData(new CGUISkinData(owner.GetSkinModel().GetTimerProvider(),
+                                                   owner.GetSkinModel().GetThreadInvoker(), nullptr))
+{
+    m_owner.AddChildSkinUI(m_pSkinData.get());
+    m_bRegistered = true;
+}
+
+CSkinUICollectionItem::~CSkinUICollectionItem()
+{
+    Disconnect();
+}
+
+void CSkinUICollectionItem::Disconnect()
+{
+    if (m_bRegistered)
+    {
+        m_owner.RemoveChildSkinUI(m_pSkinData.get());
+        m_bRegistered = false;
+    }
+    // Only the objects that the owner's model holds as the item's very own
+    // leave it: one that merely shares an identifier stays.
+    ForEachModelObject(m_owner.GetSkinModel(), m_pSkinData->GetSkinModel());
+    m_pSkinData->DisconnectAll();
+}
+
+// ---------------------------------------------------------------------------
+// CSkinUICollectionItemFactory
+
+CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& owner, IParsedTemplate* body,
+                                                           GUI::CResourcesManager* resources,
+                                                           const CSkinUIElementsHandler::CHandlerState& state,
+                                                           const Serialization::ISerialize& parserState)
+    : m_owner(owner), m_pBody(body), m_pResources(resources)
+{
+    parserState.Serialize(m_parserState);
+    m_states.push_back(state);
+}
+
+CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory() = default;
+
+int CSkinUICollectionItemFactory::GetCount() const
+{
+    return static_cast<int>(m_items.size());
+}
+
+Layout::IGroupLayoutCell* CSkinUICollectionItemFactory::GetCollectionCell() const
+{
+    return m_states.empty() ? nullptr : m_states.front().cell;
+}
+
+void CSkinUICollectionItemFactory::BeginResize(int delta)
+{
+    if (Layout::IGroupLayoutCell* cell = GetCollectionCell())
+    {
+        m_bSavedAttached = cell->IsAttached();
+        cell->SetAttached(false);
+    }
+    if (delta > 0)
+    {
+        m_states.resize(m_states.size() + static_cast<size_t>(delta));
+        m_items.resize(m_items.size() + static_cast<size_t>(delta));
+    }
+}
+
+void CSkinUICollectionItemFactory::EndResize(int delta)
+{
+    if (Layout::IGroupLayoutCell* cell = GetCollectionCell())
+        cell->SetAttached(m_bSavedAttached);
+    if (delta < 0)
+    {
+        const size_t drop = static_cast<size_t>(-static_cast<long long>(delta));
+        // Entry 0, the state at the collection element, always stays.
+        m_states.resize(drop < m_states.size() ? std::max<size_t>(m_states.size() - drop, 1) : 1);
+        m_items.resize(drop < m_items.size() ? m_items.size() - drop : 0);
+    }
+}
+
+void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_items.size())
+        return;
+    auto item = std::make_unique<CSkinUICollectionItem>(m_owner);
+    {
+        CoreUtilities::CMemMessageLog log;
+        CSkinParser parser(&log);
+        parser.GetPublicState().DeSerialize(m_parserState);
+        CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinData(), m_pResources, &m_owner);
+        handler.SetOpenList(m_pOpenList);
+        if (static_cast<size_t>(index) < m_states.size())
+            handler.RestoreState(m_states[static_cast<size_t>(index)]);
+        handler.SetCollectionState(false);
+        const Containers::CNamedAttributes none;
+        handler.StartItemModel(none);
+        if (m_pBody != nullptr)
+        {
+            // A recorded body has no placeholder: the replay is complete on
+            // return.
+            const std::unique_ptr<IParsedTemplateInstance> paused(m_pBody->Instantiate(attributes, &parser));
+        }
+        handler.EndSkin();
+        if (static_cast<size_t>(index) + 1 < m_states.size())
+            m_states[static_cast<size_t>(index) + 1].Assign(handler);
+        if (log.GetCodeCount(0) > 0)
+            ShowSkinParsingReport(log, nullptr, true, true);
+    }
+    m_items[static_cast<size_t>(index)] = std::move(item);
+}
+
+void CSkinUICollectionItemFactory::DestroyItem(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_items.size() || m_items[static_cast<size_t>(index)] == nullptr)
+        return;
+    // While the skin is still being built, the item's widgets wait in the
+    // skin's open list: they leave it before they go.
+    if (m_pOpenList != nullptr)
+        m_items[static_cast<size_t>(index)]->GetSkinData().CancelPendingOpens(*m_pOpenList);
+    m_items[static_cast<size_t>(index)].reset();
+}
+
+ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_items.size())
+        return nullptr;
+    return m_items[static_cast<size_t>(index)].get();
+}
+
+} // namespace SkinEngine
+} // namespace Zarvo
