@@ -156,49 +156,74 @@ private:
 };
 
 // The test-only widget element: a light widget of one colour, 20 x 10 by
-// default ("width" and "height" of its own), bound to "param_id" when it has
-// one.
+// default ("width" and "height" of its own), built on the fallback parameter
+// and bound to "param_id" when it has one. It records the text style it was
+// built with, what it was connected to and how often it was placed.
 class CTestWidget : public G::LightWidgets::CGraphicsLightWidget,
                     public virtual Zarvo::Core::TIConnect<ModelTypes::Param>
 {
 public:
-    explicit CTestWidget(Zarvo::Containers::CColor colour)
-        : G::LightWidgets::CGraphicsLightWidget(new Zarvo::Graphics::CColorDrawer(colour, true), true)
+    CTestWidget(Zarvo::Containers::CColor colour, std::vector<CTestWidget*>& connections)
+        : G::LightWidgets::CGraphicsLightWidget(new Zarvo::Graphics::CColorDrawer(colour, true), true),
+          m_connections(connections)
     {
     }
-    void Connect(ModelTypes::Param& param) override { this->param = &param; }
+    void Connect(ModelTypes::Param& param) override
+    {
+        this->param = &param;
+        m_connections.push_back(this);
+    }
+    void SetPosition(const C2DPoint& position) override
+    {
+        ++placements;
+        G::LightWidgets::CGraphicsLightWidget::SetPosition(position);
+    }
 
     ModelTypes::Param* param = nullptr;
+    int fontSize = 0;
+    int fontWidth = 0;
+    Zarvo::Containers::CColor textColor{0, 0, 0};
+    int placements = 0;
+
+private:
+    std::vector<CTestWidget*>& m_connections;
 };
 
-// Every widget the TEST_WIDGET element made, in element order.
+// Every widget the TEST_WIDGET element made, in element order, and every
+// connection made to them, in order.
 struct CTestWidgets
 {
     std::vector<CTestWidget*> widgets;
+    std::vector<CTestWidget*> connections;
 };
 
 inline void RegisterTestWidget(CSkinParser& parser, CSkinUIElementsHandler& handler, CTestWidgets& made)
 {
     parser.RegisterElementHandler(
-        "TEST_WIDGET", new CStartFunction(
-                           [&handler, &made](const IConstNamedAttributes& attributes)
-                           {
-                               handler.PushTextStyle(attributes);
-                               const auto colour = Zarvo::Containers::CNamedAttributes::GetColor(
-                                   attributes, "color", Zarvo::Containers::CColor{255, 0, 0});
-                               auto* widget = new CTestWidget(colour);
-                               made.widgets.push_back(widget);
-                               const int width = ReadSizeAttribute(attributes, "width", 20);
-                               const int height = ReadSizeAttribute(attributes, "height", 10);
-                               widget->SetSize(C2DSize(width, height));
-                               const bool placed =
-                                   handler.PlaceWidget(widget, attributes, true, C2DSize(width, height), false,
-                                                       false, true);
-                               if (attributes.GetValue("param_id") != nullptr)
-                                   handler.ConnectParam(*widget, attributes);
-                               return placed;
-                           }));
-    parser.RegisterElementEndHandler("TEST_WIDGET", new CEndFunction([&handler] { return handler.EndWidgetElement(); }));
+        "TEST_WIDGET",
+        new CStartFunction(
+            [&handler, &made](const IConstNamedAttributes& attributes)
+            {
+                handler.PushTextStyle(attributes);
+                const auto colour = Zarvo::Containers::CNamedAttributes::GetColor(
+                    attributes, "color", Zarvo::Containers::CColor{255, 0, 0});
+                auto* widget = new CTestWidget(colour, made.connections);
+                made.widgets.push_back(widget);
+                widget->param = &handler.GetModelFactory().GetModel()->GetFallbackParam();
+                widget->fontSize = handler.GetCurrentFont().GetSize();
+                widget->fontWidth = handler.GetCurrentFont().GetWidth();
+                widget->textColor = handler.GetCurrentTextColor();
+                const int width = ReadSizeAttribute(attributes, "width", 20);
+                const int height = ReadSizeAttribute(attributes, "height", 10);
+                widget->SetSize(C2DSize(width, height));
+                const bool placed =
+                    handler.PlaceWidget(widget, attributes, true, C2DSize(width, height), false, false, true);
+                if (attributes.GetValue("param_id") != nullptr)
+                    handler.ConnectParam(*widget, attributes);
+                return placed;
+            }));
+    parser.RegisterElementEndHandler("TEST_WIDGET",
+                                     new CEndFunction([&handler] { return handler.EndWidgetElement(); }));
 }
 
 // A shown headless window whose content view holds the skin window, and a
@@ -236,11 +261,28 @@ protected:
         ASSERT_TRUE(skinWindow->CreateInNativeView(window->GetContentView()));
     }
 
+    // The factory's pre-parse with the test widget element marking its
+    // "param_id" as the parameter elements do.
+    bool PreParseWithTestWidget(const std::string& path)
+    {
+        parser->ResetElementHandlers();
+        parser->SetRootElementName("SKIN");
+        factory->GetHandler().RegisterPreParseElements();
+        CSkinModelFactory& model = factory->GetHandler().GetModelFactory();
+        parser->RegisterElementHandler("TEST_WIDGET", new CStartFunction(
+                                                          [&model](const IConstNamedAttributes& attributes)
+                                                          {
+                                                              model.MarkReferencedObject(attributes, "param_id");
+                                                              return true;
+                                                          }));
+        return parser->Parse(path.c_str());
+    }
+
     // Pre-parses, then parses with the test widget element registered, as
     // the factory's own Parse does.
     bool ParseWithTestWidget(const std::string& path)
     {
-        bool result = factory->PreParse(path.c_str());
+        bool result = PreParseWithTestWidget(path);
         parser->ResetElementHandlers();
         parser->SetRootElementName("SKIN");
         factory->RegisterSkinElements();
