@@ -226,6 +226,32 @@ inline void RegisterTestWidget(CSkinParser& parser, CSkinUIElementsHandler& hand
                                      new CEndFunction([&handler] { return handler.EndWidgetElement(); }));
 }
 
+// Where the TEST_WIDGET elements of every handler (collection items' too)
+// record what they make; set by the fixture.
+inline CTestWidgets*& TestWidgets()
+{
+    static CTestWidgets* widgets = nullptr;
+    return widgets;
+}
+
+inline void RegisterTestElements(CSkinUIElementsHandler& handler, CSkinParser& parser)
+{
+    RegisterTestWidget(parser, handler, *TestWidgets());
+}
+
+// The pre-parse marks the test widget's "param_id" as the parameter
+// elements do.
+inline void RegisterTestPreParseElements(CSkinUIElementsHandler& handler, CSkinParser& parser)
+{
+    CSkinModelFactory& model = handler.GetModelFactory();
+    parser.RegisterElementHandler("TEST_WIDGET", new CStartFunction(
+                                                     [&model](const IConstNamedAttributes& attributes)
+                                                     {
+                                                         model.MarkReferencedObject(attributes, "param_id");
+                                                         return true;
+                                                     }));
+}
+
 // A shown headless window whose content view holds the skin window, and a
 // parser and factory that build skins into it.
 class SkinFixture : public ::testing::Test
@@ -234,6 +260,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(D::Headless::Select());
+        TestWidgets() = &made;
+        CSkinUIElementsHandler::SetExtraElements(&RegisterTestElements, &RegisterTestPreParseElements);
         window = D::CWindow::Create(D::SRect{0, 0, 600, 400});
         window->OrderFront();
         skinWindow = std::make_unique<CFakeSkinWindow>();
@@ -251,6 +279,8 @@ protected:
         for (D::CWindow* w : D::CWindow::GetAll())
             w->Close();
         Pump();
+        CSkinUIElementsHandler::SetExtraElements(nullptr, nullptr);
+        TestWidgets() = nullptr;
     }
 
     static void Pump() { D::CRunLoop::Get().PumpOnce(0, D::kRunModeDefault); }
@@ -261,33 +291,12 @@ protected:
         ASSERT_TRUE(skinWindow->CreateInNativeView(window->GetContentView()));
     }
 
-    // The factory's pre-parse with the test widget element marking its
-    // "param_id" as the parameter elements do.
-    bool PreParseWithTestWidget(const std::string& path)
-    {
-        parser->ResetElementHandlers();
-        parser->SetRootElementName("SKIN");
-        factory->GetHandler().RegisterPreParseElements();
-        CSkinModelFactory& model = factory->GetHandler().GetModelFactory();
-        parser->RegisterElementHandler("TEST_WIDGET", new CStartFunction(
-                                                          [&model](const IConstNamedAttributes& attributes)
-                                                          {
-                                                              model.MarkReferencedObject(attributes, "param_id");
-                                                              return true;
-                                                          }));
-        return parser->Parse(path.c_str());
-    }
+    bool PreParseWithTestWidget(const std::string& path) { return factory->PreParse(path.c_str()); }
 
-    // Pre-parses, then parses with the test widget element registered, as
-    // the factory's own Parse does.
+    // Both passes, with the test widget element registered.
     bool ParseWithTestWidget(const std::string& path)
     {
-        bool result = PreParseWithTestWidget(path);
-        parser->ResetElementHandlers();
-        parser->SetRootElementName("SKIN");
-        factory->RegisterSkinElements();
-        RegisterTestWidget(*parser, factory->GetHandler(), made);
-        result = parser->Parse(path.c_str()) && result;
+        const bool result = factory->Parse(path.c_str());
         if (!result)
             PrintLog();
         return result;

@@ -51,7 +51,8 @@ TEST_F(BindingFixture, ABindingThatFindsNothingKeepsTheFallbackAndFailsTheParse)
     EXPECT_EQ(made.widgets[2]->param, FindParam("gain"));
     EXPECT_TRUE(made.widgets[2]->GetNativeHost() != nullptr);
     EXPECT_EQ(Messages(0), (std::vector<std::string>{"nothere: Unknown identifier (object does not exist).",
-                                                     "text: Unknown parameter identifier (wrong object type)."}));
+                                                     "text: Unknown parameter identifier (wrong object type).",
+                                                     "Fatal error: skin parsing failed"}));
 }
 
 TEST_F(BindingFixture, DisconnectingTheSkinRebindsEveryWidgetToItsFallbackOnce)

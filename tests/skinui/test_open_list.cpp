@@ -39,7 +39,6 @@ TEST_F(OpenListFixture, NativeHostsOpenAfterTheSkinIsReadInDocumentOrder)
     parser->ResetElementHandlers();
     parser->SetRootElementName("SKIN");
     factory->RegisterSkinElements();
-    RegisterTestWidget(*parser, factory->GetHandler(), made);
     parser->RegisterElementHandler("PARAM", new CStartFunction(
                                                 [this, &viewsWhileReading](const IConstNamedAttributes&)
                                                 {

@@ -139,8 +139,9 @@ void CGUISkinData::DisconnectAll()
 
 void CGUISkinData::CancelPendingOpens(ISkinWidgetOpenList& list)
 {
+    // The open list knows each widget by the address of the whole object.
     for (GUI::IWidget* widget : m_nativeWidgets)
-        list.CancelPending(widget);
+        list.CancelPending(dynamic_cast<const void*>(widget));
 }
 
 void CGUISkinData::Reset()

@@ -28,8 +28,9 @@ class ISkinModel;
 
 // Where the widgets of a skin queue their native creation while the skin is
 // read: the queued commands run, in the order they were queued, once the
-// skin's objects are linked. The key is the object that the command opens
-// (a widget or a tooltip window).
+// skin's objects are linked. The key is the address of the whole object
+// that the command opens (a widget or a tooltip window), as
+// dynamic_cast<const void*> gives it.
 class ISkinWidgetOpenList
 {
 public:

@@ -162,6 +162,17 @@ void CSkinUIElementsHandler::RegisterElements()
     // hand the recorded body to a user-interface item factory.
     RegisterEnd("COLLECTION", &CSkinUIElementsHandler::EndCollectionElement);
     RegisterEnd("FOREACH", &CSkinUIElementsHandler::EndForEachElement);
+    if (s_extraElements != nullptr)
+        s_extraElements(*this, *m_pParser);
+}
+
+CSkinUIElementsHandler::ElementRegistrar CSkinUIElementsHandler::s_extraElements = nullptr;
+CSkinUIElementsHandler::ElementRegistrar CSkinUIElementsHandler::s_extraPreParseElements = nullptr;
+
+void CSkinUIElementsHandler::SetExtraElements(ElementRegistrar parse, ElementRegistrar preParse)
+{
+    s_extraElements = parse;
+    s_extraPreParseElements = preParse;
 }
 
 void CSkinUIElementsHandler::Clear()
@@ -358,10 +369,12 @@ void CSkinUIElementsHandler::AddWidgetOpenCommand(GUI::ICreatableWidget* widget)
         return;
     const CWidgetPair parent = GetCurrentWidgetParent();
     GUI::IWidget* below = m_lastClosed.native;
+    // The key is the whole object, whatever face it is seen through.
+    const void* key = dynamic_cast<const void*>(widget);
     if (parent.light != nullptr)
-        m_pOpenList->AddPending(widget, new TOpenWidgetCommand<GUI::ILightWidget>(widget, parent.light, below));
+        m_pOpenList->AddPending(key, new TOpenWidgetCommand<GUI::ILightWidget>(widget, parent.light, below));
     else if (parent.native != nullptr)
-        m_pOpenList->AddPending(widget, new TOpenWidgetCommand<GUI::IWidget>(widget, parent.native, below));
+        m_pOpenList->AddPending(key, new TOpenWidgetCommand<GUI::IWidget>(widget, parent.native, below));
 }
 
 void CSkinUIElementsHandler::AddWindowOpenCommand(GUI::IChildCreate* window)
@@ -369,10 +382,11 @@ void CSkinUIElementsHandler::AddWindowOpenCommand(GUI::IChildCreate* window)
     if (window == nullptr)
         return;
     const CWidgetPair parent = GetCurrentWidgetParent();
+    const void* key = dynamic_cast<const void*>(window);
     if (parent.light != nullptr)
-        m_pOpenList->AddPending(window, new TOpenWindowCommand<GUI::ILightWidget>(window, parent.light));
+        m_pOpenList->AddPending(key, new TOpenWindowCommand<GUI::ILightWidget>(window, parent.light));
     else if (parent.native != nullptr)
-        m_pOpenList->AddPending(window, new TOpenWindowCommand<GUI::IWidget>(window, parent.native));
+        m_pOpenList->AddPending(key, new TOpenWindowCommand<GUI::IWidget>(window, parent.native));
 }
 
 // ---------------------------------------------------------------------------

@@ -135,6 +135,12 @@ public:
     // --- Registration and passes ---
     void RegisterElements();
     void RegisterPreParseElements();
+    // Elements registered on every handler after its own, for the parse and
+    // for the pre-parse (each may be null): how a test adds an element of
+    // its own, also to the handlers that build collection items. Not for
+    // use while a skin is being built; GUI thread only.
+    using ElementRegistrar = void (*)(CSkinUIElementsHandler& handler, CSkinParser& parser);
+    static void SetExtraElements(ElementRegistrar parse, ElementRegistrar preParse);
     // Deletes every pending open command unrun, empties the stacks and has
     // the model factory drop its deferred commands.
     void Clear();
@@ -334,6 +340,8 @@ private:
     CSkinModelFactory m_modelFactory;
     ISkinWidgetOpenList* m_pOpenList;
     bool m_bAttachOnBuild = true;
+    static ElementRegistrar s_extraElements;
+    static ElementRegistrar s_extraPreParseElements;
     CHandlerState m_state;
 };
 

@@ -100,6 +100,8 @@ void CSkinUIElementsHandler::RegisterPreParseElements()
     mark({"SURFACE_COLORMAP_2DPLOT", "COLOR_SURFACE_3D"}, {""}, {"surface_id"});
     mark({"IMAGE_ACTION_BUTTON", "INVISIBLE_ACTION_BUTTON"}, {""}, {"action_id", "action"});
     m_pParser->RegisterElementHandler("VIEW_3D", new CMarkViewpoint(m_modelFactory));
+    if (s_extraPreParseElements != nullptr)
+        s_extraPreParseElements(*this, *m_pParser);
 }
 
 } // namespace SkinEngine

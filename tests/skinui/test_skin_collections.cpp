@@ -1,0 +1,159 @@
+// Collections in a skin: items built where the collection element was, one
+// after the other, with their objects published in the skin's model; the
+// layout while items change; queued openings of items that go before the
+// skin is built; reports of errors in a body.
+#include "SkinUITestSupport.h"
+
+#include "Zarvo/SkinEngine/Parser/SkinParsingReportSink.h"
+
+#include <filesystem>
+
+using namespace SkinUITest;
+
+namespace
+{
+
+using CollectionFixture = SkinFixture;
+
+// Records every parsing report instead of showing it.
+class CRecordingReports : public ISkinParsingReportSink
+{
+public:
+    CRecordingReports() : m_pPrevious(SetSkinParsingReportSink(this)) {}
+    ~CRecordingReports() override { SetSkinParsingReportSink(m_pPrevious); }
+    void Show(ESkinParsingReportKind, const char* title, const char*, void*) override { titles.emplace_back(title); }
+    std::vector<std::string> titles;
+
+private:
+    ISkinParsingReportSink* m_pPrevious;
+};
+
+Zarvo::DataModel::ICollection* FindCollection(CFakeSkinWindow& window, const char* id)
+{
+    return FindModelObject<Zarvo::DataModel::ICollection>(window.GetModel().GetAllObjects(), id, false);
+}
+
+size_t SubviewCount(CFakeSkinWindow& window)
+{
+    return static_cast<D::CView*>(window.GetNativeHandle())->GetSubviews().size();
+}
+
+TEST_F(CollectionFixture, ItemsFollowEachOtherWhereTheCollectionWasAndPublishTheirObjects)
+{
+    const std::string path = folder.WriteSkin(R"(
+<ROW spacing="0" margin="0">
+  <TEST_WIDGET width="5"/>
+  <COLLECTION id="bands" count="2">
+    <PARAM id="$item_id$.gain" min="-10" max="10"/>
+    <TEST_WIDGET param_id="$item_id$.gain"/>
+  </COLLECTION>
+  <TEST_WIDGET param_id="bands[1].gain" width="7"/>
+</ROW>)",
+                                              R"( margin="0")");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    ModelTypes::Param* gain0 = FindParam("bands[0].gain");
+    ModelTypes::Param* gain1 = FindParam("bands[1].gain");
+    ASSERT_NE(gain0, nullptr);
+    ASSERT_NE(gain1, nullptr);
+    // The outer widgets first (the items are built at the linking step),
+    // then item 0's and item 1's.
+    ASSERT_EQ(made.widgets.size(), 4u);
+    CTestWidget* first = made.widgets[0];
+    CTestWidget* last = made.widgets[1];
+    CTestWidget* item0 = made.widgets[2];
+    CTestWidget* item1 = made.widgets[3];
+    EXPECT_EQ(last->param, gain1);
+    EXPECT_EQ(item0->param, gain0);
+    EXPECT_EQ(item1->param, gain1);
+    // In the row: the first widget, item 0, item 1, the last widget.
+    EXPECT_EQ(item0->GetPosition().x, first->GetPosition().x + 5);
+    EXPECT_EQ(item1->GetPosition().x, item0->GetPosition().x + 20);
+    EXPECT_EQ(last->GetPosition().x, item1->GetPosition().x + 20);
+    EXPECT_TRUE(item1->GetNativeHost() != nullptr && item1->GetNativeHost()->HasNativeHandle());
+}
+
+TEST_F(CollectionFixture, AGrowingCollectionIsLaidOutOnceWhenItsItemsExist)
+{
+    const std::string path = folder.WriteSkin(R"(
+<ROW spacing="0" margin="0" internal_h_align="left">
+  <COLLECTION id="bands" count="2"><TEST_WIDGET/></COLLECTION>
+</ROW>)",
+                                              R"( margin="0")");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    Zarvo::DataModel::ICollection* bands = FindCollection(*skinWindow, "bands");
+    ASSERT_NE(bands, nullptr);
+    ASSERT_EQ(made.widgets.size(), 2u);
+    const int before = made.widgets[0]->placements;
+    bands->SetCount(5);
+    ASSERT_EQ(made.widgets.size(), 5u);
+    EXPECT_EQ(made.widgets[0]->placements - before, 1);
+    for (size_t i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ(made.widgets[i]->GetPosition().x, static_cast<int>(20 * i)) << i;
+        EXPECT_TRUE(made.widgets[i]->GetNativeHost() != nullptr);
+    }
+    EXPECT_EQ(skinWindow->GetSize().width, 100);
+}
+
+TEST_F(CollectionFixture, ItemsGoneBeforeTheSkinIsBuiltLeaveNoQueuedOpening)
+{
+    // The link brings the count from 3 down to 1 at the linking step, after
+    // the items queued their hosts' opening and before the widgets open.
+    const std::string path = folder.WriteSkin(R"(
+<PARAM id="n" min="0" max="10" default="1"/>
+<PARAM_LINK from="n" to="bands.count"/>
+<COLLECTION id="bands" count="3" max_count="10"><TEST_WIDGET/></COLLECTION>)",
+                                              R"( light_mode="false")");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    ASSERT_EQ(FindCollection(*skinWindow, "bands")->GetCount(), 1);
+    EXPECT_EQ(SubviewCount(*skinWindow), 1u);
+}
+
+TEST_F(CollectionFixture, AnErrorInTheBodyIsReportedOncePerItem)
+{
+    CRecordingReports reports;
+    const std::string path = folder.WriteSkin(R"(<COLLECTION id="rows" count="2"><TABLE_ROW/></COLLECTION>)");
+    OpenSkinWindow();
+    EXPECT_TRUE(ParseWithTestWidget(path));
+    EXPECT_EQ(reports.titles, (std::vector<std::string>{"Skin Parsing Error", "Skin Parsing Error"}));
+}
+
+TEST_F(CollectionFixture, ARelativePathInTheBodyResolvesAsAtTheElement)
+{
+    const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(font))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    std::filesystem::create_directory(folder.GetPath() + "/fonts");
+    std::filesystem::copy_file(font, folder.GetPath() + "/fonts/Skin Font.ttf");
+    CRecordingReports reports;
+    const std::string path =
+        folder.WriteSkin(R"(<COLLECTION id="c" count="1"><LOAD_FONT file="fonts/Skin Font.ttf"/></COLLECTION>)");
+    OpenSkinWindow();
+    EXPECT_TRUE(ParseWithTestWidget(path));
+    EXPECT_TRUE(reports.titles.empty());
+}
+
+TEST_F(CollectionFixture, AnItemWithdrawsOnlyItsOwnObjects)
+{
+    const std::string path = folder.WriteSkin(R"(
+<PARAM id="shared" max="5"/>
+<COLLECTION id="c" count="1"><PARAM id="shared" max="7"/><PARAM id="$item_id$.own"/></COLLECTION>
+<COLLECTION id="empty" count="2"></COLLECTION>
+<PARAM_LINK from="shared" to="c[0].own"/>)");
+    OpenSkinWindow();
+    ParseWithTestWidget(path);
+    ModelTypes::Param* shared = FindParam("shared");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetInfo().GetMax(), 5.0f);
+    ASSERT_NE(FindParam("c[0].own"), nullptr);
+    FindCollection(*skinWindow, "c")->SetCount(0);
+    EXPECT_EQ(FindParam("shared"), shared);
+    EXPECT_EQ(FindParam("c[0].own"), nullptr);
+    // A collection without content builds nothing, whatever its count.
+    FindCollection(*skinWindow, "empty")->SetCount(3);
+}
+
+} // namespace
