@@ -34,8 +34,12 @@ private:
     Zarvo::Core::TCommand<CGestureLog> m_ended;
 };
 
+// The capture sources outlive the skin data that follows them.
 struct SkinDataTest : ::testing::Test
 {
+    Zarvo::Core::CCapture knob;
+    Zarvo::Core::CCapture slider;
+    Zarvo::Core::CCapture late;
     ZarvoTest::CManualTimerProvider timers;
     ZarvoTest::CQueueInvoker invoker;
     CMemMessageLog log;
@@ -44,8 +48,6 @@ struct SkinDataTest : ::testing::Test
 
 TEST_F(SkinDataTest, OverlappingGesturesMakeOneSkinGesture)
 {
-    Zarvo::Core::CCapture knob;
-    Zarvo::Core::CCapture slider;
     skin.AddCaptureSource(&knob);
     skin.AddCaptureSource(&slider);
     CGestureLog gestures(skin);
@@ -68,8 +70,6 @@ TEST_F(SkinDataTest, OverlappingGesturesMakeOneSkinGesture)
 
 TEST_F(SkinDataTest, AnEndWithoutAStartIsIgnoredAndAResetMidGestureIsSilent)
 {
-    Zarvo::Core::CCapture knob;
-    Zarvo::Core::CCapture late;
     skin.AddCaptureSource(&knob);
     CGestureLog gestures(skin);
     late.StartCapture();
@@ -87,7 +87,6 @@ TEST_F(SkinDataTest, AnEndWithoutAStartIsIgnoredAndAResetMidGestureIsSilent)
 TEST_F(SkinDataTest, AChildSkinsGesturesCountAsTheSkinsOwn)
 {
     CGUISkinData item(&timers, &invoker, nullptr);
-    Zarvo::Core::CCapture knob;
     item.AddCaptureSource(&knob);
     skin.AddChildSkinUI(&item);
     CGestureLog gestures(skin);
