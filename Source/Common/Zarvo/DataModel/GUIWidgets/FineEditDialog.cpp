@@ -1,6 +1,10 @@
 #include "Zarvo/DataModel/GUIWidgets/FineEditDialog.h"
 
+#include "Zarvo/GUI/GUIUtilities.h"
 #include "Zarvo/GUI/WidgetLayoutCell.h"
+
+#include "Platform/Display/Controls/Look.h"
+#include "Platform/Display/Controls/TextField.h"
 
 namespace Zarvo
 {
@@ -43,6 +47,26 @@ void CFineEditDialogBase::Show(GUI::ILightWidget& widget, const C2DPoint& point)
     SetVisible(true);
 }
 
+CFineEditDialogBase::CPanelFace::CPanelFace() : GUI::CCustomWidget(0), m_colour(GUI::GetSystemColor(1), true)
+{
+}
+
+void CFineEditDialogBase::FitTextBox(GUI::Widgets::CTextEditBoxBase& textBox)
+{
+    // The box keeps its default width unless its text needs more: the whole
+    // number shows, with room for the caret.
+    auto* view = static_cast<Platform::Display::CView*>(textBox.GetNativeHandle());
+    if (view == nullptr)
+        return;
+    namespace Controls = Platform::Display::Controls;
+    const char* text = Controls::GetTextFieldString(view);
+    const C2DSize size = textBox.GetSize();
+    const int inner = Controls::GetTextFieldTextRect(view).width;
+    const int needed = Controls::MeasureLabel(Controls::GetControlFont(), text) + (size.width - inner) + 2;
+    if (needed > size.width)
+        textBox.SetSize(C2DSize(needed, size.height));
+}
+
 bool CFineEditDialogBase::CreateNative(void* parentWindow)
 {
     return CreatePanel(parentWindow);
@@ -76,20 +100,16 @@ bool CFineEditDialogBase::OnPanelCreate(const GUI::IWindowCreateEvent& event)
     SetTitle(GetOwnerName());
 
     GUI::IWidget* content = GetContentWidget();
-    if (content == nullptr)
+    if (content == nullptr || !m_face.Create(content))
         return false;
-    GUI::CWidgetLayoutCell row(*content, 0, 0, 2, Layout::kLayoutRow);
+    // The panel's client area follows the face, which the row sizes.
+    SetContentWidget(&m_face, false);
+    GUI::CWidgetLayoutCell row(m_face, 0, 0, 2, Layout::kLayoutRow);
     row.SetAutoWidth(true);
     row.SetAutoHeight(true);
-    if (!BuildContent(*content, row))
+    if (!BuildContent(m_face, row))
         return false;
     row.Layout(C2DPoint(0, 0));
-
-    // The panel's client area is the row.
-    const C2DSize wanted = row.GetSize();
-    const C2DSize frame = GetSize();
-    const C2DRectangle client = GetClientRect();
-    SetSize(C2DSize(frame.width + wanted.width - client.width, frame.height + wanted.height - client.height));
 
     if (m_pTextBox != nullptr)
         m_pTextBox->SetFocus(true);
@@ -203,10 +223,13 @@ bool CGUISysParamFineEditDialog::BuildContent(GUI::IWidget& content, Layout::IGr
         return false;
     m_textBox.GetControl().GetValueToText().SetTextTemplate("{value}");
     ApplyNumberFormat();
+    FitTextBox(m_textBox);
     m_textBox.SelectAll();
 
     m_unitLabel.GetTextViewer().GetValueToText().SetTextTemplate("{unit}");
     m_unitLabel.GetTextDrawer().SetAutoSize(true, true);
+    // Drawn straight over the panel's face, which shows around the text.
+    m_labelHost.SetOffscreenType(GUI::IWidgetBase::kOffscreenCard);
     if (!m_labelHost.Create(&content))
         return false;
 
@@ -255,6 +278,7 @@ bool CGUISysStringFineEditDialog::BuildContent(GUI::IWidget& content, Layout::IG
 {
     if (!m_textBox.Create(&content))
         return false;
+    FitTextBox(m_textBox);
     m_textBox.SelectAll();
     row.AddCell(MakeCell(m_textBox), Layout::CLayoutOptions(), 1);
     return true;

@@ -7,8 +7,10 @@
 #include "Zarvo/DataModel/GUIWidgets/NativeParamWidgets.h"
 #include "Zarvo/DataModel/GUIWidgets/NativeStringEditBox.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamTextWidget.h"
+#include "Zarvo/GUI/CustomWidget.h"
 #include "Zarvo/GUI/LightWidgetAdapter.h"
 #include "Zarvo/GUI/Native/NativeWindow.h"
+#include "Zarvo/Graphics/PlainDrawers.h"
 #include "Zarvo/Layout/GroupLayoutCell.h"
 
 // The small panels in which the user types the exact value of one object.
@@ -58,10 +60,24 @@ protected:
     // row, the text box first; false when something could not be made.
     virtual bool BuildContent(GUI::IWidget& content, Layout::IGroupLayoutCell& row) = 0;
 
+    // Widens the box, when its text needs it, so that the text shows whole.
+    static void FitTextBox(GUI::Widgets::CTextEditBoxBase& textBox);
     // The cell of a widget, at its own size.
     static Layout::ILayoutCell* MakeCell(GUI::IWidget& widget);
 
 private:
+    // The panel's content: a face in the platform's text background colour
+    // under the row, whose size the panel's client area takes.
+    class CPanelFace : public GUI::CCustomWidget
+    {
+    public:
+        CPanelFace();
+        Graphics::I2DGraphics* GetGraphics() override { return &m_colour; }
+
+    private:
+        Graphics::CColorDrawer m_colour;
+    };
+
     // Forwards the panel's creation and destruction to the dialog.
     class CEventsTarget : public GUI::CWidgetEventsTarget
     {
@@ -92,6 +108,7 @@ private:
     void Close();
 
     CEventsTarget m_eventsTarget;
+    CPanelFace m_face;
     GUI::Widgets::CTextEditBoxBase* m_pTextBox = nullptr;
     Core::TCommand<CFineEditDialogBase> m_closeOnBlurCommand;
     Core::TCommand<CFineEditDialogBase> m_closeCommand;
