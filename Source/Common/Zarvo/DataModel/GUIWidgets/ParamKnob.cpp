@@ -183,32 +183,12 @@ float CParamKnobKeyboardControl::GetStep() const
 
 bool CParamKnobKeyboardControl::IsKnobKey(const GUI::IKeyEvent& event)
 {
-    switch (event.GetKeyCode())
-    {
-    case GUI::kKeyCharacter:
-        switch (event.GetCharacter())
-        {
-        case '+':
-        case '-':
-        case 'D':
-        case 'd':
-        case 'E':
-        case 'e':
-            return true;
-        default:
-            return false;
-        }
-    case GUI::kKeyShift:
-    case GUI::kKeyUp:
-    case GUI::kKeyDown:
-    case GUI::kKeyLeft:
-    case GUI::kKeyRight:
-    case GUI::kKeyPageUp:
-    case GUI::kKeyPageDown:
+    if (IsStepKey(event) || event.GetKeyCode() == GUI::kKeyShift)
         return true;
-    default:
+    if (event.GetKeyCode() != GUI::kKeyCharacter)
         return false;
-    }
+    const int character = event.GetCharacter();
+    return character == 'D' || character == 'd' || character == 'E' || character == 'e';
 }
 
 bool CParamKnobKeyboardControl::IsStepKey(const GUI::IKeyEvent& event)
