@@ -189,8 +189,17 @@ void CTextEditBoxBase::OnTextDidBeginEditing()
 
 void CTextEditBoxBase::OnTextDidChange()
 {
-    if (m_changeOnType)
-        WriteFieldText();
+    if (!m_changeOnType)
+        return;
+    // What the user is typing stays in the field: a value that answers the
+    // write with a text of its own (a number reformatted) shows it when the
+    // edit ends.
+    const std::weak_ptr<int> alive = GetLifeToken();
+    const bool updating = m_updating;
+    m_updating = true;
+    WriteFieldText();
+    if (!alive.expired())
+        m_updating = updating;
 }
 
 void CTextEditBoxBase::OnTextDidEndEditing()

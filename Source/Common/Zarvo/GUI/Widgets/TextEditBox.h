@@ -25,7 +25,9 @@ namespace Widgets
 // focus), the text is written at every change (change-on-type, the default)
 // or only when editing ends (Return, Tab, loss of focus), and the gesture
 // stops when editing ends (also when the field or the box goes during an
-// edit). Releasing Return raises the return event.
+// edit). A value that answers a write made while the user types with a text
+// of its own (a number reformatted) leaves the typed text in the field until
+// the edit ends. Releasing Return raises the return event.
 //
 // The box exists before its field: colours, border, font and the
 // change-on-type choice set first are applied when the field is made.

@@ -1,0 +1,135 @@
+#pragma once
+
+// The editing widgets on the headless display layer: film strips whose
+// frames are flat colours naming their state and frame, a host-side
+// parameter behind a timer proxy (so that gestures show as the host sees
+// them), and a window whose light-widget adapter hosts a root with the
+// widget under test, driven by injected input.
+
+#include "../gui/GUITestSupport.h"
+#include "../gui/HeadlessWidget.h"
+
+#include "FakeHostParam.h"
+#include "ManualTimerProvider.h"
+
+#include "Zarvo/DataModel/Objects/CaptureParamTimerProxy.h"
+#include "Zarvo/DataModel/Objects/ParamInfo.h"
+#include "Zarvo/GUI/LightWidgetAdapter.h"
+#include "Zarvo/GUI/Native/WidgetAdapter.h"
+#include "Zarvo/Graphics/Image.h"
+
+#include "Platform/Graphics/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZarvoTest
+{
+
+using Kinds = std::vector<std::string>;
+
+// The colour of frame `frame` of the strip of state `state`, opaque.
+inline std::uint32_t FrameColour(int state, int frame)
+{
+    return 0xFF000000u | (static_cast<std::uint32_t>(state * 40 + 20) << 16) |
+           (static_cast<std::uint32_t>(frame * 30 + 10) << 8) | 0x80u;
+}
+
+// A strip of `frames` frames of width x height, stacked top to bottom
+// (vertical) or side by side, each filled with FrameColour(state, frame).
+inline Gr::CSharedImage* MakeStrip(int state, int frames, int width, int height, bool vertical = true)
+{
+    const int columns = vertical ? 1 : frames;
+    const int rows = vertical ? frames : 1;
+    const int stripWidth = columns * width;
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(stripWidth) * rows * height);
+    for (int y = 0; y < rows * height; ++y)
+        for (int x = 0; x < stripWidth; ++x)
+            words[static_cast<std::size_t>(y) * stripWidth + x] =
+                FrameColour(state, vertical ? y / height : x / width);
+    return new Gr::CSharedImage(Platform::Graphics::CreateImage(words.data(), stripWidth, rows * height, 4 * stripWidth));
+}
+
+// A host parameter "Gain", real, 0 to 100 dB, default 50, at 0, seen
+// through a timer proxy as the editor sees it.
+struct SHostParam
+{
+    CManualTimerProvider timers;
+    CFakeHostParam host{Zarvo::DataModel::Objects::CParamInfo(2, "Gain", "dB", "", nullptr, 0.0f, 100.0f, 50.0f),
+                        0.0f};
+    Zarvo::DataModel::Objects::CCaptureParamTimerProxy proxy{&host, &timers};
+
+    int Count(const std::string& kind) const { return host.CountCalls(kind); }
+};
+
+// A shown, key window of 300 x 300 at (100, 100) whose content view holds a
+// light-widget adapter at (0, 0) over a white root of the window's size that
+// takes no pointer itself: positions in the root are window positions.
+class LightTreeFixture : public HeadlessFixture
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessFixture::SetUp();
+        window = D::CWindow::Create(D::SRect{100, 100, 300, 300});
+        window->OrderFront();
+        window->MakeKeyWindow();
+        root = new CProbeWidget(Gr::CColor{255, 255, 255}, C2DSize(300, 300));
+        root->Probe().hits = false;
+        adapter = std::make_unique<G::CLightWidgetAdapter>(root, true);
+        ASSERT_TRUE(adapter->Create(G::GetWidgetOfView(window->GetContentView())));
+        Pump();
+    }
+
+    void TearDown() override
+    {
+        adapter.reset();
+        HeadlessFixture::TearDown();
+    }
+
+    static void Pump() { D::CRunLoop::Get().PumpOnce(0, D::kRunModeDefault); }
+
+    void Mouse(int type, int x, int y, std::uint32_t flags = 0, int clicks = 1)
+    {
+        D::Headless::InjectMouse(window, type, D::SPoint{x, y}, flags, clicks);
+        Pump();
+    }
+    void Press(int x, int y, std::uint32_t flags = 0) { Mouse(D::kEventLeftMouseDown, x, y, flags); }
+    void Drag(int x, int y, std::uint32_t flags = 0) { Mouse(D::kEventLeftMouseDragged, x, y, flags); }
+    void Release(int x, int y, std::uint32_t flags = 0) { Mouse(D::kEventLeftMouseUp, x, y, flags); }
+    void Wheel(int x, int y, double delta, std::uint32_t flags = 0)
+    {
+        D::Headless::InjectWheel(window, D::SPoint{x, y}, delta, 0.0, flags);
+        Pump();
+    }
+    void KeyDown(char16_t key, std::uint32_t flags = 0)
+    {
+        D::Headless::InjectKey(window, D::kEventKeyDown, std::u16string(1, key), std::u16string(1, key), flags);
+        Pump();
+    }
+    void KeyUp(char16_t key, std::uint32_t flags = 0)
+    {
+        D::Headless::InjectKey(window, D::kEventKeyUp, std::u16string(1, key), std::u16string(1, key), flags);
+        Pump();
+    }
+    void Key(char16_t key, std::uint32_t flags = 0)
+    {
+        KeyDown(key, flags);
+        KeyUp(key, flags);
+    }
+    // The modifier keys go down or up as the flags say.
+    void Modifiers(std::uint32_t flags)
+    {
+        D::Headless::InjectFlagsChanged(window, flags);
+        Pump();
+    }
+    std::uint32_t Pixel(int x, int y) { return D::Headless::GetPixel(window, x, y); }
+
+    D::CWindow* window = nullptr;
+    CProbeWidget* root = nullptr;
+    std::unique_ptr<G::CLightWidgetAdapter> adapter;
+};
+
+} // namespace ZarvoTest
