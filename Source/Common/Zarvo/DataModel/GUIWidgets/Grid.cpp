@@ -1,0 +1,380 @@
+#include "Zarvo/DataModel/GUIWidgets/Grid.h"
+
+#include "Zarvo/DataModel/GUIWidgets/CurvePixels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zarvo
+{
+namespace DataModel
+{
+namespace GUIWidgets
+{
+
+using Core::C2DPoint;
+using Graphics::CColor;
+using Graphics::IDrawSurface;
+
+// The lines of one axis in one drawing: main lines `step` apart in
+// positions, anchored on `origin` (the default value's position), a
+// position p lying `p x scale` pixels from the axis's start.
+struct CGridGraphics::SAxis
+{
+    bool lines = false;
+    double origin = 0.0;
+    double step = 0.0;
+    double scale = 0.0;
+    int subdivisions = 0;
+
+    // Reads an axis of `length` pixels. Its main and subdivision lines are
+    // drawn only with more than one visible position on more than one
+    // pixel; false when its default value has no finite position (nothing
+    // to anchor the lines on).
+    bool Read(const Controls::IParamViewerConfig& config, int length, int subdivCount)
+    {
+        origin = config.GetDefaultPosition(false);
+        if (!std::isfinite(origin))
+            return false;
+        const float visible = config.GetVisiblePositionsCount();
+        double count = visible < 0.0f ? length : visible;
+        count = std::min(count, static_cast<double>(kMaxPlotCount));
+        scale = length - 1;
+        lines = count > 1.0 && length > 1;
+        if (!lines)
+            return true;
+        step = 1.0 / (count - 1.0);
+        // More subdivisions than pixels in an interval would only draw the
+        // same pixels again.
+        const double interval = std::ceil(step * scale);
+        subdivisions = subdivCount <= 0 ? 0 : static_cast<int>(std::min(static_cast<double>(subdivCount), interval));
+        return true;
+    }
+
+    int Pixel(double position) const
+    {
+        int pixel = 0;
+        RoundToPixel(position * scale, pixel);
+        return pixel;
+    }
+    // How far subdivision k (1 .. subdivisions) lies from a main line.
+    int SubdivOffset(int k) const
+    {
+        int offset = 0;
+        RoundToPixel(k * step / (subdivisions + 1) * scale, offset);
+        return offset;
+    }
+    // The first index of a walk from the origin by `direction` (+1 or -1)
+    // worth taking: the walk starts next to the window (0 .. 1) rather than
+    // at an origin far outside it, whose lines would all be cut. 0 when the
+    // window is out of reach.
+    int FirstIndex(int direction) const
+    {
+        const double outside = direction > 0 ? -origin : origin - 1.0;
+        if (outside <= 0.0)
+            return 1;
+        const double first = std::ceil(outside / step) - 1.0;
+        if (first > kMaxFirstIndex)
+            return 0;
+        return static_cast<int>(std::max(1.0, first));
+    }
+
+    static constexpr double kMaxFirstIndex = 1 << 30;
+};
+
+// The surface and its pen, set only when it changes.
+class CGridGraphics::CPens
+{
+public:
+    explicit CPens(IDrawSurface& surface) : m_surface(surface) {}
+
+    IDrawSurface& Use(const CColor& color, int style)
+    {
+        if (!m_bSet || color != m_color || style != m_nStyle)
+        {
+            SetPen(m_surface, color, style);
+            m_color = color;
+            m_nStyle = style;
+            m_bSet = true;
+        }
+        return m_surface;
+    }
+
+private:
+    IDrawSurface& m_surface;
+    bool m_bSet = false;
+    CColor m_color{0, 0, 0};
+    int m_nStyle = 0;
+};
+
+namespace
+{
+
+void VerticalLine(IDrawSurface& surface, int x, int height)
+{
+    surface.DrawLine(C2DPoint(x, 0), C2DPoint(x, height));
+}
+
+void HorizontalLine(IDrawSurface& surface, int y, int width)
+{
+    surface.DrawLine(C2DPoint(0, y), C2DPoint(width, y));
+}
+
+} // namespace
+
+CGridGraphics::CGridGraphics(Controls::IParamViewerConfig& xConfig, Controls::IParamViewerConfig& yConfig)
+    : m_pXConfig(&xConfig), m_pYConfig(&yConfig), m_offsetRangeCommand(&CGridGraphics::OnOffsetRangeChanged, this),
+      m_redrawCommand(&CGridGraphics::OnConfigChanged, this)
+{
+    for (Controls::IParamViewerConfig* config : {m_pXConfig, m_pYConfig})
+    {
+        config->GetConfigChangedEvent().AddListener(static_cast<Core::ICommand*>(&m_redrawCommand));
+        config->GetZoomChangedEvent().AddListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
+    }
+    GetSizeChangedProvider().AddListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
+}
+
+CGridGraphics::~CGridGraphics()
+{
+    for (Controls::IParamViewerConfig* config : {m_pXConfig, m_pYConfig})
+    {
+        config->GetConfigChangedEvent().RemoveListener(static_cast<Core::ICommand*>(&m_redrawCommand));
+        config->GetZoomChangedEvent().RemoveListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
+    }
+    GetSizeChangedProvider().RemoveListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
+}
+
+void CGridGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion*) const
+{
+    const Core::C2DSize size = GetSize();
+    if (size.width < 1 || size.height < 1)
+        return;
+    surface.SaveState();
+    surface.SetTextMode(true);
+    CPens pens(surface);
+
+    SAxis x;
+    const bool xAnchored = m_bXLines && x.Read(*m_pXConfig, size.width, m_nXSubdivCount);
+    if (xAnchored && x.lines)
+        DrawVerticalLines(pens, x, size.width, size.height);
+
+    SAxis y;
+    if (m_bYLines && y.Read(*m_pYConfig, size.height, m_nYSubdivCount))
+    {
+        // The origin line is drawn even when the axis has too few positions
+        // for main lines.
+        HorizontalLine(pens.Use(m_originColor, m_nOriginPenStyle), (size.height - 1) - y.Pixel(y.origin),
+                       size.width);
+        if (y.lines)
+            DrawHorizontalLines(pens, y, size.width, size.height);
+    }
+
+    // The vertical origin line goes over everything else.
+    if (xAnchored)
+        VerticalLine(pens.Use(m_originColor, m_nOriginPenStyle), x.Pixel(x.origin), size.height);
+    surface.RestoreState();
+}
+
+void CGridGraphics::DrawVerticalLines(CPens& pens, const SAxis& axis, int width, int height) const
+{
+    // Rightwards from the origin; the subdivisions of each interval are
+    // drawn with the main line that closes it, then those of the interval
+    // that the right edge cuts.
+    if (const int first = axis.FirstIndex(1))
+    {
+        int x = 0;
+        for (int k = first;; ++k)
+        {
+            x = axis.Pixel(axis.origin + k * axis.step);
+            if (x >= width)
+                break;
+            for (int j = 1; j <= axis.subdivisions; ++j)
+                VerticalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), x - axis.SubdivOffset(j), height);
+            VerticalLine(pens.Use(m_color, m_nPenStyle), x, height);
+        }
+        for (int j = 1; j <= axis.subdivisions; ++j)
+        {
+            const int line = x - axis.SubdivOffset(j);
+            if (line < width)
+                VerticalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), line, height);
+        }
+    }
+    // Leftwards, then the interval that the left edge cuts.
+    if (const int first = axis.FirstIndex(-1))
+    {
+        int x = 0;
+        for (int k = first;; ++k)
+        {
+            x = axis.Pixel(axis.origin - k * axis.step);
+            if (x < 0)
+                break;
+            for (int j = 1; j <= axis.subdivisions; ++j)
+                VerticalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), x + axis.SubdivOffset(j), height);
+            VerticalLine(pens.Use(m_color, m_nPenStyle), x, height);
+        }
+        for (int j = 1; j <= axis.subdivisions; ++j)
+        {
+            const int line = x + axis.SubdivOffset(j);
+            if (line >= 0)
+                VerticalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), line, height);
+        }
+    }
+}
+
+void CGridGraphics::DrawHorizontalLines(CPens& pens, const SAxis& axis, int width, int height) const
+{
+    // Rows grow downwards: increasing values go up.
+    const int last = height - 1;
+    if (const int first = axis.FirstIndex(1))
+    {
+        int y = 0;
+        for (int k = first;; ++k)
+        {
+            y = last - axis.Pixel(axis.origin + k * axis.step);
+            if (y < 0)
+                break;
+            for (int j = 1; j <= axis.subdivisions; ++j)
+                HorizontalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), y + axis.SubdivOffset(j), width);
+            HorizontalLine(pens.Use(m_color, m_nPenStyle), y, width);
+        }
+        for (int j = 1; j <= axis.subdivisions; ++j)
+        {
+            const int line = y + axis.SubdivOffset(j);
+            if (line >= 0)
+                HorizontalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), line, width);
+        }
+    }
+    if (const int first = axis.FirstIndex(-1))
+    {
+        int y = 0;
+        for (int k = first;; ++k)
+        {
+            y = last - axis.Pixel(axis.origin - k * axis.step);
+            if (y >= height)
+                break;
+            for (int j = 1; j <= axis.subdivisions; ++j)
+                HorizontalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), y - axis.SubdivOffset(j), width);
+            HorizontalLine(pens.Use(m_color, m_nPenStyle), y, width);
+        }
+        for (int j = 1; j <= axis.subdivisions; ++j)
+        {
+            const int line = y - axis.SubdivOffset(j);
+            if (line < height)
+                HorizontalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), line, width);
+        }
+    }
+}
+
+bool CGridGraphics::HitTest(const C2DPoint&) const
+{
+    return true;
+}
+
+bool CGridGraphics::IsTransparent() const
+{
+    return true;
+}
+
+void CGridGraphics::SetColor(const CColor& color)
+{
+    if (StoreChanged(m_color, color))
+        RequestRedraw();
+}
+
+void CGridGraphics::SetPenStyle(int style)
+{
+    if (StoreChanged(m_nPenStyle, style))
+        RequestRedraw();
+}
+
+void CGridGraphics::SetOriginColor(const CColor& color)
+{
+    if (StoreChanged(m_originColor, color))
+        RequestRedraw();
+}
+
+void CGridGraphics::SetOriginPenStyle(int style)
+{
+    if (StoreChanged(m_nOriginPenStyle, style))
+        RequestRedraw();
+}
+
+void CGridGraphics::SetSubdivColor(const CColor& color)
+{
+    if (StoreChanged(m_subdivColor, color))
+        RequestRedraw();
+}
+
+void CGridGraphics::SetSubdivPenStyle(int style)
+{
+    if (StoreChanged(m_nSubdivPenStyle, style))
+        RequestRedraw();
+}
+
+void CGridGraphics::SetXSubdivCount(int count)
+{
+    if (StoreChanged(m_nXSubdivCount, count))
+        RequestRedraw();
+}
+
+void CGridGraphics::SetYSubdivCount(int count)
+{
+    if (StoreChanged(m_nYSubdivCount, count))
+        RequestRedraw();
+}
+
+void CGridGraphics::EnableXLines(bool enable)
+{
+    if (StoreChanged(m_bXLines, enable))
+        RequestRedraw();
+}
+
+void CGridGraphics::EnableYLines(bool enable)
+{
+    if (StoreChanged(m_bYLines, enable))
+        RequestRedraw();
+}
+
+float CGridGraphics::GetXOffsetRange() const
+{
+    return (m_pXConfig->GetZoom() - 1.0f) * static_cast<float>(GetSize().width);
+}
+
+float CGridGraphics::GetYOffsetRange() const
+{
+    return (m_pYConfig->GetZoom() - 1.0f) * static_cast<float>(GetSize().height);
+}
+
+void CGridGraphics::OnConfigChanged()
+{
+    RequestRedraw();
+}
+
+void CGridGraphics::OnOffsetRangeChanged()
+{
+    m_offsetRangeEvent.Notify();
+}
+
+// ---------------------------------------------------------------------------
+// CGUIGrid
+
+CGUIGrid::CGUIGrid(const Objects::IConstParamInfo& xInfo, const Objects::IConstParamInfo& yInfo)
+    : m_xConfig(xInfo), m_yConfig(yInfo), m_grid(m_xConfig, m_yConfig)
+{
+    ConnectGraphics();
+    SetHitTestEnabled(false);
+}
+
+CGUIGrid::~CGUIGrid()
+{
+    DisconnectGraphics();
+}
+
+CGridGraphics& CGUIGrid::GetGraphics()
+{
+    return m_grid;
+}
+
+} // namespace GUIWidgets
+} // namespace DataModel
+} // namespace Zarvo
