@@ -21,6 +21,7 @@ using Graphics::IDrawSurface;
 // position p lying `p x scale` pixels from the axis's start.
 struct CGridGraphics::SAxis
 {
+    bool positions = false;
     bool lines = false;
     double origin = 0.0;
     double step = 0.0;
@@ -28,9 +29,9 @@ struct CGridGraphics::SAxis
     int subdivisions = 0;
 
     // Reads an axis of `length` pixels. Its main and subdivision lines are
-    // drawn only with more than one visible position on more than one
-    // pixel; false when its default value has no finite position (nothing
-    // to anchor the lines on).
+    // drawn only with more than one visible position on more than one pixel
+    // (on one pixel they would all fall on the origin); false when its
+    // default value has no finite position (nothing to anchor the lines on).
     bool Read(const Controls::IParamViewerConfig& config, int length, int subdivCount)
     {
         origin = config.GetDefaultPosition(false);
@@ -40,7 +41,8 @@ struct CGridGraphics::SAxis
         double count = visible < 0.0f ? length : visible;
         count = std::min(count, static_cast<double>(kMaxPlotCount));
         scale = length - 1;
-        lines = count > 1.0 && length > 1;
+        positions = count > 1.0;
+        lines = positions && length > 1;
         if (!lines)
             return true;
         step = 1.0 / (count - 1.0);
@@ -159,17 +161,16 @@ void CGridGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion*
         DrawVerticalLines(pens, x, size.width, size.height);
 
     SAxis y;
-    if (m_bYLines && y.Read(*m_pYConfig, size.height, m_nYSubdivCount))
+    if (m_bYLines && y.Read(*m_pYConfig, size.height, m_nYSubdivCount) && y.positions)
     {
-        // The origin line is drawn even when the axis has too few positions
-        // for main lines.
         HorizontalLine(pens.Use(m_originColor, m_nOriginPenStyle), (size.height - 1) - y.Pixel(y.origin),
                        size.width);
         if (y.lines)
             DrawHorizontalLines(pens, y, size.width, size.height);
     }
 
-    // The vertical origin line goes over everything else.
+    // The vertical origin line goes over everything else, even when the x
+    // axis has too few positions for main lines.
     if (xAnchored)
         VerticalLine(pens.Use(m_originColor, m_nOriginPenStyle), x.Pixel(x.origin), size.height);
     surface.RestoreState();
