@@ -13,6 +13,8 @@
 #include "Zarvo/Graphics/Graphics2D.h"
 #include "Zarvo/Math/Function.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <limits>
 #include <string>
@@ -167,24 +169,17 @@ private:
         }
         return false;
     }
-    void Log(const char* op, std::vector<C2DPoint> points = {})
+    void Log(const char* op, std::vector<C2DPoint> points = {}, std::vector<C2DFloatPoint> floatPoints = {})
     {
         SSurfaceCall call;
         call.op = op;
         call.color = m_pen;
         call.style = m_nStyle;
         call.points = std::move(points);
+        call.floatPoints = std::move(floatPoints);
         calls.push_back(std::move(call));
     }
-    void LogF(const char* op, std::vector<C2DFloatPoint> points)
-    {
-        SSurfaceCall call;
-        call.op = op;
-        call.color = m_pen;
-        call.style = m_nStyle;
-        call.floatPoints = std::move(points);
-        calls.push_back(std::move(call));
-    }
+    void LogF(const char* op, std::vector<C2DFloatPoint> points) { Log(op, {}, std::move(points)); }
 
     CColor m_pen{0, 0, 0};
     int m_nStyle = 0;
@@ -279,5 +274,23 @@ private:
     Zarvo::Core::IEventProvider& m_event;
     Zarvo::Core::TCommand<CEventCounter> m_listener;
 };
+
+// Makes each change twice: the first must ask for one redraw of the whole
+// graphics, the second (the same value again) for none.
+inline void ExpectRedrawOnlyOnChange(Gr::I2DGraphics& graphics, const std::vector<std::function<void()>>& changes)
+{
+    CRedrawCounter redraws(graphics);
+    const C2DSize size = graphics.GetSize();
+    for (size_t i = 0; i < changes.size(); ++i)
+    {
+        SCOPED_TRACE(::testing::Message() << "change " << i);
+        const int before = redraws.count;
+        changes[i]();
+        EXPECT_EQ(redraws.count, before + 1);
+        EXPECT_EQ(redraws.last, C2DRectangle(0, 0, size.width, size.height));
+        changes[i]();
+        EXPECT_EQ(redraws.count, before + 1);
+    }
+}
 
 } // namespace ZarvoTest

@@ -8,7 +8,7 @@
 #include "../gui/GUITestSupport.h"
 
 #include "Zarvo/DataModel/GUIWidgets/CurveGraph.h"
-#include "Zarvo/DataModel/GUIWidgets/CurvePixels.h"
+#include "Zarvo/DataModel/GUIWidgets/CurvePlotBase.h"
 
 #include <gtest/gtest.h>
 
@@ -451,21 +451,11 @@ TEST(CurveGraph, SettersRedrawOnlyOnAChange)
 {
     SGraph graph(Axis(0, 1), Axis(0, 1), Identity, C2DSize(30, 20));
     CCurveGraphics& graphics = graph.Graphics();
-    CRedrawCounter redraws(graphics);
-    const std::vector<std::function<void()>> changes = {
+    ExpectRedrawOnlyOnChange(graphics, {
         [&] { graphics.SetColor(CColor{1, 2, 3}); },  [&] { graphics.SetPenStyle(2); },
         [&] { graphics.SetBarGraph(true); },          [&] { graphics.SetSampleRate(0.5f); },
         [&] { graphics.SetAntiAlias(true); },         [&] { graphics.SetSampleRate(kNotANumber); },
-    };
-    for (const auto& change : changes)
-    {
-        const int before = redraws.count;
-        change();
-        EXPECT_EQ(redraws.count, before + 1);
-        EXPECT_EQ(redraws.last, C2DRectangle(0, 0, 30, 20));
-        change();
-        EXPECT_EQ(redraws.count, before + 1);
-    }
+    });
     EXPECT_EQ(graphics.GetColor(), (CColor{1, 2, 3}));
     EXPECT_EQ(graphics.GetPenStyle(), 2);
     EXPECT_TRUE(graphics.IsBarGraph());

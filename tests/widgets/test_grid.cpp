@@ -4,7 +4,7 @@
 
 #include "CurveTestSupport.h"
 
-#include "Zarvo/DataModel/GUIWidgets/CurvePixels.h"
+#include "Zarvo/DataModel/GUIWidgets/CurvePlotBase.h"
 #include "Zarvo/DataModel/GUIWidgets/Grid.h"
 
 #include <gtest/gtest.h>
@@ -334,23 +334,13 @@ TEST(Grid, SettersRedrawOnlyOnAChange)
 {
     SGrid grid(Axis(0, 10), Axis(0, 10), C2DSize(30, 20));
     CGridGraphics& g = grid.Grid();
-    CRedrawCounter redraws(g);
-    const std::vector<std::function<void()>> changes = {
+    ExpectRedrawOnlyOnChange(g, {
         [&] { g.SetColor(CColor{9, 9, 9}); },        [&] { g.SetPenStyle(4); },
         [&] { g.SetOriginColor(CColor{8, 8, 8}); },  [&] { g.SetOriginPenStyle(4); },
         [&] { g.SetSubdivColor(CColor{7, 7, 7}); },  [&] { g.SetSubdivPenStyle(4); },
         [&] { g.SetXSubdivCount(2); },               [&] { g.SetYSubdivCount(2); },
         [&] { g.EnableXLines(false); },              [&] { g.EnableYLines(false); },
-    };
-    for (const auto& change : changes)
-    {
-        const int before = redraws.count;
-        change();
-        EXPECT_EQ(redraws.count, before + 1);
-        EXPECT_EQ(redraws.last, C2DRectangle(0, 0, 30, 20));
-        change();
-        EXPECT_EQ(redraws.count, before + 1);
-    }
+    });
     EXPECT_TRUE(g.HitTest(C2DPoint(5, 5)));
     EXPECT_TRUE(g.IsTransparent());
     EXPECT_FALSE(grid.widget.IsHitTestEnabled());

@@ -4,7 +4,7 @@
 
 #include "CurveTestSupport.h"
 
-#include "Zarvo/DataModel/GUIWidgets/CurvePixels.h"
+#include "Zarvo/DataModel/GUIWidgets/CurvePlotBase.h"
 #include "Zarvo/DataModel/GUIWidgets/XYCurves.h"
 
 #include <gtest/gtest.h>
@@ -167,32 +167,23 @@ TEST(XYCurves, SettersRedrawOnlyOnAChange)
 {
     SXYView view(Identity, Identity, C2DSize(30, 20));
     CXYCurvesGraphics& graphics = view.Graphics();
-    CRedrawCounter redraws(graphics);
-    const std::vector<std::function<void()>> changes = {
+    ExpectRedrawOnlyOnChange(graphics, {
         [&] { graphics.SetColor(CColor{1, 2, 3}); },
         [&] { graphics.SetPenStyle(4); },
         [&] { graphics.SetGraphStyle(CXYCurvesGraphics::kCurve); },
         [&] { graphics.SetAntiAlias(true); },
         [&] { graphics.SetPointsCount(7); },
-    };
-    for (const auto& change : changes)
-    {
-        const int before = redraws.count;
-        change();
-        EXPECT_EQ(redraws.count, before + 1);
-        change();
-        EXPECT_EQ(redraws.count, before + 1);
-    }
+    });
     EXPECT_EQ(graphics.GetGraphStyle(), CXYCurvesGraphics::kCurve);
     EXPECT_TRUE(graphics.GetAntiAlias());
     EXPECT_TRUE(graphics.HitTest(C2DPoint(3, 3)));
     EXPECT_FALSE(view.widget.IsHitTestEnabled());
 
     // Either curve's change redraws.
-    const int before = redraws.count;
+    CRedrawCounter redraws(graphics);
     view.x.Set([](float t) { return t * 0.5f; });
     view.y.Set([](float t) { return t * 0.5f; });
-    EXPECT_EQ(redraws.count, before + 2);
+    EXPECT_EQ(redraws.count, 2);
 }
 
 TEST(XYCurves, ZoomingTheXCurvesValuesRaisesTheXOffsetRangeToTheWidth)

@@ -1,7 +1,5 @@
 #include "Zarvo/DataModel/GUIWidgets/CurveGraph.h"
 
-#include "Zarvo/DataModel/GUIWidgets/CurvePixels.h"
-
 #include <cmath>
 #include <vector>
 
@@ -111,21 +109,13 @@ void DrawRuns(IDrawSurface& surface, const Controls::ICurveViewer& viewer, int c
 
 } // namespace
 
-CCurveGraphics::CCurveGraphics(Controls::ICurveViewer& viewer)
-    : m_pViewer(&viewer), m_redrawCommand(&CCurveGraphics::OnViewerChanged, this),
-      m_offsetRangeCommand(&CCurveGraphics::OnOffsetRangeChanged, this)
+CCurveGraphics::CCurveGraphics(Controls::ICurveViewer& viewer) : m_pViewer(&viewer)
 {
-    m_pViewer->GetChangedEvent().AddListener(static_cast<Core::ICommand*>(&m_redrawCommand));
-    m_pViewer->GetZoomChangedEvent().AddListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
-    GetSizeChangedProvider().AddListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
+    RedrawOn(m_pViewer->GetChangedEvent());
+    AnnounceOffsetRangeOn(m_pViewer->GetZoomChangedEvent());
 }
 
-CCurveGraphics::~CCurveGraphics()
-{
-    m_pViewer->GetChangedEvent().RemoveListener(static_cast<Core::ICommand*>(&m_redrawCommand));
-    m_pViewer->GetZoomChangedEvent().RemoveListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
-    GetSizeChangedProvider().RemoveListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
-}
+CCurveGraphics::~CCurveGraphics() = default;
 
 bool CCurveGraphics::GetSampling(SSampling& sampling) const
 {
@@ -174,8 +164,7 @@ void CCurveGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion
     SSampling sampling;
     if (!GetSampling(sampling))
         return;
-    surface.SetTextMode(true);
-    SetPen(surface, m_color, m_nPenStyle);
+    UsePen(surface);
     if (m_bBarGraph)
     {
         if (m_bAntiAlias)
@@ -346,61 +335,31 @@ bool CCurveGraphics::HitTest(const C2DPoint& point) const
     return point.y < curveRow + 1;
 }
 
-bool CCurveGraphics::IsTransparent() const
-{
-    return true;
-}
-
-void CCurveGraphics::SetColor(const Graphics::CColor& color)
-{
-    if (StoreChanged(m_color, color))
-        RequestRedraw();
-}
-
-void CCurveGraphics::SetPenStyle(int style)
-{
-    if (StoreChanged(m_nPenStyle, style))
-        RequestRedraw();
-}
-
 void CCurveGraphics::SetBarGraph(bool barGraph)
 {
-    if (StoreChanged(m_bBarGraph, barGraph))
-        RequestRedraw();
+    Change(m_bBarGraph, barGraph);
 }
 
 void CCurveGraphics::SetSampleRate(float rate)
 {
-    if (rate == m_fSampleRate || (std::isnan(rate) && std::isnan(m_fSampleRate)))
-        return;
-    m_fSampleRate = rate;
-    RequestRedraw();
+    // NaN is not equal to itself: a second NaN is no change either.
+    if (!(std::isnan(rate) && std::isnan(m_fSampleRate)))
+        Change(m_fSampleRate, rate);
 }
 
 void CCurveGraphics::SetAntiAlias(bool antiAlias)
 {
-    if (StoreChanged(m_bAntiAlias, antiAlias))
-        RequestRedraw();
+    Change(m_bAntiAlias, antiAlias);
 }
 
 float CCurveGraphics::GetXOffsetRange() const
 {
-    return (m_pViewer->GetXViewerConfig().GetZoom() - 1.0f) * static_cast<float>(GetSize().width);
+    return OffsetRange(m_pViewer->GetXViewerConfig(), GetSize().width);
 }
 
 float CCurveGraphics::GetYOffsetRange() const
 {
-    return (m_pViewer->GetYViewerConfig().GetZoom() - 1.0f) * static_cast<float>(GetSize().height);
-}
-
-void CCurveGraphics::OnViewerChanged()
-{
-    RequestRedraw();
-}
-
-void CCurveGraphics::OnOffsetRangeChanged()
-{
-    m_offsetRangeEvent.Notify();
+    return OffsetRange(m_pViewer->GetYViewerConfig(), GetSize().height);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "Zarvo/Core/Command.h"
-#include "Zarvo/Core/EventProvider.h"
 #include "Zarvo/DataModel/Controls/CurveViewer.h"
+#include "Zarvo/DataModel/GUIWidgets/CurvePlotBase.h"
 #include "Zarvo/GUI/LightWidget.h"
-#include "Zarvo/Graphics/DrawSurface.h"
-#include "Zarvo/Graphics/GraphicsBase.h"
 
 namespace Zarvo
 {
@@ -30,7 +27,7 @@ namespace GUIWidgets
 //
 // Bars run from the row (or column) of the y axis's default value to the
 // curve. The viewer must outlive the graphics.
-class CCurveGraphics : public Graphics::C2DGraphicsBase
+class CCurveGraphics : public CPlotGraphicsBase
 {
 public:
     explicit CCurveGraphics(Controls::ICurveViewer& viewer);
@@ -43,15 +40,8 @@ public:
     // whatever the orientation; false where the curve is not finite and on
     // a graphics one pixel long or less in its sampling direction.
     bool HitTest(const Core::C2DPoint& point) const override;
-    bool IsTransparent() const override;
 
     // Each setter stores a different value and asks for a full redraw.
-    void SetColor(const Graphics::CColor& color);
-    const Graphics::CColor& GetColor() const { return m_color; }
-    // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot; handed to the
-    // surface as it is.
-    void SetPenStyle(int style);
-    int GetPenStyle() const { return m_nPenStyle; }
     void SetBarGraph(bool barGraph);
     bool IsBarGraph() const { return m_bBarGraph; }
     // Samples per pixel on a continuous x axis; 0, negative or not finite
@@ -65,8 +55,7 @@ public:
     // (zoom - 1) x width for x, (zoom - 1) x height for y.
     float GetXOffsetRange() const;
     float GetYOffsetRange() const;
-    // Raised when either zoom or the size changed.
-    Core::IEventProvider& GetOffsetRangeEvent() { return m_offsetRangeEvent; }
+    // GetOffsetRangeEvent is raised when either zoom or the size changed.
 
 private:
     struct SSampling;
@@ -76,18 +65,11 @@ private:
     void DrawLineF(Graphics::IDrawSurface& surface, const SSampling& sampling) const;
     void DrawBars(Graphics::IDrawSurface& surface, const SSampling& sampling) const;
     void DrawBarsF(Graphics::IDrawSurface& surface, const SSampling& sampling) const;
-    void OnViewerChanged();
-    void OnOffsetRangeChanged();
 
     Controls::ICurveViewer* m_pViewer;
-    Graphics::CColor m_color{0, 0, 0};
-    int m_nPenStyle = 0;
     bool m_bBarGraph = false;
-    Core::CEventProvider m_offsetRangeEvent;
     float m_fSampleRate = 1.0f;
     bool m_bAntiAlias = false;
-    Core::TCommand<CCurveGraphics> m_redrawCommand;
-    Core::TCommand<CCurveGraphics> m_offsetRangeCommand;
 };
 
 // The curve graph widget: a curve viewer over a curve and the graphics that

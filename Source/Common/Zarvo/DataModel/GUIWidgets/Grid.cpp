@@ -1,7 +1,5 @@
 #include "Zarvo/DataModel/GUIWidgets/Grid.h"
 
-#include "Zarvo/DataModel/GUIWidgets/CurvePixels.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -125,26 +123,16 @@ void HorizontalLine(IDrawSurface& surface, int y, int width)
 } // namespace
 
 CGridGraphics::CGridGraphics(Controls::IParamViewerConfig& xConfig, Controls::IParamViewerConfig& yConfig)
-    : m_pXConfig(&xConfig), m_pYConfig(&yConfig), m_offsetRangeCommand(&CGridGraphics::OnOffsetRangeChanged, this),
-      m_redrawCommand(&CGridGraphics::OnConfigChanged, this)
+    : m_pXConfig(&xConfig), m_pYConfig(&yConfig)
 {
     for (Controls::IParamViewerConfig* config : {m_pXConfig, m_pYConfig})
     {
-        config->GetConfigChangedEvent().AddListener(static_cast<Core::ICommand*>(&m_redrawCommand));
-        config->GetZoomChangedEvent().AddListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
+        RedrawOn(config->GetConfigChangedEvent());
+        AnnounceOffsetRangeOn(config->GetZoomChangedEvent());
     }
-    GetSizeChangedProvider().AddListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
 }
 
-CGridGraphics::~CGridGraphics()
-{
-    for (Controls::IParamViewerConfig* config : {m_pXConfig, m_pYConfig})
-    {
-        config->GetConfigChangedEvent().RemoveListener(static_cast<Core::ICommand*>(&m_redrawCommand));
-        config->GetZoomChangedEvent().RemoveListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
-    }
-    GetSizeChangedProvider().RemoveListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
-}
+CGridGraphics::~CGridGraphics() = default;
 
 void CGridGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion*) const
 {
@@ -158,7 +146,10 @@ void CGridGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion*
     SAxis x;
     const bool xAnchored = m_bXLines && x.Read(*m_pXConfig, size.width, m_nXSubdivCount);
     if (xAnchored && x.lines)
-        DrawVerticalLines(pens, x, size.width, size.height);
+    {
+        DrawLinesOutwards(pens, x, true, 1, size);
+        DrawLinesOutwards(pens, x, true, -1, size);
+    }
 
     SAxis y;
     if (m_bYLines && y.Read(*m_pYConfig, size.height, m_nYSubdivCount) && y.positions)
@@ -166,7 +157,10 @@ void CGridGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion*
         HorizontalLine(pens.Use(m_originColor, m_nOriginPenStyle), (size.height - 1) - y.Pixel(y.origin),
                        size.width);
         if (y.lines)
-            DrawHorizontalLines(pens, y, size.width, size.height);
+        {
+            DrawLinesOutwards(pens, y, false, 1, size);
+            DrawLinesOutwards(pens, y, false, -1, size);
+        }
     }
 
     // The vertical origin line goes over everything else, even when the x
@@ -176,93 +170,41 @@ void CGridGraphics::Draw(IDrawSurface& surface, const Graphics::ISimple2DRegion*
     surface.RestoreState();
 }
 
-void CGridGraphics::DrawVerticalLines(CPens& pens, const SAxis& axis, int width, int height) const
+void CGridGraphics::DrawLinesOutwards(CPens& pens, const SAxis& axis, bool vertical, int direction,
+                                      const Core::C2DSize& size) const
 {
-    // Rightwards from the origin; the subdivisions of each interval are
-    // drawn with the main line that closes it, then those of the interval
-    // that the right edge cuts.
-    if (const int first = axis.FirstIndex(1))
-    {
-        int x = 0;
-        for (int k = first;; ++k)
-        {
-            x = axis.Pixel(axis.origin + k * axis.step);
-            if (x >= width)
-                break;
-            for (int j = 1; j <= axis.subdivisions; ++j)
-                VerticalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), x - axis.SubdivOffset(j), height);
-            VerticalLine(pens.Use(m_color, m_nPenStyle), x, height);
-        }
-        for (int j = 1; j <= axis.subdivisions; ++j)
-        {
-            const int line = x - axis.SubdivOffset(j);
-            if (line < width)
-                VerticalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), line, height);
-        }
-    }
-    // Leftwards, then the interval that the left edge cuts.
-    if (const int first = axis.FirstIndex(-1))
-    {
-        int x = 0;
-        for (int k = first;; ++k)
-        {
-            x = axis.Pixel(axis.origin - k * axis.step);
-            if (x < 0)
-                break;
-            for (int j = 1; j <= axis.subdivisions; ++j)
-                VerticalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), x + axis.SubdivOffset(j), height);
-            VerticalLine(pens.Use(m_color, m_nPenStyle), x, height);
-        }
-        for (int j = 1; j <= axis.subdivisions; ++j)
-        {
-            const int line = x + axis.SubdivOffset(j);
-            if (line >= 0)
-                VerticalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), line, height);
-        }
-    }
-}
+    const int first = axis.FirstIndex(direction);
+    if (first == 0)
+        return;
+    const int length = vertical ? size.width : size.height;
+    // Vertical lines lie at x = pixel, horizontal ones at y = (H - 1) -
+    // pixel (rows grow downwards); `outwards` is the sign of the lines'
+    // coordinate change on this walk.
+    const int outwards = vertical ? direction : -direction;
+    const auto at = [&](int pixel) { return vertical ? pixel : (length - 1) - pixel; };
+    const auto draw = [&](IDrawSurface& surface, int coordinate) {
+        if (vertical)
+            VerticalLine(surface, coordinate, size.height);
+        else
+            HorizontalLine(surface, coordinate, size.width);
+    };
 
-void CGridGraphics::DrawHorizontalLines(CPens& pens, const SAxis& axis, int width, int height) const
-{
-    // Rows grow downwards: increasing values go up.
-    const int last = height - 1;
-    if (const int first = axis.FirstIndex(1))
+    int line = 0;
+    for (int k = first;; ++k)
     {
-        int y = 0;
-        for (int k = first;; ++k)
-        {
-            y = last - axis.Pixel(axis.origin + k * axis.step);
-            if (y < 0)
-                break;
-            for (int j = 1; j <= axis.subdivisions; ++j)
-                HorizontalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), y + axis.SubdivOffset(j), width);
-            HorizontalLine(pens.Use(m_color, m_nPenStyle), y, width);
-        }
+        line = at(axis.Pixel(axis.origin + direction * k * axis.step));
+        if (outwards > 0 ? line >= length : line < 0)
+            break;
         for (int j = 1; j <= axis.subdivisions; ++j)
-        {
-            const int line = y + axis.SubdivOffset(j);
-            if (line >= 0)
-                HorizontalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), line, width);
-        }
+            draw(pens.Use(m_subdivColor, m_nSubdivPenStyle), line - outwards * axis.SubdivOffset(j));
+        draw(pens.Use(GetColor(), GetPenStyle()), line);
     }
-    if (const int first = axis.FirstIndex(-1))
+    // The interval that the edge cuts, closed by the first main line beyond.
+    for (int j = 1; j <= axis.subdivisions; ++j)
     {
-        int y = 0;
-        for (int k = first;; ++k)
-        {
-            y = last - axis.Pixel(axis.origin - k * axis.step);
-            if (y >= height)
-                break;
-            for (int j = 1; j <= axis.subdivisions; ++j)
-                HorizontalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), y - axis.SubdivOffset(j), width);
-            HorizontalLine(pens.Use(m_color, m_nPenStyle), y, width);
-        }
-        for (int j = 1; j <= axis.subdivisions; ++j)
-        {
-            const int line = y - axis.SubdivOffset(j);
-            if (line < height)
-                HorizontalLine(pens.Use(m_subdivColor, m_nSubdivPenStyle), line, width);
-        }
+        const int subdivision = line - outwards * axis.SubdivOffset(j);
+        if (subdivision >= 0 && subdivision < length)
+            draw(pens.Use(m_subdivColor, m_nSubdivPenStyle), subdivision);
     }
 }
 
@@ -271,89 +213,54 @@ bool CGridGraphics::HitTest(const C2DPoint&) const
     return true;
 }
 
-bool CGridGraphics::IsTransparent() const
-{
-    return true;
-}
-
-void CGridGraphics::SetColor(const CColor& color)
-{
-    if (StoreChanged(m_color, color))
-        RequestRedraw();
-}
-
-void CGridGraphics::SetPenStyle(int style)
-{
-    if (StoreChanged(m_nPenStyle, style))
-        RequestRedraw();
-}
-
 void CGridGraphics::SetOriginColor(const CColor& color)
 {
-    if (StoreChanged(m_originColor, color))
-        RequestRedraw();
+    Change(m_originColor, color);
 }
 
 void CGridGraphics::SetOriginPenStyle(int style)
 {
-    if (StoreChanged(m_nOriginPenStyle, style))
-        RequestRedraw();
+    Change(m_nOriginPenStyle, style);
 }
 
 void CGridGraphics::SetSubdivColor(const CColor& color)
 {
-    if (StoreChanged(m_subdivColor, color))
-        RequestRedraw();
+    Change(m_subdivColor, color);
 }
 
 void CGridGraphics::SetSubdivPenStyle(int style)
 {
-    if (StoreChanged(m_nSubdivPenStyle, style))
-        RequestRedraw();
+    Change(m_nSubdivPenStyle, style);
 }
 
 void CGridGraphics::SetXSubdivCount(int count)
 {
-    if (StoreChanged(m_nXSubdivCount, count))
-        RequestRedraw();
+    Change(m_nXSubdivCount, count);
 }
 
 void CGridGraphics::SetYSubdivCount(int count)
 {
-    if (StoreChanged(m_nYSubdivCount, count))
-        RequestRedraw();
+    Change(m_nYSubdivCount, count);
 }
 
 void CGridGraphics::EnableXLines(bool enable)
 {
-    if (StoreChanged(m_bXLines, enable))
-        RequestRedraw();
+    Change(m_bXLines, enable);
 }
 
 void CGridGraphics::EnableYLines(bool enable)
 {
-    if (StoreChanged(m_bYLines, enable))
-        RequestRedraw();
+    Change(m_bYLines, enable);
 }
 
 float CGridGraphics::GetXOffsetRange() const
 {
-    return (m_pXConfig->GetZoom() - 1.0f) * static_cast<float>(GetSize().width);
+    return OffsetRange(*m_pXConfig, GetSize().width);
 }
 
 float CGridGraphics::GetYOffsetRange() const
 {
-    return (m_pYConfig->GetZoom() - 1.0f) * static_cast<float>(GetSize().height);
-}
-
-void CGridGraphics::OnConfigChanged()
-{
-    RequestRedraw();
-}
-
-void CGridGraphics::OnOffsetRangeChanged()
-{
-    m_offsetRangeEvent.Notify();
+    return OffsetRange(*m_pYConfig, GetSize().height);
 }
 
 // ---------------------------------------------------------------------------

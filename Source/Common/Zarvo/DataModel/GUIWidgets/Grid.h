@@ -1,11 +1,8 @@
 #pragma once
 
-#include "Zarvo/Core/Command.h"
-#include "Zarvo/Core/EventProvider.h"
 #include "Zarvo/DataModel/Controls/ParamViewerConfig.h"
+#include "Zarvo/DataModel/GUIWidgets/CurvePlotBase.h"
 #include "Zarvo/GUI/LightWidget.h"
-#include "Zarvo/Graphics/DrawSurface.h"
-#include "Zarvo/Graphics/GraphicsBase.h"
 
 namespace Zarvo
 {
@@ -27,7 +24,7 @@ namespace GUIWidgets
 // that no count makes a drawing loop without bound. An axis whose default
 // value has no finite position draws no lines. The configurations are not
 // owned and must outlive the grid.
-class CGridGraphics : public Graphics::C2DGraphicsBase
+class CGridGraphics : public CPlotGraphicsBase
 {
 public:
     CGridGraphics(Controls::IParamViewerConfig& xConfig, Controls::IParamViewerConfig& yConfig);
@@ -36,11 +33,9 @@ public:
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* clip) const override;
     // True everywhere.
     bool HitTest(const Core::C2DPoint& point) const override;
-    bool IsTransparent() const override;
 
-    // Each setter stores a different value and asks for a full redraw.
-    void SetColor(const Graphics::CColor& color);
-    void SetPenStyle(int style);
+    // Each setter stores a different value and asks for a full redraw. The
+    // base's colour and pen style are those of the main lines.
     void SetOriginColor(const Graphics::CColor& color);
     void SetOriginPenStyle(int style);
     void SetSubdivColor(const Graphics::CColor& color);
@@ -56,33 +51,29 @@ public:
     // (zoom - 1) x width for x, (zoom - 1) x height for y.
     float GetXOffsetRange() const;
     float GetYOffsetRange() const;
-    // Raised when either zoom or the size changed.
-    Core::IEventProvider& GetOffsetRangeEvent() { return m_offsetRangeEvent; }
+    // GetOffsetRangeEvent is raised when either zoom or the size changed.
 
 private:
     struct SAxis;
     class CPens;
 
-    void DrawVerticalLines(CPens& pens, const SAxis& axis, int width, int height) const;
-    void DrawHorizontalLines(CPens& pens, const SAxis& axis, int width, int height) const;
-    void OnConfigChanged();
-    void OnOffsetRangeChanged();
+    // The main and subdivision lines of one axis (vertical lines for x) on
+    // one side of its origin, outwards (direction 1 towards higher values,
+    // -1 towards lower ones) to the edge; the subdivisions of each interval
+    // are drawn with the main line that closes it.
+    void DrawLinesOutwards(CPens& pens, const SAxis& axis, bool vertical, int direction,
+                           const Core::C2DSize& size) const;
 
     Controls::IParamViewerConfig* m_pXConfig;
     Controls::IParamViewerConfig* m_pYConfig;
     bool m_bXLines = true;
     bool m_bYLines = true;
-    Graphics::CColor m_color{0, 0, 0};
-    int m_nPenStyle = 0;
     Graphics::CColor m_originColor{0, 0, 0};
     int m_nOriginPenStyle = 0;
     Graphics::CColor m_subdivColor{0, 0, 0};
     int m_nSubdivPenStyle = 0;
-    Core::CEventProvider m_offsetRangeEvent;
     int m_nXSubdivCount = 0;
     int m_nYSubdivCount = 0;
-    Core::TCommand<CGridGraphics> m_offsetRangeCommand;
-    Core::TCommand<CGridGraphics> m_redrawCommand;
 };
 
 // The grid widget over two parameter descriptions, one per axis: it owns

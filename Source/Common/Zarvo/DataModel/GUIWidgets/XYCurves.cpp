@@ -1,7 +1,5 @@
 #include "Zarvo/DataModel/GUIWidgets/XYCurves.h"
 
-#include "Zarvo/DataModel/GUIWidgets/CurvePixels.h"
-
 #include <cmath>
 #include <vector>
 
@@ -16,26 +14,16 @@ using Core::C2DPoint;
 using Graphics::C2DFloatPoint;
 
 CXYCurvesGraphics::CXYCurvesGraphics(Controls::ICurveViewer& xCurve, Controls::ICurveViewer& yCurve)
-    : m_pXCurve(&xCurve), m_pYCurve(&yCurve), m_offsetRangeCommand(&CXYCurvesGraphics::OnOffsetRangeChanged, this),
-      m_redrawCommand(&CXYCurvesGraphics::OnViewerChanged, this)
+    : m_pXCurve(&xCurve), m_pYCurve(&yCurve)
 {
     for (Controls::ICurveViewer* viewer : {m_pXCurve, m_pYCurve})
     {
-        viewer->GetZoomChangedEvent().AddListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
-        viewer->GetChangedEvent().AddListener(static_cast<Core::ICommand*>(&m_redrawCommand));
+        AnnounceOffsetRangeOn(viewer->GetZoomChangedEvent());
+        RedrawOn(viewer->GetChangedEvent());
     }
-    GetSizeChangedProvider().AddListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
 }
 
-CXYCurvesGraphics::~CXYCurvesGraphics()
-{
-    for (Controls::ICurveViewer* viewer : {m_pXCurve, m_pYCurve})
-    {
-        viewer->GetZoomChangedEvent().RemoveListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
-        viewer->GetChangedEvent().RemoveListener(static_cast<Core::ICommand*>(&m_redrawCommand));
-    }
-    GetSizeChangedProvider().RemoveListener(static_cast<Core::ICommand*>(&m_offsetRangeCommand));
-}
+CXYCurvesGraphics::~CXYCurvesGraphics() = default;
 
 void CXYCurvesGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion*) const
 {
@@ -44,8 +32,7 @@ void CXYCurvesGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
         return;
     const Core::C2DSize size = GetSize();
     surface.SaveState();
-    surface.SetTextMode(true);
-    SetPen(surface, m_color, m_nPenStyle);
+    UsePen(surface);
 
     const float lastX = static_cast<float>(size.width - 1);
     const float lastY = static_cast<float>(size.height - 1);
@@ -99,59 +86,29 @@ bool CXYCurvesGraphics::HitTest(const C2DPoint&) const
     return true;
 }
 
-bool CXYCurvesGraphics::IsTransparent() const
-{
-    return true;
-}
-
-void CXYCurvesGraphics::SetColor(const Graphics::CColor& color)
-{
-    if (StoreChanged(m_color, color))
-        RequestRedraw();
-}
-
-void CXYCurvesGraphics::SetPenStyle(int style)
-{
-    if (StoreChanged(m_nPenStyle, style))
-        RequestRedraw();
-}
-
 void CXYCurvesGraphics::SetGraphStyle(EGraphStyle style)
 {
-    if (StoreChanged(m_eGraphStyle, style))
-        RequestRedraw();
+    Change(m_eGraphStyle, style);
 }
 
 void CXYCurvesGraphics::SetAntiAlias(bool antiAlias)
 {
-    if (StoreChanged(m_bAntiAlias, antiAlias))
-        RequestRedraw();
+    Change(m_bAntiAlias, antiAlias);
 }
 
 void CXYCurvesGraphics::SetPointsCount(int count)
 {
-    if (StoreChanged(m_nPointsCount, count))
-        RequestRedraw();
+    Change(m_nPointsCount, count);
 }
 
 float CXYCurvesGraphics::GetXOffsetRange() const
 {
-    return (m_pXCurve->GetYViewerConfig().GetZoom() - 1.0f) * static_cast<float>(GetSize().width);
+    return OffsetRange(m_pXCurve->GetYViewerConfig(), GetSize().width);
 }
 
 float CXYCurvesGraphics::GetYOffsetRange() const
 {
-    return (m_pYCurve->GetYViewerConfig().GetZoom() - 1.0f) * static_cast<float>(GetSize().height);
-}
-
-void CXYCurvesGraphics::OnViewerChanged()
-{
-    RequestRedraw();
-}
-
-void CXYCurvesGraphics::OnOffsetRangeChanged()
-{
-    m_offsetRangeEvent.Notify();
+    return OffsetRange(m_pYCurve->GetYViewerConfig(), GetSize().height);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "Zarvo/Core/Command.h"
-#include "Zarvo/Core/EventProvider.h"
 #include "Zarvo/DataModel/Controls/CurveViewer.h"
+#include "Zarvo/DataModel/GUIWidgets/CurvePlotBase.h"
 #include "Zarvo/GUI/LightWidget.h"
-#include "Zarvo/Graphics/DrawSurface.h"
-#include "Zarvo/Graphics/GraphicsBase.h"
 
 namespace Zarvo
 {
@@ -23,7 +20,7 @@ namespace GUIWidgets
 //
 // At most kMaxPlotCount points are taken per drawing; a point where either
 // curve is not finite is left out. The viewers must outlive the graphics.
-class CXYCurvesGraphics : public Graphics::C2DGraphicsBase
+class CXYCurvesGraphics : public CPlotGraphicsBase
 {
 public:
     enum EGraphStyle
@@ -39,15 +36,8 @@ public:
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* clip) const override;
     // True everywhere.
     bool HitTest(const Core::C2DPoint& point) const override;
-    bool IsTransparent() const override;
 
     // Each setter stores a different value and asks for a full redraw.
-    void SetColor(const Graphics::CColor& color);
-    const Graphics::CColor& GetColor() const { return m_color; }
-    // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot; handed to the
-    // surface as it is.
-    void SetPenStyle(int style);
-    int GetPenStyle() const { return m_nPenStyle; }
     void SetGraphStyle(EGraphStyle style);
     EGraphStyle GetGraphStyle() const { return m_eGraphStyle; }
     void SetAntiAlias(bool antiAlias);
@@ -61,23 +51,15 @@ public:
     // height.
     float GetXOffsetRange() const;
     float GetYOffsetRange() const;
-    // Raised when a zoom of either viewer or the size changed.
-    Core::IEventProvider& GetOffsetRangeEvent() { return m_offsetRangeEvent; }
+    // GetOffsetRangeEvent is raised when a zoom of either viewer or the size
+    // changed.
 
 private:
-    void OnViewerChanged();
-    void OnOffsetRangeChanged();
-
     Controls::ICurveViewer* m_pXCurve;
     Controls::ICurveViewer* m_pYCurve;
-    Graphics::CColor m_color{0, 0, 0};
-    int m_nPenStyle = 0;
     EGraphStyle m_eGraphStyle = kDots;
-    Core::CEventProvider m_offsetRangeEvent;
     bool m_bAntiAlias = false;
     int m_nPointsCount = 1024;
-    Core::TCommand<CXYCurvesGraphics> m_offsetRangeCommand;
-    Core::TCommand<CXYCurvesGraphics> m_redrawCommand;
 };
 
 // The XY curves widget: two curve viewers (x and y) and the graphics that
