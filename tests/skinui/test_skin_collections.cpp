@@ -2,7 +2,7 @@
 // after the other, with their objects published in the skin's model; the
 // layout while items change; queued openings of items that go before the
 // skin is built; reports of errors in a body.
-#include "SkinUITestSupport.h"
+#include "SkinWindowTestSupport.h"
 
 #include "Zarvo/SkinEngine/Parser/SkinParsingReportSink.h"
 
@@ -14,19 +14,6 @@ namespace
 {
 
 using CollectionFixture = SkinFixture;
-
-// Records every parsing report instead of showing it.
-class CRecordingReports : public ISkinParsingReportSink
-{
-public:
-    CRecordingReports() : m_pPrevious(SetSkinParsingReportSink(this)) {}
-    ~CRecordingReports() override { SetSkinParsingReportSink(m_pPrevious); }
-    void Show(ESkinParsingReportKind, const char* title, const char*, void*) override { titles.emplace_back(title); }
-    std::vector<std::string> titles;
-
-private:
-    ISkinParsingReportSink* m_pPrevious;
-};
 
 Zarvo::DataModel::ICollection* FindCollection(CFakeSkinWindow& window, const char* id)
 {

@@ -158,6 +158,7 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterEnd("TABLE", &CSkinUIElementsHandler::EndTable);
     RegisterStart("TABLE_ROW", &CSkinUIElementsHandler::OnTableRowStart);
     RegisterEnd("TABLE_ROW", &CSkinUIElementsHandler::EndTableRow);
+    RegisterParamElements();
     // The model builder's COLLECTION and FOREACH starts stay; their ends
     // hand the recorded body to a user-interface item factory.
     RegisterEnd("COLLECTION", &CSkinUIElementsHandler::EndCollectionElement);

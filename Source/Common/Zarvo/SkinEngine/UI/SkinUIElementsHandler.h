@@ -24,7 +24,10 @@ namespace DataModel
 {
 namespace Controls
 {
+class CParamControl;
 class CParamViewerConfig;
+class IParamViewer;
+class IParamViewerConfig;
 } // namespace Controls
 } // namespace DataModel
 namespace Graphics
@@ -240,6 +243,29 @@ public:
                                                    const Core::C2DSize& size, bool autoWidth, bool autoHeight,
                                                    bool useSize);
 
+    // --- Mapping readers (prefix: null for none, else before each name) ---
+    // Positions, response curve, reverse, zoom, offset, zoom positions and
+    // scale of a view's mapping, and the published "positions_count",
+    // "zoom" and "offset".
+    bool ReadParamMapping(DataModel::Controls::IParamViewerConfig& config, const IConstNamedAttributes& attributes,
+                          const char* prefix);
+    // The mapping, "fine_ratio", the published "value", and the control's
+    // gestures followed by the skin data.
+    bool ReadParamControlAttributes(DataModel::Controls::CParamControl& control,
+                                    const IConstNamedAttributes& attributes, const char* prefix);
+    bool PublishControlValue(DataModel::Controls::CParamControl& control, const IConstNamedAttributes& attributes,
+                             const char* prefix);
+    // The mapping and the published read-only "value" of a meter.
+    bool ReadViewerAttributes(DataModel::Controls::IParamViewer& viewer, const IConstNamedAttributes& attributes);
+
+    // --- State images: one slot of a graphics' catalog from the image
+    // named by the parts (an alpha entry of 255 when a mask file was used,
+    // else a normal entry, both with the mouse mask). False when no image
+    // was found; the slot then keeps what it had.
+    template <class Graphics>
+    bool SetStateImage(Graphics& graphics, const IConstNamedAttributes& attributes, const CFileNameParts& parts,
+                       int index);
+
     // --- Deferred opening ---
     // Queues the native creation of the widget in the current parent (its
     // light widget, else its native widget), placed above the last closed
@@ -280,6 +306,11 @@ public:
     bool PublishParam(const char* name, ModelTypes::ParamWrapper& wrapper, int parts);
     bool PublishConstParam(const char* name, ModelTypes::ConstParamWrapper& wrapper, int parts);
 
+    // --- Parameter widget elements ---
+    bool OnImageParamKnob(const IConstNamedAttributes& attributes);
+    // The skin model's fallback parameter, on which widgets are built.
+    ModelTypes::Param& GetFallbackParam();
+
     // --- Access ---
     CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
     ISkinUI& GetSkinData() { return *m_pSkinData; }
@@ -304,6 +335,7 @@ private:
     template <class Target, class Object>
     void Connect(Target& target, void (Target::*member)(Object&), const char* id,
                  Object& fallback);
+    void RegisterParamElements();
     bool EndCollectionElement();
     bool EndForEachElement();
     bool EndCollection(bool forEach);

@@ -25,9 +25,14 @@ ZARVO_UI_WRAPPER_INSTANCE(Layout::IGroupLayoutCell, Core::Align::EVAlign)
 ZARVO_UI_WRAPPER_INSTANCE(Layout::ILayoutCell, bool)
 ZARVO_UI_WRAPPER_INSTANCE(Layout::CGroupLayoutCell, Layout::ELayoutType)
 ZARVO_UI_WRAPPER_INSTANCE(Layout::CGroupLayoutCell, int)
+ZARVO_UI_WRAPPER_INSTANCE(Controls::CParamControl, float)
+ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, int)
+ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, float)
 #undef ZARVO_UI_WRAPPER_INSTANCE
 template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo, bool,
                                          Core::CEventProvider>;
+template class TConstCaptureValueWrapper<Controls::IParamViewer, Objects::IConstParamInfo, Objects::CParamInfo,
+                                         float, Core::CEventProvider>;
 } // namespace DataModel
 
 namespace SkinEngine

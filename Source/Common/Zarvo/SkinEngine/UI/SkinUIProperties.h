@@ -2,6 +2,7 @@
 
 #include "Zarvo/Core/Align.h"
 #include "Zarvo/Core/CharString.h"
+#include "Zarvo/DataModel/Controls/ParamViewer.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Wrappers/CaptureValueWrapper.h"
 #include "Zarvo/GUI/GUIObject.h"
@@ -45,6 +46,12 @@ using CInternalVAlignWrapper = TUIValueWrapper<Layout::IGroupLayoutCell, Core::A
 using CDisplayWrapper = TUIValueWrapper<Layout::ILayoutCell, bool>;
 using CLayoutTypeWrapper = TUIValueWrapper<Layout::CGroupLayoutCell, Layout::ELayoutType>;
 using CSpacingWrapper = TUIValueWrapper<Layout::CGroupLayoutCell, int>;
+// Parameter views: a control's position (with its gesture), a meter's
+// position, and a mapping's positions count, zoom and offset.
+using CControlValueWrapper = TUIValueWrapper<DataModel::Controls::CParamControl, float>;
+using CViewerValueWrapper = TConstUIValueWrapper<DataModel::Controls::IParamViewer, float>;
+using CPositionsCountWrapper = TUIValueWrapper<DataModel::Controls::IParamViewerConfig, int>;
+using CViewFloatWrapper = TUIValueWrapper<DataModel::Controls::IParamViewerConfig, float>;
 
 // The description of a published property. A null name names the
 // description after the published identifier. `texts` makes an enumeration
@@ -124,9 +131,14 @@ ZARVO_UI_WRAPPER_EXTERN(Layout::IGroupLayoutCell, Core::Align::EVAlign)
 ZARVO_UI_WRAPPER_EXTERN(Layout::ILayoutCell, bool)
 ZARVO_UI_WRAPPER_EXTERN(Layout::CGroupLayoutCell, Layout::ELayoutType)
 ZARVO_UI_WRAPPER_EXTERN(Layout::CGroupLayoutCell, int)
+ZARVO_UI_WRAPPER_EXTERN(Controls::CParamControl, float)
+ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, int)
+ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, float)
 #undef ZARVO_UI_WRAPPER_EXTERN
 extern template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo,
                                                 bool, Core::CEventProvider>;
+extern template class TConstCaptureValueWrapper<Controls::IParamViewer, Objects::IConstParamInfo,
+                                                Objects::CParamInfo, float, Core::CEventProvider>;
 } // namespace DataModel
 } // namespace Zarvo
 

@@ -11,6 +11,7 @@
 #include "Zarvo/Graphics/TextDrawer.h"
 #include "Zarvo/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Zarvo/SkinEngine/UI/SkinUIProperties.h"
+#include "Zarvo/SkinEngine/UI/SkinUIStateImages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,16 +99,6 @@ const CSystemCursorName kSystemCursors[] = {
     {"size", 5},       {"size_h", 6},       {"size_v", 7},         {"size_up_left", 8},
     {"size_up_right", 9}, {"no", 10},       {"working", 11},       {"Ibeam", 12}, {"open_hand", 13},
 };
-
-CFileNameParts MakeParts(std::initializer_list<const char*> names)
-{
-    CFileNameParts parts;
-    parts.SetSize(static_cast<int>(names.size()), false);
-    int i = 0;
-    for (const char* name : names)
-        parts[i++] = name;
-    return parts;
-}
 
 CFileNameParts WithSuffixes(const CFileNameParts& parts, std::initializer_list<const char*> suffixes)
 {
@@ -418,6 +409,16 @@ bool CSkinUIElementsHandler::ReadTextFormat(Graphics::CTextDrawer& drawer,
 // ---------------------------------------------------------------------------
 // Images
 
+CFileNameParts ImageParts(std::initializer_list<const char*> names)
+{
+    CFileNameParts parts;
+    parts.SetSize(static_cast<int>(names.size()), false);
+    int i = 0;
+    for (const char* name : names)
+        parts[i++] = name;
+    return parts;
+}
+
 bool CSkinUIElementsHandler::LoadImageWithMasks(const IConstNamedAttributes& attributes,
                                                 const CFileNameParts& parts, Graphics::ISharedImage*& image,
                                                 Graphics::ISharedBitmap*& mouseMask)
@@ -443,7 +444,7 @@ bool CSkinUIElementsHandler::LoadImageWithMasks(const IConstNamedAttributes& att
 bool CSkinUIElementsHandler::LoadImage(const IConstNamedAttributes& attributes, const char* name,
                                        Graphics::ISharedImage*& image, Graphics::ISharedBitmap*& mouseMask)
 {
-    return LoadImageWithMasks(attributes, MakeParts({name}), image, mouseMask);
+    return LoadImageWithMasks(attributes, ImageParts({name}), image, mouseMask);
 }
 
 } // namespace SkinEngine

@@ -1,0 +1,112 @@
+#pragma once
+
+// A real skin window inside an isolation widget in a shown headless window,
+// with the test widget element registered, skin files and PNG pictures
+// written into a scratch folder, recorded parse reports and a counting
+// history manager.
+
+#include "SkinUITestSupport.h"
+
+#include "../graphics/PngFixtures.h"
+
+#include "Zarvo/Serialization/HistoryManager.h"
+#include "Zarvo/SkinEngine/Parser/SkinParsingReportSink.h"
+#include "Zarvo/SkinEngine/UI/SkinWindow.h"
+
+#include <fstream>
+
+namespace SkinUITest
+{
+
+
+class CRecordingReports : public ISkinParsingReportSink
+{
+public:
+    CRecordingReports() : m_pPrevious(SetSkinParsingReportSink(this)) {}
+    ~CRecordingReports() override { SetSkinParsingReportSink(m_pPrevious); }
+    void Show(ESkinParsingReportKind, const char* title, const char*, void*) override { titles.emplace_back(title); }
+    std::vector<std::string> titles;
+
+private:
+    ISkinParsingReportSink* m_pPrevious;
+};
+
+class CCountingHistory : public Zarvo::Serialization::IHistoryManager
+{
+public:
+    bool CanRedo() const override { return false; }
+    bool CanUndo() const override { return false; }
+    void Redo() override {}
+    void Undo() override {}
+    void SaveState() override { ++snapshots; }
+    void UpdateCurrent() override {}
+    void Clear() override {}
+    Zarvo::Core::IEventProvider& GetRedoChangedEvent() override { return m_event; }
+    Zarvo::Core::IEventProvider& GetUndoChangedEvent() override { return m_event; }
+    int snapshots = 0;
+
+private:
+    Zarvo::Core::CEventProvider m_event;
+};
+
+// A real skin window inside an isolation widget in a shown headless window.
+class SkinWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(D::Headless::Select());
+        TestWidgets() = &made;
+        CSkinUIElementsHandler::SetExtraElements(&RegisterTestElements, &RegisterTestPreParseElements);
+        window = D::CWindow::Create(D::SRect{0, 0, 400, 300});
+        window->OrderFront();
+        window->MakeKeyWindow();
+        host.SetSize(C2DSize(400, 300));
+        ASSERT_TRUE(host.CreateInNativeView(window->GetContentView()));
+        skin = std::make_unique<CGUISkinWindow>();
+    }
+
+    void TearDown() override
+    {
+        skin.reset();
+        host.DestroyNative();
+        for (D::CWindow* w : D::CWindow::GetAll())
+            w->Close();
+        Pump();
+        CSkinUIElementsHandler::SetExtraElements(nullptr, nullptr);
+        TestWidgets() = nullptr;
+    }
+
+    static void Pump() { D::CRunLoop::Get().PumpOnce(0, D::kRunModeDefault); }
+
+    bool Open(const std::string& body, const std::string& rootAttributes = "")
+    {
+        return skin->CreateForSkinFile(&host, folder.WriteSkin(body, rootAttributes).c_str(), true);
+    }
+
+    ModelTypes::Param* FindParam(const char* id)
+    {
+        return FindModelObject<ModelTypes::Param>(skin->GetSkinModel().GetAllObjects(), id, false);
+    }
+
+    uint32_t Pixel(int x, int y)
+    {
+        window->DisplayIfNeeded();
+        return D::Headless::GetPixel(window, x, y);
+    }
+
+    void WritePng(const std::string& name, int width, int height, const std::vector<uint32_t>& words)
+    {
+        const auto png = ZarvoTest::CPngWriter::EncodeRGBA(width, height, words);
+        std::ofstream(folder.GetPath() + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    CScratchFolder folder;
+    CTestWidgets made;
+    D::CWindow* window = nullptr;
+    G::CIsolationWidget host;
+    std::unique_ptr<CGUISkinWindow> skin;
+};
+
+} // namespace SkinUITest

@@ -1,0 +1,208 @@
+// The parameter widget elements in a skin window: widgets built from their
+// attributes and generated pictures, bound to parameters of the skin's own
+// model, driven by injected input; state images; mapping readers; the
+// published control values.
+#include "SkinWindowTestSupport.h"
+
+#include "Zarvo/DataModel/Controls/ParamViewerConfig.h"
+#include "Zarvo/DataModel/GUIWidgets/ParamKnob.h"
+#include "Zarvo/DataModel/Objects/ParamInfo.h"
+
+#include <cmath>
+
+using namespace SkinUITest;
+
+namespace
+{
+
+namespace W = Zarvo::DataModel::GUIWidgets;
+
+// Frames of `size` pixels stacked top to bottom, frame k filled with
+// colours[k].
+std::vector<uint32_t> Strip(int size, const std::vector<uint32_t>& colours)
+{
+    std::vector<uint32_t> words;
+    for (uint32_t colour : colours)
+        words.insert(words.end(), static_cast<size_t>(size * size), colour);
+    return words;
+}
+
+const uint32_t kRed = 0xFFFF0000u;
+const uint32_t kGreen = 0xFF00FF00u;
+const uint32_t kBlue = 0xFF0000FFu;
+const uint32_t kWhite = 0xFFFFFFFFu;
+
+class ParamElementsTest : public SkinWindowTest
+{
+protected:
+    // The knob strips: knob.png red, green, blue; knob_hover.png all white.
+    void WriteKnobImages()
+    {
+        WritePng("knob.png", 10, 30, Strip(10, {kRed, kGreen, kBlue}));
+        WritePng("knob_hover.png", 10, 30, Strip(10, {kWhite, kWhite, kWhite}));
+    }
+
+    void Drag(D::SPoint from, D::SPoint to)
+    {
+        D::Headless::InjectMouse(window, D::kEventMouseMoved, from);
+        D::Headless::InjectMouse(window, D::kEventLeftMouseDown, from);
+        D::Headless::InjectMouse(window, D::kEventLeftMouseDragged, to);
+        D::Headless::InjectMouse(window, D::kEventLeftMouseUp, to);
+        Pump();
+    }
+};
+
+TEST_F(ParamElementsTest, AKnobTakesItsFrameSizeShowsItsPositionAndDragsVertically)
+{
+    WriteKnobImages();
+    ASSERT_TRUE(Open(R"(
+<PARAM id="gain" min="0" max="10" default="5" persistent="true"/>
+<IMAGE_PARAM_KNOB id="k" param_id="gain" image="knob.png" images_count="3" orientation="Horizontal"
+                  h_align="left" v_align="top"/>)",
+                     R"( margin="0")"));
+    EXPECT_EQ(skin->GetSize(), C2DSize(10, 10));
+    // 5 on 0..10: the middle frame.
+    EXPECT_EQ(Pixel(5, 5), kGreen);
+
+    // "Horizontal" is not "horizontal": the drag is vertical, 60 pixels for
+    // the whole range by default.
+    ModelTypes::Param* gain = FindParam("gain");
+    ASSERT_NE(gain, nullptr);
+    Drag(D::SPoint{5, 5}, D::SPoint{35, 5});
+    EXPECT_FLOAT_EQ(gain->GetValue(), 5.0f);
+    // 30 pixels up: half the range, the last of the three positions.
+    Drag(D::SPoint{5, 5}, D::SPoint{5, -25});
+    EXPECT_NEAR(gain->GetValue(), 10.0f, 1e-4);
+}
+
+TEST_F(ParamElementsTest, AKnobWithoutImagesIsEmptyAndHasTwoFrames)
+{
+    ASSERT_TRUE(Open(R"(<PARAM id="p" persistent="true"/><IMAGE_PARAM_KNOB param_id="p" positions_count="5"/>)",
+                     R"( margin="0")"));
+    // Nothing but the 20 x 20 of an empty skin.
+    EXPECT_EQ(skin->GetSize(), C2DSize(20, 20));
+}
+
+TEST_F(ParamElementsTest, TheHoverStateShowsTheImageNamedAfterItsSuffix)
+{
+    WriteKnobImages();
+    ASSERT_TRUE(Open(R"(
+<PARAM id="gain" min="0" max="10" default="0"/>
+<IMAGE_PARAM_KNOB param_id="gain" image="knob.png" images_count="3"/>)",
+                     R"( margin="0")"));
+    EXPECT_EQ(Pixel(5, 5), kRed);
+    D::Headless::InjectMouse(window, D::kEventMouseMoved, D::SPoint{4, 4});
+    D::Headless::InjectMouse(window, D::kEventMouseMoved, D::SPoint{5, 5});
+    Pump();
+    EXPECT_EQ(Pixel(5, 5), kWhite);
+    D::Headless::InjectPointerLeft(window);
+    Pump();
+    EXPECT_EQ(Pixel(5, 5), kRed);
+}
+
+TEST_F(ParamElementsTest, AControlValueReferredToOnlyThroughItsRangeIsPublishedForThatAlone)
+{
+    ASSERT_TRUE(Open(R"(
+<PARAM id="gain" min="0" max="10" default="2"/>
+<PARAM id="sink" max="1000"/>
+<PARAM_LINK from="k.value.max" to="sink"/>
+<PARAM_LINK from="k.value.default" to="sink"/>
+<IMAGE_PARAM_KNOB id="k" param_id="gain" images_count="11"/>)"));
+    EXPECT_EQ(skin->GetSkinModel().GetObjectFilter().GetParamFlags("k.value"), 4 | 16);
+    // The value's range 0 .. 1 and its default, the position at build time:
+    // the widget is then still on the fallback parameter (bound later).
+    auto* max = FindModelObject<ModelTypes::ConstParam>(skin->GetSkinModel().GetAllObjects(), "k.value.max", false);
+    auto* defaultValue =
+        FindModelObject<ModelTypes::ConstParam>(skin->GetSkinModel().GetAllObjects(), "k.value.default", false);
+    ASSERT_NE(max, nullptr);
+    ASSERT_NE(defaultValue, nullptr);
+    EXPECT_EQ(max->GetValue(), 1.0f);
+    EXPECT_EQ(defaultValue->GetValue(), 0.0f);
+    // Neither the value itself nor the view's settings.
+    EXPECT_EQ(FindParam("k.value"), nullptr);
+    EXPECT_EQ(FindParam("k.zoom"), nullptr);
+    EXPECT_EQ(FindParam("k.positions_count"), nullptr);
+}
+
+TEST_F(ParamElementsTest, APublishedControlValueMovesTheControlAndADragIsOneGestureOnIt)
+{
+    CCountingHistory history;
+    skin->SetHistoryManager(&history);
+    std::vector<uint32_t> colours(11, kRed);
+    WritePng("knob11.png", 10, 110, Strip(10, colours));
+    ASSERT_TRUE(Open(R"(
+<PARAM id="gain" min="0" max="10" default="2" persistent="true"/>
+<PARAM id="driver" min="0" max="1" default="0.2"/>
+<PARAM_LINK from="driver" to="k.value"/>
+<IMAGE_PARAM_KNOB id="k" param_id="gain" image="knob11.png" images_count="11"/>)",
+                     R"( margin="0")"));
+    ModelTypes::Param* value = FindParam("k.value");
+    ModelTypes::Param* gain = FindParam("gain");
+    ASSERT_NE(value, nullptr);
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(value->GetInfo().GetType(), 1);
+
+    // The link writes the control's position as a user would.
+    FindParam("driver")->SetValue(0.8f);
+    EXPECT_NEAR(gain->GetValue(), 8.0f, 1e-4);
+    EXPECT_NEAR(value->GetValue(), 0.8f, 1e-6);
+
+    // A drag is one gesture on the published value and one undo snapshot.
+    int started = 0;
+    struct CCount : Zarvo::Core::ICommand
+    {
+        explicit CCount(int& n) : n(n) {}
+        void Execute() override { ++n; }
+        int& n;
+    } count(started);
+    value->GetCaptureStartedEvent().AddListener(&count);
+    Drag(D::SPoint{5, 5}, D::SPoint{5, 17});
+    value->GetCaptureStartedEvent().RemoveListener(static_cast<Zarvo::Core::ICommand*>(&count));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(history.snapshots, 1);
+    EXPECT_NEAR(gain->GetValue(), 6.0f, 1e-4);
+}
+
+using MappingFixture = SkinFixture;
+
+TEST_F(MappingFixture, MappingAttributesAreReadWithTheirPrefix)
+{
+    Zarvo::DataModel::Objects::CParamInfo info(2, "p", "", "", nullptr, 1.0f, 1000.0f, 1.0f);
+    Zarvo::DataModel::Controls::CParamViewerConfig config(info);
+    const int natural = config.GetPositionsCount();
+
+    Zarvo::Containers::CNamedAttributes attributes;
+    attributes.SetValue("zoom", "4");
+    attributes.SetValue("positions_count", "7");
+    attributes.SetValue("x_zoom", "2");
+    attributes.SetValue("x_offset", "0.25");
+    attributes.SetValue("x_scale", "log");
+    attributes.SetValue("x_zoom_positions", "false");
+    attributes.SetValue("x_reverse", "true");
+    CSkinUIElementsHandler& handler = factory->GetHandler();
+    EXPECT_TRUE(handler.ReadParamMapping(config, attributes, "x_"));
+    EXPECT_EQ(config.GetZoom(), 2.0f);
+    EXPECT_EQ(config.GetOffset(), 0.25f);
+    EXPECT_FALSE(config.IsZoomPositions());
+    EXPECT_TRUE(config.IsReversed());
+    // Without "x_positions_count" the configuration keeps its count.
+    EXPECT_EQ(config.GetPositionsCount(), natural);
+
+    // Without a prefix: the plain names, a linear scale.
+    Zarvo::DataModel::Controls::CParamViewerConfig plain(info);
+    EXPECT_TRUE(handler.ReadParamMapping(plain, attributes, nullptr));
+    EXPECT_EQ(plain.GetZoom(), 4.0f);
+    EXPECT_EQ(plain.GetPositionsCount(), 7);
+    EXPECT_TRUE(plain.IsZoomPositions());
+    EXPECT_FALSE(plain.IsReversed());
+
+    // A log scale puts the middle at the geometric mean.
+    Zarvo::DataModel::Controls::CParamViewerConfig logScale(info);
+    Zarvo::Containers::CNamedAttributes log;
+    log.SetValue("scale", "log");
+    EXPECT_TRUE(handler.ReadParamMapping(logScale, log, nullptr));
+    EXPECT_NEAR(logScale.PositionToValue(0.5f), std::sqrt(1000.0f), 0.5f);
+    EXPECT_NEAR(plain.PositionToValue(0.0f), 1.0f, 1e-4);
+}
+
+} // namespace
