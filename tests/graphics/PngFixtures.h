@@ -162,6 +162,8 @@ public:
         return path;
     }
     std::string Path(const std::string& name) const { return m_path + "/" + name; }
+    // The folder itself.
+    const std::string& GetPath() const { return m_path; }
 
 private:
     std::string m_path;

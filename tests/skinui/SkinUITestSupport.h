@@ -6,6 +6,8 @@
 // files written into a scratch folder, and a test-only widget element that
 // places a coloured light widget and binds it to a parameter.
 
+#include "../graphics/PngFixtures.h"
+
 #include "ManualTimerProvider.h"
 #include "QueueInvoker.h"
 
@@ -45,42 +47,19 @@ using Zarvo::Core::C2DPoint;
 using Zarvo::Core::C2DSize;
 using Zarvo::CoreUtilities::CMemMessageLog;
 
-// A private folder for skin files; removed with the object.
-class CScratchFolder
+// A private folder for skin files and pictures; removed with the object.
+class CScratchFolder : public ZarvoTest::CScratchFolder
 {
 public:
-    CScratchFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/zarvo skin XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data()) != nullptr)
-            m_path = buffer.data();
-    }
-    ~CScratchFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-
-    const std::string& GetPath() const { return m_path; }
-
     // Writes a SKIN file whose body is `body`; answers its path.
     std::string WriteSkin(const std::string& body, const std::string& rootAttributes = "")
     {
-        const std::string path = m_path + "/skin" + std::to_string(m_nFiles++) + ".xml";
-        std::ofstream out(path);
-        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SKIN" << rootAttributes << ">\n"
-            << body << "\n</SKIN>\n";
-        return path;
+        const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SKIN" + rootAttributes + ">\n" + body +
+                                 "\n</SKIN>\n";
+        return Write("skin" + std::to_string(m_nFiles++) + ".xml", std::vector<std::uint8_t>(text.begin(), text.end()));
     }
 
 private:
-    std::string m_path;
     int m_nFiles = 0;
 };
 
@@ -252,9 +231,9 @@ inline void RegisterTestPreParseElements(CSkinUIElementsHandler& handler, CSkinP
                                                      }));
 }
 
-// A shown headless window whose content view holds the skin window, and a
-// parser and factory that build skins into it.
-class SkinFixture : public ::testing::Test
+// A shown, key headless window and the test widget element registered on
+// every handler; skin files go to a scratch folder.
+class HeadlessSkinTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -264,6 +243,33 @@ protected:
         CSkinUIElementsHandler::SetExtraElements(&RegisterTestElements, &RegisterTestPreParseElements);
         window = D::CWindow::Create(D::SRect{0, 0, 600, 400});
         window->OrderFront();
+        window->MakeKeyWindow();
+    }
+
+    void TearDown() override
+    {
+        for (D::CWindow* w : D::CWindow::GetAll())
+            w->Close();
+        Pump();
+        CSkinUIElementsHandler::SetExtraElements(nullptr, nullptr);
+        TestWidgets() = nullptr;
+    }
+
+    static void Pump() { D::CRunLoop::Get().PumpOnce(0, D::kRunModeDefault); }
+
+    CScratchFolder folder;
+    CTestWidgets made;
+    D::CWindow* window = nullptr;
+};
+
+// The stand-in skin window in the window's content view, and a parser and
+// factory that build skins into it.
+class SkinFixture : public HeadlessSkinTest
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessSkinTest::SetUp();
         skinWindow = std::make_unique<CFakeSkinWindow>();
         skinWindow->SetSize(C2DSize(600, 400));
         parser = std::make_unique<CSkinParser>(&skinWindow->log);
@@ -276,14 +282,8 @@ protected:
         factory.reset();
         parser.reset();
         skinWindow.reset();
-        for (D::CWindow* w : D::CWindow::GetAll())
-            w->Close();
-        Pump();
-        CSkinUIElementsHandler::SetExtraElements(nullptr, nullptr);
-        TestWidgets() = nullptr;
+        HeadlessSkinTest::TearDown();
     }
-
-    static void Pump() { D::CRunLoop::Get().PumpOnce(0, D::kRunModeDefault); }
 
     // Creates the skin window's view in the window's content view.
     void OpenSkinWindow()
@@ -339,12 +339,9 @@ protected:
         return FindModelObject<ModelTypes::ConstParam>(skinWindow->GetModel().GetAllObjects(), id, false);
     }
 
-    CScratchFolder folder;
-    D::CWindow* window = nullptr;
     std::unique_ptr<CFakeSkinWindow> skinWindow;
     std::unique_ptr<CSkinParser> parser;
     std::unique_ptr<CSkinUIFactory> factory;
-    CTestWidgets made;
 };
 
 } // namespace SkinUITest

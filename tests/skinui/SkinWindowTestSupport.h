@@ -7,13 +7,9 @@
 
 #include "SkinUITestSupport.h"
 
-#include "../graphics/PngFixtures.h"
-
 #include "Zarvo/Serialization/HistoryManager.h"
 #include "Zarvo/SkinEngine/Parser/SkinParsingReportSink.h"
 #include "Zarvo/SkinEngine/UI/SkinWindow.h"
-
-#include <fstream>
 
 namespace SkinUITest
 {
@@ -50,17 +46,12 @@ private:
 };
 
 // A real skin window inside an isolation widget in a shown headless window.
-class SkinWindowTest : public ::testing::Test
+class SkinWindowTest : public HeadlessSkinTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(D::Headless::Select());
-        TestWidgets() = &made;
-        CSkinUIElementsHandler::SetExtraElements(&RegisterTestElements, &RegisterTestPreParseElements);
-        window = D::CWindow::Create(D::SRect{0, 0, 400, 300});
-        window->OrderFront();
-        window->MakeKeyWindow();
+        HeadlessSkinTest::SetUp();
         host.SetSize(C2DSize(400, 300));
         ASSERT_TRUE(host.CreateInNativeView(window->GetContentView()));
         skin = std::make_unique<CGUISkinWindow>();
@@ -70,14 +61,8 @@ protected:
     {
         skin.reset();
         host.DestroyNative();
-        for (D::CWindow* w : D::CWindow::GetAll())
-            w->Close();
-        Pump();
-        CSkinUIElementsHandler::SetExtraElements(nullptr, nullptr);
-        TestWidgets() = nullptr;
+        HeadlessSkinTest::TearDown();
     }
-
-    static void Pump() { D::CRunLoop::Get().PumpOnce(0, D::kRunModeDefault); }
 
     bool Open(const std::string& body, const std::string& rootAttributes = "")
     {
@@ -97,14 +82,9 @@ protected:
 
     void WritePng(const std::string& name, int width, int height, const std::vector<uint32_t>& words)
     {
-        const auto png = ZarvoTest::CPngWriter::EncodeRGBA(width, height, words);
-        std::ofstream(folder.GetPath() + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        folder.Write(name, ZarvoTest::CPngWriter::EncodeRGBA(width, height, words));
     }
 
-    CScratchFolder folder;
-    CTestWidgets made;
-    D::CWindow* window = nullptr;
     G::CIsolationWidget host;
     std::unique_ptr<CGUISkinWindow> skin;
 };
