@@ -7,6 +7,8 @@
 
 #include "SkinUITestSupport.h"
 
+#include "Zarvo/GUI/LightWidgetAdapter.h"
+#include "Zarvo/GUI/Native/Utilities.h"
 #include "Zarvo/Serialization/HistoryManager.h"
 #include "Zarvo/SkinEngine/Parser/SkinParsingReportSink.h"
 #include "Zarvo/SkinEngine/UI/SkinWindow.h"
@@ -83,6 +85,44 @@ protected:
     void WritePng(const std::string& name, int width, int height, const std::vector<uint32_t>& words)
     {
         folder.Write(name, ZarvoTest::CPngWriter::EncodeRGBA(width, height, words));
+    }
+
+    // The light widgets of the skin in document order: the trees of the
+    // light-widget hosts in the skin window, depth first.
+    std::vector<G::ILightWidget*> LightWidgets()
+    {
+        std::vector<G::ILightWidget*> found;
+        std::function<void(G::ILightWidget&)> walk = [&](G::ILightWidget& widget)
+        {
+            found.push_back(&widget);
+            std::unique_ptr<Zarvo::Containers::TI2WaysIterator<G::ILightWidget>> children(
+                widget.GetChildrenIterator());
+            if (children == nullptr)
+                return;
+            for (children->First(); !children->IsEnd(); children->Next())
+                walk(children->Get());
+        };
+        for (D::CView* view : static_cast<D::CView*>(skin->GetNativeHandle())->GetSubviews())
+        {
+            auto* host = dynamic_cast<G::CLightWidgetAdapter*>(G::Native::GetWidgetObject(view));
+            if (host != nullptr && host->GetLightWidget() != nullptr)
+                walk(*host->GetLightWidget());
+        }
+        return found;
+    }
+
+    // The index-th light widget of the class, or null.
+    template <class Widget> Widget* Find(size_t index = 0)
+    {
+        for (G::ILightWidget* widget : LightWidgets())
+        {
+            if (auto* typed = dynamic_cast<Widget*>(widget))
+            {
+                if (index-- == 0)
+                    return typed;
+            }
+        }
+        return nullptr;
     }
 
     G::CIsolationWidget host;

@@ -6,6 +6,7 @@
 
 #include "Zarvo/DataModel/Controls/ParamViewerConfig.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamKnob.h"
+#include "Zarvo/DataModel/GUIWidgets/ParamTextControl.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 
 #include <cmath>
@@ -161,6 +162,55 @@ TEST_F(ParamElementsTest, APublishedControlValueMovesTheControlAndADragIsOneGest
     EXPECT_EQ(started, 1);
     EXPECT_EQ(history.snapshots, 1);
     EXPECT_NEAR(gain->GetValue(), 6.0f, 1e-4);
+}
+
+TEST_F(ParamElementsTest, AValueTextControlColoursItsStatesFromTheColoursGiven)
+{
+    ASSERT_TRUE(Open(R"(
+<PARAM id="gain" min="0" max="10" default="5"/>
+<PARAM_TEXT_CONTROL param_id="gain" text_color="#102030"/>
+<PARAM_TEXT_CONTROL param_id="gain" text_color="#102030" text_color_hover="#ff0000"/>
+<PARAM_TEXT_CONTROL param_id="gain" text_color_disabled="#00ff00" text_color_focus="#0000ff"/>)"));
+    W::CGUIParamTextControl* plain = Find<W::CGUIParamTextControl>(0);
+    W::CGUIParamTextControl* hover = Find<W::CGUIParamTextControl>(1);
+    W::CGUIParamTextControl* chained = Find<W::CGUIParamTextControl>(2);
+    ASSERT_NE(chained, nullptr);
+    const Zarvo::Containers::CColor dark{0x10, 0x20, 0x30};
+    const Zarvo::Containers::CColor red{0xff, 0, 0};
+    for (int state = 0; state < 5; ++state)
+        EXPECT_EQ(plain->GetTextGraphics().GetStateTextColor(state), dark) << state;
+    // Hover alone: focus and pushed follow it, disabled keeps the normal one.
+    EXPECT_EQ(hover->GetTextGraphics().GetStateTextColor(0), dark);
+    EXPECT_EQ(hover->GetTextGraphics().GetStateTextColor(1), dark);
+    for (int state : {2, 3, 4})
+        EXPECT_EQ(hover->GetTextGraphics().GetStateTextColor(state), red) << state;
+    // Focus given: pushed follows it; hover and normal take the inherited
+    // black.
+    EXPECT_EQ(chained->GetTextGraphics().GetStateTextColor(4), (Zarvo::Containers::CColor{0, 0, 0xff}));
+    EXPECT_EQ(chained->GetTextGraphics().GetStateTextColor(3), (Zarvo::Containers::CColor{0, 0, 0}));
+
+    // Disabled: the disabled colour.
+    chained->SetEnabled(false);
+    EXPECT_EQ(chained->GetTextGraphics().GetTextDrawer().GetTextColor(), 0x00ff00);
+}
+
+TEST_F(ParamElementsTest, AValueTextControlDragsAsAKnobAndNeverBreaksWordsWithoutAWidth)
+{
+    ASSERT_TRUE(Open(R"(
+<PARAM id="gain" min="0" max="60" default="30" persistent="true"/>
+<PARAM_TEXT_CONTROL param_id="gain" word_break="true" h_align="left" v_align="top"/>)",
+                     R"( margin="0" spacing="0")"));
+    W::CGUIParamTextControl* control = Find<W::CGUIParamTextControl>();
+    ASSERT_NE(control, nullptr);
+    const unsigned flags = control->GetTextGraphics().GetTextDrawer().GetTextFormat().flags;
+    EXPECT_EQ(flags & Zarvo::Graphics::CTextFormat::kWordBreak, 0u);
+    EXPECT_GT(control->GetSize().width, 0);
+
+    // 60 pixels for the whole range: 10 pixels up add 10.
+    ModelTypes::Param* gain = FindParam("gain");
+    const int y = control->GetSize().height / 2;
+    Drag(D::SPoint{2, y}, D::SPoint{2, y - 10});
+    EXPECT_NEAR(gain->GetValue(), 40.0f, 1e-3);
 }
 
 using MappingFixture = SkinFixture;

@@ -308,6 +308,11 @@ public:
 
     // --- Parameter widget elements ---
     bool OnImageParamKnob(const IConstNamedAttributes& attributes);
+    bool OnParamTextControl(const IConstNamedAttributes& attributes);
+    // The size of a text widget: a given "width"/"height", else the text's
+    // measured size (without "width" no word breaks); the drawer follows
+    // the text in the directions not given.
+    Core::C2DSize ReadTextSize(Graphics::CTextDrawer& drawer, const IConstNamedAttributes& attributes) const;
     // The skin model's fallback parameter, on which widgets are built.
     ModelTypes::Param& GetFallbackParam();
 
