@@ -100,6 +100,9 @@ CGUIParamTextControl::CGUIParamTextControl(TICaptureObject<float, Objects::ICons
     drawer.SetBackgroundColor(GUI::GetSystemColor(2));
     // Until the state or a state colour changes: the platform's text colour.
     drawer.SetTextColor(GUI::GetSystemColor(0));
+    // Sized to its text from the start, as the drawer sizes itself to every
+    // later text.
+    drawer.UpdateSize();
 }
 
 CGUIParamTextControl::~CGUIParamTextControl()
