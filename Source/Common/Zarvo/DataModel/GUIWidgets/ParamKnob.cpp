@@ -41,6 +41,17 @@ float StepOf(const Controls::IParamControl& control, float pixelRange, float uni
 
 } // namespace
 
+int FilmStripFrame(int frames, float position)
+{
+    if (frames < 1)
+        frames = 1;
+    if (!(position > 0.0f))
+        return 0;
+    if (position >= 1.0f)
+        return frames - 1;
+    return static_cast<int>(static_cast<float>(frames - 1) * position + 0.5f);
+}
+
 // ---------------------------------------------------------------------------
 // CParamKnobMouseControl
 
@@ -361,14 +372,8 @@ void CParamKnobGraphics::UpdateSize()
 
 void CParamKnobGraphics::Refresh()
 {
-    const float position = m_pView->GetDisplayedValue();
-    int frame = static_cast<int>(static_cast<float>(m_nImagesCount - 1) * position + 0.5f);
-    if (frame < 0)
-        frame = 0;
-    else if (frame > m_nImagesCount - 1)
-        frame = m_nImagesCount - 1;
-    m_nFrame = frame;
-    m_drawer.SetFrame(frame);
+    m_nFrame = FilmStripFrame(m_nImagesCount, m_pView->GetDisplayedValue());
+    m_drawer.SetFrame(m_nFrame);
     m_drawer.SetStrip(m_pState->GetValue());
 }
 

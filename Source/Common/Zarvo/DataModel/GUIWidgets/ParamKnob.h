@@ -29,6 +29,10 @@ class CGUISysParamFineEditDialog;
 // The pointer travel, in pixels, that moves a knob over its whole range.
 constexpr int kDefaultPixelRange = 60;
 
+// The frame of a film strip of `frames` frames (at least 1) that shows the
+// position: round((frames - 1) * position), kept inside the strip.
+int FilmStripFrame(int frames, float position);
+
 // Drags a position with the pointer (vertical unless horizontal; upwards and
 // rightwards raise it), absolutely from where the press took its reference:
 // dragging past an end stays there until the pointer comes back. Shift
