@@ -75,6 +75,20 @@ inline Gr::CSharedImage* MakeStrip(int state, int frames, int width, int height,
                      [=](int x, int y) { return FrameColour(state, vertical ? y / height : x / width); });
 }
 
+// Gives the graphics one image of width x height per state, each a strip of
+// one frame in FrameColour(state, 0), kept in `images`, and sizes them.
+template <class Graphics>
+void SetFlatStateImages(Graphics& graphics, int states, int width, int height,
+                        std::vector<std::unique_ptr<Gr::CSharedImage>>& images)
+{
+    for (int state = 0; state < states; ++state)
+    {
+        images.emplace_back(MakeStrip(state, 1, width, height));
+        graphics.SetStateImage(state, *images.back(), nullptr);
+    }
+    graphics.UpdateSize();
+}
+
 // A host parameter "Gain", real, 0 to 100 dB, default 50, at 0 (or another
 // one), seen through a timer proxy as the editor sees it.
 struct SHostParam
@@ -145,6 +159,13 @@ protected:
     {
         KeyDown(key, flags);
         KeyUp(key, flags);
+    }
+    // The pointer moves onto the point from the pixel left of it, so that
+    // the widget there is entered.
+    void MoveOnto(int x, int y)
+    {
+        Mouse(D::kEventMouseMoved, x - 1, y);
+        Mouse(D::kEventMouseMoved, x, y);
     }
     // The modifier keys go down or up as the flags say.
     void Modifiers(std::uint32_t flags)

@@ -47,12 +47,7 @@ protected:
         LightTreeFixture::SetUp();
         button = new CGUIImageActionButton(first.action);
         button->SetPosition(C2DPoint(kLeft, kTop));
-        for (int state = 0; state < PW::kStateCount; ++state)
-        {
-            images.emplace_back(MakeStrip(state, 1, 20, 20));
-            button->GetButtonGraphics().SetStateImage(state, *images.back(), nullptr);
-        }
-        button->GetButtonGraphics().UpdateSize();
+        SetFlatStateImages(button->GetButtonGraphics(), PW::kStateCount, 20, 20, images);
         root->AddChild(*button, false);
         Pump();
     }
@@ -65,11 +60,7 @@ protected:
     }
 
     std::uint32_t Shown() { return Pixel(kLeft + 1, kTop + 1); }
-    void Enter()
-    {
-        Mouse(D::kEventMouseMoved, kX - 1, kY);
-        Mouse(D::kEventMouseMoved, kX, kY);
-    }
+    void Enter() { MoveOnto(kX, kY); }
 
     SCountingAction first;
     SCountingAction second;

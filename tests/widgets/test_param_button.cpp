@@ -288,8 +288,7 @@ TEST_F(ParamButtonTest, LowerCaseDResetsAtKeyDownAndUpperCaseDDoesNothing)
 TEST_F(ParamButtonTest, AKeyReleasedAfterThePointerTookThePushAwayLeavesTheButtonIdle)
 {
     Make(kBoolean, 0.0f);
-    Mouse(D::kEventMouseMoved, kX - 1, kY);
-    Mouse(D::kEventMouseMoved, kX, kY); // hover gives the focus
+    MoveOnto(kX, kY); // hover gives the focus
     KeyDown(u'\r');
     EXPECT_EQ(State(), PW::kPushed);
     Mouse(D::kEventMouseMoved, kOutX, kOutY);

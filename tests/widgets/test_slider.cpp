@@ -310,8 +310,7 @@ TEST_F(SliderTest, EachWidgetStateShowsItsOwnImagesAndPushingChangesNone)
     EXPECT_TRUE(shows(1));
     slider->SetFocus(true);
     EXPECT_TRUE(shows(2));
-    Mouse(D::kEventMouseMoved, kLeft + 99, kTop + 8);
-    Mouse(D::kEventMouseMoved, kLeft + 100, kTop + 8);
+    MoveOnto(kLeft + 100, kTop + 8);
     EXPECT_TRUE(shows(3));
     PressAt(60, 2); // on the thumb: no jump
     EXPECT_EQ(slider->GetPushableState().GetValue(), 4);

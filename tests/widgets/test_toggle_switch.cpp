@@ -33,12 +33,7 @@ protected:
         LightTreeFixture::SetUp();
         toggle = new CGUIImageParamToggleSwitch(param.proxy);
         toggle->SetPosition(C2DPoint(kLeft, kTop));
-        for (int state = 0; state < PW::kStateCount; ++state)
-        {
-            images.emplace_back(MakeStrip(state, 1, 20, 20));
-            toggle->GetSwitchGraphics().SetStateImage(state, *images.back(), nullptr);
-        }
-        toggle->GetSwitchGraphics().UpdateSize();
+        SetFlatStateImages(toggle->GetSwitchGraphics(), PW::kStateCount, 20, 20, images);
         root->AddChild(*toggle, true);
         Pump();
         param.host.ClearCalls();
@@ -46,11 +41,7 @@ protected:
 
     float Value() { return param.proxy.GetValue(); }
     std::uint32_t Shown() { return Pixel(kLeft + 1, kTop + 1); }
-    void Enter()
-    {
-        Mouse(D::kEventMouseMoved, kX - 1, kY);
-        Mouse(D::kEventMouseMoved, kX, kY);
-    }
+    void Enter() { MoveOnto(kX, kY); }
     Kinds Calls() { return param.host.GetCallKinds(); }
 
     SHostParam param;

@@ -1,5 +1,7 @@
 #include "Zarvo/DataModel/GUIWidgets/ImageParamButton.h"
 
+#include "Zarvo/DataModel/GUIWidgets/WidgetInput.h"
+
 namespace Zarvo
 {
 namespace DataModel
@@ -56,15 +58,9 @@ void CButtonUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
 {
     m_pControl->SetFineMode(event.IsModifierDown(GUI::kModifierShift));
     if (event.IsModifierDown(GUI::kModifierAlternate))
-    {
-        m_pControl->StartCapture();
-        m_pControl->ResetToDefault();
-        m_pControl->StopCapture();
-    }
+        ResetToDefaultInGesture(*m_pControl);
     else
-    {
         SetPushed(true, true);
-    }
     GUI::CMouseTarget::OnLeftButtonDown(event);
 }
 
@@ -109,23 +105,6 @@ void CButtonUserControl::OnMouseEnter(const GUI::IMouseEvent& event)
 {
     SetPushed(m_bWasPushedWhenLeft, false);
     GUI::CMouseTarget::OnMouseEnter(event);
-}
-
-bool CButtonUserControl::IsPushKey(const GUI::IKeyEvent& event)
-{
-    switch (event.GetKeyCode())
-    {
-    case GUI::kKeyReturn:
-    case GUI::kKeyUp:
-    case GUI::kKeyDown:
-    case GUI::kKeyLeft:
-    case GUI::kKeyRight:
-    case GUI::kKeyPageUp:
-    case GUI::kKeyPageDown:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool CButtonUserControl::AcceptsKey(const GUI::IKeyEvent& event)

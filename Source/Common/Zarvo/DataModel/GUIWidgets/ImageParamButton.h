@@ -56,8 +56,6 @@ public:
     void OnKeyUp(const GUI::IKeyEvent& event) override;
 
 private:
-    // Return, the arrows and the page keys.
-    static bool IsPushKey(const GUI::IKeyEvent& event);
     // The next position: the current one rounded to the nearest visible
     // position and advanced by one, or the first after the last.
     void Step();

@@ -1,5 +1,7 @@
 #include "Zarvo/DataModel/GUIWidgets/ToggleSwitch.h"
 
+#include "Zarvo/DataModel/GUIWidgets/WidgetInput.h"
+
 namespace Zarvo
 {
 namespace DataModel
@@ -74,38 +76,21 @@ void CToggleSwitchUserControl::OnMouseEnter(const GUI::IMouseEvent& event)
     GUI::CMouseTarget::OnMouseEnter(event);
 }
 
-bool CToggleSwitchUserControl::IsHoldKey(const GUI::IKeyEvent& event)
-{
-    switch (event.GetKeyCode())
-    {
-    case GUI::kKeyReturn:
-    case GUI::kKeyUp:
-    case GUI::kKeyDown:
-    case GUI::kKeyLeft:
-    case GUI::kKeyRight:
-    case GUI::kKeyPageUp:
-    case GUI::kKeyPageDown:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool CToggleSwitchUserControl::AcceptsKey(const GUI::IKeyEvent& event)
 {
-    return IsHoldKey(event) || GUI::CKeyboardTarget::AcceptsKey(event);
+    return IsPushKey(event) || GUI::CKeyboardTarget::AcceptsKey(event);
 }
 
 void CToggleSwitchUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 {
-    if (IsHoldKey(event))
+    if (IsPushKey(event))
         SetPushed(true);
     GUI::CKeyboardTarget::OnKeyDown(event);
 }
 
 void CToggleSwitchUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
-    if (IsHoldKey(event))
+    if (IsPushKey(event))
     {
         SetPushed(false);
         // A hold that the pointer took away by leaving is over too: coming

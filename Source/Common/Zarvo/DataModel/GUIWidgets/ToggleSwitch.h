@@ -49,9 +49,6 @@ public:
     void OnKeyUp(const GUI::IKeyEvent& event) override;
 
 private:
-    // Return, the arrows and the page keys.
-    static bool IsHoldKey(const GUI::IKeyEvent& event);
-
     GUI::ILightWidget* m_pWidget;
     bool m_bPushed = false;
     bool m_bWasPushedWhenLeft = false;
