@@ -351,6 +351,19 @@ TEST_F(LightWidgetAdapterTest, AKnobKeepsThePointerFromThePressToTheRelease)
                         "knob Move 6,6", "knob LeftButtonUp 6,6", "knob LeftClick 6,6"}));
 }
 
+TEST_F(LightWidgetAdapterTest, AWidgetPressedWithoutAMoveBeforeIsLeftWhenDraggedOutOf)
+{
+    CTestWidget* knob = Add("knob", C2DRectangle(20, 20, 30, 30));
+    Inject(D::kEventLeftMouseDown, 25, 25);
+    EXPECT_TRUE(knob->IsMouseOver());
+    Inject(D::kEventLeftMouseDragged, 60, 60);
+    EXPECT_FALSE(knob->IsMouseOver());
+    Inject(D::kEventLeftMouseDragged, 26, 26);
+    Inject(D::kEventLeftMouseUp, 26, 26);
+    EXPECT_EQ(log, (Log{"knob LeftButtonDown 5,5", "knob Move 40,40", "knob Leave 40,40", "knob Enter 6,6",
+                        "knob Move 6,6", "knob LeftButtonUp 6,6", "knob LeftClick 6,6"}));
+}
+
 TEST_F(LightWidgetAdapterTest, TheCaptureLastsUntilTheLastButtonIsReleased)
 {
     CTestWidget* knob = Add("knob", C2DRectangle(20, 20, 30, 30));

@@ -16,6 +16,7 @@
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/GUI/LightWidgetAdapter.h"
 #include "Zarvo/GUI/Native/WidgetAdapter.h"
+#include "Zarvo/Graphics/Bitmap.h"
 #include "Zarvo/Graphics/Image.h"
 
 #include "Platform/Graphics/Image.h"
@@ -37,25 +38,65 @@ inline std::uint32_t FrameColour(int state, int frame)
            (static_cast<std::uint32_t>(frame * 30 + 10) << 8) | 0x80u;
 }
 
+// An opaque image of width x height whose pixel (x, y) is colour(x, y), a
+// 0xAARRGGBB word.
+template <class Colour> Gr::CSharedImage* MakeImage(int width, int height, Colour colour)
+{
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            words[static_cast<std::size_t>(y) * width + x] = colour(x, y);
+    return new Gr::CSharedImage(Platform::Graphics::CreateImage(words.data(), width, height, 4 * width));
+}
+
+// An image of width x height in one colour.
+inline Gr::CSharedImage* MakeFlatImage(std::uint32_t colour, int width, int height)
+{
+    return MakeImage(width, height, [colour](int, int) { return colour; });
+}
+
+// A hit-test mask of width x height that takes the pointer where
+// takes(x, y) holds.
+template <class Takes> Gr::CDIBBitmap* MakeMask(int width, int height, Takes takes)
+{
+    auto* mask = new Gr::CDIBBitmap(C2DSize(width, height), 8);
+    std::unique_ptr<Gr::IRGBPixelAccess> access(mask->CreatePixelAccess());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            access->SetPixel(C2DPoint(x, y), takes(x, y) ? Gr::CColor{255, 255, 255} : Gr::CColor{0, 0, 0});
+    return mask;
+}
+
 // A strip of `frames` frames of width x height, stacked top to bottom
 // (vertical) or side by side, each filled with FrameColour(state, frame).
 inline Gr::CSharedImage* MakeStrip(int state, int frames, int width, int height, bool vertical = true)
 {
-    const int columns = vertical ? 1 : frames;
-    const int rows = vertical ? frames : 1;
-    const int stripWidth = columns * width;
-    std::vector<std::uint32_t> words(static_cast<std::size_t>(stripWidth) * rows * height);
-    for (int y = 0; y < rows * height; ++y)
-        for (int x = 0; x < stripWidth; ++x)
-            words[static_cast<std::size_t>(y) * stripWidth + x] =
-                FrameColour(state, vertical ? y / height : x / width);
-    return new Gr::CSharedImage(Platform::Graphics::CreateImage(words.data(), stripWidth, rows * height, 4 * stripWidth));
+    return MakeImage(vertical ? width : frames * width, vertical ? frames * height : height,
+                     [=](int x, int y) { return FrameColour(state, vertical ? y / height : x / width); });
 }
 
-// A host parameter "Gain", real, 0 to 100 dB, default 50, at 0, seen
-// through a timer proxy as the editor sees it.
+// Gives the graphics one image of width x height per state, each a strip of
+// one frame in FrameColour(state, 0), kept in `images`, and sizes them.
+template <class Graphics>
+void SetFlatStateImages(Graphics& graphics, int states, int width, int height,
+                        std::vector<std::unique_ptr<Gr::CSharedImage>>& images)
+{
+    for (int state = 0; state < states; ++state)
+    {
+        images.emplace_back(MakeStrip(state, 1, width, height));
+        graphics.SetStateImage(state, *images.back(), nullptr);
+    }
+    graphics.UpdateSize();
+}
+
+// A host parameter "Gain", real, 0 to 100 dB, default 50, at 0 (or another
+// one), seen through a timer proxy as the editor sees it.
 struct SHostParam
 {
+    SHostParam() = default;
+    // Another description and value.
+    SHostParam(const Zarvo::DataModel::Objects::CParamInfo& info, float value) : host(info, value) {}
+
     CManualTimerProvider timers;
     CFakeHostParam host{Zarvo::DataModel::Objects::CParamInfo(2, "Gain", "dB", "", nullptr, 0.0f, 100.0f, 50.0f),
                         0.0f};
@@ -118,6 +159,13 @@ protected:
     {
         KeyDown(key, flags);
         KeyUp(key, flags);
+    }
+    // The pointer moves onto the point from the pixel left of it, so that
+    // the widget there is entered.
+    void MoveOnto(int x, int y)
+    {
+        Mouse(D::kEventMouseMoved, x - 1, y);
+        Mouse(D::kEventMouseMoved, x, y);
     }
     // The modifier keys go down or up as the flags say.
     void Modifiers(std::uint32_t flags)

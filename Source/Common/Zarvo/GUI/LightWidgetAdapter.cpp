@@ -247,6 +247,11 @@ void CLightWidgetAdapter::CMouseTarget::OnButtonDown(Handler handler, const IMou
         // A press on no widget captures nothing.
         target = FindAt(event);
         m_pInputManager->SetCaptured(target);
+        // The pressed widget counts itself under the pointer from the press
+        // on, even when no move came first (a window clicked into focus):
+        // so is it here, so that dragging out of it leaves it.
+        if (target != nullptr && m_pHovered == nullptr)
+            m_pHovered = target;
     }
     if (target != nullptr)
         Deliver(*target, handler, event);

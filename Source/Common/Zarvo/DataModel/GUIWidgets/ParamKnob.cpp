@@ -1,6 +1,7 @@
 #include "Zarvo/DataModel/GUIWidgets/ParamKnob.h"
 
 #include "Zarvo/DataModel/GUIWidgets/FineEditDialog.h"
+#include "Zarvo/DataModel/GUIWidgets/WidgetInput.h"
 #include "Zarvo/GUI/WidgetLayoutCell.h"
 
 namespace Zarvo
@@ -70,10 +71,8 @@ void CParamKnobMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
     m_pControl->SetFineMode(event.IsModifierDown(GUI::kModifierShift));
     if (event.IsModifierDown(GUI::kModifierAlternate))
     {
-        // A reset is a gesture of its own; no drag starts.
-        m_pControl->StartCapture();
-        m_pControl->ResetToDefault();
-        m_pControl->StopCapture();
+        // No drag starts.
+        ResetToDefaultInGesture(*m_pControl);
     }
     else
     {
@@ -193,20 +192,9 @@ bool CParamKnobKeyboardControl::IsKnobKey(const GUI::IKeyEvent& event)
 
 bool CParamKnobKeyboardControl::IsStepKey(const GUI::IKeyEvent& event)
 {
-    switch (event.GetKeyCode())
-    {
-    case GUI::kKeyCharacter:
+    if (event.GetKeyCode() == GUI::kKeyCharacter)
         return event.GetCharacter() == '+' || event.GetCharacter() == '-';
-    case GUI::kKeyUp:
-    case GUI::kKeyDown:
-    case GUI::kKeyLeft:
-    case GUI::kKeyRight:
-    case GUI::kKeyPageUp:
-    case GUI::kKeyPageDown:
-        return true;
-    default:
-        return false;
-    }
+    return IsArrowOrPageKey(event);
 }
 
 bool CParamKnobKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
@@ -304,98 +292,10 @@ void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
 // ---------------------------------------------------------------------------
 // CParamKnobGraphics
 
-CParamKnobGraphics::CParamKnobGraphics(Controls::IParamViewer& view,
-                                       Core::TIConstValue<PushableWidget::EStateValue>& state)
-    : m_pView(&view), m_pState(&state), m_refreshCommand(&CParamKnobGraphics::Refresh, this)
-{
-    m_drawer.GetCatalog().SetCount(PushableWidget::kStateCount);
-    m_pView->GetChangedEvent().AddListener(&m_refreshCommand);
-    m_pState->GetValueChangedEvent().AddListener(&m_refreshCommand);
-    Refresh();
-}
-
-CParamKnobGraphics::~CParamKnobGraphics()
-{
-    m_pState->GetValueChangedEvent().RemoveListener(&m_refreshCommand);
-    m_pView->GetChangedEvent().RemoveListener(&m_refreshCommand);
-}
-
 void CParamKnobGraphics::SetImagesCount(int count)
 {
-    if (count < 1)
-        count = 1;
-    m_drawer.GetCatalog().SetCount(PushableWidget::kStateCount);
-    m_pView->SetPositionsCount(count);
-    m_nImagesCount = count;
-    m_drawer.m_nFrameCount = count;
-    Refresh();
-}
-
-void CParamKnobGraphics::SetImageOrientation(int orientation)
-{
-    if (orientation == m_drawer.m_nOrientation)
-        return;
-    m_drawer.m_nOrientation = orientation;
-    RequestRedraw();
-}
-
-void CParamKnobGraphics::SetStateImage(int state, const Graphics::ISharedImage& image,
-                                       const Graphics::ISharedBitmap* mask)
-{
-    m_drawer.GetCatalog().SetMaskedImage(state, image, mask);
-    RequestRedraw();
-}
-
-void CParamKnobGraphics::SetStateAlphaImage(int state, const Graphics::ISharedImage& image,
-                                            const Graphics::ISharedBitmap* mask, unsigned char alpha)
-{
-    m_drawer.GetCatalog().SetAlphaImage(state, image, mask, alpha);
-    RequestRedraw();
-}
-
-void CParamKnobGraphics::UpdateSize()
-{
-    m_drawer.UpdateSize();
-    SetSize(m_drawer.GetSize());
-}
-
-void CParamKnobGraphics::Refresh()
-{
-    const float position = m_pView->GetDisplayedValue();
-    int frame = static_cast<int>(static_cast<float>(m_nImagesCount - 1) * position + 0.5f);
-    if (frame < 0)
-        frame = 0;
-    else if (frame > m_nImagesCount - 1)
-        frame = m_nImagesCount - 1;
-    m_nFrame = frame;
-    m_drawer.SetFrame(frame);
-    m_drawer.SetStrip(m_pState->GetValue());
-}
-
-void CParamKnobGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* clip) const
-{
-    m_drawer.Draw(surface, clip);
-}
-
-bool CParamKnobGraphics::HitTest(const C2DPoint& point) const
-{
-    return m_drawer.HitTest(point);
-}
-
-bool CParamKnobGraphics::IsTransparent() const
-{
-    return m_drawer.IsTransparent();
-}
-
-Graphics::IRedrawRequestProvider& CParamKnobGraphics::GetRedrawRequestProvider() const
-{
-    return m_drawer.GetRedrawRequestProvider();
-}
-
-void CParamKnobGraphics::SetSize(const Core::C2DSize& size)
-{
-    m_drawer.SetSize(size);
-    C2DGraphicsBase::SetSize(size);
+    GetView().SetPositionsCount(count < 1 ? 1 : count);
+    TParamFilmStripGraphics::SetImagesCount(count);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "Zarvo/Core/Command.h"
 #include "Zarvo/Core/Geometry.h"
 #include "Zarvo/DataModel/Controls/ParamViewer.h"
+#include "Zarvo/DataModel/GUIWidgets/FilmStripGraphics.h"
 #include "Zarvo/DataModel/GUIWidgets/PushableWidgetState.h"
 #include "Zarvo/GUI/Events.h"
 #include "Zarvo/GUI/LightWidget.h"
@@ -136,48 +137,21 @@ private:
     bool m_bKeyGesture = false;
 };
 
-// One frame of a film strip per position, one strip per widget state: the
-// frame is round((images - 1) * position) and the state picks the strip.
-// Drawing, hit testing (by the strip's mask) and transparency are the film
-// strip drawer's, whose redraw requests are this object's.
-class CParamKnobGraphics : public Graphics::C2DGraphicsBase
+// The knob's film strip: one strip per pushable state, whose frames also
+// give the view its positions.
+class CParamKnobGraphics : public TParamFilmStripGraphics<PushableWidget::EStateValue, PushableWidget::kStateCount>
 {
 public:
     // Neither is owned; both must outlive the graphics.
-    CParamKnobGraphics(Controls::IParamViewer& view, Core::TIConstValue<PushableWidget::EStateValue>& state);
-    ~CParamKnobGraphics() override;
+    CParamKnobGraphics(Controls::IParamViewer& view, Core::TIConstValue<PushableWidget::EStateValue>& state)
+        : TParamFilmStripGraphics(view, state)
+    {
+    }
+    ~CParamKnobGraphics() override = default;
 
     // The frames per strip (below 1 counts as 1), which also becomes the
     // view's positions count.
     void SetImagesCount(int count);
-    int GetImagesCount() const { return m_nImagesCount; }
-    // Not 0: frames stacked top to bottom; 0: side by side.
-    void SetImageOrientation(int orientation);
-    void SetStateImage(int state, const Graphics::ISharedImage& image, const Graphics::ISharedBitmap* mask);
-    void SetStateAlphaImage(int state, const Graphics::ISharedImage& image, const Graphics::ISharedBitmap* mask,
-                            unsigned char alpha);
-    // The size of one frame of the largest strip.
-    void UpdateSize();
-    // Shows the frame of the view's position in the state's strip.
-    void Refresh();
-    int GetFrame() const { return m_nFrame; }
-
-    Graphics::CMultiFilmStripDrawer& GetDrawer() { return m_drawer; }
-
-    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* clip) const override;
-    bool HitTest(const Core::C2DPoint& point) const override;
-    bool IsTransparent() const override;
-    Graphics::IRedrawRequestProvider& GetRedrawRequestProvider() const override;
-    // The drawer's size, then the object's.
-    void SetSize(const Core::C2DSize& size) override;
-
-private:
-    Controls::IParamViewer* m_pView;
-    Core::TIConstValue<PushableWidget::EStateValue>* m_pState;
-    Graphics::CMultiFilmStripDrawer m_drawer;
-    Core::TCommand<CParamKnobGraphics> m_refreshCommand;
-    int m_nImagesCount = 1;
-    int m_nFrame = 0;
 };
 
 // The knob: a parameter shown as one frame of a film strip per state,

@@ -1,0 +1,154 @@
+#include "Zarvo/DataModel/GUIWidgets/ActionButton.h"
+
+namespace Zarvo
+{
+namespace DataModel
+{
+namespace GUIWidgets
+{
+
+// ---------------------------------------------------------------------------
+// CActionButtonUserControl
+
+CActionButtonUserControl::CActionButtonUserControl(GUI::IMouseTarget* mouseTarget,
+                                                   GUI::IKeyboardTarget* keyboardTarget, GUI::ILightWidget& widget,
+                                                   CActionHolder& action, CPushableWidgetState& state)
+    : GUI::CMouseTarget(mouseTarget), GUI::CKeyboardTarget(keyboardTarget), m_pWidget(&widget),
+      m_pAction(&action), m_pState(&state)
+{
+}
+
+void CActionButtonUserControl::Press()
+{
+    if (m_pState->GetValue() != PushableWidget::kPushed)
+        m_pState->SetPushed(true);
+}
+
+bool CActionButtonUserControl::Release()
+{
+    // A disabled button shows state 0 even with the flag set: it never
+    // counts as pushed, but the flag is let go all the same, so that it does
+    // not show pushed once enabled again.
+    const bool pushed = m_pState->GetValue() == PushableWidget::kPushed;
+    m_pState->SetPushed(false);
+    return pushed;
+}
+
+void CActionButtonUserControl::Run()
+{
+    if (Objects::IConstAction* action = m_pAction->GetPointer())
+        action->Execute();
+}
+
+void CActionButtonUserControl::ReleaseAndRun(bool pointerOver)
+{
+    m_bWasPushedWhenLeft = false;
+    if (Release() && pointerOver)
+        Run();
+}
+
+void CActionButtonUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
+{
+    Press();
+    GUI::CMouseTarget::OnLeftButtonDown(event);
+}
+
+void CActionButtonUserControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
+{
+    ReleaseAndRun(m_pWidget->IsMouseOver());
+    GUI::CMouseTarget::OnLeftButtonUp(event);
+}
+
+void CActionButtonUserControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
+{
+    // The second press of a double click sends no button-down: the double
+    // click is a whole click of its own.
+    Press();
+    GUI::CMouseTarget::OnLeftButtonDown(event);
+    ReleaseAndRun(m_pWidget->IsMouseOver());
+    GUI::CMouseTarget::OnLeftButtonUp(event);
+    GUI::CMouseTarget::OnLeftDoubleClick(event);
+}
+
+void CActionButtonUserControl::OnMouseLeave(const GUI::IMouseEvent& event)
+{
+    m_bWasPushedWhenLeft = m_pState->GetValue() == PushableWidget::kPushed;
+    if (m_bWasPushedWhenLeft)
+        m_pState->SetPushed(false);
+    GUI::CMouseTarget::OnMouseLeave(event);
+}
+
+void CActionButtonUserControl::OnMouseEnter(const GUI::IMouseEvent& event)
+{
+    if (m_bWasPushedWhenLeft != (m_pState->GetValue() == PushableWidget::kPushed))
+        m_pState->SetPushed(m_bWasPushedWhenLeft);
+    GUI::CMouseTarget::OnMouseEnter(event);
+}
+
+bool CActionButtonUserControl::AcceptsKey(const GUI::IKeyEvent& event)
+{
+    return event.GetKeyCode() == GUI::kKeyReturn || GUI::CKeyboardTarget::AcceptsKey(event);
+}
+
+void CActionButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event)
+{
+    if (event.GetKeyCode() == GUI::kKeyReturn)
+        Press();
+    GUI::CKeyboardTarget::OnKeyDown(event);
+}
+
+void CActionButtonUserControl::OnKeyUp(const GUI::IKeyEvent& event)
+{
+    if (event.GetKeyCode() == GUI::kKeyReturn)
+        ReleaseAndRun(true);
+    GUI::CKeyboardTarget::OnKeyUp(event);
+}
+
+// ---------------------------------------------------------------------------
+// CGUIImageActionButton
+
+CGUIImageActionButton::CGUIImageActionButton(Objects::IConstAction& action)
+    : m_state(*this), m_graphics(m_state),
+      m_userControl(&CLightWidget::GetMouseTarget(), &CLightWidget::GetKeyboardTarget(), *this, m_action, m_state),
+      m_connectedCommand(&CGUIImageActionButton::OnActionConnected, this),
+      m_connectingCommand(&CGUIImageActionButton::OnActionConnecting, this),
+      m_enableChangedCommand(&CGUIImageActionButton::OnActionEnableChanged, this)
+{
+    m_action.Connect(action);
+    m_state.Update();
+    ConnectGraphics();
+    action.GetEnableChangedEvent().AddListener(&m_enableChangedCommand);
+    SetEnabled(action.IsEnabled());
+    SetAutoFocus(true);
+    m_action.GetConnectedEvent().AddListener(&m_connectedCommand);
+    m_action.GetConnectingEvent().AddListener(&m_connectingCommand);
+}
+
+CGUIImageActionButton::~CGUIImageActionButton()
+{
+    DisconnectGraphics();
+    m_action.GetConnectingEvent().RemoveListener(&m_connectingCommand);
+    m_action.GetConnectedEvent().RemoveListener(&m_connectedCommand);
+    m_action.GetPointer()->GetEnableChangedEvent().RemoveListener(&m_enableChangedCommand);
+}
+
+void CGUIImageActionButton::OnActionConnected()
+{
+    Objects::IConstAction& action = *m_action.GetPointer();
+    action.GetEnableChangedEvent().AddListener(&m_enableChangedCommand);
+    SetEnabled(action.IsEnabled());
+}
+
+void CGUIImageActionButton::OnActionConnecting()
+{
+    m_action.GetPointer()->GetEnableChangedEvent().RemoveListener(&m_enableChangedCommand);
+}
+
+void CGUIImageActionButton::OnActionEnableChanged()
+{
+    SetEnabled(m_action.GetPointer()->IsEnabled());
+}
+
+} // namespace GUIWidgets
+} // namespace DataModel
+} // namespace Zarvo

@@ -1,0 +1,193 @@
+// The action button on the headless display layer, with a counting action:
+// clicks, presses that leave and come back, Return, double clicks, the
+// disabled image that follows the action, and the enable subscription that
+// moves with a newly connected action.
+
+#include "WidgetTestSupport.h"
+
+#include "Zarvo/DataModel/GUIWidgets/ActionButton.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace ZarvoTest;
+using Zarvo::DataModel::GUIWidgets::CGUIImageActionButton;
+using Zarvo::DataModel::Objects::CAction;
+namespace PW = Zarvo::DataModel::GUIWidgets::PushableWidget;
+
+constexpr int kLeft = 100;
+constexpr int kTop = 120;
+constexpr int kX = kLeft + 10;
+constexpr int kY = kTop + 10;
+constexpr int kOutX = 10;
+constexpr int kOutY = 10;
+
+// An action that counts its runs, and the button's state when it ran.
+struct SCountingAction
+{
+    struct SCommand : Zarvo::Core::ICommand
+    {
+        int runs = 0;
+        void Execute() override { ++runs; }
+    };
+    SCommand* command = new SCommand;
+    CAction action{command, 1};
+
+    int Runs() const { return command->runs; }
+};
+
+// A button of 20 x 20 with an image for every state.
+class ActionButtonTest : public LightTreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        LightTreeFixture::SetUp();
+        button = new CGUIImageActionButton(first.action);
+        button->SetPosition(C2DPoint(kLeft, kTop));
+        SetFlatStateImages(button->GetButtonGraphics(), PW::kStateCount, 20, 20, images);
+        root->AddChild(*button, false);
+        Pump();
+    }
+
+    void TearDown() override
+    {
+        root->RemoveChild(*button);
+        delete button;
+        LightTreeFixture::TearDown();
+    }
+
+    std::uint32_t Shown() { return Pixel(kLeft + 1, kTop + 1); }
+    void Enter() { MoveOnto(kX, kY); }
+
+    SCountingAction first;
+    SCountingAction second;
+    CGUIImageActionButton* button = nullptr;
+    std::vector<std::unique_ptr<Gr::CSharedImage>> images;
+};
+
+TEST_F(ActionButtonTest, AClickInsideRunsTheActionOnceAfterTheRelease)
+{
+    Enter();
+    Press(kX, kY);
+    EXPECT_EQ(first.Runs(), 0);
+    EXPECT_EQ(Shown(), FrameColour(PW::kPushed, 0));
+    Release(kX, kY);
+    EXPECT_EQ(first.Runs(), 1);
+    EXPECT_EQ(Shown(), FrameColour(PW::kHover, 0));
+}
+
+TEST_F(ActionButtonTest, AReleaseOutsideRunsNothingAndComingBackFirstRunsItOnce)
+{
+    Enter();
+    Press(kX, kY);
+    Drag(kOutX, kOutY);
+    EXPECT_NE(Shown(), FrameColour(PW::kPushed, 0)) << "the idle image while outside";
+    Release(kOutX, kOutY);
+    EXPECT_EQ(first.Runs(), 0);
+
+    Enter();
+    Press(kX, kY);
+    Drag(kOutX, kOutY);
+    Drag(kX, kY);
+    EXPECT_EQ(Shown(), FrameColour(PW::kPushed, 0)) << "pushed again";
+    Release(kX, kY);
+    EXPECT_EQ(first.Runs(), 1);
+}
+
+TEST_F(ActionButtonTest, ReturnRunsItWhereverThePointerIsAndSpaceDoesNothing)
+{
+    button->SetFocus(true);
+    Mouse(D::kEventMouseMoved, kOutX, kOutY);
+    KeyDown(u'\r');
+    EXPECT_EQ(Shown(), FrameColour(PW::kPushed, 0));
+    KeyDown(u'\r'); // a repeat
+    KeyUp(u'\r');
+    EXPECT_EQ(first.Runs(), 1);
+    for (char16_t key : {u' ', u'\x1b', char16_t(D::kKeyUpArrow), u'd'})
+        Key(key);
+    EXPECT_EQ(first.Runs(), 1);
+    EXPECT_EQ(Shown(), FrameColour(PW::kFocus, 0));
+}
+
+TEST_F(ActionButtonTest, ADoubleClickRunsItTwice)
+{
+    Enter();
+    Press(kX, kY);
+    Release(kX, kY);
+    Mouse(D::kEventLeftMouseDown, kX, kY, 0, 2);
+    Mouse(D::kEventLeftMouseUp, kX, kY, 0, 2);
+    EXPECT_EQ(first.Runs(), 2);
+    EXPECT_NE(Shown(), FrameColour(PW::kPushed, 0));
+}
+
+TEST_F(ActionButtonTest, DisablingTheActionShowsTheDisabledImageAtOnceAndStopsTheButton)
+{
+    Enter();
+    first.action.SetEnabled(false);
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_EQ(Shown(), FrameColour(PW::kDisabled, 0));
+    Press(kX, kY);
+    Release(kX, kY);
+    EXPECT_EQ(first.Runs(), 0);
+    first.action.SetEnabled(true);
+    EXPECT_EQ(Shown(), FrameColour(PW::kHover, 0)) << "the pointer is still over it";
+    Press(kX, kY);
+    Release(kX, kY);
+    EXPECT_EQ(first.Runs(), 1);
+}
+
+TEST_F(ActionButtonTest, AnActionDisabledWhileTheButtonIsHeldLeavesNothingPushed)
+{
+    button->SetFocus(true);
+    KeyDown(u'\r');
+    first.action.SetEnabled(false);
+    KeyUp(u'\r');
+    EXPECT_EQ(first.Runs(), 0);
+    first.action.SetEnabled(true);
+    EXPECT_EQ(Shown(), FrameColour(PW::kFocus, 0)) << "not the pushed image";
+
+    // Return on the disabled button pushes nothing that shows later either.
+    first.action.SetEnabled(false);
+    Key(u'\r');
+    first.action.SetEnabled(true);
+    EXPECT_EQ(Shown(), FrameColour(PW::kFocus, 0));
+    EXPECT_EQ(first.Runs(), 0);
+}
+
+TEST_F(ActionButtonTest, AReturnHoldTakenAwayByThePointerDoesNotComeBackAfterTheKeyWentUp)
+{
+    Enter();
+    KeyDown(u'\r');
+    Mouse(D::kEventMouseMoved, kOutX, kOutY);
+    KeyUp(u'\r');
+    EXPECT_EQ(first.Runs(), 0);
+    Enter();
+    EXPECT_EQ(Shown(), FrameColour(PW::kHover, 0));
+    Press(kX, kY);
+    Release(kX, kY);
+    EXPECT_EQ(first.Runs(), 1);
+}
+
+TEST_F(ActionButtonTest, AfterConnectingAnotherActionTheOldOnesEnableNoLongerReachesTheButton)
+{
+    second.action.SetEnabled(false);
+    button->GetActionHolder().Connect(second.action);
+    EXPECT_FALSE(button->IsEnabled()) << "the new action's state at once";
+    first.action.SetEnabled(false);
+    first.action.SetEnabled(true);
+    EXPECT_FALSE(button->IsEnabled());
+    second.action.SetEnabled(true);
+    EXPECT_TRUE(button->IsEnabled());
+    first.action.SetEnabled(false);
+    EXPECT_TRUE(button->IsEnabled());
+
+    button->SetFocus(true);
+    Key(u'\r');
+    EXPECT_EQ(second.Runs(), 1);
+    EXPECT_EQ(first.Runs(), 0);
+}
+
+} // namespace
