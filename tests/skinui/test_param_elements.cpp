@@ -5,7 +5,10 @@
 #include "SkinWindowTestSupport.h"
 
 #include "Zarvo/DataModel/Controls/ParamViewerConfig.h"
+#include "Zarvo/DataModel/GUIWidgets/LinearMeter.h"
+#include "Zarvo/DataModel/GUIWidgets/Meter.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamKnob.h"
+#include "Zarvo/DataModel/GUIWidgets/ParamSlider.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamTextControl.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 
@@ -211,6 +214,111 @@ TEST_F(ParamElementsTest, AValueTextControlDragsAsAKnobAndNeverBreaksWordsWithou
     const int y = control->GetSize().height / 2;
     Drag(D::SPoint{2, y}, D::SPoint{2, y - 10});
     EXPECT_NEAR(gain->GetValue(), 40.0f, 1e-3);
+}
+
+std::vector<uint32_t> Flat(int width, int height, uint32_t colour)
+{
+    return std::vector<uint32_t>(static_cast<size_t>(width * height), colour);
+}
+
+TEST_F(ParamElementsTest, ASliderTakesItsNaturalWidthWhenOnlyItsHeightIsGiven)
+{
+    WritePng("track.png", 100, 10, Flat(100, 10, kBlue));
+    WritePng("thumb.png", 10, 20, Flat(10, 20, kWhite));
+    ASSERT_TRUE(Open(R"(
+<PARAM id="gain" min="0" max="10"/>
+<IMAGE_PARAM_SLIDER param_id="gain" image="track.png" thumb_image="thumb.png" orientation="horizontal"/>
+<IMAGE_PARAM_SLIDER param_id="gain" image="track.png" thumb_image="thumb.png" orientation="horizontal"
+                    height="40"/>)",
+                     R"( margin="0" spacing="0")"));
+    W::CSkinLinearParamSlider* natural = Find<W::CSkinLinearParamSlider>(0);
+    W::CSkinLinearParamSlider* tall = Find<W::CSkinLinearParamSlider>(1);
+    ASSERT_NE(tall, nullptr);
+    EXPECT_GT(natural->GetSize().width, 0);
+    EXPECT_EQ(tall->GetSize(), C2DSize(natural->GetSize().width, 40));
+}
+
+TEST_F(ParamElementsTest, StateImagesAreFoundInTheOrderOfTheirNameParts)
+{
+    WritePng("track.png", 10, 4, Flat(10, 4, kBlue));
+    WritePng("sel.png", 11, 4, Flat(11, 4, kBlue));
+    WritePng("track_selected_disabled.png", 12, 4, Flat(12, 4, kBlue));
+    const std::string body = R"(
+<PARAM id="gain"/>
+<IMAGE_PARAM_SLIDER param_id="gain" image="track.png" image_selected="sel.png"/>)";
+    // The file of "image" with both parts inserted comes before the file of
+    // "image_selected" itself.
+    ASSERT_TRUE(Open(body));
+    auto filled = [this](int state)
+    { return Find<W::CSkinLinearParamSlider>()->GetSliderGraphics().GetBar().GetFilledCatalog().GetImageSize(state); };
+    EXPECT_EQ(filled(0), C2DSize(12, 4));
+    EXPECT_EQ(filled(1), C2DSize(11, 4));
+    skin->DestroyNative();
+    // And the file of "image_selected" with "_disabled" inserted before both.
+    WritePng("sel_disabled.png", 13, 4, Flat(13, 4, kBlue));
+    ASSERT_TRUE(Open(body));
+    EXPECT_EQ(filled(0), C2DSize(13, 4));
+    // Without any variant the base image serves every state.
+    EXPECT_EQ(filled(3), C2DSize(11, 4));
+}
+
+TEST_F(ParamElementsTest, MetersTakeNoPointerUnlessToldAndKnobsDoUnlessTold)
+{
+    ASSERT_TRUE(Open(R"(
+<PARAM id="level"/>
+<IMAGE_PARAM_METER param_id="level"/>
+<IMAGE_PARAM_METER param_id="level" mouse_sensitive="true"/>
+<IMAGE_PARAM_LINEAR_METER param_id="level"/>
+<IMAGE_PARAM_KNOB param_id="level"/>
+<IMAGE_PARAM_KNOB param_id="level" mouse_sensitive="false"/>)"));
+    EXPECT_FALSE(Find<W::CGUIImageParamMeter>(0)->IsHitTestEnabled());
+    EXPECT_TRUE(Find<W::CGUIImageParamMeter>(1)->IsHitTestEnabled());
+    EXPECT_FALSE(Find<W::CGUIImageParamLinearMeter>(0)->IsHitTestEnabled());
+    EXPECT_TRUE(Find<W::CGUIImageParamKnob>(0)->IsHitTestEnabled());
+    EXPECT_FALSE(Find<W::CGUIImageParamKnob>(1)->IsHitTestEnabled());
+}
+
+TEST_F(ParamElementsTest, AParameterButtonWrapsUnlessLoopIsFalse)
+{
+    WriteKnobImages();
+    ASSERT_TRUE(Open(R"(
+<PARAM id="a" type="integer" min="0" max="2" default="2"/>
+<PARAM id="b" type="integer" min="0" max="2" default="2"/>
+<PARAM id="c" type="integer" min="0" max="2" default="2"/>
+<ROW spacing="0" margin="0">
+  <IMAGE_PARAM_BUTTON param_id="a" image="knob.png" images_count="3"/>
+  <IMAGE_PARAM_BUTTON param_id="b" image="knob.png" images_count="3" loop="true"/>
+  <IMAGE_PARAM_BUTTON param_id="c" image="knob.png" images_count="3" loop="false"/>
+</ROW>)",
+                     R"( margin="0")"));
+    for (int i = 0; i < 3; ++i)
+    {
+        const D::SPoint at{5 + 10 * i, 5};
+        D::Headless::InjectMouse(window, D::kEventMouseMoved, at);
+        D::Headless::InjectMouse(window, D::kEventLeftMouseDown, at);
+        D::Headless::InjectMouse(window, D::kEventLeftMouseUp, at);
+        Pump();
+    }
+    EXPECT_EQ(FindParam("a")->GetValue(), 0.0f);
+    EXPECT_EQ(FindParam("b")->GetValue(), 0.0f);
+    EXPECT_EQ(FindParam("c")->GetValue(), 2.0f);
+}
+
+TEST_F(ParamElementsTest, AToggleSwitchHoldsItsParameterAtTheMaximumWhilePressed)
+{
+    WritePng("switch.png", 12, 12, Flat(12, 12, kBlue));
+    ASSERT_TRUE(Open(R"(
+<PARAM id="hold" min="0" max="1" persistent="true"/>
+<IMAGE_PARAM_TOGGLE_SWITCH param_id="hold" image="switch.png"/>)",
+                     R"( margin="0")"));
+    EXPECT_EQ(skin->GetSize(), C2DSize(12, 12));
+    D::Headless::InjectMouse(window, D::kEventMouseMoved, D::SPoint{6, 6});
+    D::Headless::InjectMouse(window, D::kEventLeftMouseDown, D::SPoint{6, 6});
+    Pump();
+    EXPECT_EQ(FindParam("hold")->GetValue(), 1.0f);
+    D::Headless::InjectMouse(window, D::kEventLeftMouseUp, D::SPoint{6, 6});
+    Pump();
+    EXPECT_EQ(FindParam("hold")->GetValue(), 0.0f);
 }
 
 using MappingFixture = SkinFixture;

@@ -22,6 +22,10 @@ namespace Zarvo
 {
 namespace DataModel
 {
+namespace GUIWidgets
+{
+class CPushableImageWidgetGraphics;
+} // namespace GUIWidgets
 namespace Controls
 {
 class CParamControl;
@@ -309,6 +313,16 @@ public:
     // --- Parameter widget elements ---
     bool OnImageParamKnob(const IConstNamedAttributes& attributes);
     bool OnParamTextControl(const IConstNamedAttributes& attributes);
+    bool OnImageParamSlider(const IConstNamedAttributes& attributes);
+    bool OnImageParamLinearMeter(const IConstNamedAttributes& attributes);
+    bool OnImageParamMeter(const IConstNamedAttributes& attributes);
+    bool OnImageParamButton(const IConstNamedAttributes& attributes);
+    bool OnImageParamToggleSwitch(const IConstNamedAttributes& attributes);
+    // The five state images of pushable image graphics ("image" and its
+    // "_disabled", "_hover", "_focus", "_pushed" variants), then the size
+    // they give. Always true.
+    bool LoadStateImages(DataModel::GUIWidgets::CPushableImageWidgetGraphics& graphics,
+                         const IConstNamedAttributes& attributes);
     // The size of a text widget: a given "width"/"height", else the text's
     // measured size (without "width" no word breaks); the drawer follows
     // the text in the directions not given.

@@ -3,7 +3,13 @@
 // "param_id", reads its own attributes and the shared readers, and places
 // the widget.
 
+#include "Zarvo/DataModel/GUIWidgets/ImageParamButton.h"
+#include "Zarvo/DataModel/GUIWidgets/LinearMeter.h"
+#include "Zarvo/DataModel/GUIWidgets/Meter.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamKnob.h"
+#include "Zarvo/DataModel/GUIWidgets/ParamSlider.h"
+#include "Zarvo/DataModel/GUIWidgets/PushableImageGraphics.h"
+#include "Zarvo/DataModel/GUIWidgets/ToggleSwitch.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamTextControl.h"
 #include "Zarvo/Graphics/TextDrawer.h"
 #include "Zarvo/SkinEngine/UI/SkinUIElementsHandler.h"
@@ -17,6 +23,7 @@ namespace SkinEngine
 
 using Containers::CNamedAttributes;
 namespace W = DataModel::GUIWidgets;
+using W::CMultiBitmapLinearDrawer;
 
 namespace
 {
@@ -24,6 +31,36 @@ namespace
 bool IsHorizontal(const Containers::IConstNamedAttributes& attributes, const char* name)
 {
     return CNamedAttributes::IsValue(attributes, name, "horizontal");
+}
+
+// The bar's and the thumb's state images of a slider (4 states) or a linear
+// meter (2 states), their sizes, and the size of the whole, which "width"
+// and "height" may override.
+template <class Graphics>
+Core::C2DSize SetUpBarAndThumb(CSkinUIElementsHandler& handler, Graphics& graphics,
+                               const Containers::IConstNamedAttributes& attributes, int states)
+{
+    CCatalogSlots track(graphics.GetBar().GetBackgroundCatalog());
+    CCatalogSlots selected(graphics.GetBar().GetFilledCatalog());
+    CCatalogSlots thumb(graphics.GetThumb().GetCatalog());
+    SetStateImages(handler, track, attributes, "image", nullptr, states);
+    SetStateImages(handler, selected, attributes, "image", "_selected", states);
+    SetStateImages(handler, thumb, attributes, "thumb_image", nullptr, states);
+    graphics.GetBar().UpdateSize();
+    graphics.GetThumb().UpdateSize();
+    const Core::C2DSize natural = graphics.ComputeGeometry();
+    graphics.SetSize(natural);
+    const int width = ReadSizeAttribute(attributes, "width", -1);
+    const int height = ReadSizeAttribute(attributes, "height", -1);
+    if (width != -1 || height != -1)
+        graphics.SetSize(Core::C2DSize(width != -1 ? width : natural.width, height != -1 ? height : natural.height));
+    return graphics.GetSize();
+}
+
+void ReadBarMargins(CMultiBitmapLinearDrawer& bar, const Containers::IConstNamedAttributes& attributes)
+{
+    bar.SetMarginBefore(CNamedAttributes::GetInt(attributes, "margin_before", 0));
+    bar.SetMarginAfter(CNamedAttributes::GetInt(attributes, "margin_after", 0));
 }
 
 // Frames side by side for "horizontal", else stacked (the graphics'
@@ -41,6 +78,16 @@ void CSkinUIElementsHandler::RegisterParamElements()
     RegisterEnd("IMAGE_PARAM_KNOB", &CSkinUIElementsHandler::EndWidgetElement);
     RegisterStart("PARAM_TEXT_CONTROL", &CSkinUIElementsHandler::OnParamTextControl);
     RegisterEnd("PARAM_TEXT_CONTROL", &CSkinUIElementsHandler::EndWidgetElement);
+    RegisterStart("IMAGE_PARAM_SLIDER", &CSkinUIElementsHandler::OnImageParamSlider);
+    RegisterEnd("IMAGE_PARAM_SLIDER", &CSkinUIElementsHandler::EndWidgetElement);
+    RegisterStart("IMAGE_PARAM_LINEAR_METER", &CSkinUIElementsHandler::OnImageParamLinearMeter);
+    RegisterEnd("IMAGE_PARAM_LINEAR_METER", &CSkinUIElementsHandler::EndWidgetElement);
+    RegisterStart("IMAGE_PARAM_METER", &CSkinUIElementsHandler::OnImageParamMeter);
+    RegisterEnd("IMAGE_PARAM_METER", &CSkinUIElementsHandler::EndWidgetElement);
+    RegisterStart("IMAGE_PARAM_BUTTON", &CSkinUIElementsHandler::OnImageParamButton);
+    RegisterEnd("IMAGE_PARAM_BUTTON", &CSkinUIElementsHandler::EndWidgetElement);
+    RegisterStart("IMAGE_PARAM_TOGGLE_SWITCH", &CSkinUIElementsHandler::OnImageParamToggleSwitch);
+    RegisterEnd("IMAGE_PARAM_TOGGLE_SWITCH", &CSkinUIElementsHandler::EndWidgetElement);
 }
 
 ModelTypes::Param& CSkinUIElementsHandler::GetFallbackParam()
@@ -65,6 +112,95 @@ bool CSkinUIElementsHandler::OnImageParamKnob(const IConstNamedAttributes& attri
     graphics.UpdateSize();
     const bool placed = PlaceWidget(knob, attributes, true, graphics.GetSize(), false, false, true);
     return control && placed;
+}
+
+bool CSkinUIElementsHandler::LoadStateImages(W::CPushableImageWidgetGraphics& graphics,
+                                             const IConstNamedAttributes& attributes)
+{
+    SetStateImages(*this, graphics, attributes, "image", nullptr, 5);
+    graphics.UpdateSize();
+    return true;
+}
+
+bool CSkinUIElementsHandler::OnImageParamSlider(const IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* slider = new W::CSkinLinearParamSlider(GetFallbackParam());
+    ConnectParam(slider->GetControl(), attributes);
+    // Set also when -1: the positions the graphics follow. The control's own
+    // count comes with the mapping below.
+    slider->GetControl().SetPositionsCount(CNamedAttributes::GetInt(attributes, "positions_count", -1));
+    slider->SetHorizontal(IsHorizontal(attributes, "orientation"));
+    const bool control = ReadParamControlAttributes(slider->GetControl(), attributes, nullptr);
+    W::CSkinParamLinearSliderGraphics& graphics = slider->GetSliderGraphics();
+    ReadBarMargins(graphics.GetBar(), attributes);
+    graphics.SetBarCenter(Core::C2DPoint(CNamedAttributes::GetInt(attributes, "h_center", -1),
+                                         CNamedAttributes::GetInt(attributes, "v_center", -1)));
+    graphics.SetThumbCenter(Core::C2DPoint(CNamedAttributes::GetInt(attributes, "thumb_h_center", -1),
+                                           CNamedAttributes::GetInt(attributes, "thumb_v_center", -1)));
+    const Core::C2DSize size = SetUpBarAndThumb(*this, graphics, attributes, 4);
+    const int pixelRange = CNamedAttributes::GetInt(attributes, "pixel_range", -1);
+    if (pixelRange != -1)
+        slider->SetPixelRange(pixelRange);
+    const bool placed = PlaceWidget(slider, attributes, true, size, false, false, true);
+    return control && placed;
+}
+
+bool CSkinUIElementsHandler::OnImageParamLinearMeter(const IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* meter = new W::CGUIImageParamLinearMeter(GetFallbackParam());
+    ConnectConstParam(meter->GetViewer(), attributes);
+    W::CGUIImageParamLinearMeterGraphics& graphics = meter->GetMeterGraphics();
+    graphics.GetBar().SetHorizontal(IsHorizontal(attributes, "orientation"));
+    const bool viewer = ReadViewerAttributes(meter->GetViewer(), attributes);
+    ReadBarMargins(graphics.GetBar(), attributes);
+    const Core::C2DSize size = SetUpBarAndThumb(*this, graphics, attributes, 2);
+    const bool placed = PlaceWidget(meter, attributes, false, size, false, false, true);
+    return viewer && placed;
+}
+
+bool CSkinUIElementsHandler::OnImageParamMeter(const IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* meter = new W::CGUIImageParamMeter(GetFallbackParam());
+    ConnectConstParam(meter->GetViewer(), attributes);
+    W::CGUIImageParamMeterGraphics& graphics = meter->GetMeterGraphics();
+    graphics.SetImagesCount(CNamedAttributes::GetInt(attributes, "images_count", 2));
+    graphics.SetImageOrientation(ImageOrientation(attributes));
+    const bool viewer = ReadViewerAttributes(meter->GetViewer(), attributes);
+    SetStateImages(*this, graphics, attributes, "image", nullptr, 2);
+    graphics.UpdateSize();
+    const bool placed = PlaceWidget(meter, attributes, false, graphics.GetSize(), false, false, true);
+    return viewer && placed;
+}
+
+bool CSkinUIElementsHandler::OnImageParamButton(const IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* button = new W::CGUIImageParamButton(GetFallbackParam());
+    ConnectParam(button->GetControl(), attributes);
+    W::CParamKnobGraphics& graphics = button->GetButtonGraphics();
+    graphics.SetImagesCount(CNamedAttributes::GetInt(attributes, "images_count", 2));
+    graphics.SetImageOrientation(ImageOrientation(attributes));
+    button->SetLoop(!CNamedAttributes::IsValue(attributes, "loop", "false"));
+    const bool control = ReadParamControlAttributes(button->GetControl(), attributes, nullptr);
+    SetStateImages(*this, graphics, attributes, "image", nullptr, 5);
+    graphics.UpdateSize();
+    const bool placed = PlaceWidget(button, attributes, true, graphics.GetSize(), false, false, true);
+    return control && placed;
+}
+
+bool CSkinUIElementsHandler::OnImageParamToggleSwitch(const IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* toggle = new W::CGUIImageParamToggleSwitch(GetFallbackParam());
+    const bool control = ReadParamControlAttributes(toggle->GetControl(), attributes, nullptr);
+    ConnectParam(toggle->GetControl(), attributes);
+    const bool images = LoadStateImages(toggle->GetSwitchGraphics(), attributes);
+    const bool placed =
+        PlaceWidget(toggle, attributes, true, toggle->GetSwitchGraphics().GetSize(), false, false, true);
+    return images && control && placed;
 }
 
 Core::C2DSize CSkinUIElementsHandler::ReadTextSize(Graphics::CTextDrawer& drawer,
