@@ -4,6 +4,7 @@
 // published control values.
 #include "SkinWindowTestSupport.h"
 
+#include "Zarvo/DataModel/Controls/CurveViewer.h"
 #include "Zarvo/DataModel/Controls/ParamViewerConfig.h"
 #include "Zarvo/DataModel/GUIWidgets/LinearMeter.h"
 #include "Zarvo/DataModel/GUIWidgets/Meter.h"
@@ -361,6 +362,37 @@ TEST_F(MappingFixture, MappingAttributesAreReadWithTheirPrefix)
     EXPECT_TRUE(handler.ReadParamMapping(logScale, log, nullptr));
     EXPECT_NEAR(logScale.PositionToValue(0.5f), std::sqrt(1000.0f), 0.5f);
     EXPECT_NEAR(plain.PositionToValue(0.0f), 1.0f, 1e-4);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MappingFixture, ACurveViewReadsItsTwoAxesWithTheirPrefixesAndOneOrientation)
+{
+    ModelTypes::Curve& curve = skinWindow->GetModel().GetFallbackCurve();
+    Zarvo::DataModel::Controls::CCurveViewer viewer(curve);
+    Zarvo::Containers::CNamedAttributes attributes;
+    attributes.SetValue("x_zoom", "3");
+    attributes.SetValue("y_zoom", "2");
+    attributes.SetValue("zoom", "5");
+    attributes.SetValue("orientation", "vertical");
+    attributes.SetValue("x_orientation", "horizontal");
+    EXPECT_TRUE(factory->GetHandler().ReadCurveViewerAttributes(viewer, attributes, nullptr));
+    EXPECT_EQ(viewer.GetXViewerConfig().GetZoom(), 3.0f);
+    EXPECT_EQ(viewer.GetYViewerConfig().GetZoom(), 2.0f);
+    EXPECT_TRUE(viewer.IsVertical());
+
+    // With a curve prefix the axes read "y_curve.x_zoom" and so on; the
+    // orientation still has no prefix.
+    Zarvo::DataModel::Controls::CCurveViewer second(curve);
+    Zarvo::Containers::CNamedAttributes prefixed;
+    prefixed.SetValue("y_curve.x_zoom", "4");
+    prefixed.SetValue("orientation", "vertical");
+    EXPECT_TRUE(factory->GetHandler().ReadCurveViewerAttributes(second, prefixed, "y_curve."));
+    EXPECT_EQ(second.GetXViewerConfig().GetZoom(), 4.0f);
+    EXPECT_TRUE(second.IsVertical());
 }
 
 } // namespace

@@ -32,6 +32,8 @@ class CParamControl;
 class CParamViewerConfig;
 class IParamViewer;
 class IParamViewerConfig;
+class ICurveViewer;
+class ISurfaceViewer;
 } // namespace Controls
 } // namespace DataModel
 namespace Graphics
@@ -261,6 +263,14 @@ public:
                              const char* prefix);
     // The mapping and the published read-only "value" of a meter.
     bool ReadViewerAttributes(DataModel::Controls::IParamViewer& viewer, const IConstNamedAttributes& attributes);
+    // The x and y mappings of a curve view (prefix + "x_", prefix + "y_"),
+    // the shared "orientation" and its publication under prefix +
+    // "orientation".
+    bool ReadCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer,
+                                   const IConstNamedAttributes& attributes, const char* prefix);
+    // The x, y and z mappings of a surface view.
+    bool ReadXYZMapping(DataModel::Controls::ISurfaceViewer& viewer, const IConstNamedAttributes& attributes,
+                        const char* prefix);
 
     // --- State images: one slot of a graphics' catalog from the image
     // named by the parts (an alpha entry of 255 when a mask file was used,

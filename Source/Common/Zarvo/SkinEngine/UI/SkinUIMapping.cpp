@@ -1,7 +1,9 @@
 // The readers of how a widget maps a value onto its positions (a parameter
 // control's, a meter's), and the run-time settings they publish.
 
+#include "Zarvo/DataModel/Controls/CurveViewer.h"
 #include "Zarvo/DataModel/Controls/ParamViewer.h"
+#include "Zarvo/DataModel/Controls/SurfaceViewer.h"
 #include "Zarvo/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Zarvo/SkinEngine/UI/SkinUIProperties.h"
 
@@ -131,6 +133,39 @@ bool CSkinUIElementsHandler::ReadViewerAttributes(IParamViewer& viewer, const IC
                                                          &capture.GetCaptureEndedEvent());
         });
     return mapped && published;
+}
+
+bool CSkinUIElementsHandler::ReadCurveViewerAttributes(DataModel::Controls::ICurveViewer& viewer,
+                                                       const IConstNamedAttributes& attributes, const char* prefix)
+{
+    bool result = ReadParamMapping(viewer.GetXViewerConfig(), attributes, Prefixed(prefix, "x_").GetString());
+    result = ReadParamMapping(viewer.GetYViewerConfig(), attributes, Prefixed(prefix, "y_").GetString()) && result;
+    // No prefix: the curve views of one element share it.
+    viewer.SetVertical(CNamedAttributes::IsValue(attributes, "orientation", "vertical"));
+    const char* id = GetElementId(attributes);
+    if (id == nullptr)
+        return result;
+    DataModel::Controls::ICurveViewer* owner = &viewer;
+    return PublishProperty(*this, id, Prefixed(prefix, "orientation").GetString(),
+                           CPropertyDescription{0, nullptr, 0.0f, 1.0f, viewer.IsVertical() ? 1.0f : 0.0f,
+                                                "horizontal;vertical"},
+                           [owner]
+                           {
+                               return std::make_unique<COrientationWrapper>(
+                                   owner, &DataModel::Controls::ICurveViewer::IsVertical,
+                                   &DataModel::Controls::ICurveViewer::SetVertical, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr);
+                           }) &&
+           result;
+}
+
+bool CSkinUIElementsHandler::ReadXYZMapping(DataModel::Controls::ISurfaceViewer& viewer,
+                                            const IConstNamedAttributes& attributes, const char* prefix)
+{
+    const bool x = ReadParamMapping(viewer.GetXViewerConfig(), attributes, Prefixed(prefix, "x_").GetString());
+    const bool y = ReadParamMapping(viewer.GetYViewerConfig(), attributes, Prefixed(prefix, "y_").GetString());
+    const bool z = ReadParamMapping(viewer.GetZViewerConfig(), attributes, Prefixed(prefix, "z_").GetString());
+    return x && y && z;
 }
 
 } // namespace SkinEngine

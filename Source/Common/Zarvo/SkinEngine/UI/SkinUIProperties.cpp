@@ -28,6 +28,7 @@ ZARVO_UI_WRAPPER_INSTANCE(Layout::CGroupLayoutCell, int)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::CParamControl, float)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, int)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, float)
+ZARVO_UI_WRAPPER_INSTANCE(Controls::ICurveViewer, bool)
 #undef ZARVO_UI_WRAPPER_INSTANCE
 template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo, bool,
                                          Core::CEventProvider>;

@@ -2,6 +2,7 @@
 
 #include "Zarvo/Core/Align.h"
 #include "Zarvo/Core/CharString.h"
+#include "Zarvo/DataModel/Controls/CurveViewer.h"
 #include "Zarvo/DataModel/Controls/ParamViewer.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Wrappers/CaptureValueWrapper.h"
@@ -52,6 +53,7 @@ using CControlValueWrapper = TUIValueWrapper<DataModel::Controls::CParamControl,
 using CViewerValueWrapper = TConstUIValueWrapper<DataModel::Controls::IParamViewer, float>;
 using CPositionsCountWrapper = TUIValueWrapper<DataModel::Controls::IParamViewerConfig, int>;
 using CViewFloatWrapper = TUIValueWrapper<DataModel::Controls::IParamViewerConfig, float>;
+using COrientationWrapper = TUIValueWrapper<DataModel::Controls::ICurveViewer, bool>;
 
 // The description of a published property. A null name names the
 // description after the published identifier. `texts` makes an enumeration
@@ -134,6 +136,7 @@ ZARVO_UI_WRAPPER_EXTERN(Layout::CGroupLayoutCell, int)
 ZARVO_UI_WRAPPER_EXTERN(Controls::CParamControl, float)
 ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, int)
 ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, float)
+ZARVO_UI_WRAPPER_EXTERN(Controls::ICurveViewer, bool)
 #undef ZARVO_UI_WRAPPER_EXTERN
 extern template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo,
                                                 bool, Core::CEventProvider>;
