@@ -130,7 +130,7 @@ void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::
         count = std::trunc(static_cast<double>(positions) + 0.5);
     if (!(count >= 0.0))
         count = 0.0;
-    const int bands = static_cast<int>(std::min(count, static_cast<double>(kMaxPlotCount)));
+    const int bands = static_cast<int>(std::min(count, static_cast<double>(kMaxColorScaleBands)));
 
     if (bands >= 2)
     {

@@ -17,6 +17,10 @@ namespace DataModel
 namespace GUIWidgets
 {
 
+// The most bands that a colour scale draws, whatever its size or positions
+// count asks for (a bitmap row holds them).
+constexpr int kMaxColorScaleBands = 8192;
+
 // The colour samples of a colour plot (the colour scale, the surface colour
 // map): a grid of opaque colours, one pixel per sample in a 32-bit bitmap
 // that grows and never shrinks, drawn over a rectangle with every pixel
@@ -74,7 +78,7 @@ private:
 // HSV gradient at the value's fraction of the range, through the viewer
 // configuration's mapping. A configuration with positions shows one equal
 // band per position; a continuous one one band per pixel (at most
-// kMaxPlotCount bands). The strip is worked out again at every drawing.
+// kMaxColorScaleBands bands). The strip is worked out again at every drawing.
 //
 // Opaque: before any strip was worked out (a first drawing with fewer than
 // two bands) the rectangle is filled with the low colour; later drawings
