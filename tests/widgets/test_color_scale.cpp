@@ -126,7 +126,9 @@ TEST(ColorScale, AContinuousParameterGivesOneColourPerPixel)
         EXPECT_EQ(picture.At(x, 0), expected) << x;
         EXPECT_EQ(picture.At(x, 4), expected) << x;
         if (x > 0)
+        {
             EXPECT_NE(picture.At(x, 2), picture.At(x - 1, 2)) << x;
+        }
     }
 }
 
@@ -168,7 +170,9 @@ TEST(ColorScale, VerticalPutsTheHighColourOnTopAndReversalSwapsTheEnds)
             }
             // The middle band of five is the middle value's colour.
             if (positions == 5)
+            {
                 EXPECT_EQ(at(25, 3), kGreen);
+            }
         }
     }
 }

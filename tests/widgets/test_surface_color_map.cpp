@@ -191,7 +191,9 @@ TEST(SurfaceColorMap, ValuesAtOrBeyondTheMaximumTakeTheHighColourAndRowZeroIsAtT
         {
             const float y = (29 - row) / 29.0f;
             if (3.0f * y - 1.0f >= 1.0f)
+            {
                 EXPECT_EQ(picture.At(x, row), Opaque(CColor{0, 0, 255})) << row;
+            }
         }
     }
 }
@@ -218,7 +220,9 @@ TEST(SurfaceColorMap, TooFewSamplesComputeNothingNewAndTheFirstDrawingIsTheLowCo
         picture = Render(map.Drawer());
         EXPECT_EQ(map.Evaluations(), resolution == kInfinity ? kMaxColorMapSamples * kMaxColorMapSamples : 0);
         if (resolution != kInfinity)
+        {
             EXPECT_EQ(picture.pixels, full.pixels);
+        }
     }
 }
 

@@ -102,13 +102,64 @@ bool CColorSampleGrid::Draw(Graphics::IDrawSurface& surface, const C2DSize& size
 }
 
 // ---------------------------------------------------------------------------
+// CColorPlotGraphics
+
+CColorPlotGraphics::CColorPlotGraphics()
+{
+    m_gradient.SetStartColor(m_lowColor);
+    m_gradient.SetEndColor(m_highColor);
+}
+
+CColorPlotGraphics::~CColorPlotGraphics() = default;
+
+bool CColorPlotGraphics::HitTest(const C2DPoint&) const
+{
+    return true;
+}
+
+bool CColorPlotGraphics::IsTransparent() const
+{
+    return false;
+}
+
+void CColorPlotGraphics::SetLowColor(const Graphics::CColor& color)
+{
+    if (!StoreChanged(m_lowColor, color))
+        return;
+    m_gradient.SetStartColor(color);
+    SettingsChanged();
+}
+
+void CColorPlotGraphics::SetHighColor(const Graphics::CColor& color)
+{
+    if (!StoreChanged(m_highColor, color))
+        return;
+    m_gradient.SetEndColor(color);
+    SettingsChanged();
+}
+
+void CColorPlotGraphics::SettingsChanged()
+{
+    RequestRedraw();
+}
+
+void CColorPlotGraphics::DrawSamples(Graphics::IDrawSurface& surface) const
+{
+    const C2DSize size = GetSize();
+    if (m_samples.Draw(surface, size))
+        return;
+    surface.SaveState();
+    surface.SetFillColor(m_lowColor);
+    surface.FillRectangle(C2DRectangle(0, 0, size.width, size.height));
+    surface.RestoreState();
+}
+
+// ---------------------------------------------------------------------------
 // CColorScaleGraphics
 
 CColorScaleGraphics::CColorScaleGraphics(Controls::IParamViewerConfig& config)
     : m_pConfig(&config), m_redrawCommand(&CColorScaleGraphics::OnConfigChanged, this)
 {
-    m_gradient.SetStartColor(m_lowColor);
-    m_gradient.SetEndColor(m_highColor);
     m_pConfig->GetConfigChangedEvent().AddListener(&m_redrawCommand);
 }
 
@@ -132,63 +183,28 @@ void CColorScaleGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::
         count = 0.0;
     const int bands = static_cast<int>(std::min(count, static_cast<double>(kMaxColorScaleBands)));
 
-    if (bands >= 2)
+    CColorSampleGrid& strip = GetSamples();
+    if (bands >= 2 && strip.Prepare(vertical ? 1 : bands, vertical ? bands : 1))
     {
-        if (m_strip.Prepare(vertical ? 1 : bands, vertical ? bands : 1))
+        const Objects::IConstParamInfo& info = m_pConfig->GetParamInfo();
+        const float min = info.GetMin();
+        const float max = info.GetMax();
+        for (int i = 0; i < bands; ++i)
         {
-            const Objects::IConstParamInfo& info = m_pConfig->GetParamInfo();
-            const float min = info.GetMin();
-            const float max = info.GetMax();
-            for (int i = 0; i < bands; ++i)
-            {
-                // Position 0 at the left, or at the bottom of a vertical strip.
-                const double along = static_cast<double>(i) / (bands - 1);
-                const float position = static_cast<float>(vertical ? 1.0 - along : along);
-                const float value = m_pConfig->PositionToValue(position);
-                const float fraction = max == min ? value - min : (value - min) / (max - min);
-                Graphics::CColor color;
-                m_gradient.ColorBytesAt(fraction, color);
-                if (vertical)
-                    m_strip.Set(0, i, color);
-                else
-                    m_strip.Set(i, 0, color);
-            }
-            m_strip.Commit();
+            // Position 0 at the left, or at the bottom of a vertical strip.
+            const double along = static_cast<double>(i) / (bands - 1);
+            const float position = static_cast<float>(vertical ? 1.0 - along : along);
+            const float value = m_pConfig->PositionToValue(position);
+            const Graphics::CColor color = ColorAt(max == min ? value - min : (value - min) / (max - min));
+            if (vertical)
+                strip.Set(0, i, color);
+            else
+                strip.Set(i, 0, color);
         }
+        strip.Commit();
     }
-
-    if (!m_strip.Draw(surface, size))
-    {
-        surface.SetFillColor(m_lowColor);
-        surface.FillRectangle(C2DRectangle(0, 0, size.width, size.height));
-    }
+    DrawSamples(surface);
     surface.RestoreState();
-}
-
-bool CColorScaleGraphics::HitTest(const C2DPoint&) const
-{
-    return true;
-}
-
-bool CColorScaleGraphics::IsTransparent() const
-{
-    return false;
-}
-
-void CColorScaleGraphics::SetLowColor(const Graphics::CColor& color)
-{
-    if (!StoreChanged(m_lowColor, color))
-        return;
-    m_gradient.SetStartColor(color);
-    RequestRedraw();
-}
-
-void CColorScaleGraphics::SetHighColor(const Graphics::CColor& color)
-{
-    if (!StoreChanged(m_highColor, color))
-        return;
-    m_gradient.SetEndColor(color);
-    RequestRedraw();
 }
 
 void CColorScaleGraphics::SetOrientation(int orientation)

@@ -72,39 +72,74 @@ private:
     std::vector<int> m_sourceRows;
 };
 
+// The base of the colour plots: an opaque graphics whose samples take
+// their colours from a two-colour HSV gradient, from the low colour (black
+// at first) to the high colour (white at first), and are drawn as a
+// CColorSampleGrid.
+class CColorPlotGraphics : public Graphics::C2DGraphicsBase
+{
+public:
+    ~CColorPlotGraphics() override;
+
+    // True everywhere.
+    bool HitTest(const Core::C2DPoint& point) const override;
+    // False.
+    bool IsTransparent() const override;
+
+    // Each setter stores a different value and calls SettingsChanged.
+    void SetLowColor(const Graphics::CColor& color);
+    void SetHighColor(const Graphics::CColor& color);
+    const Graphics::CColor& GetLowColor() const { return m_lowColor; }
+    const Graphics::CColor& GetHighColor() const { return m_highColor; }
+
+protected:
+    CColorPlotGraphics();
+
+    // Asks for a full redraw.
+    virtual void SettingsChanged();
+    // The gradient's colour at a fraction, limited to 0..1 (NaN gives 0).
+    Graphics::CColor ColorAt(float fraction) const
+    {
+        Graphics::CColor color;
+        m_gradient.ColorBytesAt(fraction, color);
+        return color;
+    }
+    CColorSampleGrid& GetSamples() const { return m_samples; }
+    // Draws the last completed samples over the graphics, or fills it with
+    // the low colour while there are none.
+    void DrawSamples(Graphics::IDrawSurface& surface) const;
+
+private:
+    Graphics::CColor m_lowColor{0, 0, 0};
+    Graphics::CColor m_highColor{255, 255, 255};
+    Graphics::CHSVGradient m_gradient;
+    mutable CColorSampleGrid m_samples;
+};
+
 // A strip showing which colour stands for which value of a parameter: the
 // whole range of the described parameter, minimum at the left (or bottom),
-// maximum at the right (or top), each value in the colour of a two-colour
-// HSV gradient at the value's fraction of the range, through the viewer
-// configuration's mapping. A configuration with positions shows one equal
-// band per position; a continuous one one band per pixel (at most
-// kMaxColorScaleBands bands). The strip is worked out again at every drawing.
+// maximum at the right (or top), each value in the colour of the gradient
+// at the value's fraction of the range, through the viewer configuration's
+// mapping. A configuration with positions shows one equal band per
+// position; a continuous one one band per pixel (at most
+// kMaxColorScaleBands bands). The strip is worked out again at every
+// drawing.
 //
-// Opaque: before any strip was worked out (a first drawing with fewer than
-// two bands) the rectangle is filled with the low colour; later drawings
-// with fewer than two bands show the last strip again. A description whose
+// Before any strip was worked out (a first drawing with fewer than two
+// bands) the rectangle is filled with the low colour; later drawings with
+// fewer than two bands show the last strip again. A description whose
 // minimum equals its maximum takes value - minimum as the fraction. The
 // configuration is not owned and must outlive the graphics.
-class CColorScaleGraphics : public Graphics::C2DGraphicsBase
+class CColorScaleGraphics : public CColorPlotGraphics
 {
 public:
     explicit CColorScaleGraphics(Controls::IParamViewerConfig& config);
     ~CColorScaleGraphics() override;
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* clip) const override;
-    // True everywhere.
-    bool HitTest(const Core::C2DPoint& point) const override;
-    // False.
-    bool IsTransparent() const override;
 
-    // The colours at the minimum (black at first) and at the maximum (white
-    // at first). Each setter stores a different value and asks for a full
-    // redraw.
-    void SetLowColor(const Graphics::CColor& color);
-    void SetHighColor(const Graphics::CColor& color);
-    const Graphics::CColor& GetLowColor() const { return m_lowColor; }
-    const Graphics::CColor& GetHighColor() const { return m_highColor; }
-    // 0 horizontal, any other value vertical (the maximum on top).
+    // 0 horizontal, any other value vertical (the maximum on top). Stores a
+    // different value and asks for a full redraw.
     void SetOrientation(int orientation);
     int GetOrientation() const { return m_nOrientation; }
 
@@ -115,10 +150,6 @@ private:
 
     Controls::IParamViewerConfig* m_pConfig;
     int m_nOrientation = 0;
-    Graphics::CHSVGradient m_gradient;
-    Graphics::CColor m_lowColor{0, 0, 0};
-    Graphics::CColor m_highColor{255, 255, 255};
-    mutable CColorSampleGrid m_strip;
     Core::TCommand<CColorScaleGraphics> m_redrawCommand;
 };
 

@@ -12,16 +12,12 @@ namespace DataModel
 namespace GUIWidgets
 {
 
-using Core::C2DPoint;
-using Core::C2DRectangle;
 using Core::C2DSize;
 
 CGUISurfaceColorMapDrawer::CGUISurfaceColorMapDrawer(Controls::ISurfaceViewer& viewer)
     : m_pViewer(&viewer), m_extraPixelsCommand(&CGUISurfaceColorMapDrawer::OnExtraPixelsChanged, this),
       m_redrawCommand(&CGUISurfaceColorMapDrawer::OnViewChanged, this)
 {
-    m_gradient.SetStartColor(m_lowColor);
-    m_gradient.SetEndColor(m_highColor);
     GetSizeChangedProvider().AddListener(&m_extraPixelsCommand);
     m_pViewer->GetZoomChangedEvent().AddListener(&m_extraPixelsCommand);
     m_pViewer->GetChangedEvent().AddListener(&m_redrawCommand);
@@ -50,7 +46,8 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
     const C2DSize size = GetSize();
     const int columns = SampleCount(m_pViewer->GetXViewerConfig(), size.width);
     const int rows = SampleCount(m_pViewer->GetYViewerConfig(), size.height);
-    if (columns >= 2 && rows >= 2 && m_samples.Prepare(columns, rows))
+    CColorSampleGrid& samples = GetSamples();
+    if (columns >= 2 && rows >= 2 && samples.Prepare(columns, rows))
     {
         for (int j = 0; j < columns; ++j)
         {
@@ -58,47 +55,13 @@ void CGUISurfaceColorMapDrawer::Draw(Graphics::IDrawSurface& surface, const Grap
             for (int r = 0; r < rows; ++r)
             {
                 const float y = static_cast<float>(static_cast<double>(r) / (rows - 1));
-                Graphics::CColor color;
-                m_gradient.ColorBytesAt(m_pViewer->ValueAt(true, x, y), color);
                 // y grows upwards: sample row 0 is the bottom row.
-                m_samples.Set(j, rows - 1 - r, color);
+                samples.Set(j, rows - 1 - r, ColorAt(m_pViewer->ValueAt(true, x, y)));
             }
         }
-        m_samples.Commit();
+        samples.Commit();
     }
-    if (!m_samples.Draw(surface, size))
-    {
-        surface.SaveState();
-        surface.SetFillColor(m_lowColor);
-        surface.FillRectangle(C2DRectangle(0, 0, size.width, size.height));
-        surface.RestoreState();
-    }
-}
-
-bool CGUISurfaceColorMapDrawer::HitTest(const C2DPoint&) const
-{
-    return true;
-}
-
-bool CGUISurfaceColorMapDrawer::IsTransparent() const
-{
-    return false;
-}
-
-void CGUISurfaceColorMapDrawer::SetLowColor(const Graphics::CColor& color)
-{
-    if (!StoreChanged(m_lowColor, color))
-        return;
-    m_gradient.SetStartColor(color);
-    SettingsChanged();
-}
-
-void CGUISurfaceColorMapDrawer::SetHighColor(const Graphics::CColor& color)
-{
-    if (!StoreChanged(m_highColor, color))
-        return;
-    m_gradient.SetEndColor(color);
-    SettingsChanged();
+    DrawSamples(surface);
 }
 
 void CGUISurfaceColorMapDrawer::SetResolution(float resolution)
@@ -128,7 +91,7 @@ void CGUISurfaceColorMapDrawer::SettingsChanged()
     m_settingsChangedEvent.Notify();
     // What is drawn changed: show it now rather than at whatever redraw
     // comes next.
-    RequestRedraw();
+    CColorPlotGraphics::SettingsChanged();
 }
 
 void CGUISurfaceColorMapDrawer::OnExtraPixelsChanged()

@@ -5,8 +5,6 @@
 #include "Zarvo/DataModel/Controls/SurfaceViewer.h"
 #include "Zarvo/DataModel/GUIWidgets/ColorScale.h"
 #include "Zarvo/GUI/LightWidget.h"
-#include "Zarvo/Graphics/GraphicsBase.h"
-#include "Zarvo/Graphics/HSVGradient.h"
 
 namespace Zarvo
 {
@@ -29,30 +27,21 @@ constexpr int kMaxColorMapSamples = 2048;
 // kMaxColorMapSamples are taken per axis. Sampling is done again at every
 // drawing.
 //
-// Opaque: before any samples were worked out (a first drawing with fewer
-// than two samples along an axis) the rectangle is filled with the low
-// colour; later drawings with too few samples show the last samples again.
-// The viewer is not owned and must outlive the drawer.
-class CGUISurfaceColorMapDrawer : public Graphics::C2DGraphicsBase
+// Before any samples were worked out (a first drawing with fewer than two
+// samples along an axis) the rectangle is filled with the low colour; later
+// drawings with too few samples show the last samples again. The viewer is
+// not owned and must outlive the drawer.
+class CGUISurfaceColorMapDrawer : public CColorPlotGraphics
 {
 public:
     explicit CGUISurfaceColorMapDrawer(Controls::ISurfaceViewer& viewer);
     ~CGUISurfaceColorMapDrawer() override;
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* clip) const override;
-    // True everywhere.
-    bool HitTest(const Core::C2DPoint& point) const override;
-    // False.
-    bool IsTransparent() const override;
 
-    // Each setter stores a different value, raises the settings-changed
-    // event and asks for a full redraw.
-    // The colour of the value axis's low end (black at first).
-    void SetLowColor(const Graphics::CColor& color);
-    // The colour of the value axis's high end (white at first).
-    void SetHighColor(const Graphics::CColor& color);
-    const Graphics::CColor& GetLowColor() const { return m_lowColor; }
-    const Graphics::CColor& GetHighColor() const { return m_highColor; }
+    // The low and high colours, the resolution and the anti-alias flag: each
+    // setter stores a different value, raises the settings-changed event and
+    // asks for a full redraw.
     // Samples per pixel along each axis (1 at first); 0, negative or not
     // finite takes no new samples.
     void SetResolution(float resolution);
@@ -70,24 +59,22 @@ public:
     // Raised when a colour, the resolution or the anti-alias flag changed.
     Core::IEventProvider& GetSettingsChangedEvent() { return m_settingsChangedEvent; }
 
+protected:
+    void SettingsChanged() override;
+
 private:
     // The samples along an axis of `length` pixels.
     int SampleCount(const Controls::IParamViewerConfig& config, int length) const;
-    void SettingsChanged();
     void OnExtraPixelsChanged();
     void OnViewChanged();
 
     Controls::ISurfaceViewer* m_pViewer;
-    Graphics::CColor m_lowColor{0, 0, 0};
-    Graphics::CColor m_highColor{255, 255, 255};
     Core::CEventProvider m_settingsChangedEvent;
     Core::CEventProvider m_extraPixelsEvent;
     float m_fResolution = 1.0f;
     bool m_bAntiAlias = false;
-    mutable CColorSampleGrid m_samples;
     Core::TCommand<CGUISurfaceColorMapDrawer> m_extraPixelsCommand;
     Core::TCommand<CGUISurfaceColorMapDrawer> m_redrawCommand;
-    Graphics::CHSVGradient m_gradient;
 };
 
 // The colour map widget over a surface: a surface viewer with its x, y and
