@@ -7,9 +7,12 @@
 
 #include "Zarvo/Core/Command.h"
 #include "Zarvo/Core/EventProvider.h"
+#include "Zarvo/DataModel/Controls/ParamTextViewer.h"
 #include "Zarvo/DataModel/Objects/CaptureCurve.h"
+#include "Zarvo/DataModel/Objects/CaptureParam.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/Graphics/DrawSurface.h"
+#include "Zarvo/Graphics/Font.h"
 #include "Zarvo/Graphics/Graphics2D.h"
 #include "Zarvo/Math/Function.h"
 
@@ -354,5 +357,24 @@ private:
     std::vector<C2DPoint> m_saved;
     CColor m_textColor{0, 0, 0};
 };
+
+// DejaVu Sans of the given pixel size, the labels' font in the ruler tests.
+inline Gr::CFont DejaVuSans(int size)
+{
+    Gr::CFontDescription description;
+    description.SetFaceName("DejaVu Sans");
+    description.SetSize(size);
+    return Gr::CFont(description);
+}
+
+// The display text of a value of the description, as a value text shows it.
+inline std::string DisplayText(const Zarvo::DataModel::Objects::IConstParamInfo& info, float value)
+{
+    Zarvo::DataModel::Objects::CCaptureParam param;
+    param.GetEditableInfo().CopyFrom(info);
+    param.SetValue(value);
+    Zarvo::DataModel::Controls::CParamTextViewer viewer(param);
+    return viewer.GetValue();
+}
 
 } // namespace ZarvoTest

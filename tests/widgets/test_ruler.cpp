@@ -5,10 +5,8 @@
 
 #include "CurveTestSupport.h"
 
-#include "Zarvo/DataModel/Controls/ParamTextViewer.h"
 #include "Zarvo/DataModel/GUIWidgets/CurvePlotBase.h"
 #include "Zarvo/DataModel/GUIWidgets/Ruler.h"
-#include "Zarvo/DataModel/Objects/CaptureParam.h"
 #include "Zarvo/DataModel/Objects/ParamValueToText.h"
 #include "Zarvo/Graphics/Font.h"
 #include "Zarvo/Graphics/NativeDrawSurface.h"
@@ -21,33 +19,13 @@
 #include <vector>
 
 using namespace ZarvoTest;
-using Zarvo::DataModel::Controls::CParamTextViewer;
 using Zarvo::DataModel::GUIWidgets::CGUIRuler;
 using Zarvo::DataModel::GUIWidgets::CGUIRulerGraphics;
 using Zarvo::DataModel::GUIWidgets::kMaxPlotCount;
-using Zarvo::DataModel::Objects::CCaptureParam;
 using Zarvo::DataModel::Objects::CParamValueToText;
 
 namespace
 {
-
-Gr::CFont LabelFont(int size = 12)
-{
-    Gr::CFontDescription description;
-    description.SetFaceName("DejaVu Sans");
-    description.SetSize(size);
-    return Gr::CFont(description);
-}
-
-// The display text of a value of the description, as a value text shows it.
-std::string TextOf(const CParamInfo& info, float value)
-{
-    CCaptureParam param;
-    param.GetEditableInfo().CopyFrom(info);
-    param.SetValue(value);
-    CParamTextViewer viewer(param);
-    return viewer.GetValue();
-}
 
 C2DSize Measure(const std::string& text, const Gr::IFont& font)
 {
@@ -64,7 +42,7 @@ struct SRuler
 {
     CParamInfo info;
     CGUIRuler widget;
-    Gr::CFont font = LabelFont();
+    Gr::CFont font = DejaVuSans(12);
 
     SRuler(const CParamInfo& axis, int positions, C2DSize size, int margin, bool centred)
         : info(axis), widget(info)
@@ -118,13 +96,13 @@ TEST(Ruler, ElevenPositionsLabelZeroToTenEveryTwentyPixelsFromTheMargin)
 
         ASSERT_EQ(drawn.size(), 11u);
         for (size_t i = 0; i < drawn.size(); ++i)
-            EXPECT_EQ(drawn[i].text, TextOf(ruler.info, static_cast<float>(c.order[i]))) << i;
+            EXPECT_EQ(drawn[i].text, DisplayText(ruler.info, static_cast<float>(c.order[i]))) << i;
         const std::vector<SDrawnText> sorted = SortedByX(drawn);
         for (int k = 0; k <= 10; ++k)
         {
             SCOPED_TRACE(k);
             const SDrawnText& label = sorted[static_cast<size_t>(k)];
-            EXPECT_EQ(label.text, TextOf(ruler.info, static_cast<float>(k)));
+            EXPECT_EQ(label.text, DisplayText(ruler.info, static_cast<float>(k)));
             const C2DSize measured = Measure(label.text, ruler.font);
             EXPECT_GT(measured.width, 0);
             EXPECT_EQ(label.rect, C2DRectangle(5 + 20 * k, 0, measured.width, measured.height));
@@ -144,7 +122,7 @@ TEST(Ruler, CentredLabelsOfDifferentWidthsAreCentredOneByOne)
     for (int k = 0; k < 3; ++k)
     {
         const SDrawnText& label = sorted[static_cast<size_t>(k)];
-        EXPECT_EQ(label.text, TextOf(ruler.info, 500.0f * k));
+        EXPECT_EQ(label.text, DisplayText(ruler.info, 500.0f * k));
         const int width = Measure(label.text, ruler.font).width;
         widths.push_back(width);
         EXPECT_EQ(label.rect.width, width);
@@ -182,7 +160,7 @@ TEST(Ruler, AVerticalRulerStacksRightAlignedLabelsFromTheBottomUp)
         for (int k = 0; k < 5; ++k)
         {
             const SDrawnText& label = drawn[static_cast<size_t>(k)];
-            EXPECT_EQ(label.text, TextOf(ruler.info, -10.0f + 5.0f * k));
+            EXPECT_EQ(label.text, DisplayText(ruler.info, -10.0f + 5.0f * k));
             EXPECT_EQ(label.rect.y, (height - margin) - Round(k * 0.25 * span));
             // The right edge at W - 1 whatever the text's width.
             EXPECT_EQ(label.rect.x + label.rect.width, width - 1) << label.text;
@@ -212,7 +190,7 @@ TEST(Ruler, TheLabelsFollowTheZoomedWindowAndStayAnchoredOnTheDefault)
     ASSERT_EQ(sorted.size(), 6u);
     for (int k = 0; k <= 5; ++k)
     {
-        EXPECT_EQ(sorted[static_cast<size_t>(k)].text, TextOf(ruler.info, static_cast<float>(k)));
+        EXPECT_EQ(sorted[static_cast<size_t>(k)].text, DisplayText(ruler.info, static_cast<float>(k)));
         EXPECT_EQ(sorted[static_cast<size_t>(k)].rect.x, 40 * k);
     }
 
@@ -232,7 +210,7 @@ TEST(Ruler, TheLabelsFollowTheZoomedWindowAndStayAnchoredOnTheDefault)
     }
     std::vector<std::string> expected;
     for (int v = 5; v <= 10; ++v)
-        expected.push_back(TextOf(ruler.info, static_cast<float>(v)));
+        expected.push_back(DisplayText(ruler.info, static_cast<float>(v)));
     EXPECT_EQ(visible, expected);
 }
 
@@ -253,7 +231,7 @@ TEST(Ruler, OneVisiblePositionOrFewerDrawsNothing)
     // An empty range labels its one value wherever the labels fall.
     SRuler empty(Axis(5, 5, 5), 11, C2DSize(211, 20), 0, false);
     for (const SDrawnText& label : empty.Draw())
-        EXPECT_EQ(label.text, TextOf(empty.info, 5.0f));
+        EXPECT_EQ(label.text, DisplayText(empty.info, 5.0f));
 }
 
 TEST(Ruler, FarAwayOriginsAndHugeCountsKeepTheDrawingBounded)
@@ -314,12 +292,12 @@ TEST(Ruler, FittingTheHeightTakesOneLabelsHeight)
 {
     SRuler ruler(Axis(0, 10), 11, C2DSize(211, 100), 0, false);
     ruler.Ruler().FitHeightToLabel();
-    const int labelHeight = Measure(TextOf(ruler.info, 0.0f), ruler.font).height;
+    const int labelHeight = Measure(DisplayText(ruler.info, 0.0f), ruler.font).height;
     EXPECT_GT(labelHeight, 8);
     EXPECT_EQ(ruler.widget.GetSize(), C2DSize(211, labelHeight));
 
     // A bigger font, a higher ruler.
-    ruler.Ruler().SetFont(LabelFont(24));
+    ruler.Ruler().SetFont(DejaVuSans(24));
     ruler.Ruler().FitHeightToLabel();
     EXPECT_GT(ruler.widget.GetSize().height, labelHeight);
 }

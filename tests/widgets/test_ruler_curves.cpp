@@ -4,10 +4,8 @@
 
 #include "CurveTestSupport.h"
 
-#include "Zarvo/DataModel/Controls/ParamTextViewer.h"
 #include "Zarvo/DataModel/GUIWidgets/CurveGraph.h"
 #include "Zarvo/DataModel/GUIWidgets/CurveRuler.h"
-#include "Zarvo/DataModel/Objects/CaptureParam.h"
 #include "Zarvo/DataModel/Objects/ParamValueToText.h"
 #include "Zarvo/Graphics/Font.h"
 
@@ -19,32 +17,13 @@
 #include <vector>
 
 using namespace ZarvoTest;
-using Zarvo::DataModel::Controls::CParamTextViewer;
 using Zarvo::DataModel::GUIWidgets::CGUICurveViewer;
 using Zarvo::DataModel::GUIWidgets::CGUIXCurveRuler;
 using Zarvo::DataModel::GUIWidgets::CGUIYCurveRuler;
-using Zarvo::DataModel::Objects::CCaptureParam;
 using Zarvo::DataModel::Objects::CParamValueToText;
 
 namespace
 {
-
-Gr::CFont LabelFont()
-{
-    Gr::CFontDescription description;
-    description.SetFaceName("DejaVu Sans");
-    description.SetSize(11);
-    return Gr::CFont(description);
-}
-
-std::string TextOf(const Zarvo::DataModel::Objects::IConstParamInfo& info, float value)
-{
-    CCaptureParam param;
-    param.GetEditableInfo().CopyFrom(info);
-    param.SetValue(value);
-    CParamTextViewer viewer(param);
-    return viewer.GetValue();
-}
 
 std::vector<SDrawnText> DrawLabels(Gr::I2DGraphics& graphics)
 {
@@ -73,7 +52,7 @@ TEST(CurveRulers, AYRulerBesideAZoomedGraphLabelsTheVisibleHalfOnTheGraphsRows)
     CGUIYCurveRuler ruler(curve.curve);
     graph.SetSize(C2DSize(100, height));
     ruler.SetSize(C2DSize(40, height));
-    Gr::CFont font = LabelFont();
+    Gr::CFont font = DejaVuSans(11);
     ruler.GetGraphics().SetFont(font);
     ruler.GetGraphics().SetTextAlignment(false);
     for (auto* viewer : {&graph.GetCurveViewer(), &ruler.GetCurveViewer()})
@@ -111,7 +90,7 @@ TEST(CurveRulers, AYRulerBesideAZoomedGraphLabelsTheVisibleHalfOnTheGraphsRows)
         {
             const float value = static_cast<float>(c.first + 1 + k);
             const SDrawnText& label = inside[static_cast<size_t>(k)];
-            EXPECT_EQ(label.text, TextOf(yInfo, value));
+            EXPECT_EQ(label.text, DisplayText(yInfo, value));
             // The label's top lies one row under the graph's line at its value.
             curve.Set([value](float) { return value; });
             EXPECT_EQ(label.rect.y, LineRow(graph) + 1) << label.text;
@@ -125,7 +104,7 @@ TEST(CurveRulers, AnXRulerLabelsTheCurvesXPositionsAlongItsWidth)
     SCurve curve(Axis(0, 100), Axis(0, 1));
     CGUIXCurveRuler ruler(curve.curve);
     ruler.SetSize(C2DSize(201, 16));
-    Gr::CFont font = LabelFont();
+    Gr::CFont font = DejaVuSans(11);
     ruler.GetGraphics().SetFont(font);
     ruler.GetGraphics().SetMargin(0);
     ruler.GetGraphics().SetTextAlignment(false);
@@ -139,7 +118,7 @@ TEST(CurveRulers, AnXRulerLabelsTheCurvesXPositionsAlongItsWidth)
     ASSERT_EQ(labels.size(), 5u);
     for (int k = 0; k < 5; ++k)
     {
-        EXPECT_EQ(labels[static_cast<size_t>(k)].text, TextOf(curve.curve.GetInfo().GetXInfo(), 25.0f * k));
+        EXPECT_EQ(labels[static_cast<size_t>(k)].text, DisplayText(curve.curve.GetInfo().GetXInfo(), 25.0f * k));
         EXPECT_EQ(labels[static_cast<size_t>(k)].rect.x, 50 * k);
         EXPECT_EQ(labels[static_cast<size_t>(k)].rect.y, 0);
     }
@@ -154,14 +133,14 @@ TEST(CurveRulers, AfterARebindTheLabelsTakeTheNewCurvesValueToText)
     SCurve second(Axis(0, 1), CParamInfo(kTypeReal, "gain", "", "", &decibels, -20, 20, 0, 0));
     CGUIYCurveRuler ruler(first.curve);
     ruler.SetSize(C2DSize(60, 101));
-    Gr::CFont font = LabelFont();
+    Gr::CFont font = DejaVuSans(11);
     ruler.GetGraphics().SetFont(font);
     ruler.GetCurveViewer().GetYViewerConfig().SetPositionsCount(3);
     EXPECT_EQ(ruler.GetGraphics().GetOrientation(), 1);
 
     std::vector<SDrawnText> labels = DrawLabels(ruler.GetGraphics());
     ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0].text, TextOf(first.curve.GetInfo().GetYInfo(), 0.0f));
+    EXPECT_EQ(labels[0].text, DisplayText(first.curve.GetInfo().GetYInfo(), 0.0f));
 
     CRedrawCounter redraws(ruler.GetGraphics());
     ruler.GetCurveViewer().Connect(second.curve);
