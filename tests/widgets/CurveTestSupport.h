@@ -7,9 +7,12 @@
 
 #include "Zarvo/Core/Command.h"
 #include "Zarvo/Core/EventProvider.h"
+#include "Zarvo/DataModel/Controls/ParamTextViewer.h"
 #include "Zarvo/DataModel/Objects/CaptureCurve.h"
+#include "Zarvo/DataModel/Objects/CaptureParam.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/Graphics/DrawSurface.h"
+#include "Zarvo/Graphics/Font.h"
 #include "Zarvo/Graphics/Graphics2D.h"
 #include "Zarvo/Math/Function.h"
 
@@ -291,6 +294,87 @@ inline void ExpectRedrawOnlyOnChange(Gr::I2DGraphics& graphics, const std::vecto
         changes[i]();
         EXPECT_EQ(redraws.count, before + 1);
     }
+}
+
+// One text drawn on a CTextRecordingSurface: the text, its rectangle in the
+// coordinates of the surface's first origin (every move of the origin
+// applied) and the pen colour it was drawn in.
+struct SDrawnText
+{
+    std::string text;
+    C2DRectangle rect;
+    CColor color{0, 0, 0};
+};
+
+// A recording surface that also follows the moves of its origin (saved and
+// restored with the state) and keeps every text drawn in a rectangle.
+class CTextRecordingSurface : public CRecordingSurface
+{
+public:
+    std::vector<SDrawnText> texts;
+
+    void SetPenColor(const CColor& color) override
+    {
+        m_textColor = color;
+        CRecordingSurface::SetPenColor(color);
+    }
+    void Translate(const C2DPoint& offset) override
+    {
+        m_origin.x += offset.x;
+        m_origin.y += offset.y;
+        CRecordingSurface::Translate(offset);
+    }
+    C2DPoint GetOrigin() override { return m_origin; }
+    void SaveState() override
+    {
+        m_saved.push_back(m_origin);
+        CRecordingSurface::SaveState();
+    }
+    void RestoreState() override
+    {
+        if (!m_saved.empty())
+        {
+            m_origin = m_saved.back();
+            m_saved.pop_back();
+        }
+        CRecordingSurface::RestoreState();
+    }
+    void DrawTextInRect(const char* text, const C2DRectangle& rect, const Gr::CTextFormat& format) override
+    {
+        SDrawnText drawn;
+        drawn.text = text != nullptr ? text : "";
+        drawn.rect = C2DRectangle(rect.x + m_origin.x, rect.y + m_origin.y, rect.width, rect.height);
+        drawn.color = m_textColor;
+        texts.push_back(std::move(drawn));
+        CRecordingSurface::DrawTextInRect(text, rect, format);
+    }
+    // The origin, relative to the first one, once every state is restored.
+    C2DPoint FinalOrigin() const { return m_origin; }
+    bool StatesBalanced() const { return m_saved.empty(); }
+
+private:
+    C2DPoint m_origin;
+    std::vector<C2DPoint> m_saved;
+    CColor m_textColor{0, 0, 0};
+};
+
+// DejaVu Sans of the given pixel size, the labels' font in the ruler tests.
+inline Gr::CFont DejaVuSans(int size)
+{
+    Gr::CFontDescription description;
+    description.SetFaceName("DejaVu Sans");
+    description.SetSize(size);
+    return Gr::CFont(description);
+}
+
+// The display text of a value of the description, as a value text shows it.
+inline std::string DisplayText(const Zarvo::DataModel::Objects::IConstParamInfo& info, float value)
+{
+    Zarvo::DataModel::Objects::CCaptureParam param;
+    param.GetEditableInfo().CopyFrom(info);
+    param.SetValue(value);
+    Zarvo::DataModel::Controls::CParamTextViewer viewer(param);
+    return viewer.GetValue();
 }
 
 } // namespace ZarvoTest
