@@ -29,6 +29,16 @@ class CGUISysParamFineEditDialog;
 // The pointer travel, in pixels, that moves a knob over its whole range.
 constexpr int kDefaultPixelRange = 60;
 
+// The step rules that every dragged or stepped axis shares.
+// A pixel range of 0 or less counts as none (0).
+float PixelRangeOf(int pixels);
+// 1, or 1 / the fine ratio while the control is in fine mode.
+float FineScaleOf(const Controls::IParamControl& control);
+// The position change of `units` steps: positions on a stepped view (none
+// when at most one is visible), else pixels' worth of the range (none for a
+// pixel range of 0), finer in fine mode.
+float StepOf(const Controls::IParamControl& control, float pixelRange, float units);
+
 // Drags a position with the pointer (vertical unless horizontal; upwards and
 // rightwards raise it), absolutely from where the press took its reference:
 // dragging past an end stays there until the pointer comes back. Shift
