@@ -147,10 +147,10 @@ TEST_F(JoystickTest, MovingXRepaintsOnlyTheOldAndTheNewThumb)
 
     // After a margin change repaints everything, the next move starts from
     // where the thumb is drawn now.
-    joystick->GetJoystickGraphics().SetVMargin(0);
+    joystick->GetJoystickGraphics().SetHMargin(0);
     recorder.rects.clear();
     joystick->GetXControl().SetNormalizedValue(0.5f);
-    EXPECT_EQ(recorder.rects, std::vector<C2DRectangle>({{20, 30, kThumb, kThumb}, {40, 30, kThumb, kThumb}}));
+    EXPECT_EQ(recorder.rects, std::vector<C2DRectangle>({{15, 30, kThumb, kThumb}, {40, 30, kThumb, kThumb}}));
     joystick->GetJoystickGraphics().GetRedrawRequestProvider().RemoveListener(
         static_cast<Zarvo::Core::TIArgCommand<const C2DRectangle&>*>(&recorder));
     Pump();
