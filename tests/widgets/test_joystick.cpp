@@ -70,9 +70,13 @@ protected:
         EXPECT_EQ(Pixel(wx, wy), colour) << "top left at " << left << ", " << top;
         EXPECT_EQ(Pixel(wx + kThumb - 1, wy + kThumb - 1), colour) << "bottom right";
         if (left > 0)
+        {
             EXPECT_EQ(Pixel(wx - 1, wy), kWhite) << "left of the thumb";
+        }
         if (top > 0)
+        {
             EXPECT_EQ(Pixel(wx, wy - 1), kWhite) << "above the thumb";
+        }
         EXPECT_EQ(Pixel(wx + kThumb, wy + kThumb - 1), kWhite) << "right of the thumb";
         EXPECT_EQ(Pixel(wx + kThumb - 1, wy + kThumb), kWhite) << "below the thumb";
     }

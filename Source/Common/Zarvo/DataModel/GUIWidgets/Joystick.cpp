@@ -148,17 +148,13 @@ bool CImageJoystickGraphics::IsTransparent() const
 CGUIImageParamJoystick::CGUIImageParamJoystick(TICaptureObject<float, Objects::IConstParamInfo>& x,
                                                TICaptureObject<float, Objects::IConstParamInfo>& y,
                                                TICaptureObject<float, Objects::IConstParamInfo>& z)
-    : m_x(x), m_y(y), m_z(z), m_state(*this), m_graphics(m_state, m_x, m_y),
-      m_mouseControl(&CLightWidget::GetMouseTarget(), *this, m_x, m_y, m_z),
-      m_keyboardControl(&CLightWidget::GetKeyboardTarget(), *this, m_x, m_y, m_z),
+    : CParamPadWidget(x, y, z), m_state(*this), m_graphics(m_state, GetXControl(), GetYControl()),
       m_pixelRangesCommand(&CGUIImageParamJoystick::UpdatePixelRanges, this)
 {
     m_state.Update();
-    m_keyboardControl.SetMouseControl(&m_mouseControl);
     ConnectGraphics();
     m_graphics.GetSizeChangedProvider().AddListener(&m_pixelRangesCommand);
     m_graphics.GetMarginsChangedEvent().AddListener(&m_pixelRangesCommand);
-    SetAutoFocus(true);
 }
 
 CGUIImageParamJoystick::~CGUIImageParamJoystick()
@@ -171,18 +167,8 @@ CGUIImageParamJoystick::~CGUIImageParamJoystick()
 void CGUIImageParamJoystick::UpdatePixelRanges()
 {
     const C2DSize size = m_graphics.GetSize();
-    const int width = size.width - 2 * m_graphics.GetHMargin();
-    const int height = size.height - 2 * m_graphics.GetVMargin();
-    m_mouseControl.SetXPixelRange(width);
-    m_keyboardControl.SetXPixelRange(width);
-    m_mouseControl.SetYPixelRange(height);
-    m_keyboardControl.SetYPixelRange(height);
-}
-
-void CGUIImageParamJoystick::EnableZ(bool enabled)
-{
-    m_mouseControl.EnableZ(enabled);
-    m_keyboardControl.EnableZ(enabled);
+    SetXPixelRange(size.width - 2 * m_graphics.GetHMargin());
+    SetYPixelRange(size.height - 2 * m_graphics.GetVMargin());
 }
 
 } // namespace GUIWidgets

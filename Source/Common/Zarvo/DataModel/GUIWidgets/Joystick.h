@@ -76,12 +76,10 @@ private:
 
 // The joystick widget: the scratch pad's controls on a thumb that shows the
 // widget's state (disabled, normal, focus, hover; the pad's controls never
-// set the pushed flag). It takes the focus when clicked.
-class CGUIImageParamJoystick : public GUI::CLightWidget
+// set the pushed flag).
+class CGUIImageParamJoystick : public CParamPadWidget
 {
 public:
-    // The parameters are not owned; each control follows its parameter until
-    // connected to another one.
     CGUIImageParamJoystick(TICaptureObject<float, Objects::IConstParamInfo>& x,
                            TICaptureObject<float, Objects::IConstParamInfo>& y,
                            TICaptureObject<float, Objects::IConstParamInfo>& z);
@@ -90,30 +88,16 @@ public:
     // The x and y pixel ranges of both input controls become the inner width
     // and height (none when the margins leave nothing); z keeps its own.
     void UpdatePixelRanges();
-    // Off: no fine-edit dialog for z (the wheel and '+' and '-' still act).
-    void EnableZ(bool enabled);
 
-    Controls::CParamControl& GetXControl() { return m_x; }
-    Controls::CParamControl& GetYControl() { return m_y; }
-    Controls::CParamControl& GetZControl() { return m_z; }
     CPushableWidgetState& GetPushableState() { return m_state; }
     CImageJoystickGraphics& GetJoystickGraphics() { return m_graphics; }
-    CScratchPadMouseControl& GetMouseControl() { return m_mouseControl; }
-    CScratchPadKeyboardControl& GetKeyboardControl() { return m_keyboardControl; }
 
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
     using GUI::CLightWidget::GetGraphics;
-    GUI::IMouseTarget& GetMouseTarget() override { return m_mouseControl; }
-    GUI::IKeyboardTarget& GetKeyboardTarget() override { return m_keyboardControl; }
 
 private:
-    Controls::CParamControl m_x;
-    Controls::CParamControl m_y;
-    Controls::CParamControl m_z;
     CPushableWidgetState m_state;
     CImageJoystickGraphics m_graphics;
-    CScratchPadMouseControl m_mouseControl;
-    CScratchPadKeyboardControl m_keyboardControl;
     Core::TCommand<CGUIImageParamJoystick> m_pixelRangesCommand;
 };
 

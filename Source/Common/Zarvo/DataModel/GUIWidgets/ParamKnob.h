@@ -129,11 +129,13 @@ public:
     void OnKeyDown(const GUI::IKeyEvent& event) override;
     void OnKeyUp(const GUI::IKeyEvent& event) override;
 
+    // The keys whose down opens a gesture: '+', '-', the arrows, Page Up and
+    // Page Down.
+    static bool IsStepKey(const GUI::IKeyEvent& event);
+
 private:
     // The keys of the table; everything else goes to the wrapped target.
     static bool IsKnobKey(const GUI::IKeyEvent& event);
-    // The keys whose down opens a gesture.
-    static bool IsStepKey(const GUI::IKeyEvent& event);
     // Opens a gesture unless one runs, remembering whether the keys did.
     void StartKeyCapture();
     void Step(float steps);

@@ -243,31 +243,13 @@ void CScratchPadKeyboardControl::SetFineMode(bool fine)
 
 bool CScratchPadKeyboardControl::IsPadKey(const GUI::IKeyEvent& event)
 {
-    switch (event.GetKeyCode())
-    {
-    case GUI::kKeyCharacter:
-        switch (event.GetCharacter())
-        {
-        case '+':
-        case '-':
-        case 'D':
-        case 'd':
-        case 'E':
-        case 'e':
-            return true;
-        default:
-            return false;
-        }
-    case GUI::kKeyUp:
-    case GUI::kKeyDown:
-    case GUI::kKeyLeft:
-    case GUI::kKeyRight:
-    case GUI::kKeyPageUp:
-    case GUI::kKeyPageDown:
+    // The knob's step keys, the reset key and the dialog key; not Shift.
+    if (CParamKnobKeyboardControl::IsStepKey(event))
         return true;
-    default:
+    if (event.GetKeyCode() != GUI::kKeyCharacter)
         return false;
-    }
+    const int character = event.GetCharacter();
+    return character == 'D' || character == 'd' || character == 'E' || character == 'e';
 }
 
 bool CScratchPadKeyboardControl::AcceptsKey(const GUI::IKeyEvent& event)
@@ -360,60 +342,74 @@ void CScratchPadKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
 }
 
 // ---------------------------------------------------------------------------
-// CParamScratchPad
+// CParamPadWidget
 
-CParamScratchPad::CParamScratchPad(TICaptureObject<float, Objects::IConstParamInfo>& x,
-                                   TICaptureObject<float, Objects::IConstParamInfo>& y,
-                                   TICaptureObject<float, Objects::IConstParamInfo>& z)
+CParamPadWidget::CParamPadWidget(TICaptureObject<float, Objects::IConstParamInfo>& x,
+                                 TICaptureObject<float, Objects::IConstParamInfo>& y,
+                                 TICaptureObject<float, Objects::IConstParamInfo>& z)
     : m_x(x), m_y(y), m_z(z), m_mouseControl(&CLightWidget::GetMouseTarget(), *this, m_x, m_y, m_z),
       m_keyboardControl(&CLightWidget::GetKeyboardTarget(), *this, m_x, m_y, m_z)
 {
-    m_graphics.SetTransparent(true);
-    m_graphics.SetHitTestable(true);
     m_keyboardControl.SetMouseControl(&m_mouseControl);
     SetAutoFocus(true);
 }
 
-CParamScratchPad::~CParamScratchPad() = default;
+CParamPadWidget::~CParamPadWidget() = default;
 
-void CParamScratchPad::SetXPixelRange(int pixels)
+void CParamPadWidget::SetXPixelRange(int pixels)
 {
     m_mouseControl.SetXPixelRange(pixels);
     m_keyboardControl.SetXPixelRange(pixels);
 }
 
-void CParamScratchPad::SetYPixelRange(int pixels)
+void CParamPadWidget::SetYPixelRange(int pixels)
 {
     m_mouseControl.SetYPixelRange(pixels);
     m_keyboardControl.SetYPixelRange(pixels);
 }
 
-void CParamScratchPad::SetZPixelRange(int pixels)
+void CParamPadWidget::SetZPixelRange(int pixels)
 {
     m_mouseControl.SetZPixelRange(pixels);
     m_keyboardControl.SetZPixelRange(pixels);
 }
 
-int CParamScratchPad::GetXPixelRange() const
+int CParamPadWidget::GetXPixelRange() const
 {
     return RoundPixelRange(m_mouseControl.GetXPixelRange());
 }
 
-int CParamScratchPad::GetYPixelRange() const
+int CParamPadWidget::GetYPixelRange() const
 {
     return RoundPixelRange(m_mouseControl.GetYPixelRange());
 }
 
-int CParamScratchPad::GetZPixelRange() const
+int CParamPadWidget::GetZPixelRange() const
 {
     return RoundPixelRange(m_mouseControl.GetZPixelRange());
 }
 
-void CParamScratchPad::EnableZ(bool enabled)
+void CParamPadWidget::EnableZ(bool enabled)
 {
     m_mouseControl.EnableZ(enabled);
     m_keyboardControl.EnableZ(enabled);
 }
+
+// ---------------------------------------------------------------------------
+// CParamScratchPad
+
+CParamScratchPad::CParamScratchPad(TICaptureObject<float, Objects::IConstParamInfo>& x,
+                                   TICaptureObject<float, Objects::IConstParamInfo>& y,
+                                   TICaptureObject<float, Objects::IConstParamInfo>& z)
+    : CParamPadWidget(x, y, z)
+{
+    // The whole rectangle takes the mouse; nothing is drawn, so the widget
+    // need not hear of its graphics.
+    m_graphics.SetTransparent(true);
+    m_graphics.SetHitTestable(true);
+}
+
+CParamScratchPad::~CParamScratchPad() = default;
 
 } // namespace GUIWidgets
 } // namespace DataModel

@@ -151,18 +151,13 @@ private:
     bool m_bKeyGesture[kAxisCount] = {false, false, false};
 };
 
-// The pad itself: three controls on the parameters, graphics that draw
-// nothing but take the mouse over the whole rectangle, and the two input
-// controls. It takes the focus when clicked.
-class CParamScratchPad : public GUI::CLightWidget
+// What the scratch pad and the joystick share: three controls on the x, y
+// and z parameters with the pad's mouse and key logic on them. The derived
+// widget supplies the graphics. It takes the focus when the pointer enters.
+class CParamPadWidget : public GUI::CLightWidget
 {
 public:
-    // The parameters are not owned; each control follows its parameter until
-    // connected to another one.
-    CParamScratchPad(TICaptureObject<float, Objects::IConstParamInfo>& x,
-                     TICaptureObject<float, Objects::IConstParamInfo>& y,
-                     TICaptureObject<float, Objects::IConstParamInfo>& z);
-    ~CParamScratchPad() override;
+    ~CParamPadWidget() override;
 
     // The axis' pixel range in both input controls; 0 or less counts as 0.
     void SetXPixelRange(int pixels);
@@ -181,18 +176,39 @@ public:
     CScratchPadMouseControl& GetMouseControl() { return m_mouseControl; }
     CScratchPadKeyboardControl& GetKeyboardControl() { return m_keyboardControl; }
 
-    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
-    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseTarget() override { return m_mouseControl; }
     GUI::IKeyboardTarget& GetKeyboardTarget() override { return m_keyboardControl; }
+
+protected:
+    // The parameters are not owned; each control follows its parameter until
+    // connected to another one.
+    CParamPadWidget(TICaptureObject<float, Objects::IConstParamInfo>& x,
+                    TICaptureObject<float, Objects::IConstParamInfo>& y,
+                    TICaptureObject<float, Objects::IConstParamInfo>& z);
 
 private:
     Controls::CParamControl m_x;
     Controls::CParamControl m_y;
     Controls::CParamControl m_z;
-    Graphics::C2DEmptyGraphics m_graphics;
     CScratchPadMouseControl m_mouseControl;
     CScratchPadKeyboardControl m_keyboardControl;
+};
+
+// The pad itself: graphics that draw nothing but take the mouse over the
+// whole rectangle.
+class CParamScratchPad : public CParamPadWidget
+{
+public:
+    CParamScratchPad(TICaptureObject<float, Objects::IConstParamInfo>& x,
+                     TICaptureObject<float, Objects::IConstParamInfo>& y,
+                     TICaptureObject<float, Objects::IConstParamInfo>& z);
+    ~CParamScratchPad() override;
+
+    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
+
+private:
+    Graphics::C2DEmptyGraphics m_graphics;
 };
 
 // trunc(range + 0.5): a pixel range as a whole number of pixels.
