@@ -36,7 +36,11 @@ Core::IEventProvider& C2DGraphicsBase::GetSizeChangedProvider() const
 void C2DGraphicsBase::RequestRedraw()
 {
     const Core::C2DSize size = GetSize();
-    const Core::C2DRectangle rect(0, 0, size.width, size.height);
+    RequestRedraw(Core::C2DRectangle(0, 0, size.width, size.height));
+}
+
+void C2DGraphicsBase::RequestRedraw(const Core::C2DRectangle& rect)
+{
     m_redrawRequest.Notify(rect);
 }
 

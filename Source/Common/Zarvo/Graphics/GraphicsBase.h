@@ -32,6 +32,8 @@ protected:
     // Raises a redraw request for the whole object, its size read through the
     // virtual GetSize.
     void RequestRedraw();
+    // Raises a redraw request for one rectangle, in the object's coordinates.
+    void RequestRedraw(const Core::C2DRectangle& rect);
 
 private:
     Core::C2DSize m_size;

@@ -13,23 +13,17 @@ namespace GUIWidgets
 
 using Core::C2DPoint;
 
-namespace
-{
-
-// A pixel range of 0 or less counts as none.
 float PixelRangeOf(int pixels)
 {
     return pixels > 0 ? static_cast<float>(pixels) : 0.0f;
 }
 
-float ScaleOf(const Controls::IParamControl& control)
+float FineScaleOf(const Controls::IParamControl& control)
 {
     const int ratio = control.GetFineRatio();
     return control.IsFineMode() && ratio > 0 ? 1.0f / static_cast<float>(ratio) : 1.0f;
 }
 
-// The position change of `units` steps: positions on a stepped view (none
-// when at most one is visible), else pixels' worth of the range.
 float StepOf(const Controls::IParamControl& control, float pixelRange, float units)
 {
     const float positions = control.GetVisiblePositionsCount();
@@ -37,10 +31,8 @@ float StepOf(const Controls::IParamControl& control, float pixelRange, float uni
         return positions > 1.0f ? units / (positions - 1.0f) : 0.0f;
     if (pixelRange <= 0.0f)
         return 0.0f;
-    return units / pixelRange * ScaleOf(control);
+    return units / pixelRange * FineScaleOf(control);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // CParamKnobMouseControl
@@ -63,7 +55,7 @@ void CParamKnobMouseControl::SetPixelRange(int pixels)
 
 float CParamKnobMouseControl::GetScale() const
 {
-    return ScaleOf(*m_pControl);
+    return FineScaleOf(*m_pControl);
 }
 
 void CParamKnobMouseControl::OnLeftButtonDown(const GUI::IMouseEvent& event)

@@ -30,6 +30,16 @@ class CGUISysParamFineEditDialog;
 // The pointer travel, in pixels, that moves a knob over its whole range.
 constexpr int kDefaultPixelRange = 60;
 
+// The step rules that every dragged or stepped axis shares.
+// A pixel range of 0 or less counts as none (0).
+float PixelRangeOf(int pixels);
+// 1, or 1 / the fine ratio while the control is in fine mode.
+float FineScaleOf(const Controls::IParamControl& control);
+// The position change of `units` steps: positions on a stepped view (none
+// when at most one is visible), else pixels' worth of the range (none for a
+// pixel range of 0), finer in fine mode.
+float StepOf(const Controls::IParamControl& control, float pixelRange, float units);
+
 // Drags a position with the pointer (vertical unless horizontal; upwards and
 // rightwards raise it), absolutely from where the press took its reference:
 // dragging past an end stays there until the pointer comes back. Shift
@@ -120,11 +130,13 @@ public:
     void OnKeyDown(const GUI::IKeyEvent& event) override;
     void OnKeyUp(const GUI::IKeyEvent& event) override;
 
+    // The keys whose down opens a gesture: '+', '-', the arrows, Page Up and
+    // Page Down.
+    static bool IsStepKey(const GUI::IKeyEvent& event);
+
 private:
     // The keys of the table; everything else goes to the wrapped target.
     static bool IsKnobKey(const GUI::IKeyEvent& event);
-    // The keys whose down opens a gesture.
-    static bool IsStepKey(const GUI::IKeyEvent& event);
     // Opens a gesture unless one runs, remembering whether the keys did.
     void StartKeyCapture();
     void Step(float steps);
