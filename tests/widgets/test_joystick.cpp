@@ -213,7 +213,10 @@ TEST_F(JoystickTest, AnAxisWhoseControlIsDisabledIgnoresItsDrags)
     Release(kLeft + thumb.x + 30, kTop + thumb.y - 20);
     EXPECT_FLOAT_EQ(X(), 0.75f);
     EXPECT_FLOAT_EQ(Y(), 0.0f);
-    ExpectThumbAt(60, 60, PW::kHover);
+    // The release lies outside the thumb, the only part that takes the
+    // pointer: the joystick is no longer hovered, and shows the focus the
+    // click gave it.
+    ExpectThumbAt(60, 60, PW::kFocus);
 }
 
 TEST_F(JoystickTest, ZIsOnTheWheelAndItsDialogFollowsEnableZ)
