@@ -159,6 +159,8 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterStart("TABLE_ROW", &CSkinUIElementsHandler::OnTableRowStart);
     RegisterEnd("TABLE_ROW", &CSkinUIElementsHandler::EndTableRow);
     RegisterParamElements();
+    // Pad, joystick and zoom elements.
+    // Curve, grid, ruler, colour-scale and surface elements.
     // The model builder's COLLECTION and FOREACH starts stay; their ends
     // hand the recorded body to a user-interface item factory.
     RegisterEnd("COLLECTION", &CSkinUIElementsHandler::EndCollectionElement);

@@ -340,6 +340,10 @@ public:
     // The skin model's fallback parameter, on which widgets are built.
     ModelTypes::Param& GetFallbackParam();
 
+    // --- Pad, joystick and zoom elements ---
+
+    // --- Curve, grid, ruler, colour-scale and surface elements ---
+
     // --- Access ---
     CSkinModelFactory& GetModelFactory() { return m_modelFactory; }
     ISkinUI& GetSkinData() { return *m_pSkinData; }
