@@ -22,8 +22,13 @@ class CRecordingReports : public ISkinParsingReportSink
 public:
     CRecordingReports() : m_pPrevious(SetSkinParsingReportSink(this)) {}
     ~CRecordingReports() override { SetSkinParsingReportSink(m_pPrevious); }
-    void Show(ESkinParsingReportKind, const char* title, const char*, void*) override { titles.emplace_back(title); }
+    void Show(ESkinParsingReportKind, const char* title, const char* text, void*) override
+    {
+        titles.emplace_back(title);
+        texts.emplace_back(text != nullptr ? text : "");
+    }
     std::vector<std::string> titles;
+    std::vector<std::string> texts;
 
 private:
     ISkinParsingReportSink* m_pPrevious;

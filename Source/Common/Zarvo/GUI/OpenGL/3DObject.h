@@ -67,6 +67,8 @@ public:
     void Render() override;
     void AddChild(I3DObject* child) override;
     Core::IEventProvider& GetChangedEvent() override { return m_changedEvent; }
+    // The children, in the order they were added.
+    const std::vector<I3DObject*>& GetChildren() const { return m_children; }
 
     // Raises the changed event when the object is visible.
     void NotifyChanged();

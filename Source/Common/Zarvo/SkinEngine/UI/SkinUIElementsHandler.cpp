@@ -158,6 +158,7 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterEnd("TABLE", &CSkinUIElementsHandler::EndTable);
     RegisterStart("TABLE_ROW", &CSkinUIElementsHandler::OnTableRowStart);
     RegisterEnd("TABLE_ROW", &CSkinUIElementsHandler::EndTableRow);
+    Register3DElements();
     RegisterParamElements();
     // Pad, joystick and zoom elements.
     // Curve, grid, ruler, colour-scale and surface elements.
@@ -257,7 +258,7 @@ CSkinUIElementsHandler::CWidgetPair CSkinUIElementsHandler::GetCurrentWidgetPare
     return pair;
 }
 
-GUI::OpenGL::C3DCompositeObject* CSkinUIElementsHandler::Get3DContainer() const
+GUI::OpenGL::I3DObject* CSkinUIElementsHandler::Get3DContainer() const
 {
     return m_containers3D.empty() ? m_state.container3D : m_containers3D.back();
 }
@@ -277,7 +278,7 @@ void CSkinUIElementsHandler::PushWidgetParent(const CWidgetPair& pair)
     m_widgetParents.push_back(pair);
 }
 
-void CSkinUIElementsHandler::Push3DContainer(GUI::OpenGL::C3DCompositeObject* container)
+void CSkinUIElementsHandler::Push3DContainer(GUI::OpenGL::I3DObject* container)
 {
     m_containers3D.push_back(container);
 }

@@ -51,6 +51,7 @@ class CLightWidgetLayoutCell;
 namespace OpenGL
 {
 class C3DCompositeObject;
+class I3DObject;
 } // namespace OpenGL
 } // namespace GUI
 namespace Layout
@@ -122,7 +123,7 @@ public:
         GUI::ILightWidget* lightParent = nullptr;
         GUI::IWidget* lastNative = nullptr;
         GUI::ILightWidget* lastLight = nullptr;
-        GUI::OpenGL::C3DCompositeObject* container3D = nullptr;
+        GUI::OpenGL::I3DObject* container3D = nullptr;
         std::unique_ptr<Graphics::CSharedFont> font;
         CColor textColor{0, 0, 0};
         bool lightMode = true;
@@ -179,12 +180,12 @@ public:
     Layout::IGroupLayoutCell* GetCurrentCell() const;
     Layout::CTableLayoutCell* GetCurrentTable() const;
     CWidgetPair GetCurrentWidgetParent() const;
-    GUI::OpenGL::C3DCompositeObject* Get3DContainer() const;
+    GUI::OpenGL::I3DObject* Get3DContainer() const;
     const Graphics::CSharedFont& GetCurrentFont() const;
     CColor GetCurrentTextColor() const;
     CWidgetPair GetLastClosed() const { return m_lastClosed; }
     void PushWidgetParent(const CWidgetPair& pair);
-    void Push3DContainer(GUI::OpenGL::C3DCompositeObject* container);
+    void Push3DContainer(GUI::OpenGL::I3DObject* container);
     void Pop3DContainer();
     void PushTable(Layout::CTableLayoutCell* table);
     // Pops the font, text colour and layout cell stacks (each when not
@@ -215,6 +216,11 @@ public:
     bool PlaceNativeWidget(GUI::ICreatableWidget* widget, GUI::ILightWidget* hostedLight,
                            const IConstNamedAttributes& attributes, const Core::C2DSize& size, bool autoWidth,
                            bool autoHeight, bool useSize);
+    // A native widget of the skin itself (a text box, a 3-D view): its
+    // cell, its open command, the skin data keeping it, and its pair pushed
+    // as the parent of what the element holds.
+    bool PlaceSystemWidget(GUI::ICreatableWidget* widget, const IConstNamedAttributes& attributes,
+                           const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool useSize);
     bool ReadCommonWidgetAttributes(GUI::IWidget& widget, const IConstNamedAttributes& attributes);
     bool ReadCommonLightWidgetAttributes(GUI::ILightWidget& widget, const IConstNamedAttributes& attributes);
     // An owned cursor, or null (with a warning for an unknown system
@@ -271,6 +277,21 @@ public:
     // The x, y and z mappings of a surface view.
     bool ReadXYZMapping(DataModel::Controls::ISurfaceViewer& viewer, const IConstNamedAttributes& attributes,
                         const char* prefix);
+    // "opacity", "visible" and the position of a 3-D object, and the
+    // published "opacity" and "visible".
+    bool Read3DObjectAttributes(GUI::OpenGL::I3DObject& object, const IConstNamedAttributes& attributes);
+    // prefix + "draw_style": "points" 0, "wireframe" 1, else 2 (solid).
+    static int ReadDrawStyle(const IConstNamedAttributes& attributes, const char* prefix);
+
+    // --- 3-D elements ---
+    bool OnView3D(const IConstNamedAttributes& attributes);
+    bool OnColorSurface3D(const IConstNamedAttributes& attributes);
+    bool OnXYCurves3D(const IConstNamedAttributes& attributes);
+    bool OnGrid3D(const IConstNamedAttributes& attributes);
+    // The end of a 3-D object: its container is popped.
+    bool End3DObject();
+    // The end of a 3-D view: its scene, then as a widget.
+    bool EndView3D();
 
     // --- State images: one slot of a graphics' catalog from the image
     // named by the parts (an alpha entry of 255 when a mask file was used,
@@ -369,6 +390,7 @@ private:
     void Connect(Target& target, void (Target::*member)(Object&), const char* id,
                  Object& fallback);
     void RegisterParamElements();
+    void Register3DElements();
     bool EndCollectionElement();
     bool EndForEachElement();
     bool EndCollection(bool forEach);
@@ -392,7 +414,7 @@ private:
     CSkinParser* m_pParser;
     std::vector<Layout::IGroupLayoutCell*> m_cells;
     std::vector<Layout::CTableLayoutCell*> m_tables;
-    std::vector<GUI::OpenGL::C3DCompositeObject*> m_containers3D;
+    std::vector<GUI::OpenGL::I3DObject*> m_containers3D;
     std::vector<CWidgetPair> m_widgetParents;
     std::vector<std::unique_ptr<Graphics::CSharedFont>> m_fonts;
     std::vector<CColor> m_textColors;

@@ -29,11 +29,18 @@ ZARVO_UI_WRAPPER_INSTANCE(Controls::CParamControl, float)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, int)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, float)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::ICurveViewer, bool)
+ZARVO_UI_WRAPPER_INSTANCE(GUI::OpenGL::I3DObject, float)
+ZARVO_UI_WRAPPER_INSTANCE(GUI::OpenGL::I3DObject, bool)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::C3DColorSurface, int)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::C3DXYZCurves, int)
+ZARVO_UI_WRAPPER_INSTANCE(GUI::OpenGL::COpenGLWidget, float)
 #undef ZARVO_UI_WRAPPER_INSTANCE
 template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo, bool,
                                          Core::CEventProvider>;
 template class TConstCaptureValueWrapper<Controls::IParamViewer, Objects::IConstParamInfo, Objects::CParamInfo,
                                          float, Core::CEventProvider>;
+template class TConstCaptureValueWrapper<GUI::OpenGL::COpenGLWidgetBase, Objects::IConstStringInfo,
+                                         Objects::CStringInfo, const char*, Core::CEventProvider>;
 } // namespace DataModel
 
 namespace SkinEngine

@@ -6,7 +6,12 @@
 #include "Zarvo/DataModel/Controls/ParamViewer.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Wrappers/CaptureValueWrapper.h"
+#include "Zarvo/DataModel/Objects/StringInfo.h"
 #include "Zarvo/GUI/GUIObject.h"
+#include "Zarvo/GUI/OpenGL/3DColorSurface.h"
+#include "Zarvo/GUI/OpenGL/3DObject.h"
+#include "Zarvo/GUI/OpenGL/3DXYZCurves.h"
+#include "Zarvo/GUI/OpenGL/OpenGLWidget.h"
 #include "Zarvo/GUI/WidgetLayoutCell.h"
 #include "Zarvo/Layout/GroupLayoutCell.h"
 #include "Zarvo/SkinEngine/UI/SkinUIElementsHandler.h"
@@ -54,6 +59,16 @@ using CViewerValueWrapper = TConstUIValueWrapper<DataModel::Controls::IParamView
 using CPositionsCountWrapper = TUIValueWrapper<DataModel::Controls::IParamViewerConfig, int>;
 using CViewFloatWrapper = TUIValueWrapper<DataModel::Controls::IParamViewerConfig, float>;
 using COrientationWrapper = TUIValueWrapper<DataModel::Controls::ICurveViewer, bool>;
+// 3-D: an object's opacity and visibility, a surface's draw style, a
+// curve's resolution, a view's ratios and transform, a view's texts.
+using C3DOpacityWrapper = TUIValueWrapper<GUI::OpenGL::I3DObject, float>;
+using C3DVisibleWrapper = TUIValueWrapper<GUI::OpenGL::I3DObject, bool>;
+using C3DDrawStyleWrapper = TUIValueWrapper<DataModel::GUIWidgets::C3DColorSurface, int>;
+using C3DResolutionWrapper = TUIValueWrapper<DataModel::GUIWidgets::C3DXYZCurves, int>;
+using CViewComponentWrapper = TUIValueWrapper<GUI::OpenGL::COpenGLWidget, float>;
+using CViewTextWrapper =
+    DataModel::TConstCaptureValueWrapper<GUI::OpenGL::COpenGLWidgetBase, DataModel::Objects::IConstStringInfo,
+                                         DataModel::Objects::CStringInfo, const char*, Core::CEventProvider>;
 
 // The description of a published property. A null name names the
 // description after the published identifier. `texts` makes an enumeration
@@ -137,11 +152,18 @@ ZARVO_UI_WRAPPER_EXTERN(Controls::CParamControl, float)
 ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, int)
 ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, float)
 ZARVO_UI_WRAPPER_EXTERN(Controls::ICurveViewer, bool)
+ZARVO_UI_WRAPPER_EXTERN(GUI::OpenGL::I3DObject, float)
+ZARVO_UI_WRAPPER_EXTERN(GUI::OpenGL::I3DObject, bool)
+ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::C3DColorSurface, int)
+ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::C3DXYZCurves, int)
+ZARVO_UI_WRAPPER_EXTERN(GUI::OpenGL::COpenGLWidget, float)
 #undef ZARVO_UI_WRAPPER_EXTERN
 extern template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo,
                                                 bool, Core::CEventProvider>;
 extern template class TConstCaptureValueWrapper<Controls::IParamViewer, Objects::IConstParamInfo,
                                                 Objects::CParamInfo, float, Core::CEventProvider>;
+extern template class TConstCaptureValueWrapper<GUI::OpenGL::COpenGLWidgetBase, Objects::IConstStringInfo,
+                                                Objects::CStringInfo, const char*, Core::CEventProvider>;
 } // namespace DataModel
 } // namespace Zarvo
 

@@ -244,6 +244,15 @@ bool CSkinUIElementsHandler::PlaceNativeWidget(GUI::ICreatableWidget* widget, GU
     return cell != nullptr;
 }
 
+bool CSkinUIElementsHandler::PlaceSystemWidget(GUI::ICreatableWidget* widget, const IConstNamedAttributes& attributes,
+                                               const Core::C2DSize& size, bool autoWidth, bool autoHeight,
+                                               bool useSize)
+{
+    const bool placed = PlaceNativeWidget(widget, nullptr, attributes, size, autoWidth, autoHeight, useSize);
+    m_pSkinData->AddNativeWidget(widget);
+    return placed;
+}
+
 // ---------------------------------------------------------------------------
 // Common widget attributes
 
