@@ -57,6 +57,7 @@ public:
     void CancelPendingOpens(ISkinWidgetOpenList& list) override;
 
     CSkinModel& GetModel() { return m_model; }
+    const CSkinModel& GetModel() const { return m_model; }
 
     // Lets go of everything, in this order: capture sources and child skin
     // data are unhooked and the gesture count drops to 0 silently;

@@ -170,7 +170,8 @@ private:
     float m_fOpacity = 1.0f;
     Serialization::IHistoryManager* m_pHistoryManager = nullptr;
     Core::ICommand* m_pContextMenuCommand = nullptr;
-    CSkinModel::CState m_savedState;
+    // Captured from the model by Serialize, which is const.
+    mutable CSkinModel::CState m_savedState;
 };
 
 } // namespace SkinEngine
