@@ -349,7 +349,12 @@ CCharString CAudioPluginSkinGUI::GetGlobalSkinFile() const
 
 bool CAudioPluginSkinGUI::LoadSkin()
 {
-    DestroyViews();
+    // The skin shown goes; its values stay in the skin window's saved state.
+    if (m_skinWindow.HasNativeHandle())
+    {
+        m_skinWindow.DestroyNative();
+        KeepLastRecord();
+    }
     SkinEngine::ISkinModelExposure* filter = m_skinWindow.PreParseSkin(m_skinPath.GetString());
     if (filter == nullptr)
         return false;
