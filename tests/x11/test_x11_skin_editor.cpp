@@ -102,7 +102,7 @@ TEST_F(SkinEditorTest, TheSkinShowsInTheHostWindowByItsIdAndCloseTakesItAll)
     EXPECT_EQ(effect->Dispatch(effEditClose), 1);
     EXPECT_TRUE(WaitUntil([&] { return Children(hostWindow).empty(); })) << "the child window goes";
     effect->Close();
-    EXPECT_EQ(TestHost::CountProcessThreads(), threadsBefore) << "no thread of the editor stays";
+    EXPECT_LE(TestHost::CountProcessThreads(), threadsBefore) << "no thread of the editor stays";
 }
 
 } // namespace

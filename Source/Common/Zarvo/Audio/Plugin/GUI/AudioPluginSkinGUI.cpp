@@ -131,8 +131,8 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
     : m_sizeFollower(&CAudioPluginSkinGUI::OnSkinSizeChanged, this),
       m_sizeNotifier(&CAudioPluginSkinGUI::NotifySizeChanged, this),
       m_stateForwarder(&Core::CEventProvider::Notify, &m_stateChangedEvent),
-      m_menuAction(&m_skinWindow.GetThreadInvoker(), this, &CAudioPluginSkinGUI::OpenMenu),
-      m_loadPresetAction(&m_skinWindow.GetThreadInvoker(), this, &CAudioPluginSkinGUI::LoadPresetFile),
+      m_menuAction(&m_stateInvoker, this, &CAudioPluginSkinGUI::OpenMenu),
+      m_loadPresetAction(&m_stateInvoker, this, &CAudioPluginSkinGUI::LoadPresetFile),
       m_savePresetAction(this, &CAudioPluginSkinGUI::SavePresetFile),
       m_aboutAction(this, &CAudioPluginSkinGUI::DisplayAbout),
       m_manualAction(this, &CAudioPluginSkinGUI::OpenManual),
@@ -144,8 +144,6 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
     char* dataFolder = nullptr;
     GetPluginDataPath(dataFolder);
     m_dataFolder = TakeText(dataFolder);
-    m_skinWindow.GetStateChangedEvent().AddListener(&m_stateForwarder);
-    m_skinWindow.SetContextMenuCommand(&m_menuAction);
     m_loadPresetAction.GetEditableInfo().SetName("Load Preset...");
     m_savePresetAction.GetEditableInfo().SetName("Save Preset...");
     m_manualAction.GetEditableInfo().SetName("User Manual");
@@ -158,11 +156,15 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 {
-    m_skinWindow.GetStateChangedEvent().RemoveListener(&m_stateForwarder);
-    m_skinWindow.GetSizeChangedProvider().RemoveListener(&m_sizeFollower);
+    if (m_pSkinWindow)
+    {
+        m_pSkinWindow->GetStateChangedEvent().RemoveListener(&m_stateForwarder);
+        m_pSkinWindow->GetSizeChangedProvider().RemoveListener(&m_sizeFollower);
+    }
     m_isolation.DestroyNative();
     SetConnections(nullptr);
-    m_skinWindow.SetContextMenuCommand(nullptr);
+    if (m_pSkinWindow)
+        m_pSkinWindow->SetContextMenuCommand(nullptr);
     // Work posted by other threads goes unrun; its waiters are released.
     m_stateInvoker.CancelAll();
     ReleaseSkinParsingReportBoxes();
@@ -171,13 +173,43 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 // ---------------------------------------------------------------------------
 // Connections and the window's life
 
+SkinEngine::CGUISkinWindow& CAudioPluginSkinGUI::SkinWindow() const
+{
+    if (m_pSkinWindow)
+        return *m_pSkinWindow;
+    auto& self = const_cast<CAudioPluginSkinGUI&>(*this);
+    m_pSkinWindow.reset(new SkinEngine::CGUISkinWindow());
+    m_pSkinWindow->GetStateChangedEvent().AddListener(&self.m_stateForwarder);
+    m_pSkinWindow->SetContextMenuCommand(&self.m_menuAction);
+    self.ConnectSkinWindow();
+    if (m_pPendingState)
+    {
+        std::unique_ptr<CMemDataObject> pending = std::move(self.m_pPendingState);
+        m_pSkinWindow->DeSerialize(*pending);
+    }
+    return *m_pSkinWindow;
+}
+
+// The skin window follows the connections: their history manager takes its
+// snapshots, and the plug-in model's changes count as its own.
+void CAudioPluginSkinGUI::ConnectSkinWindow()
+{
+    m_pSkinWindow->SetHistoryManager(m_connections.GetHistoryManager());
+    if (IAudioPluginModel* model = m_connections.GetPluginModel())
+    {
+        model->GetPersistentChangedEvent().AddListener(&m_pSkinWindow->GetStateChangedPoster());
+        model->GetTrackedChangedEvent().AddListener(&m_pSkinWindow->GetMarkChangedCommand());
+    }
+}
+
 void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connections)
 {
     CBusyScope busy(*this);
-    if (IAudioPluginModel* model = m_connections.GetPluginModel())
+    IAudioPluginModel* model = m_connections.GetPluginModel();
+    if (model != nullptr && m_pSkinWindow)
     {
-        model->GetPersistentChangedEvent().RemoveListener(&m_skinWindow.GetStateChangedPoster());
-        model->GetTrackedChangedEvent().RemoveListener(&m_skinWindow.GetMarkChangedCommand());
+        model->GetPersistentChangedEvent().RemoveListener(&m_pSkinWindow->GetStateChangedPoster());
+        model->GetTrackedChangedEvent().RemoveListener(&m_pSkinWindow->GetMarkChangedCommand());
     }
     DestroyViews();
     m_pUndoAction.reset();
@@ -188,16 +220,11 @@ void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connection
     else
         m_connections.Clear();
     Serialization::IHistoryManager* history = m_connections.GetHistoryManager();
-    m_skinWindow.SetHistoryManager(history);
-
-    if (IAudioPluginModel* model = m_connections.GetPluginModel())
-    {
-        model->GetPersistentChangedEvent().AddListener(&m_skinWindow.GetStateChangedPoster());
-        model->GetTrackedChangedEvent().AddListener(&m_skinWindow.GetMarkChangedCommand());
-    }
+    if (m_pSkinWindow)
+        ConnectSkinWindow();
     if (history != nullptr)
     {
-        System::IThreadInvoker* invoker = &m_skinWindow.GetThreadInvoker();
+        System::IThreadInvoker* invoker = &m_stateInvoker;
         m_pUndoAction.reset(new CHistoryAction(invoker, history, &Serialization::IHistoryManager::Undo,
                                                &Serialization::IHistoryManager::CanUndo,
                                                &Serialization::IHistoryManager::GetUndoChangedEvent));
@@ -218,7 +245,7 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     CBusyScope busy(*this);
     m_editorThread.store(std::this_thread::get_id());
     m_stateInvoker.SetThread(std::this_thread::get_id());
-    if (m_isolation.HasNativeHandle() && m_skinWindow.HasNativeHandle())
+    if (m_isolation.HasNativeHandle() && SkinWindow().HasNativeHandle())
     {
         // Another parent for the views made already: no second parse.
         GUI::IWidget* parent = GUI::GetWidgetOfView(parentView);
@@ -226,8 +253,8 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
             return false;
         m_isolation.SetParent(*parent);
         m_isolation.SetPosition(Core::C2DPoint(0, 0));
-        m_isolation.SetSize(m_skinWindow.GetSize());
-        m_skinWindow.SetOpacity(m_skinWindow.GetOpacity());
+        m_isolation.SetSize(SkinWindow().GetSize());
+        SkinWindow().SetOpacity(SkinWindow().GetOpacity());
         return true;
     }
     // A view left from an open whose skin did not load goes first.
@@ -236,9 +263,9 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     m_isolation.SetVisible(false);
     if (!m_isolation.CreateInNativeView(parentView))
         return false;
-    m_skinWindow.GetSizeChangedProvider().AddListener(&m_sizeFollower);
+    SkinWindow().GetSizeChangedProvider().AddListener(&m_sizeFollower);
     LoadSkinWithFallbacks();
-    m_isolation.SetSize(m_skinWindow.GetSize());
+    m_isolation.SetSize(SkinWindow().GetSize());
     m_isolation.BringToFront();
     if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
         history->UpdateCurrent();
@@ -253,24 +280,29 @@ void CAudioPluginSkinGUI::Close()
 
 void CAudioPluginSkinGUI::DestroyViews()
 {
-    m_skinWindow.GetSizeChangedProvider().RemoveListener(&m_sizeFollower);
-    const bool shown = m_skinWindow.HasNativeHandle();
+    if (!m_pSkinWindow)
+    {
+        m_isolation.DestroyNative();
+        return;
+    }
+    m_pSkinWindow->GetSizeChangedProvider().RemoveListener(&m_sizeFollower);
+    const bool shown = m_pSkinWindow->HasNativeHandle();
     m_isolation.DestroyNative();
     // The skin window's view went with the isolation view; one left over
     // (an isolation view that never was) goes on its own.
-    m_skinWindow.DestroyNative();
+    m_pSkinWindow->DestroyNative();
     if (shown)
         KeepLastRecord();
 }
 
 void CAudioPluginSkinGUI::RefreshSkinShown()
 {
-    m_bSkinShown.store(m_skinWindow.HasNativeHandle());
+    m_bSkinShown.store(IsSkinWindowShown());
 }
 
 void CAudioPluginSkinGUI::SetVisible(bool visible)
 {
-    if (visible != m_skinWindow.IsShown())
+    if (visible != (m_pSkinWindow && m_pSkinWindow->IsShown()))
         m_isolation.SetVisible(visible);
 }
 
@@ -279,7 +311,7 @@ void CAudioPluginSkinGUI::SetRect(int left, int top, int right, int bottom)
     const Core::C2DSize size(right - left, bottom - top);
     m_isolation.SetPosition(Core::C2DPoint(static_cast<float>(left), static_cast<float>(top)));
     m_isolation.SetSize(size);
-    m_skinWindow.SetSize(size);
+    SkinWindow().SetSize(size);
 }
 
 void CAudioPluginSkinGUI::Redraw()
@@ -289,18 +321,18 @@ void CAudioPluginSkinGUI::Redraw()
 
 void CAudioPluginSkinGUI::GetSize(int& width, int& height) const
 {
-    const Core::C2DSize size = m_skinWindow.GetSize();
+    const Core::C2DSize size = m_pSkinWindow ? m_pSkinWindow->GetSize() : Core::C2DSize(0, 0);
     width = static_cast<int>(size.width);
     height = static_cast<int>(size.height);
 }
 
 void CAudioPluginSkinGUI::OnSkinSizeChanged()
 {
-    if (!m_skinWindow.HasNativeHandle())
+    if (!IsSkinWindowShown())
         return;
-    m_isolation.SetSize(m_skinWindow.GetSize());
+    m_isolation.SetSize(SkinWindow().GetSize());
     // After the event that changed the size has been handled.
-    m_skinWindow.GetThreadInvoker().InvokeAsync(&m_sizeNotifier, false);
+    SkinWindow().GetThreadInvoker().InvokeAsync(&m_sizeNotifier, false);
 }
 
 void CAudioPluginSkinGUI::NotifySizeChanged()
@@ -350,12 +382,12 @@ CCharString CAudioPluginSkinGUI::GetGlobalSkinFile() const
 bool CAudioPluginSkinGUI::LoadSkin()
 {
     // The skin shown goes; its values stay in the skin window's saved state.
-    if (m_skinWindow.HasNativeHandle())
+    if (IsSkinWindowShown())
     {
-        m_skinWindow.DestroyNative();
+        m_pSkinWindow->DestroyNative();
         KeepLastRecord();
     }
-    SkinEngine::ISkinModelExposure* filter = m_skinWindow.PreParseSkin(m_skinPath.GetString());
+    SkinEngine::ISkinModelExposure* filter = SkinWindow().PreParseSkin(m_skinPath.GetString());
     if (filter == nullptr)
         return false;
 
@@ -378,15 +410,15 @@ bool CAudioPluginSkinGUI::LoadSkin()
             actions.emplace_back(name, action);
     }
 
-    SkinEngine::CSkinModel& skinModel = m_skinWindow.GetSkinModel();
-    ExposePluginObjects(m_connections, skinModel, filter, &m_skinWindow.GetStateChangedPoster(),
-                        &m_skinWindow.GetMarkChangedCommand(), &m_MIDIInputGuard, &m_MIDIOutputGuard);
+    SkinEngine::CSkinModel& skinModel = SkinWindow().GetSkinModel();
+    ExposePluginObjects(m_connections, skinModel, filter, &SkinWindow().GetStateChangedPoster(),
+                        &SkinWindow().GetMarkChangedCommand(), &m_MIDIInputGuard, &m_MIDIOutputGuard);
     for (const auto& entry : actions)
         skinModel.AddAction(entry.first, *entry.second, false);
     for (SkinEngine::ISkinModel* model : models)
         ExposeModelObjects(skinModel, *model, filter);
 
-    const bool loaded = m_skinWindow.CreateForSkinFile(&m_isolation, m_skinPath.GetString(), true);
+    const bool loaded = SkinWindow().CreateForSkinFile(&m_isolation, m_skinPath.GetString(), true);
     RefreshSkinShown();
     return loaded;
 }
@@ -472,7 +504,20 @@ void CAudioPluginSkinGUI::SerializeState(IWriteDataStream& stream) const
     stream.WriteBool("useDefault", m_bUseDefaultSkin);
     if (!m_bUseDefaultSkin)
         stream.WriteString("skinFile", GetStoredSkinPath().GetString());
-    m_skinWindow.Serialize(stream);
+    if (m_pSkinWindow)
+    {
+        m_pSkinWindow->Serialize(stream);
+        return;
+    }
+    // No skin window yet: what was read for it, or an empty state.
+    if (m_pPendingState)
+    {
+        CopyRecord(*m_pPendingState, stream);
+        return;
+    }
+    const SkinEngine::CSkinModel::CState empty;
+    stream.WriteInt("version", 2);
+    stream.WriteObject("state", empty);
 }
 
 void CAudioPluginSkinGUI::DeSerializeState(const IReadDataStream& stream)
@@ -502,12 +547,24 @@ void CAudioPluginSkinGUI::DeSerializeState(const IReadDataStream& stream)
         delete[] file;
     }
 
-    if (m_skinWindow.HasNativeHandle() && (m_bUseDefaultSkin != previousDefault || m_skinPath != previousPath))
+    if (IsSkinWindowShown() && (m_bUseDefaultSkin != previousDefault || m_skinPath != previousPath))
     {
         LoadSkin();
-        m_isolation.SetSize(m_skinWindow.GetSize());
+        m_isolation.SetSize(SkinWindow().GetSize());
     }
-    m_skinWindow.DeSerialize(stream);
+    if (m_pSkinWindow)
+    {
+        m_pSkinWindow->DeSerialize(stream);
+    }
+    else
+    {
+        // Kept for the skin window, made when it is needed.
+        std::unique_ptr<CMemDataObject> pending(new CMemDataObject());
+        CopyRecord(stream, *pending);
+        pending->RemoveValue("useDefault");
+        pending->RemoveValue("skinFile");
+        m_pPendingState = std::move(pending);
+    }
     RefreshSkinShown();
 }
 

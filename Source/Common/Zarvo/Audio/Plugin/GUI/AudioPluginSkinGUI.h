@@ -75,8 +75,9 @@ public:
     void* GetNativeHandle() override { return m_isolation.GetNativeHandle(); }
     Core::IEventProvider& GetSizeChangedEvent() override { return m_sizeChangedEvent; }
     Core::IEventProvider& GetStateChangedEvent() override { return m_stateChangedEvent; }
-    float GetOpacity() const override { return m_skinWindow.GetOpacity(); }
-    Core::IEventProvider& GetOpacityChangedEvent() override { return m_skinWindow.GetOpacityChangedEvent(); }
+    // 1 while no skin window exists.
+    float GetOpacity() const override { return m_pSkinWindow ? m_pSkinWindow->GetOpacity() : 1.0f; }
+    Core::IEventProvider& GetOpacityChangedEvent() override { return SkinWindow().GetOpacityChangedEvent(); }
 
     // --- The record "GUI" ---
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
@@ -107,7 +108,8 @@ public:
     bool IsUsingDefaultSkin() const { return m_bUseDefaultSkin; }
     const char* GetSkinPath() const { return m_skinPath.GetString(); }
     const char* GetDataFolder() const { return m_dataFolder.GetString(); }
-    SkinEngine::CGUISkinWindow& GetSkinWindow() { return m_skinWindow; }
+    // The skin window, made on first use.
+    SkinEngine::CGUISkinWindow& GetSkinWindow() { return SkinWindow(); }
     GUI::CIsolationWidget& GetIsolationWidget() { return m_isolation; }
     // The actions that a skin reaches by name (null for undo and redo
     // without a history manager).
@@ -139,6 +141,9 @@ private:
     // operation of the editor runs a modal loop).
     void ApplyPostedRecord(std::unique_ptr<Serialization::CMemDataObject> record);
     void RefreshSkinShown();
+    SkinEngine::CGUISkinWindow& SkinWindow() const;
+    void ConnectSkinWindow();
+    bool IsSkinWindowShown() const { return m_pSkinWindow && m_pSkinWindow->HasNativeHandle(); }
 
     bool m_bUseDefaultSkin = true;
     Core::CCharString m_skinPath;
@@ -148,9 +153,15 @@ private:
     Core::CEventProvider m_sizeChangedEvent;
     Core::CEventProvider m_stateChangedEvent;
     Core::TCommand<Core::CEventProvider> m_stateForwarder;
-    mutable SkinEngine::CGUISkinWindow m_skinWindow;
+    // Made when the editor is first shown or its record first read with
+    // values: a skin window sets up fonts (and the text layer its worker
+    // threads), which a host that only scans the plug-in should not pay for.
+    mutable std::unique_ptr<SkinEngine::CGUISkinWindow> m_pSkinWindow;
     GUI::CIsolationWidget m_isolation;
     CGUIConnections m_connections;
+    // Work posted to the editor's thread (bound when the editor opens): the
+    // asynchronous actions and the record's hand-over between threads.
+    mutable GUI::COSXThreadInvoker m_stateInvoker;
     DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI> m_menuAction;
     DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI> m_loadPresetAction;
     DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI> m_savePresetAction;
@@ -166,7 +177,6 @@ private:
     mutable System::CCriticalSection m_guiLock;
 
     // The hand-over of the record between threads.
-    mutable GUI::COSXThreadInvoker m_stateInvoker;
     std::atomic<std::thread::id> m_editorThread{};
     // Whether the skin window has a view; written under the GUI lock.
     std::atomic<bool> m_bSkinShown{false};
@@ -177,6 +187,9 @@ private:
     mutable std::mutex m_recordMutex;
     // The last saved record, written by SerializeState's form.
     std::unique_ptr<Serialization::CMemDataObject> m_pLastRecord;
+    // "version" and "state" read while no skin window existed, handed to it
+    // when it is made (editor's thread, or under the GUI lock).
+    std::unique_ptr<Serialization::CMemDataObject> m_pPendingState;
 };
 
 } // namespace Plugin
