@@ -8,6 +8,7 @@
 
 #include "TestHost/Host.h"
 
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/stat.h>
 
@@ -43,6 +44,11 @@ protected:
         std::string error;
         effect = testHost.Load(library, error);
         ASSERT_TRUE(effect) << error;
+        // The library stays mapped for the rest of the program: the display
+        // and graphics layers keep their registries as long as it is, and
+        // the leak check at the program's end would count them as lost once
+        // it is not.
+        dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
 
     void TearDown() override

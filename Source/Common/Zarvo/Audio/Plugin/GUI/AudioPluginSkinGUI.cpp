@@ -161,7 +161,8 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
         m_pSkinWindow->GetStateChangedEvent().RemoveListener(&m_stateForwarder);
         m_pSkinWindow->GetSizeChangedProvider().RemoveListener(&m_sizeFollower);
     }
-    m_isolation.DestroyNative();
+    if (m_pIsolation)
+        m_pIsolation->DestroyNative();
     SetConnections(nullptr);
     if (m_pSkinWindow)
         m_pSkinWindow->SetContextMenuCommand(nullptr);
@@ -188,6 +189,13 @@ SkinEngine::CGUISkinWindow& CAudioPluginSkinGUI::SkinWindow() const
         m_pSkinWindow->DeSerialize(*pending);
     }
     return *m_pSkinWindow;
+}
+
+GUI::CIsolationWidget& CAudioPluginSkinGUI::Isolation()
+{
+    if (!m_pIsolation)
+        m_pIsolation.reset(new GUI::CIsolationWidget());
+    return *m_pIsolation;
 }
 
 // The skin window follows the connections: their history manager takes its
@@ -245,28 +253,28 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     CBusyScope busy(*this);
     m_editorThread.store(std::this_thread::get_id());
     m_stateInvoker.SetThread(std::this_thread::get_id());
-    if (m_isolation.HasNativeHandle() && SkinWindow().HasNativeHandle())
+    if (Isolation().HasNativeHandle() && SkinWindow().HasNativeHandle())
     {
         // Another parent for the views made already: no second parse.
         GUI::IWidget* parent = GUI::GetWidgetOfView(parentView);
         if (parent == nullptr)
             return false;
-        m_isolation.SetParent(*parent);
-        m_isolation.SetPosition(Core::C2DPoint(0, 0));
-        m_isolation.SetSize(SkinWindow().GetSize());
+        Isolation().SetParent(*parent);
+        Isolation().SetPosition(Core::C2DPoint(0, 0));
+        Isolation().SetSize(SkinWindow().GetSize());
         SkinWindow().SetOpacity(SkinWindow().GetOpacity());
         return true;
     }
     // A view left from an open whose skin did not load goes first.
     DestroyViews();
-    m_isolation.SetPosition(Core::C2DPoint(0, 0));
-    m_isolation.SetVisible(false);
-    if (!m_isolation.CreateInNativeView(parentView))
+    Isolation().SetPosition(Core::C2DPoint(0, 0));
+    Isolation().SetVisible(false);
+    if (!Isolation().CreateInNativeView(parentView))
         return false;
     SkinWindow().GetSizeChangedProvider().AddListener(&m_sizeFollower);
     LoadSkinWithFallbacks();
-    m_isolation.SetSize(SkinWindow().GetSize());
-    m_isolation.BringToFront();
+    Isolation().SetSize(SkinWindow().GetSize());
+    Isolation().BringToFront();
     if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
         history->UpdateCurrent();
     return true;
@@ -280,14 +288,12 @@ void CAudioPluginSkinGUI::Close()
 
 void CAudioPluginSkinGUI::DestroyViews()
 {
+    if (m_pIsolation)
+        m_pIsolation->DestroyNative();
     if (!m_pSkinWindow)
-    {
-        m_isolation.DestroyNative();
         return;
-    }
     m_pSkinWindow->GetSizeChangedProvider().RemoveListener(&m_sizeFollower);
     const bool shown = m_pSkinWindow->HasNativeHandle();
-    m_isolation.DestroyNative();
     // The skin window's view went with the isolation view; one left over
     // (an isolation view that never was) goes on its own.
     m_pSkinWindow->DestroyNative();
@@ -303,20 +309,21 @@ void CAudioPluginSkinGUI::RefreshSkinShown()
 void CAudioPluginSkinGUI::SetVisible(bool visible)
 {
     if (visible != (m_pSkinWindow && m_pSkinWindow->IsShown()))
-        m_isolation.SetVisible(visible);
+        Isolation().SetVisible(visible);
 }
 
 void CAudioPluginSkinGUI::SetRect(int left, int top, int right, int bottom)
 {
     const Core::C2DSize size(right - left, bottom - top);
-    m_isolation.SetPosition(Core::C2DPoint(static_cast<float>(left), static_cast<float>(top)));
-    m_isolation.SetSize(size);
+    Isolation().SetPosition(Core::C2DPoint(static_cast<float>(left), static_cast<float>(top)));
+    Isolation().SetSize(size);
     SkinWindow().SetSize(size);
 }
 
 void CAudioPluginSkinGUI::Redraw()
 {
-    m_isolation.InvalidateAll();
+    if (m_pIsolation)
+        m_pIsolation->InvalidateAll();
 }
 
 void CAudioPluginSkinGUI::GetSize(int& width, int& height) const
@@ -330,7 +337,7 @@ void CAudioPluginSkinGUI::OnSkinSizeChanged()
 {
     if (!IsSkinWindowShown())
         return;
-    m_isolation.SetSize(SkinWindow().GetSize());
+    Isolation().SetSize(SkinWindow().GetSize());
     // After the event that changed the size has been handled.
     SkinWindow().GetThreadInvoker().InvokeAsync(&m_sizeNotifier, false);
 }
@@ -418,7 +425,7 @@ bool CAudioPluginSkinGUI::LoadSkin()
     for (SkinEngine::ISkinModel* model : models)
         ExposeModelObjects(skinModel, *model, filter);
 
-    const bool loaded = SkinWindow().CreateForSkinFile(&m_isolation, m_skinPath.GetString(), true);
+    const bool loaded = SkinWindow().CreateForSkinFile(&Isolation(), m_skinPath.GetString(), true);
     RefreshSkinShown();
     return loaded;
 }
@@ -430,18 +437,18 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
     {
         CCharString chosen;
         const char* title = m_bUseDefaultSkin ? "Choose global skin" : "Choose skin for current preset";
-        if (!RunSkinFileDialog(m_isolation, title, startPath.GetString(), chosen))
+        if (!RunSkinFileDialog(Isolation(), title, startPath.GetString(), chosen))
             return false;
         m_skinPath = chosen;
         if (LoadSkin())
             return true;
-        GUI::ShowErrorMessage(m_isolation.GetNativeHandle(), kSkinLoadFailed, "Error");
+        GUI::ShowErrorMessage(GetNativeHandle(), kSkinLoadFailed, "Error");
     }
 }
 
 bool CAudioPluginSkinGUI::LoadSkinWithFallbacks()
 {
-    void* parent = m_isolation.GetNativeHandle();
+    void* parent = GetNativeHandle();
     if (m_skinPath.GetLength() == 0 || m_bUseDefaultSkin)
     {
         if (m_connections.GetDefaultSettings() != nullptr)
@@ -550,7 +557,7 @@ void CAudioPluginSkinGUI::DeSerializeState(const IReadDataStream& stream)
     if (IsSkinWindowShown() && (m_bUseDefaultSkin != previousDefault || m_skinPath != previousPath))
     {
         LoadSkin();
-        m_isolation.SetSize(SkinWindow().GetSize());
+        Isolation().SetSize(SkinWindow().GetSize());
     }
     if (m_pSkinWindow)
     {

@@ -72,7 +72,7 @@ public:
     // The skin window's size (its last known one while nothing is shown).
     void GetSize(int& width, int& height) const override;
     const char* GetText() const override { return ""; }
-    void* GetNativeHandle() override { return m_isolation.GetNativeHandle(); }
+    void* GetNativeHandle() override { return m_pIsolation ? m_pIsolation->GetNativeHandle() : nullptr; }
     Core::IEventProvider& GetSizeChangedEvent() override { return m_sizeChangedEvent; }
     Core::IEventProvider& GetStateChangedEvent() override { return m_stateChangedEvent; }
     // 1 while no skin window exists.
@@ -110,7 +110,7 @@ public:
     const char* GetDataFolder() const { return m_dataFolder.GetString(); }
     // The skin window, made on first use.
     SkinEngine::CGUISkinWindow& GetSkinWindow() { return SkinWindow(); }
-    GUI::CIsolationWidget& GetIsolationWidget() { return m_isolation; }
+    GUI::CIsolationWidget& GetIsolationWidget() { return Isolation(); }
     // The actions that a skin reaches by name (null for undo and redo
     // without a history manager).
     DataModel::Objects::IConstAction* GetAction(const char* name);
@@ -142,6 +142,7 @@ private:
     void ApplyPostedRecord(std::unique_ptr<Serialization::CMemDataObject> record);
     void RefreshSkinShown();
     SkinEngine::CGUISkinWindow& SkinWindow() const;
+    GUI::CIsolationWidget& Isolation();
     void ConnectSkinWindow();
     bool IsSkinWindowShown() const { return m_pSkinWindow && m_pSkinWindow->HasNativeHandle(); }
 
@@ -157,7 +158,9 @@ private:
     // values: a skin window sets up fonts (and the text layer its worker
     // threads), which a host that only scans the plug-in should not pay for.
     mutable std::unique_ptr<SkinEngine::CGUISkinWindow> m_pSkinWindow;
-    GUI::CIsolationWidget m_isolation;
+    // Made with the first view, like the skin window: a widget reaches the
+    // display layer, which a scanned plug-in does not need.
+    std::unique_ptr<GUI::CIsolationWidget> m_pIsolation;
     CGUIConnections m_connections;
     // Work posted to the editor's thread (bound when the editor opens): the
     // asynchronous actions and the record's hand-over between threads.
