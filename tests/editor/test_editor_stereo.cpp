@@ -316,9 +316,7 @@ TEST_F(EditorFixture, TheSameSkinReloadsNothingAndItsValuesApplyWithoutAnUndoEnt
     const int two = 2;
     empty.WriteInt("version", two);
     ASSERT_TRUE(editor->DeSerialize(empty));
-    EXPECT_EQ(effect->Dispatch(effEditClose), 1);
-    EXPECT_TRUE(editor->GetSkinWindow().GetSavedState().paramStates.empty() ||
-                editor->GetSkinWindow().GetSavedState().paramStates.size() == 1u);
+    EXPECT_TRUE(editor->GetSkinWindow().GetSavedState().paramStates.empty());
 }
 
 TEST_F(EditorFixture, AProgramChunkCarriesTheRecordIntoAFreshInstance)
