@@ -315,8 +315,13 @@ TEST_F(EditorFixture, TheSameSkinReloadsNothingAndItsValuesApplyWithoutAnUndoEnt
     CMemDataObject empty;
     const int two = 2;
     empty.WriteInt("version", two);
+    // (While the skin is shown its saved state follows the live model: the
+    // record is read with the editor closed.)
+    EXPECT_EQ(effect->Dispatch(effEditClose), 1);
     ASSERT_TRUE(editor->DeSerialize(empty));
     EXPECT_TRUE(editor->GetSkinWindow().GetSavedState().paramStates.empty());
+    ASSERT_EQ(Open(*effect), 1);
+    EXPECT_EQ(FindParam("gain")->GetValue(), 1.0f) << "the skin starts from its defaults";
 }
 
 TEST_F(EditorFixture, AProgramChunkCarriesTheRecordIntoAFreshInstance)
