@@ -108,7 +108,7 @@ TEST(BrannelPlugins, ShowTheirFactsParametersAndProgramsToTheHost)
         EXPECT_EQ(info.numPrograms, 16);
         EXPECT_EQ(info.numInputs, product.channels);
         EXPECT_EQ(info.numOutputs, product.channels);
-        EXPECT_EQ(info.flags, effFlagsCanReplacing | effFlagsProgramChunks);
+        EXPECT_EQ(info.flags, effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks);
         EXPECT_EQ(info.effectName, product.effectName);
         EXPECT_EQ(info.product, product.effectName);
         EXPECT_EQ(info.vendor, "Ostrel Audio");
@@ -498,6 +498,48 @@ TEST(BrannelPlugins, ScannersAndLoadersInTheOrdersHostsUseGetDefinedAnswers)
             EXPECT_EQ(call.opcode, audioMasterVersion);
         }
     }
+}
+
+// A host that asks the editor's rectangle while it scans, with no X display
+// and nothing in the data folder: every skin of the chain fails, no box or
+// dialog can be shown, so the rectangle comes at once, of an empty editor.
+TEST(BrannelPlugins, WithoutDisplayOrSkinsTheEditorIsEmptyAndAnswersAtOnce)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display != nullptr ? display : "";
+    unsetenv("DISPLAY");
+    for (const SProduct& product : kProducts)
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+        std::unique_ptr<Effect> effect = Load(host, plugin);
+        ASSERT_TRUE(effect);
+        ERect* rect = nullptr;
+        EXPECT_EQ(effect->Dispatch(effEditGetRect, 0, 0, &rect), 1);
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->right - rect->left, 0);
+        EXPECT_EQ(rect->bottom - rect->top, 0);
+        effect->Dispatch(effEditClose);
+        effect->Close();
+    }
+    if (!savedDisplay.empty())
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
+// The test host's --info lists the editor among the flags.
+TEST(BrannelPlugins, TheTestHostsInfoNamesTheEditor)
+{
+    CInstalledPlugin plugin(Mono().library, Mono().name);
+    const std::string command = std::string("'") + ZARVO_TESTHOST_TOOL + "' '" + plugin.Library() + "' --info 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_NE(output.find("flags          0x00000031 editor replacing chunks"), std::string::npos) << output;
 }
 
 TEST(BrannelPlugins, AHostWithoutVersionGetsNoEffect)

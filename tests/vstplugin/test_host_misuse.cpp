@@ -152,12 +152,12 @@ TEST(HostMisuse, StreamCallsOutOfOrderOrWithUnusableNumbersKeepProcessingIntact)
              effect.Suspend();
              ProcessOnce(effect, product, 256); // after suspend
          }},
-        {"suspend without resume, close editor without editor",
+        {"suspend without resume, close and idle the editor before it was opened",
          [](Effect& effect, const SPluginProduct&)
          {
              effect.Suspend();
-             EXPECT_EQ(effect.Dispatch(effEditClose), 0);
-             EXPECT_EQ(effect.Dispatch(effEditIdle), 0);
+             EXPECT_EQ(effect.Dispatch(effEditClose), 1);
+             EXPECT_EQ(effect.Dispatch(effEditIdle), 1);
          }},
         {"sample rates that are zero, negative or not finite",
          [](Effect& effect, const SPluginProduct& product)

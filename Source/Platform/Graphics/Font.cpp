@@ -6,6 +6,8 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -36,6 +38,12 @@ struct CTextSystem
 {
     CTextSystem()
     {
+        // Pango's classes stay registered with GObject, which is never
+        // unloaded; Pango itself must then stay too, or a library that
+        // links this layer, unloaded and loaded again by a host, registers
+        // them a second time and gets no font map. Pinned as they are loaded.
+        for (const char* library : {"libpango-1.0.so.0", "libpangoft2-1.0.so.0", "libpangocairo-1.0.so.0"})
+            dlopen(library, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
         fontMap = pango_cairo_font_map_new();
         pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72.0);
         measuring = pango_font_map_create_context(fontMap);

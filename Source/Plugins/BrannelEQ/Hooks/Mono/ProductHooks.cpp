@@ -4,6 +4,7 @@
 
 #include "BrannelEQ/BrannelEQ.h"
 #include "BrannelEQ/Hooks/ProductInfo.h"
+#include "Zarvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 #include "Zarvo/DataModel/Objects/ProductInfo.h"
 
 namespace
@@ -35,8 +36,7 @@ Zarvo::Audio::DSP::IFilter* CreateFilter()
 
 Zarvo::Audio::Plugin::IPluginGUI* CreateGUI()
 {
-    // The skinned editor does not exist yet: the plug-in has no editor.
-    return nullptr;
+    return new Zarvo::Audio::Plugin::CAudioPluginSkinGUI();
 }
 
 const Zarvo::DataModel::Objects::IConstProductInfo* GetProductInfo()

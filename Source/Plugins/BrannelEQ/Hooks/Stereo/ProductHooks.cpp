@@ -5,6 +5,7 @@
 #include "BrannelEQ/BrannelEQ.h"
 #include "BrannelEQ/Hooks/ProductInfo.h"
 #include "Zarvo/Audio/DSP/StereoFromMonoFilter.h"
+#include "Zarvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 #include "Zarvo/DataModel/Objects/ProductInfo.h"
 
 namespace
@@ -36,8 +37,7 @@ Zarvo::Audio::DSP::IFilter* CreateFilter()
 
 Zarvo::Audio::Plugin::IPluginGUI* CreateGUI()
 {
-    // The skinned editor does not exist yet: the plug-in has no editor.
-    return nullptr;
+    return new Zarvo::Audio::Plugin::CAudioPluginSkinGUI();
 }
 
 const Zarvo::DataModel::Objects::IConstProductInfo* GetProductInfo()

@@ -1,0 +1,700 @@
+#include "Zarvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+
+#include "Platform/Display/X11/X11.h"
+#include "Zarvo/Audio/Plugin/AudioPluginDataPath.h"
+#include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
+#include "Zarvo/Audio/Plugin/AudioPluginModel.h"
+#include "Zarvo/Audio/Plugin/GUI/SkinParsingReportBoxes.h"
+#include "Zarvo/Audio/Plugin/GUI/SkinFileDialog.h"
+#include "Zarvo/Audio/Plugin/PluginModelObjects.h"
+#include "Zarvo/Core/Lock.h"
+#include "Zarvo/CoreUtilities/FilePath.h"
+#include "Zarvo/GUI/GUIUtilities.h"
+#include "Zarvo/GUI/Native/WidgetAdapter.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <thread>
+
+namespace Zarvo
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+using Core::CCharString;
+using Serialization::CMemDataObject;
+using Serialization::IReadDataStream;
+using Serialization::IWriteDataStream;
+
+namespace
+{
+
+const char kSkinLoadFailed[] = "Could not load skin. Please choose a valid skin file.";
+const char kLoadingGlobalSkin[] = "Loading global skin.";
+const char kGlobalSkinFailed[] = "Could not load global skin. Loading factory default skin instead.";
+const char kDefaultSkinFailed[] = "Could not load factory default skin. Please reinstall the software.";
+
+// Takes over a new[] text answered by the settings.
+CCharString TakeText(char* text)
+{
+    CCharString result(text);
+    delete[] text;
+    return result;
+}
+
+// Copies a record "GUI" from one stream into another: "useDefault" and
+// "skinFile" when present, then the skin state as "version" 2 and "state".
+// An older record (no "version", or one below 2) holds the state's fields
+// beside "version"; a record of version 2 or more whose "state" cannot be
+// read keeps its version and gets no "state", which empties the saved
+// state where it is read.
+void CopyRecord(const IReadDataStream& from, IWriteDataStream& to)
+{
+    bool useDefault = true;
+    if (from.ReadBool("useDefault", useDefault))
+        to.WriteBool("useDefault", useDefault);
+    char* skinFile = nullptr;
+    if (from.ReadString("skinFile", skinFile))
+        to.WriteString("skinFile", skinFile != nullptr ? skinFile : "");
+    delete[] skinFile;
+
+    int version = 0;
+    const bool hasVersion = from.ReadInt("version", version);
+    SkinEngine::CSkinModel::CState state;
+    if (hasVersion && version >= 2)
+    {
+        to.WriteInt("version", version);
+        if (from.ReadObject("state", state))
+            to.WriteObject("state", state);
+        return;
+    }
+    state.DeSerialize(from);
+    to.WriteInt("version", 2);
+    to.WriteObject("state", state);
+}
+
+// A snapshot request from another thread: done once the editor's thread
+// kept the record (or dropped the request).
+struct SSnapshotRequest
+{
+    std::mutex lock;
+    std::condition_variable signal;
+    bool done = false;
+
+    void Finish()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        done = true;
+        signal.notify_all();
+    }
+    void WaitFor(int milliseconds)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        signal.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return done; });
+    }
+};
+
+} // namespace
+
+// Open, Close and SetConnections mark the editor busy: a record posted by
+// another thread that arrives meanwhile (a modal box of the fallback chain
+// pumps the run loop) waits until the outermost of them ends.
+class CAudioPluginSkinGUI::CBusyScope
+{
+public:
+    explicit CBusyScope(CAudioPluginSkinGUI& editor) : m_editor(editor), m_lock(editor.m_guiLock)
+    {
+        ++m_editor.m_busyDepth;
+    }
+    ~CBusyScope()
+    {
+        m_editor.RefreshSkinShown();
+        if (--m_editor.m_busyDepth > 0)
+            return;
+        std::vector<std::unique_ptr<CMemDataObject>> deferred;
+        deferred.swap(m_editor.m_deferredRecords);
+        for (std::unique_ptr<CMemDataObject>& record : deferred)
+            m_editor.ApplyPostedRecord(std::move(record));
+    }
+    CBusyScope(const CBusyScope&) = delete;
+    CBusyScope& operator=(const CBusyScope&) = delete;
+
+private:
+    CAudioPluginSkinGUI& m_editor;
+    Core::CAutoLock m_lock;
+};
+
+CAudioPluginSkinGUI::CAudioPluginSkinGUI()
+    : m_sizeFollower(&CAudioPluginSkinGUI::OnSkinSizeChanged, this),
+      m_sizeNotifier(&CAudioPluginSkinGUI::NotifySizeChanged, this),
+      m_stateForwarder(&Core::CEventProvider::Notify, &m_stateChangedEvent),
+      m_menuAction(&m_stateInvoker, this, &CAudioPluginSkinGUI::OpenMenu),
+      m_loadPresetAction(&m_stateInvoker, this, &CAudioPluginSkinGUI::LoadPresetFile),
+      m_savePresetAction(this, &CAudioPluginSkinGUI::SavePresetFile),
+      m_aboutAction(this, &CAudioPluginSkinGUI::DisplayAbout),
+      m_manualAction(this, &CAudioPluginSkinGUI::OpenManual),
+      m_webSiteAction(this, &CAudioPluginSkinGUI::OpenWebsite),
+      m_resetMIDIAction(this, &CAudioPluginSkinGUI::ResetPresetMIDISettings),
+      m_MIDIInputGuard(&CAudioPluginSkinGUI::OnMIDIInputChanged, this),
+      m_MIDIOutputGuard(&CAudioPluginSkinGUI::OnMIDIOutputChanged, this), m_pLastRecord(new CMemDataObject())
+{
+    char* dataFolder = nullptr;
+    GetPluginDataPath(dataFolder);
+    m_dataFolder = TakeText(dataFolder);
+    m_loadPresetAction.GetEditableInfo().SetName("Load Preset...");
+    m_savePresetAction.GetEditableInfo().SetName("Save Preset...");
+    m_manualAction.GetEditableInfo().SetName("User Manual");
+    m_webSiteAction.GetEditableInfo().SetName("Check for Updates");
+    m_aboutAction.GetEditableInfo().SetName("About");
+    // The record of an editor that never showed a skin.
+    SerializeState(*m_pLastRecord);
+    AcquireSkinParsingReportBoxes();
+}
+
+CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
+{
+    if (m_pSkinWindow)
+    {
+        m_pSkinWindow->GetStateChangedEvent().RemoveListener(&m_stateForwarder);
+        m_pSkinWindow->GetSizeChangedProvider().RemoveListener(&m_sizeFollower);
+    }
+    if (m_pIsolation)
+        m_pIsolation->DestroyNative();
+    SetConnections(nullptr);
+    if (m_pSkinWindow)
+        m_pSkinWindow->SetContextMenuCommand(nullptr);
+    // Work posted by other threads goes unrun; its waiters are released.
+    m_stateInvoker.CancelAll();
+    ReleaseSkinParsingReportBoxes();
+}
+
+// ---------------------------------------------------------------------------
+// Connections and the window's life
+
+SkinEngine::CGUISkinWindow& CAudioPluginSkinGUI::SkinWindow() const
+{
+    if (m_pSkinWindow)
+        return *m_pSkinWindow;
+    auto& self = const_cast<CAudioPluginSkinGUI&>(*this);
+    m_pSkinWindow.reset(new SkinEngine::CGUISkinWindow());
+    m_pSkinWindow->GetStateChangedEvent().AddListener(&self.m_stateForwarder);
+    m_pSkinWindow->SetContextMenuCommand(&self.m_menuAction);
+    self.ConnectSkinWindow();
+    if (m_pPendingState)
+    {
+        std::unique_ptr<CMemDataObject> pending = std::move(self.m_pPendingState);
+        m_pSkinWindow->DeSerialize(*pending);
+    }
+    return *m_pSkinWindow;
+}
+
+GUI::CIsolationWidget& CAudioPluginSkinGUI::Isolation()
+{
+    if (!m_pIsolation)
+        m_pIsolation.reset(new GUI::CIsolationWidget());
+    return *m_pIsolation;
+}
+
+// The skin window follows the connections: their history manager takes its
+// snapshots, and the plug-in model's changes count as its own.
+void CAudioPluginSkinGUI::ConnectSkinWindow()
+{
+    m_pSkinWindow->SetHistoryManager(m_connections.GetHistoryManager());
+    if (IAudioPluginModel* model = m_connections.GetPluginModel())
+    {
+        model->GetPersistentChangedEvent().AddListener(&m_pSkinWindow->GetStateChangedPoster());
+        model->GetTrackedChangedEvent().AddListener(&m_pSkinWindow->GetMarkChangedCommand());
+    }
+}
+
+void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connections)
+{
+    CBusyScope busy(*this);
+    IAudioPluginModel* model = m_connections.GetPluginModel();
+    if (model != nullptr && m_pSkinWindow)
+    {
+        model->GetPersistentChangedEvent().RemoveListener(&m_pSkinWindow->GetStateChangedPoster());
+        model->GetTrackedChangedEvent().RemoveListener(&m_pSkinWindow->GetMarkChangedCommand());
+    }
+    DestroyViews();
+    m_pUndoAction.reset();
+    m_pRedoAction.reset();
+
+    if (connections != nullptr)
+        m_connections.CopyFrom(*connections);
+    else
+        m_connections.Clear();
+    Serialization::IHistoryManager* history = m_connections.GetHistoryManager();
+    if (m_pSkinWindow)
+        ConnectSkinWindow();
+    if (history != nullptr)
+    {
+        System::IThreadInvoker* invoker = &m_stateInvoker;
+        m_pUndoAction.reset(new CHistoryAction(invoker, history, &Serialization::IHistoryManager::Undo,
+                                               &Serialization::IHistoryManager::CanUndo,
+                                               &Serialization::IHistoryManager::GetUndoChangedEvent));
+        m_pUndoAction->GetEditableInfo().SetName("Undo");
+        m_pRedoAction.reset(new CHistoryAction(invoker, history, &Serialization::IHistoryManager::Redo,
+                                               &Serialization::IHistoryManager::CanRedo,
+                                               &Serialization::IHistoryManager::GetRedoChangedEvent));
+        m_pRedoAction->GetEditableInfo().SetName("Redo");
+    }
+    if (m_connections.GetDefaultSettings() != nullptr)
+        m_skinPath = GetGlobalSkinFile();
+}
+
+bool CAudioPluginSkinGUI::Open(void* parentView)
+{
+    if (parentView == nullptr)
+        return false;
+    CBusyScope busy(*this);
+    m_editorThread.store(std::this_thread::get_id());
+    m_stateInvoker.SetThread(std::this_thread::get_id());
+    if (Isolation().HasNativeHandle() && SkinWindow().HasNativeHandle())
+    {
+        // Another parent for the views made already: no second parse.
+        GUI::IWidget* parent = GUI::GetWidgetOfView(parentView);
+        if (parent == nullptr)
+            return false;
+        Isolation().SetParent(*parent);
+        Isolation().SetPosition(Core::C2DPoint(0, 0));
+        Isolation().SetSize(SkinWindow().GetSize());
+        SkinWindow().SetOpacity(SkinWindow().GetOpacity());
+        return true;
+    }
+    // A view left from an open whose skin did not load goes first.
+    DestroyViews();
+    Isolation().SetPosition(Core::C2DPoint(0, 0));
+    Isolation().SetVisible(false);
+    if (!Isolation().CreateInNativeView(parentView))
+        return false;
+    SkinWindow().GetSizeChangedProvider().AddListener(&m_sizeFollower);
+    LoadSkinWithFallbacks();
+    Isolation().SetSize(SkinWindow().GetSize());
+    Isolation().BringToFront();
+    if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
+        history->UpdateCurrent();
+    return true;
+}
+
+void CAudioPluginSkinGUI::Close()
+{
+    CBusyScope busy(*this);
+    DestroyViews();
+}
+
+void CAudioPluginSkinGUI::DestroyViews()
+{
+    if (m_pIsolation)
+        m_pIsolation->DestroyNative();
+    if (!m_pSkinWindow)
+        return;
+    m_pSkinWindow->GetSizeChangedProvider().RemoveListener(&m_sizeFollower);
+    const bool shown = m_pSkinWindow->HasNativeHandle();
+    // The skin window's view went with the isolation view; one left over
+    // (an isolation view that never was) goes on its own.
+    m_pSkinWindow->DestroyNative();
+    if (shown)
+        KeepLastRecord();
+}
+
+void CAudioPluginSkinGUI::RefreshSkinShown()
+{
+    m_bSkinShown.store(IsSkinWindowShown());
+}
+
+void CAudioPluginSkinGUI::SetVisible(bool visible)
+{
+    if (visible != (m_pSkinWindow && m_pSkinWindow->IsShown()))
+        Isolation().SetVisible(visible);
+}
+
+void CAudioPluginSkinGUI::SetRect(int left, int top, int right, int bottom)
+{
+    const Core::C2DSize size(right - left, bottom - top);
+    Isolation().SetPosition(Core::C2DPoint(static_cast<float>(left), static_cast<float>(top)));
+    Isolation().SetSize(size);
+    SkinWindow().SetSize(size);
+}
+
+void CAudioPluginSkinGUI::Redraw()
+{
+    if (m_pIsolation)
+        m_pIsolation->InvalidateAll();
+}
+
+void CAudioPluginSkinGUI::GetSize(int& width, int& height) const
+{
+    const Core::C2DSize size = m_pSkinWindow ? m_pSkinWindow->GetSize() : Core::C2DSize(0, 0);
+    width = static_cast<int>(size.width);
+    height = static_cast<int>(size.height);
+}
+
+void CAudioPluginSkinGUI::OnSkinSizeChanged()
+{
+    if (!IsSkinWindowShown())
+        return;
+    Isolation().SetSize(SkinWindow().GetSize());
+    // After the event that changed the size has been handled.
+    SkinWindow().GetThreadInvoker().InvokeAsync(&m_sizeNotifier, false);
+}
+
+void CAudioPluginSkinGUI::NotifySizeChanged()
+{
+    m_sizeChangedEvent.Notify();
+}
+
+DataModel::Objects::IConstAction* CAudioPluginSkinGUI::GetAction(const char* name)
+{
+    struct SEntry
+    {
+        const char* name;
+        DataModel::Objects::IConstAction* action;
+        bool available;
+    };
+    const bool hasState = m_connections.GetPluginState() != nullptr;
+    const SEntry entries[] = {
+        {"OpenMenu", &m_menuAction, true},
+        {"DisplayAbout", &m_aboutAction, true},
+        {"OpenManual", &m_manualAction, true},
+        {"OpenWebsite", &m_webSiteAction, true},
+        {"Undo", m_pUndoAction.get(), m_pUndoAction != nullptr},
+        {"Redo", m_pRedoAction.get(), m_pRedoAction != nullptr},
+        {"LoadPreset", &m_loadPresetAction, hasState},
+        {"SavePreset", &m_savePresetAction, hasState},
+        {"ResetPresetMIDISettings", &m_resetMIDIAction, true},
+    };
+    for (const SEntry& entry : entries)
+        if (name != nullptr && std::strcmp(entry.name, name) == 0)
+            return entry.available ? entry.action : nullptr;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Skin loading
+
+CCharString CAudioPluginSkinGUI::GetGlobalSkinFile() const
+{
+    IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
+    if (settings == nullptr)
+        return CCharString();
+    char* file = nullptr;
+    settings->GetSkinFile(file);
+    return TakeText(file);
+}
+
+bool CAudioPluginSkinGUI::LoadSkin()
+{
+    // The skin shown goes; its values stay in the skin window's saved state.
+    if (IsSkinWindowShown())
+    {
+        m_pSkinWindow->DestroyNative();
+        KeepLastRecord();
+    }
+    SkinEngine::ISkinModelExposure* filter = SkinWindow().PreParseSkin(m_skinPath.GetString());
+    if (filter == nullptr)
+        return false;
+
+    std::vector<SkinEngine::ISkinModel*> models;
+    if (IAudioPluginModel* pluginModel = m_connections.GetPluginModel())
+    {
+        if (SkinEngine::ISkinModel* model = pluginModel->GetModel())
+            models.push_back(model);
+        if (SkinEngine::ISkinModel* model = pluginModel->GetSharedModel())
+            models.push_back(model);
+    }
+    static const char* const kActionNames[] = {"OpenMenu", "DisplayAbout", "OpenManual",
+                                               "OpenWebsite", "Undo", "Redo",
+                                               "LoadPreset", "SavePreset", "ResetPresetMIDISettings"};
+    std::vector<std::pair<const char*, DataModel::Objects::IConstAction*>> actions;
+    for (const char* name : kActionNames)
+    {
+        DataModel::Objects::IConstAction* action = GetAction(name);
+        if (action != nullptr && filter->IsExposed(name))
+            actions.emplace_back(name, action);
+    }
+
+    SkinEngine::CSkinModel& skinModel = SkinWindow().GetSkinModel();
+    ExposePluginObjects(m_connections, skinModel, filter, &SkinWindow().GetStateChangedPoster(),
+                        &SkinWindow().GetMarkChangedCommand(), &m_MIDIInputGuard, &m_MIDIOutputGuard);
+    for (const auto& entry : actions)
+        skinModel.AddAction(entry.first, *entry.second, false);
+    for (SkinEngine::ISkinModel* model : models)
+        ExposeModelObjects(skinModel, *model, filter);
+
+    const bool loaded = SkinWindow().CreateForSkinFile(&Isolation(), m_skinPath.GetString(), true);
+    RefreshSkinShown();
+    return loaded;
+}
+
+bool CAudioPluginSkinGUI::ChooseSkinFile()
+{
+    const CCharString startPath = m_skinPath;
+    for (;;)
+    {
+        CCharString chosen;
+        const char* title = m_bUseDefaultSkin ? "Choose global skin" : "Choose skin for current preset";
+        if (!RunSkinFileDialog(Isolation(), title, startPath.GetString(), chosen))
+            return false;
+        m_skinPath = chosen;
+        if (LoadSkin())
+            return true;
+        GUI::ShowErrorMessage(GetNativeHandle(), kSkinLoadFailed, "Error");
+    }
+}
+
+bool CAudioPluginSkinGUI::LoadSkinWithFallbacks()
+{
+    void* parent = GetNativeHandle();
+    if (m_skinPath.GetLength() == 0 || m_bUseDefaultSkin)
+    {
+        if (m_connections.GetDefaultSettings() != nullptr)
+            m_skinPath = GetGlobalSkinFile();
+        m_bUseDefaultSkin = true;
+    }
+    bool loaded = LoadSkin();
+    if (!loaded)
+    {
+        GUI::ShowErrorMessage(parent, kSkinLoadFailed, "Error");
+        loaded = ChooseSkinFile();
+    }
+    if (!loaded && !m_bUseDefaultSkin)
+    {
+        m_bUseDefaultSkin = true;
+        GUI::ShowInformationMessage(parent, kLoadingGlobalSkin, "Information");
+        m_skinPath = GetGlobalSkinFile();
+        loaded = LoadSkin();
+        if (!loaded)
+            GUI::ShowErrorMessage(parent, kGlobalSkinFailed, "Error");
+    }
+    IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
+    if (!loaded)
+    {
+        if (settings != nullptr)
+        {
+            char* file = nullptr;
+            settings->GetDefaultSkinFile(file);
+            m_skinPath = TakeText(file);
+        }
+        m_bUseDefaultSkin = m_skinPath != GetGlobalSkinFile();
+        loaded = LoadSkin();
+        if (!loaded)
+        {
+            GUI::ShowErrorMessage(parent, kDefaultSkinFailed, "Error");
+            return false;
+        }
+    }
+    if (m_bUseDefaultSkin && settings != nullptr)
+    {
+        settings->SetSkinFile(m_skinPath.GetString());
+        settings->Save();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The record "GUI"
+
+CCharString CAudioPluginSkinGUI::GetStoredSkinPath() const
+{
+    CoreUtilities::CFilePath path(m_skinPath.GetString());
+    if (m_dataFolder.GetLength() > 0 && path.MakeRelative(m_dataFolder.GetString()))
+        return path;
+    return m_skinPath;
+}
+
+void CAudioPluginSkinGUI::SerializeState(IWriteDataStream& stream) const
+{
+    stream.WriteBool("useDefault", m_bUseDefaultSkin);
+    if (!m_bUseDefaultSkin)
+        stream.WriteString("skinFile", GetStoredSkinPath().GetString());
+    if (m_pSkinWindow)
+    {
+        m_pSkinWindow->Serialize(stream);
+        return;
+    }
+    // No skin window yet: what was read for it, or an empty state.
+    if (m_pPendingState)
+    {
+        CopyRecord(*m_pPendingState, stream);
+        return;
+    }
+    const SkinEngine::CSkinModel::CState empty;
+    stream.WriteInt("version", 2);
+    stream.WriteObject("state", empty);
+}
+
+void CAudioPluginSkinGUI::DeSerializeState(const IReadDataStream& stream)
+{
+    const CCharString previousPath = m_skinPath;
+    const bool previousDefault = m_bUseDefaultSkin;
+
+    bool useDefault = m_bUseDefaultSkin;
+    const bool hasUseDefault = stream.ReadBool("useDefault", useDefault);
+    if (hasUseDefault)
+        m_bUseDefaultSkin = useDefault;
+    if (m_bUseDefaultSkin)
+    {
+        if (m_connections.GetDefaultSettings() != nullptr)
+            m_skinPath = GetGlobalSkinFile();
+    }
+    else
+    {
+        char* file = nullptr;
+        if (stream.ReadString("skinFile", file) && file != nullptr)
+        {
+            CoreUtilities::CFilePath path(file);
+            if (m_dataFolder.GetLength() > 0)
+                path.MakeAbsolute(m_dataFolder.GetString());
+            m_skinPath = path;
+        }
+        delete[] file;
+    }
+
+    if (IsSkinWindowShown() && (m_bUseDefaultSkin != previousDefault || m_skinPath != previousPath))
+    {
+        LoadSkin();
+        Isolation().SetSize(SkinWindow().GetSize());
+    }
+    if (m_pSkinWindow)
+    {
+        m_pSkinWindow->DeSerialize(stream);
+    }
+    else
+    {
+        // Kept for the skin window, made when it is needed.
+        std::unique_ptr<CMemDataObject> pending(new CMemDataObject());
+        CopyRecord(stream, *pending);
+        pending->RemoveValue("useDefault");
+        pending->RemoveValue("skinFile");
+        m_pPendingState = std::move(pending);
+    }
+    RefreshSkinShown();
+}
+
+void CAudioPluginSkinGUI::KeepLastRecord()
+{
+    std::unique_ptr<CMemDataObject> record(new CMemDataObject());
+    SerializeState(*record);
+    std::lock_guard<std::mutex> guard(m_recordMutex);
+    m_pLastRecord = std::move(record);
+}
+
+bool CAudioPluginSkinGUI::IsEditorThread() const
+{
+    return m_editorThread.load() == std::this_thread::get_id();
+}
+
+bool CAudioPluginSkinGUI::TryLockWhileNoSkin() const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStateRequestTimeoutMs);
+    while (!m_bSkinShown.load())
+    {
+        if (m_guiLock.TryLock())
+        {
+            // Checked again under the lock: a skin may have been shown since.
+            if (!m_bSkinShown.load())
+                return true;
+            m_guiLock.Unlock();
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
+{
+    auto& self = const_cast<CAudioPluginSkinGUI&>(*this);
+    if (IsEditorThread())
+        m_guiLock.Lock();
+    if (IsEditorThread() || TryLockWhileNoSkin())
+    {
+        SerializeState(stream);
+        self.KeepLastRecord();
+        m_guiLock.Unlock();
+        return true;
+    }
+    // The editor's thread keeps the record at its next pump; the last
+    // saved record is written once it did, or after the bound.
+    auto request = std::make_shared<SSnapshotRequest>();
+    struct CSnapshot : public Core::ICommand
+    {
+        CSnapshot(CAudioPluginSkinGUI& editor, std::shared_ptr<SSnapshotRequest> request)
+            : editor(editor), request(std::move(request))
+        {
+        }
+        // Run or dropped, the waiter goes on.
+        ~CSnapshot() override { request->Finish(); }
+        void Execute() override
+        {
+            Core::CAutoLock lock(editor.m_guiLock);
+            if (editor.m_busyDepth == 0)
+                editor.KeepLastRecord();
+        }
+        CAudioPluginSkinGUI& editor;
+        std::shared_ptr<SSnapshotRequest> request;
+    };
+    if (self.m_stateInvoker.InvokeAsync(new CSnapshot(self, request), true))
+        request->WaitFor(kStateRequestTimeoutMs);
+    std::lock_guard<std::mutex> guard(m_recordMutex);
+    CopyRecord(*m_pLastRecord, stream);
+    return true;
+}
+
+bool CAudioPluginSkinGUI::DeSerialize(const IReadDataStream& stream)
+{
+    if (IsEditorThread())
+    {
+        Core::CAutoLock lock(m_guiLock);
+        DeSerializeState(stream);
+        KeepLastRecord();
+        return true;
+    }
+    if (TryLockWhileNoSkin())
+    {
+        DeSerializeState(stream);
+        KeepLastRecord();
+        m_guiLock.Unlock();
+        return true;
+    }
+    // The editor's thread applies a copy at its next pump; nothing posted
+    // refers to the caller's stream.
+    std::unique_ptr<CMemDataObject> copy(new CMemDataObject());
+    CopyRecord(stream, *copy);
+    struct CApply : public Core::ICommand
+    {
+        CApply(CAudioPluginSkinGUI& editor, std::unique_ptr<CMemDataObject> record)
+            : editor(editor), record(std::move(record))
+        {
+        }
+        void Execute() override { editor.ApplyPostedRecord(std::move(record)); }
+        CAudioPluginSkinGUI& editor;
+        std::unique_ptr<CMemDataObject> record;
+    };
+    m_stateInvoker.InvokeAsync(new CApply(*this, std::move(copy)), true);
+    return true;
+}
+
+void CAudioPluginSkinGUI::ApplyPostedRecord(std::unique_ptr<CMemDataObject> record)
+{
+    if (record == nullptr)
+        return;
+    Core::CAutoLock lock(m_guiLock);
+    if (m_busyDepth > 0)
+    {
+        m_deferredRecords.push_back(std::move(record));
+        return;
+    }
+    DeSerializeState(*record);
+    KeepLastRecord();
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zarvo

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "Zarvo/Audio/Plugin/PluginGUI.h"
+#include "Zarvo/Core/CharString.h"
+#include "Zarvo/Core/Command.h"
+#include "Zarvo/Core/EventProvider.h"
+#include "Zarvo/DataModel/Objects/ActionWrapper.h"
+#include "Zarvo/GUI/CustomWidget.h"
+#include "Zarvo/GUI/Native/ThreadInvoker.h"
+#include "Zarvo/Serialization/MemDataObject.h"
+#include "Zarvo/SkinEngine/UI/SkinWindow.h"
+#include "Zarvo/System/CriticalSection.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Zarvo
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+// The plug-in's editor: one skin window inside one isolation widget (the one
+// view given to the host). The skin is the global one (the global settings'
+// skin file) or the preset's own; it is loaded when the editor opens, with
+// a chain of fallbacks (another file chosen by the user, the global skin,
+// the factory default skin) and message boxes on the way. Before a skin is
+// built, the plug-in's objects and the editor's actions that the skin
+// refers to are published into its model ("dsp.input0", "Undo", ...).
+//
+// The editor's record in the plug-in state ("GUI"): "useDefault", the
+// preset's "skinFile" when it has its own (relative to the data folder when
+// the file lies inside it), then the skin window's "version" and "state".
+//
+// Threads: everything runs on the editor's thread (the thread that opens
+// the editor), but Serialize and DeSerialize, which may come from any
+// thread. On the editor's thread, or while no skin is shown, they run at
+// once under the GUI lock. Otherwise the editor's thread does the work at
+// its next pump: DeSerialize posts a copy of the record and returns;
+// Serialize posts a snapshot request, waits for it at most
+// kStateRequestTimeoutMs and then writes the last saved record (the one
+// kept at the last close, snapshot or completed request). Neither holds
+// the GUI lock while waiting.
+class CAudioPluginSkinGUI : public IPluginGUI
+{
+public:
+    // How long Serialize from another thread waits for the editor's thread.
+    static constexpr int kStateRequestTimeoutMs = 1000;
+
+    CAudioPluginSkinGUI();
+    ~CAudioPluginSkinGUI() override;
+
+    CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
+    CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
+
+    // --- IPluginGUI ---
+    // Nothing: the skin refreshes on its own timers and the host's idle
+    // pumps the run loop.
+    void OnIdle() override {}
+    void SetConnections(const IPluginGUIConnections* connections) override;
+    // Null answers false. With the views made already they only move into
+    // the new parent; otherwise they are made there and the skin is loaded
+    // with its fallbacks (true also when nothing loaded).
+    bool Open(void* parentView) override;
+    void Close() override;
+    void SetVisible(bool visible) override;
+    void SetRect(int left, int top, int right, int bottom) override;
+    void Redraw() override;
+    // The skin window's size (its last known one while nothing is shown).
+    void GetSize(int& width, int& height) const override;
+    const char* GetText() const override { return ""; }
+    void* GetNativeHandle() override { return m_pIsolation ? m_pIsolation->GetNativeHandle() : nullptr; }
+    Core::IEventProvider& GetSizeChangedEvent() override { return m_sizeChangedEvent; }
+    Core::IEventProvider& GetStateChangedEvent() override { return m_stateChangedEvent; }
+    // 1 while no skin window exists.
+    float GetOpacity() const override { return m_pSkinWindow ? m_pSkinWindow->GetOpacity() : 1.0f; }
+    Core::IEventProvider& GetOpacityChangedEvent() override { return SkinWindow().GetOpacityChangedEvent(); }
+
+    // --- The record "GUI" ---
+    bool Serialize(Serialization::IWriteDataStream& stream) const override;
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // The record's work itself, on the editor's thread.
+    void SerializeState(Serialization::IWriteDataStream& stream) const;
+    void DeSerializeState(const Serialization::IReadDataStream& stream);
+
+    // --- Skin loading ---
+    // Loads the skin path into the skin window, no fallback.
+    bool LoadSkin();
+    // Asks the user for a skin file until one loads or the user cancels.
+    bool ChooseSkinFile();
+    // The whole chain: the skin (or the global skin), a file the user
+    // chooses, the global skin, the factory default skin.
+    bool LoadSkinWithFallbacks();
+
+    // --- Editor actions ---
+    // Each does nothing yet.
+    void OpenMenu() {}
+    void LoadPresetFile() {}
+    void SavePresetFile() {}
+    void DisplayAbout() {}
+    void OpenManual() {}
+    void OpenWebsite() {}
+    void ResetPresetMIDISettings() {}
+
+    bool IsUsingDefaultSkin() const { return m_bUseDefaultSkin; }
+    const char* GetSkinPath() const { return m_skinPath.GetString(); }
+    const char* GetDataFolder() const { return m_dataFolder.GetString(); }
+    // The skin window, made on first use.
+    SkinEngine::CGUISkinWindow& GetSkinWindow() { return SkinWindow(); }
+    GUI::CIsolationWidget& GetIsolationWidget() { return Isolation(); }
+    // The actions that a skin reaches by name (null for undo and redo
+    // without a history manager).
+    DataModel::Objects::IConstAction* GetAction(const char* name);
+
+private:
+    class CBusyScope;
+
+    void OnSkinSizeChanged();
+    void NotifySizeChanged();
+    void OnMIDIInputChanged() {}
+    void OnMIDIOutputChanged() {}
+    // Destroys the views; the skin window keeps its saved state.
+    void DestroyViews();
+    // The skin path as the record writes it: relative to the data folder
+    // when the file lies inside it.
+    Core::CCharString GetStoredSkinPath() const;
+    // The global skin file of the default settings (empty without them).
+    Core::CCharString GetGlobalSkinFile() const;
+    // Keeps the record as it is now for Serialize from other threads.
+    void KeepLastRecord();
+    // Whether the caller may do the record's work at once.
+    bool IsEditorThread() const;
+    // From another thread: takes the GUI lock while no skin is shown,
+    // trying for at most kStateRequestTimeoutMs; false (lock not held) when
+    // a skin is shown or the lock stayed taken.
+    bool TryLockWhileNoSkin() const;
+    // Applies a record posted from another thread (deferred while an
+    // operation of the editor runs a modal loop).
+    void ApplyPostedRecord(std::unique_ptr<Serialization::CMemDataObject> record);
+    void RefreshSkinShown();
+    SkinEngine::CGUISkinWindow& SkinWindow() const;
+    GUI::CIsolationWidget& Isolation();
+    void ConnectSkinWindow();
+    bool IsSkinWindowShown() const { return m_pSkinWindow && m_pSkinWindow->HasNativeHandle(); }
+
+    bool m_bUseDefaultSkin = true;
+    Core::CCharString m_skinPath;
+    Core::CCharString m_dataFolder;
+    Core::TCommand<CAudioPluginSkinGUI> m_sizeFollower;
+    Core::TCommand<CAudioPluginSkinGUI> m_sizeNotifier;
+    Core::CEventProvider m_sizeChangedEvent;
+    Core::CEventProvider m_stateChangedEvent;
+    Core::TCommand<Core::CEventProvider> m_stateForwarder;
+    // Made when the editor is first shown or its record first read with
+    // values: a skin window sets up fonts (and the text layer its worker
+    // threads), which a host that only scans the plug-in should not pay for.
+    mutable std::unique_ptr<SkinEngine::CGUISkinWindow> m_pSkinWindow;
+    // Made with the first view, like the skin window: a widget reaches the
+    // display layer, which a scanned plug-in does not need.
+    std::unique_ptr<GUI::CIsolationWidget> m_pIsolation;
+    CGUIConnections m_connections;
+    // Work posted to the editor's thread (bound when the editor opens): the
+    // asynchronous actions and the record's hand-over between threads.
+    mutable GUI::COSXThreadInvoker m_stateInvoker;
+    DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI> m_menuAction;
+    DataModel::Objects::TConstAsyncActionWrapper<CAudioPluginSkinGUI> m_loadPresetAction;
+    DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI> m_savePresetAction;
+    DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI> m_aboutAction;
+    DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI> m_manualAction;
+    DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI> m_webSiteAction;
+    DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI> m_resetMIDIAction;
+    Core::TCommand<CAudioPluginSkinGUI> m_MIDIInputGuard;
+    Core::TCommand<CAudioPluginSkinGUI> m_MIDIOutputGuard;
+    using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
+    std::unique_ptr<CHistoryAction> m_pUndoAction;
+    std::unique_ptr<CHistoryAction> m_pRedoAction;
+    mutable System::CCriticalSection m_guiLock;
+
+    // The hand-over of the record between threads.
+    std::atomic<std::thread::id> m_editorThread{};
+    // Whether the skin window has a view; written under the GUI lock.
+    std::atomic<bool> m_bSkinShown{false};
+    // Nesting of Open, Close and SetConnections (editor's thread only):
+    // records posted meanwhile wait in m_deferredRecords.
+    int m_busyDepth = 0;
+    std::vector<std::unique_ptr<Serialization::CMemDataObject>> m_deferredRecords;
+    mutable std::mutex m_recordMutex;
+    // The last saved record, written by SerializeState's form.
+    std::unique_ptr<Serialization::CMemDataObject> m_pLastRecord;
+    // "version" and "state" read while no skin window existed, handed to it
+    // when it is made (editor's thread, or under the GUI lock).
+    std::unique_ptr<Serialization::CMemDataObject> m_pPendingState;
+};
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zarvo

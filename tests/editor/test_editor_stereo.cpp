@@ -1,0 +1,471 @@
+// The stereo plug-in's editor in process on the headless back end: the
+// host's editor calls, the skin's size and pixels, plug-in objects and
+// actions published by reference, gestures and undo, the record "GUI" in
+// the plug-in state, and the chain of fallbacks with its boxes and dialogs.
+#include "EditorTestSupport.h"
+
+#include "../graphics/PngFixtures.h"
+#include "Platform/Display/Display.h"
+
+#include "Zarvo/Serialization/MemDataObject.h"
+#include "Zarvo/Serialization/XmlDataObject.h"
+
+#include <algorithm>
+#include <thread>
+
+using namespace EditorTest;
+
+namespace
+{
+
+using Zarvo::Serialization::CMemDataObject;
+
+const uint32_t kBackground = 0xFF204060;
+const uint32_t kWidgetColour = 0xFFC08020;
+
+TEST_F(EditorFixture, TheRectangleComesFromTheSkinAndOpenMovesTheEditorWithoutASecondParse)
+{
+    EXPECT_EQ(effect->Info().flags & effFlagsHasEditor, effFlagsHasEditor);
+    ERect* rect = GetRect(*effect);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->right, 120);
+    EXPECT_EQ(rect->bottom, 80);
+    ASSERT_EQ(made.widgets.size(), 1u) << "asking the size built the skin once";
+    EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+    EXPECT_TRUE(D::Headless::GetMessageBoxes().empty());
+
+    ASSERT_EQ(Open(*effect), 1);
+    EXPECT_EQ(made.widgets.size(), 1u) << "the open moved the editor, no second parse";
+    D::CWindow* window = AdapterOf(*effect)->GetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetFrame().width, 120);
+    EXPECT_EQ(window->GetFrame().height, 80);
+    EXPECT_EQ(D::Headless::GetPixel(window, 2, 2), kBackground);
+    EXPECT_EQ(D::Headless::GetPixel(window, 119, 79), kBackground);
+    EXPECT_EQ(D::Headless::GetPixel(window, 11, 11), kWidgetColour);
+    EXPECT_EQ(D::Headless::GetPixel(window, 39, 29), kWidgetColour);
+    EXPECT_EQ(D::Headless::GetPixel(window, 41, 31), kBackground);
+    EXPECT_STREQ(editor->GetText(), "");
+
+    // The picture as a user sees it.
+    std::vector<uint32_t> words;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            words.push_back(D::Headless::GetPixel(window, x, y));
+    const auto png = ZarvoTest::CPngWriter::EncodeRGBA(120, 80, words);
+    std::ofstream("/tmp/zarvo-editor-stereo.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+TEST_F(EditorFixture, OnlyTheReferencedPluginObjectsAndActionsArePublished)
+{
+    GetRect(*effect);
+    EXPECT_NE(FindParam("dsp.input2"), nullptr);
+    EXPECT_EQ(FindParam("dsp.input1"), nullptr);
+    EXPECT_EQ(FindParam("dsp.output0"), nullptr);
+    Zarvo::DataModel::Objects::IConstAction* undo = FindAction("Undo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_STREQ(undo->GetInfo().GetName(), "Undo");
+    EXPECT_EQ(FindAction("Redo"), nullptr);
+    EXPECT_EQ(FindAction("OpenMenu"), nullptr);
+    // The widget is bound to the published parameter.
+    ASSERT_EQ(made.widgets.size(), 1u);
+    EXPECT_EQ(made.widgets[0]->param, FindParam("dsp.input2"));
+}
+
+TEST_F(EditorFixture, ActionsHaveTheirNamesKindsAndEnabledStatesAndUndoRedoWork)
+{
+    struct Case
+    {
+        const char* name;
+        const char* label;
+    };
+    const Case cases[] = {{"OpenMenu", ""},          {"DisplayAbout", "About"},
+                          {"OpenManual", "User Manual"}, {"OpenWebsite", "Check for Updates"},
+                          {"LoadPreset", "Load Preset..."}, {"SavePreset", "Save Preset..."},
+                          {"ResetPresetMIDISettings", ""}, {"Undo", "Undo"},
+                          {"Redo", "Redo"}};
+    for (const Case& c : cases)
+    {
+        Zarvo::DataModel::Objects::IConstAction* action = editor->GetAction(c.name);
+        ASSERT_NE(action, nullptr) << c.name;
+        const char* name = action->GetInfo().GetName();
+        EXPECT_STREQ(name != nullptr ? name : "", c.label) << c.name;
+    }
+    Zarvo::DataModel::Objects::IConstAction& undo = *editor->GetAction("Undo");
+    Zarvo::DataModel::Objects::IConstAction& redo = *editor->GetAction("Redo");
+    EXPECT_FALSE(undo.IsEnabled());
+    EXPECT_FALSE(redo.IsEnabled());
+    EXPECT_TRUE(editor->GetAction("DisplayAbout")->IsEnabled());
+
+    ASSERT_EQ(Open(*effect), 1);
+    ModelTypes::Param* param = FindParam("dsp.input2");
+    ASSERT_NE(param, nullptr);
+    const float before = param->GetValue();
+    Zarvo::Audio::Plugin::ICaptureParam& frequency = Plug(*effect).GetInternals().GetConnections().GetInputParams()->GetAt(2);
+    frequency.SetValue(1000.0f);
+    Plug(*effect).GetInternals().GetHistoryManager().SaveState();
+    EXPECT_TRUE(undo.IsEnabled());
+    // Undo runs after the event that triggered it, at the next pump.
+    undo.Execute();
+    EXPECT_EQ(frequency.GetValue(), 1000.0f);
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    EXPECT_FLOAT_EQ(frequency.GetValue(), before);
+    EXPECT_TRUE(redo.IsEnabled());
+    redo.Execute();
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    EXPECT_EQ(frequency.GetValue(), 1000.0f);
+
+    // Without a history manager there is no undo or redo to publish.
+    Zarvo::Audio::Plugin::CGUIConnections partial(Plug(*effect).GetInternals().GetConnections());
+    partial.m_pHistoryManager = nullptr;
+    editor->SetConnections(&partial);
+    EXPECT_EQ(editor->GetAction("Undo"), nullptr);
+    EXPECT_EQ(editor->GetAction("Redo"), nullptr);
+    EXPECT_TRUE(editor->Open(AdapterOf(*effect)->GetPrivateParent()));
+    EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+    EXPECT_EQ(FindAction("Undo"), nullptr);
+    editor->SetConnections(&Plug(*effect).GetInternals().GetConnections());
+}
+
+TEST_F(EditorFixture, ADragOfAControlBoundToAParameterTakesOneSnapshotAndAClickNone)
+{
+    ASSERT_EQ(Open(*effect), 1);
+    ModelTypes::Param* param = FindParam("dsp.input2");
+    ASSERT_NE(param, nullptr);
+    Zarvo::Serialization::CIncrementalHistoryManager& history = Plug(*effect).GetInternals().GetHistoryManager();
+    editor->GetSkinWindow().GetSkinUI().AddCaptureSource(param);
+    const int before = history.GetCount();
+    param->StartCapture();
+    param->SetValue(2000.0f);
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    param->SetValue(3000.0f);
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    param->StopCapture();
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    EXPECT_EQ(history.GetCount(), before + 1);
+    EXPECT_FLOAT_EQ(Plug(*effect).GetInternals().GetConnections().GetInputParams()->GetAt(2).GetValue(), 3000.0f);
+
+    param->StartCapture();
+    param->StopCapture();
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    EXPECT_EQ(history.GetCount(), before + 1);
+    editor->GetSkinWindow().GetSkinUI().RemoveCaptureSource(param);
+}
+
+TEST_F(EditorFixture, CloseAndOpenParseAgainWithTheValuesSavedAtClose)
+{
+    WriteFile(defaultSkin, SkinText(R"(<PARAM id="gain" min="0" max="10" default="1" persistent="true"/>)",
+                                    kDefaultSkinAttributes));
+    ASSERT_EQ(Open(*effect), 1);
+    ASSERT_NE(FindParam("gain"), nullptr);
+    FindParam("gain")->SetValue(7.0f);
+    EXPECT_EQ(effect->Dispatch(effEditClose), 1);
+    EXPECT_FALSE(editor->GetSkinWindow().IsLoaded());
+    EXPECT_EQ(FindParam("gain"), nullptr);
+    ASSERT_EQ(Open(*effect), 1);
+    ASSERT_NE(FindParam("gain"), nullptr);
+    EXPECT_EQ(FindParam("gain")->GetValue(), 7.0f);
+
+    // Disconnecting while open destroys the views; a later open makes them
+    // again.
+    editor->SetConnections(nullptr);
+    EXPECT_EQ(editor->GetNativeHandle(), nullptr);
+    EXPECT_FALSE(editor->GetSkinWindow().HasNativeHandle());
+    editor->SetConnections(&Plug(*effect).GetInternals().GetConnections());
+    EXPECT_EQ(effect->Dispatch(effEditClose), 1);
+    ASSERT_EQ(Open(*effect), 1);
+    EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+    EXPECT_EQ(FindParam("gain")->GetValue(), 7.0f);
+}
+
+TEST_F(EditorFixture, ASizeChangeRaisesTheEventOnceAfterItsCauseAndReachesTheHost)
+{
+    ASSERT_EQ(Open(*effect), 1);
+    int raised = 0;
+    struct CCount : Zarvo::Core::ICommand
+    {
+        explicit CCount(int& n) : n(n) {}
+        void Execute() override { ++n; }
+        int& n;
+    } count(raised);
+    editor->GetSizeChangedEvent().AddListener(&count);
+    host.ClearCalls();
+    editor->GetSkinWindow().SetSize(C2DSize(200, 150));
+    EXPECT_EQ(raised, 0) << "not while the change is handled";
+    for (int i = 0; i < 3; ++i)
+        Pump();
+    EXPECT_EQ(raised, 1);
+    const auto sizes = host.CallsOf(audioMasterSizeWindow);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].index, 200);
+    EXPECT_EQ(sizes[0].value, 150);
+    EXPECT_EQ(AdapterOf(*effect)->GetWindow()->GetFrame().width, 200);
+    int width = 0;
+    int height = 0;
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 150);
+    editor->GetSizeChangedEvent().RemoveListener(&count);
+}
+
+TEST_F(EditorFixture, TheRecordNamesThePresetSkinRelativeInsideTheDataFolderAndAbsoluteElsewhere)
+{
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+    CScratchFolder elsewhere;
+    const std::string outsideSkin = elsewhere.WriteSkin(kDefaultSkinBody, " width=\"70\" height=\"30\"");
+    ASSERT_EQ(Open(*effect), 1);
+
+    // The global skin writes no "skinFile".
+    CMemDataObject record;
+    ASSERT_TRUE(editor->Serialize(record));
+    bool useDefault = false;
+    EXPECT_TRUE(record.ReadBool("useDefault", useDefault));
+    EXPECT_TRUE(useDefault);
+    EXPECT_FALSE(record.HasValue("skinFile"));
+    int version = 0;
+    EXPECT_TRUE(record.ReadInt("version", version));
+    EXPECT_EQ(version, 2);
+    EXPECT_TRUE(record.HasValue("state"));
+
+    struct Case
+    {
+        std::string stored;
+        std::string shown;
+        int width;
+    };
+    const Case cases[] = {
+        {"Skins/preset.xml", presetSkin, 60},
+        {outsideSkin, outsideSkin, 70},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        CMemDataObject preset;
+        preset.WriteBool("useDefault", false);
+        preset.WriteString("skinFile", c.stored.c_str());
+        const int two = 2;
+        preset.WriteInt("version", two);
+        ASSERT_TRUE(editor->DeSerialize(preset));
+        EXPECT_FALSE(editor->IsUsingDefaultSkin());
+        EXPECT_EQ(std::string(editor->GetSkinPath()), c.shown);
+        int width = 0;
+        int height = 0;
+        editor->GetSize(width, height);
+        EXPECT_EQ(width, c.width) << "the preset's skin is shown";
+
+        CMemDataObject written;
+        ASSERT_TRUE(editor->Serialize(written));
+        char* file = nullptr;
+        ASSERT_TRUE(written.ReadString("skinFile", file));
+        EXPECT_EQ(std::string(file), c.stored);
+        delete[] file;
+    }
+
+    // "useDefault" true switches to the global skin.
+    CMemDataObject global;
+    global.WriteBool("useDefault", true);
+    ASSERT_TRUE(editor->DeSerialize(global));
+    EXPECT_TRUE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+    int width = 0;
+    int height = 0;
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 120);
+}
+
+TEST_F(EditorFixture, TheSameSkinReloadsNothingAndItsValuesApplyWithoutAnUndoEntry)
+{
+    WriteFile(defaultSkin, SkinText(R"(<PARAM id="gain" min="0" max="10" default="1" persistent="true"/>)",
+                                    kDefaultSkinAttributes));
+    ASSERT_EQ(Open(*effect), 1);
+    FindParam("gain")->SetValue(4.0f);
+    CMemDataObject record;
+    ASSERT_TRUE(editor->Serialize(record));
+    FindParam("gain")->SetValue(9.0f);
+    ModelTypes::Param* before = FindParam("gain");
+    Zarvo::Serialization::CIncrementalHistoryManager& history = Plug(*effect).GetInternals().GetHistoryManager();
+    const int snapshots = history.GetCount();
+
+    ASSERT_TRUE(editor->DeSerialize(record));
+    EXPECT_EQ(FindParam("gain"), before) << "the skin was not built again";
+    EXPECT_EQ(FindParam("gain")->GetValue(), 4.0f);
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    EXPECT_EQ(history.GetCount(), snapshots);
+
+    // A "version" 1 record (the state beside "version") is read; a "version"
+    // 2 record without "state" empties the saved state.
+    CMemDataObject older;
+    editor->GetSkinWindow().GetSavedState().Serialize(older);
+    const int one = 1;
+    older.WriteInt("version", one);
+    FindParam("gain")->SetValue(2.0f);
+    ASSERT_TRUE(editor->DeSerialize(older));
+    EXPECT_EQ(FindParam("gain")->GetValue(), 4.0f);
+    CMemDataObject empty;
+    const int two = 2;
+    empty.WriteInt("version", two);
+    // (While the skin is shown its saved state follows the live model: the
+    // record is read with the editor closed.)
+    EXPECT_EQ(effect->Dispatch(effEditClose), 1);
+    ASSERT_TRUE(editor->DeSerialize(empty));
+    EXPECT_TRUE(editor->GetSkinWindow().GetSavedState().paramStates.empty());
+    ASSERT_EQ(Open(*effect), 1);
+    EXPECT_EQ(FindParam("gain")->GetValue(), 1.0f) << "the skin starts from its defaults";
+}
+
+TEST_F(EditorFixture, AProgramChunkCarriesTheRecordIntoAFreshInstance)
+{
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(R"(<PARAM id="gain" min="0" max="10" default="1" persistent="true"/>)",
+                                   "width=\"60\" height=\"40\""));
+    ASSERT_EQ(Open(*effect), 1);
+    CMemDataObject preset;
+    preset.WriteBool("useDefault", false);
+    preset.WriteString("skinFile", "Skins/preset.xml");
+    ASSERT_TRUE(editor->DeSerialize(preset));
+    ASSERT_NE(FindParam("gain"), nullptr);
+    FindParam("gain")->SetValue(6.0f);
+
+    void* data = nullptr;
+    const intptr_t size = effect->Dispatch(effGetChunk, 1, 0, &data);
+    ASSERT_GT(size, 0);
+    const std::string chunk(static_cast<const char*>(data), static_cast<size_t>(size));
+    EXPECT_NE(chunk.find("Skins/preset.xml"), std::string::npos);
+
+    TestHost::Effect* fresh = MakeEffect();
+    ASSERT_NE(fresh, nullptr);
+    CAudioPluginSkinGUI* freshEditor = EditorOf(*fresh);
+    ASSERT_EQ(fresh->Dispatch(effSetChunk, 1, static_cast<intptr_t>(chunk.size()),
+                              const_cast<char*>(chunk.data())),
+              1);
+    EXPECT_FALSE(freshEditor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(freshEditor->GetSkinPath()), presetSkin);
+    ERect* rect = GetRect(*fresh);
+    EXPECT_EQ(rect->right, 60);
+    ModelTypes::Param* gain = FindModelObject<ModelTypes::Param>(
+        freshEditor->GetSkinWindow().GetSkinModel().GetAllObjects(), "gain", false);
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->GetValue(), 6.0f);
+}
+
+// A preset whose skin file is missing: the box, the preset's dialog;
+// cancelling shows "Loading global skin." and loads the global skin.
+TEST_F(EditorFixture, AMissingPresetSkinAsksForAFileThenFallsBackToTheGlobalSkin)
+{
+    CMemDataObject preset;
+    preset.WriteBool("useDefault", false);
+    preset.WriteString("skinFile", "Skins/missing.xml");
+    ASSERT_TRUE(editor->DeSerialize(preset));
+    // A chosen file that fails brings the box and the dialog back, at the
+    // path current before the first dialog.
+    CScratchFolder elsewhere;
+    const std::string broken = elsewhere.GetPath() + "/broken.xml";
+    WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+    const std::string missingSkin = dataFolder + "/Skins/missing.xml";
+    WriteFile(missingSkin, "not a skin");
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(broken.c_str());
+    D::Headless::QueueFileDialogAnswer(nullptr);
+
+    ASSERT_EQ(Open(*effect), 1);
+    // Each failing file's parse report, then the chain's own boxes.
+    std::vector<std::string> chain;
+    for (const auto& box : D::Headless::GetMessageBoxes())
+        if (box.title != "Skin Parsing Error")
+            chain.push_back(box.title + ": " + box.text);
+    const std::vector<std::string> expected = {"Error: Could not load skin. Please choose a valid skin file.",
+                                               "Error: Could not load skin. Please choose a valid skin file.",
+                                               "Information: Loading global skin."};
+    EXPECT_EQ(chain, expected);
+    const auto dialogs = D::Headless::GetFileDialogRequests();
+    ASSERT_EQ(dialogs.size(), 2u);
+    for (const auto& dialog : dialogs)
+    {
+        EXPECT_EQ(dialog.title, "Choose skin for current preset");
+        ASSERT_EQ(dialog.types.size(), 1u);
+        EXPECT_EQ(dialog.types[0].description, "Skin Files (*.xml)");
+        EXPECT_EQ(dialog.types[0].extension, "xml");
+        EXPECT_EQ(dialog.fileName, "missing.xml") << "the path before the first dialog";
+    }
+    EXPECT_TRUE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+    EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+    std::remove(missingSkin.c_str());
+}
+
+// A broken global skin: the box, the global dialog; cancelling goes straight
+// to the factory default skin, which becomes the global skin.
+TEST_F(EditorFixture, ABrokenGlobalSkinGoesStraightToTheFactoryDefaultWhichBecomesGlobal)
+{
+    CScratchFolder elsewhere;
+    const std::string broken = elsewhere.WriteSkin("<UNKNOWN_ELEMENT/>", "");
+    WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+    Settings().SetSkinFile(broken.c_str());
+    editor->SetConnections(&Plug(*effect).GetInternals().GetConnections());
+    const std::string globalPref =
+        Plug(*effect).GetInternals().GetConnections().GetDataPaths()->GetGlobalSettingsPath();
+    std::remove(globalPref.c_str());
+    D::Headless::QueueFileDialogAnswer(nullptr);
+
+    ASSERT_EQ(Open(*effect), 1);
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Error: Could not load skin. Please choose a valid skin file.");
+    for (const std::string& box : boxes)
+    {
+        EXPECT_EQ(box.find("Loading global skin."), std::string::npos);
+        EXPECT_EQ(box.find("Could not load global skin."), std::string::npos);
+    }
+    const auto dialogs = D::Headless::GetFileDialogRequests();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Choose global skin");
+    EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+    EXPECT_TRUE(editor->IsUsingDefaultSkin());
+    char* global = nullptr;
+    Settings().GetSkinFile(global);
+    EXPECT_EQ(std::string(global), defaultSkin);
+    delete[] global;
+    if (!globalPref.empty())
+    {
+        std::ifstream written(globalPref);
+        EXPECT_TRUE(written.good()) << "global.pref is written";
+    }
+}
+
+TEST_F(EditorFixture, NothingLoadsWhenEvenTheFactoryDefaultSkinFails)
+{
+    std::remove(defaultSkin.c_str());
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    ERect* rect = GetRect(*effect);
+    ASSERT_NE(rect, nullptr);
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Error: Could not load factory default skin. Please reinstall the software.");
+    EXPECT_FALSE(editor->GetSkinWindow().IsLoaded());
+    EXPECT_EQ(Open(*effect), 1) << "an empty editor still opens";
+}
+
+TEST_F(EditorFixture, ASkinWithErrorsShowsItsParseReport)
+{
+    WriteFile(defaultSkin, SkinText("<UNCLOSED>", kDefaultSkinAttributes));
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    GetRect(*effect);
+    const auto boxes = D::Headless::GetMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().title, "Skin Parsing Error");
+    EXPECT_EQ(boxes.front().style, D::kMessageBoxCritical);
+}
+
+} // namespace
