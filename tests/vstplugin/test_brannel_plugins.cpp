@@ -501,8 +501,8 @@ TEST(BrannelPlugins, ScannersAndLoadersInTheOrdersHostsUseGetDefinedAnswers)
 }
 
 // A host that asks the editor's rectangle while it scans, with no X display
-// and nothing in the data folder: every skin of the chain fails, no box or
-// dialog can be shown, so the rectangle comes at once, of an empty editor.
+// and nothing in the data folder: the rectangle comes at once, of an empty
+// editor, and the editor cannot be opened.
 TEST(BrannelPlugins, WithoutDisplayOrSkinsTheEditorIsEmptyAndAnswersAtOnce)
 {
     const char* display = std::getenv("DISPLAY");
@@ -520,6 +520,9 @@ TEST(BrannelPlugins, WithoutDisplayOrSkinsTheEditorIsEmptyAndAnswersAtOnce)
         ASSERT_NE(rect, nullptr);
         EXPECT_EQ(rect->right - rect->left, 0);
         EXPECT_EQ(rect->bottom - rect->top, 0);
+        // Nothing to show it in: the host's open is refused.
+        EXPECT_EQ(effect->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<intptr_t>(0x3a00007))),
+                  0);
         effect->Dispatch(effEditClose);
         effect->Close();
     }

@@ -63,6 +63,9 @@ public:
 bool SelectBackend(std::unique_ptr<IBackend> backend);
 // The layer's back end (selecting the headless one when none is).
 IBackend& GetBackend();
+// Whether a back end was selected or taken into use already: a program that
+// chose one (or used the layer) before, as opposed to nobody yet.
+bool IsBackendChosen();
 
 // Waits for every opener started by OpenDocument and reaps it.
 void WaitForStartedChildren();

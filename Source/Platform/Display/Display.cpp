@@ -64,6 +64,13 @@ bool SelectBackend(std::unique_ptr<IBackend> backend)
     return true;
 }
 
+bool IsBackendChosen()
+{
+    CoreState& state = State();
+    std::lock_guard<std::mutex> lock(state.backendLock);
+    return state.backend != nullptr;
+}
+
 IBackend& GetBackend()
 {
     CoreState& state = State();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "Platform/Display/Backend.h"
 #include "Platform/Display/RunLoop.h"
 #include "Platform/Display/View.h"
 #include "Platform/Display/Window.h"
@@ -41,6 +42,20 @@ bool UsesX11()
     return x11;
 }
 
+// Whether the editor can be shown at all: in the X11 back end, or in a back
+// end that the program chose (or used) before the editor's first call, as
+// the tests choose the headless one. A plug-in in a host without a display
+// makes no window and touches nothing of the display layer: its editor is
+// empty and cannot be opened.
+bool CanShowEditor()
+{
+    static const bool can = [] {
+        const bool chosenBefore = D::IsBackendChosen();
+        return UsesX11() || chosenBefore;
+    }();
+    return can;
+}
+
 // One turn of the run loop on the calling thread, the host's user-interface
 // thread, without waiting.
 void Pump()
@@ -77,8 +92,6 @@ VSTPlugEditor::VSTPlugEditor(AudioEffectX* effect, Zarvo::Audio::Plugin::IPlugin
         m_pSizeListener = new Zarvo::Core::TCommand<VSTPlugEditor>(&VSTPlugEditor::OnGUISizeChanged, this);
         m_pGUI->GetSizeChangedEvent().AddListener(m_pSizeListener);
     }
-    // A view in no window: making it touches neither the back end nor X.
-    m_pPrivateParent = D::CView::Create(D::SRect{0, 0, 1, 1});
 }
 
 VSTPlugEditor::~VSTPlugEditor()
@@ -113,18 +126,25 @@ VSTPlugEditor::~VSTPlugEditor()
 
 void* VSTPlugEditor::GetPrivateParent() const
 {
+    // Made when first needed: a view in no window touches neither the back
+    // end nor X.
+    if (m_pPrivateParent == nullptr)
+        m_pPrivateParent = D::CView::Create(D::SRect{0, 0, 1, 1});
     return m_pPrivateParent;
 }
 
 bool VSTPlugEditor::getRect(ERect** rect)
 {
-    Pump();
-    if (!m_bOpened && m_pPrivateParent != nullptr)
-        open(m_pPrivateParent);
     int width = 0;
     int height = 0;
-    if (m_pGUI != nullptr)
-        m_pGUI->GetSize(width, height);
+    if (CanShowEditor())
+    {
+        Pump();
+        if (!m_bOpened)
+            open(GetPrivateParent());
+        if (m_pGUI != nullptr)
+            m_pGUI->GetSize(width, height);
+    }
     m_rect.top = 0;
     m_rect.left = 0;
     m_rect.bottom = ToCoordinate(height);
@@ -136,6 +156,8 @@ bool VSTPlugEditor::getRect(ERect** rect)
 
 bool VSTPlugEditor::open(void* ptr)
 {
+    if (!CanShowEditor())
+        return false;
     Pump();
     if (ptr == nullptr)
         return false;
@@ -201,6 +223,8 @@ bool VSTPlugEditor::OpenInHost(std::uintptr_t hostWindow)
 
 void VSTPlugEditor::close()
 {
+    if (!CanShowEditor())
+        return;
     Pump();
     if (m_pGUI != nullptr)
         m_pGUI->Close();
@@ -235,6 +259,8 @@ bool VSTPlugEditor::FollowEditorSize()
 
 void VSTPlugEditor::idle()
 {
+    if (!CanShowEditor())
+        return;
     Pump();
     if (m_pGUI != nullptr)
         m_pGUI->OnIdle();

@@ -48,12 +48,15 @@ public:
     ~VSTPlugEditor() override;
 
     // Opens the editor object in the private parent when nothing opened it
-    // yet, then reports (0, 0, height, width). Always true.
+    // yet, then reports (0, 0, height, width). Always true. Without a display
+    // (no DISPLAY, and no back end chosen by the program) the rectangle is
+    // empty and nothing of the display layer is touched.
     bool getRect(ERect** rect) override;
     // With the private parent: opens (or moves) the editor object there. With
     // the host's window id: closes a window still open, makes a child window
     // of the id of the editor's size, shows it and opens (or moves) the editor
-    // object into it. False when the window cannot be made (a dead parent).
+    // object into it. False when the window cannot be made (a dead parent)
+    // and without a display.
     bool open(void* ptr) override;
     // Closes the editor object and ends the window; the adapter stays opened.
     void close() override;
@@ -66,7 +69,7 @@ public:
 
     bool IsOpened() const { return m_bOpened; }
     // The parent that the adapter owns for the early open: a root view of the
-    // display layer, in no window.
+    // display layer, in no window, made at the first call.
     void* GetPrivateParent() const;
     // The window shown in the host's window; null while none is open.
     Platform::Display::CWindow* GetWindow() const { return m_pWindow; }
@@ -86,7 +89,7 @@ private:
     bool m_bOpened;
     ERect m_rect;
     Zarvo::Core::TCommand<VSTPlugEditor>* m_pSizeListener;
-    Platform::Display::CView* m_pPrivateParent;
+    mutable Platform::Display::CView* m_pPrivateParent;
     Platform::Display::CWindow* m_pWindow;
     std::unique_ptr<CWindowDelegate> m_windowDelegate;
 };
