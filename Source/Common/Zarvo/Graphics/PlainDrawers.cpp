@@ -74,5 +74,20 @@ bool CColorDrawer::IsTransparent() const
     return false;
 }
 
+void C2DEmptyGraphics::Draw(IDrawSurface&, const ISimple2DRegion*) const
+{
+}
+
+bool C2DEmptyGraphics::HitTest(const Core::C2DPoint& point) const
+{
+    const Core::C2DSize size = GetSize();
+    return m_bHitTestable && point.x >= 0 && point.y >= 0 && point.x < size.width && point.y < size.height;
+}
+
+bool C2DEmptyGraphics::IsTransparent() const
+{
+    return m_bTransparent;
+}
+
 } // namespace Graphics
 } // namespace Zarvo

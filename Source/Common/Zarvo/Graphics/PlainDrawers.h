@@ -50,5 +50,27 @@ private:
     const bool m_bHitTestable;
 };
 
+// Draws nothing: the graphics of widgets that are zones over whatever lies
+// behind them. Both flags are off until the owner sets them.
+class C2DEmptyGraphics : public C2DGraphicsBase
+{
+public:
+    C2DEmptyGraphics() = default;
+    ~C2DEmptyGraphics() override = default;
+
+    void SetTransparent(bool transparent) { m_bTransparent = transparent; }
+    void SetHitTestable(bool hitTestable) { m_bHitTestable = hitTestable; }
+
+    void Draw(IDrawSurface& surface, const ISimple2DRegion* clip) const override;
+    // When hit-testable: whether the point lies inside (0, 0, size), the
+    // right and bottom edges excluded; otherwise false.
+    bool HitTest(const Core::C2DPoint& point) const override;
+    bool IsTransparent() const override;
+
+private:
+    bool m_bTransparent = false;
+    bool m_bHitTestable = false;
+};
+
 } // namespace Graphics
 } // namespace Zarvo
