@@ -12,7 +12,6 @@
 
 #include "Platform/Display/Controls/MenuWindow.h"
 #include "Zarvo/DataModel/GUIWidgets/InvisibleParamWidgets.h"
-#include "Zarvo/DataModel/Objects/Action.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +22,6 @@ namespace
 
 using namespace ZarvoTest;
 using namespace Zarvo::DataModel::GUIWidgets;
-using Zarvo::DataModel::Objects::CAction;
 using Zarvo::DataModel::Objects::CParamInfo;
 namespace PW = Zarvo::DataModel::GUIWidgets::PushableWidget;
 namespace C = Platform::Display::Controls;
@@ -38,20 +36,6 @@ constexpr int kY = kTop + 10;
 const CParamInfo kBoolean(0, "Bypass", "", "", nullptr, 0.0f, 1.0f, 0.0f);
 const CParamInfo kInteger(1, "Mode", "", "", nullptr, 0.0f, 3.0f, 2.0f);
 const CParamInfo kReal(2, "Gain", "dB", "", nullptr, 0.0f, 100.0f, 50.0f);
-
-// An action that counts its runs.
-struct SCountingAction
-{
-    struct SCommand : Zarvo::Core::ICommand
-    {
-        int runs = 0;
-        void Execute() override { ++runs; }
-    };
-    SCommand* command = new SCommand;
-    CAction action{command, 1};
-
-    int Runs() const { return command->runs; }
-};
 
 // A zone of kWidth x kHeight at (kLeft, kTop) over a red panel.
 class InvisibleWidgetTest : public LightTreeFixture

@@ -37,14 +37,10 @@ CGUIInvisibleActionButton::~CGUIInvisibleActionButton()
 // CGUIInvisibleParamButton
 
 CGUIInvisibleParamButton::CGUIInvisibleParamButton(TICaptureObject<float, Objects::IConstParamInfo>& param)
-    : m_control(param), m_state(*this),
-      m_userControl(&CLightWidget::GetMouseTarget(), &CLightWidget::GetKeyboardTarget(), *this, m_control,
-                    m_state)
+    : CParamButtonBase(param)
 {
     MakeZone(m_graphics);
-    m_state.Update();
-    SetAutoFocus(true);
-    ConnectGraphics();
+    Start();
 }
 
 CGUIInvisibleParamButton::~CGUIInvisibleParamButton()
@@ -57,22 +53,15 @@ CGUIInvisibleParamButton::~CGUIInvisibleParamButton()
 
 CGUIInvisibleParamToggleSwitch::CGUIInvisibleParamToggleSwitch(
     TICaptureObject<float, Objects::IConstParamInfo>& param)
-    : m_control(param), m_state(*this),
-      m_userControl(&CLightWidget::GetMouseTarget(), &CLightWidget::GetKeyboardTarget(), *this, m_control,
-                    m_state)
+    : CParamToggleSwitchBase(param)
 {
     MakeZone(m_graphics);
-    m_state.Update();
-    SetAutoFocus(true);
-    m_control.SetPositionsCount(2);
-    ConnectGraphics();
+    Start();
 }
 
 CGUIInvisibleParamToggleSwitch::~CGUIInvisibleParamToggleSwitch()
 {
-    // A switch destroyed while held lets go of its parameter.
-    m_userControl.SetPushed(false);
-    DisconnectGraphics();
+    Stop();
 }
 
 } // namespace GUIWidgets

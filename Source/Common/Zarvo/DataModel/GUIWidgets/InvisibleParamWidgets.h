@@ -1,12 +1,9 @@
 #pragma once
 
-#include "Zarvo/DataModel/Controls/ParamViewer.h"
 #include "Zarvo/DataModel/GUIWidgets/ActionButton.h"
 #include "Zarvo/DataModel/GUIWidgets/ImageParamButton.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamMenuButton.h"
-#include "Zarvo/DataModel/GUIWidgets/PushableWidgetState.h"
 #include "Zarvo/DataModel/GUIWidgets/ToggleSwitch.h"
-#include "Zarvo/GUI/LightWidget.h"
 #include "Zarvo/Graphics/PlainDrawers.h"
 
 // Buttons, switches and menu buttons that draw nothing: clickable zones that
@@ -40,56 +37,33 @@ private:
 // the parameter's own positions (2 for a boolean, one per integer) or those
 // that the skin gives; a real parameter without a positions count never
 // steps.
-class CGUIInvisibleParamButton : public GUI::CLightWidget
+class CGUIInvisibleParamButton : public CParamButtonBase
 {
 public:
-    // The parameter is not owned; the control follows it until connected to
-    // another one.
+    // The parameter is not owned; see CParamButtonBase.
     explicit CGUIInvisibleParamButton(TICaptureObject<float, Objects::IConstParamInfo>& param);
     ~CGUIInvisibleParamButton() override;
 
-    // Off: the last position stays instead of going back to the first.
-    void SetLoop(bool loop) { m_userControl.SetLoop(loop); }
-
-    Controls::CParamControl& GetControl() { return m_control; }
-    CPushableWidgetState& GetPushableState() { return m_state; }
-    CButtonUserControl& GetUserControl() { return m_userControl; }
-
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
     using GUI::CLightWidget::GetGraphics;
-    GUI::IMouseTarget& GetMouseTarget() override { return m_userControl; }
-    GUI::IKeyboardTarget& GetKeyboardTarget() override { return m_userControl; }
 
 private:
-    Controls::CParamControl m_control;
-    CPushableWidgetState m_state;
     Graphics::C2DEmptyGraphics m_graphics;
-    CButtonUserControl m_userControl;
 };
 
 // The momentary switch as a zone: position 1 while held, 0 once let go.
-class CGUIInvisibleParamToggleSwitch : public GUI::CLightWidget
+class CGUIInvisibleParamToggleSwitch : public CParamToggleSwitchBase
 {
 public:
-    // The parameter is not owned; the control has two positions until told
-    // otherwise.
+    // The parameter is not owned; see CParamToggleSwitchBase.
     explicit CGUIInvisibleParamToggleSwitch(TICaptureObject<float, Objects::IConstParamInfo>& param);
     ~CGUIInvisibleParamToggleSwitch() override;
 
-    Controls::CParamControl& GetControl() { return m_control; }
-    CPushableWidgetState& GetPushableState() { return m_state; }
-    CToggleSwitchUserControl& GetUserControl() { return m_userControl; }
-
     Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
     using GUI::CLightWidget::GetGraphics;
-    GUI::IMouseTarget& GetMouseTarget() override { return m_userControl; }
-    GUI::IKeyboardTarget& GetKeyboardTarget() override { return m_userControl; }
 
 private:
-    Controls::CParamControl m_control;
-    CPushableWidgetState m_state;
     Graphics::C2DEmptyGraphics m_graphics;
-    CToggleSwitchUserControl m_userControl;
 };
 
 // The parameter menu button as a zone; the menu opens at the zone's
