@@ -12,6 +12,7 @@
 #include "FakeHostParam.h"
 #include "ManualTimerProvider.h"
 
+#include "Zarvo/DataModel/Objects/Action.h"
 #include "Zarvo/DataModel/Objects/CaptureParamTimerProxy.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/GUI/LightWidgetAdapter.h"
@@ -103,6 +104,20 @@ struct SHostParam
     Zarvo::DataModel::Objects::CCaptureParamTimerProxy proxy{&host, &timers};
 
     int Count(const std::string& kind) const { return host.CountCalls(kind); }
+};
+
+// An enabled action that counts its runs.
+struct SCountingAction
+{
+    struct SCommand : Zarvo::Core::ICommand
+    {
+        int runs = 0;
+        void Execute() override { ++runs; }
+    };
+    SCommand* command = new SCommand;
+    Zarvo::DataModel::Objects::CAction action{command, 1};
+
+    int Runs() const { return command->runs; }
 };
 
 // A shown, key window of 300 x 300 at (100, 100) whose content view holds a

@@ -14,7 +14,6 @@ namespace
 
 using namespace ZarvoTest;
 using Zarvo::DataModel::GUIWidgets::CGUIImageActionButton;
-using Zarvo::DataModel::Objects::CAction;
 namespace PW = Zarvo::DataModel::GUIWidgets::PushableWidget;
 
 constexpr int kLeft = 100;
@@ -23,20 +22,6 @@ constexpr int kX = kLeft + 10;
 constexpr int kY = kTop + 10;
 constexpr int kOutX = 10;
 constexpr int kOutY = 10;
-
-// An action that counts its runs, and the button's state when it ran.
-struct SCountingAction
-{
-    struct SCommand : Zarvo::Core::ICommand
-    {
-        int runs = 0;
-        void Execute() override { ++runs; }
-    };
-    SCommand* command = new SCommand;
-    CAction action{command, 1};
-
-    int Runs() const { return command->runs; }
-};
 
 // A button of 20 x 20 with an image for every state.
 class ActionButtonTest : public LightTreeFixture

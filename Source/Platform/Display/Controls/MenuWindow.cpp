@@ -426,6 +426,28 @@ SRect CMenuWindow::GetItemRect(int index, int depth) const
     return level ? level->ItemRect(index) : SRect{};
 }
 
+int CMenuWindow::GetItemCount(int depth) const
+{
+    const CLevel* level = Level(depth);
+    return level ? static_cast<int>(level->m_entries.size()) : 0;
+}
+
+std::string CMenuWindow::GetItemTitle(int index, int depth) const
+{
+    const CLevel* level = Level(depth);
+    if (!level || index < 0 || index >= static_cast<int>(level->m_entries.size()))
+        return std::string();
+    return level->m_entries[static_cast<size_t>(index)].title;
+}
+
+uint32_t CMenuWindow::GetItemFlags(int index, int depth) const
+{
+    const CLevel* level = Level(depth);
+    if (!level || index < 0 || index >= static_cast<int>(level->m_entries.size()))
+        return 0;
+    return level->m_entries[static_cast<size_t>(index)].flags;
+}
+
 CMenuItem* CMenuWindow::GetChosenItem() const
 {
     return m_chosenMenu ? m_chosenMenu->GetItem(m_chosenIndex) : nullptr;

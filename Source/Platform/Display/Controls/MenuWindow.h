@@ -190,6 +190,11 @@ public:
     int GetHighlightedIndex(int depth = 0) const;
     // An item's rectangle in its window's coordinates; empty out of range.
     SRect GetItemRect(int index, int depth = 0) const;
+    // What a depth shows: its number of items, and an item's title and flags
+    // (0 and empty out of range).
+    int GetItemCount(int depth = 0) const;
+    std::string GetItemTitle(int index, int depth = 0) const;
+    uint32_t GetItemFlags(int index, int depth = 0) const;
     // The innermost menu window being tracked; null for none.
     static CMenuWindow* GetOpen();
 

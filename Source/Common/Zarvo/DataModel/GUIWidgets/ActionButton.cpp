@@ -11,8 +11,9 @@ namespace GUIWidgets
 // CActionButtonUserControl
 
 CActionButtonUserControl::CActionButtonUserControl(GUI::IMouseTarget* mouseTarget,
-                                                   GUI::IKeyboardTarget* keyboardTarget, GUI::ILightWidget& widget,
-                                                   CActionHolder& action, CPushableWidgetState& state)
+                                                   GUI::IKeyboardTarget* keyboardTarget,
+                                                   GUI::ILightWidget& widget, CActionHolder& action,
+                                                   CPushableWidgetState& state)
     : GUI::CMouseTarget(mouseTarget), GUI::CKeyboardTarget(keyboardTarget), m_pWidget(&widget),
       m_pAction(&action), m_pState(&state)
 {
@@ -105,18 +106,23 @@ void CActionButtonUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 }
 
 // ---------------------------------------------------------------------------
-// CGUIImageActionButton
+// CActionButtonBase
 
-CGUIImageActionButton::CGUIImageActionButton(Objects::IConstAction& action)
-    : m_state(*this), m_graphics(m_state),
-      m_userControl(&CLightWidget::GetMouseTarget(), &CLightWidget::GetKeyboardTarget(), *this, m_action, m_state),
-      m_connectedCommand(&CGUIImageActionButton::OnActionConnected, this),
-      m_connectingCommand(&CGUIImageActionButton::OnActionConnecting, this),
-      m_enableChangedCommand(&CGUIImageActionButton::OnActionEnableChanged, this)
+CActionButtonBase::CActionButtonBase(Objects::IConstAction& action)
+    : m_state(*this), m_userControl(&CLightWidget::GetMouseTarget(), &CLightWidget::GetKeyboardTarget(),
+                                    *this, m_action, m_state),
+      m_connectedCommand(&CActionButtonBase::OnActionConnected, this),
+      m_connectingCommand(&CActionButtonBase::OnActionConnecting, this),
+      m_enableChangedCommand(&CActionButtonBase::OnActionEnableChanged, this)
 {
     m_action.Connect(action);
+}
+
+void CActionButtonBase::Start()
+{
     m_state.Update();
     ConnectGraphics();
+    Objects::IConstAction& action = *m_action.GetPointer();
     action.GetEnableChangedEvent().AddListener(&m_enableChangedCommand);
     SetEnabled(action.IsEnabled());
     SetAutoFocus(true);
@@ -124,29 +130,42 @@ CGUIImageActionButton::CGUIImageActionButton(Objects::IConstAction& action)
     m_action.GetConnectingEvent().AddListener(&m_connectingCommand);
 }
 
-CGUIImageActionButton::~CGUIImageActionButton()
+CActionButtonBase::~CActionButtonBase()
 {
-    DisconnectGraphics();
     m_action.GetConnectingEvent().RemoveListener(&m_connectingCommand);
     m_action.GetConnectedEvent().RemoveListener(&m_connectedCommand);
     m_action.GetPointer()->GetEnableChangedEvent().RemoveListener(&m_enableChangedCommand);
 }
 
-void CGUIImageActionButton::OnActionConnected()
+void CActionButtonBase::OnActionConnected()
 {
     Objects::IConstAction& action = *m_action.GetPointer();
     action.GetEnableChangedEvent().AddListener(&m_enableChangedCommand);
     SetEnabled(action.IsEnabled());
 }
 
-void CGUIImageActionButton::OnActionConnecting()
+void CActionButtonBase::OnActionConnecting()
 {
     m_action.GetPointer()->GetEnableChangedEvent().RemoveListener(&m_enableChangedCommand);
 }
 
-void CGUIImageActionButton::OnActionEnableChanged()
+void CActionButtonBase::OnActionEnableChanged()
 {
     SetEnabled(m_action.GetPointer()->IsEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// CGUIImageActionButton
+
+CGUIImageActionButton::CGUIImageActionButton(Objects::IConstAction& action)
+    : CActionButtonBase(action), m_graphics(GetPushableState())
+{
+    Start();
+}
+
+CGUIImageActionButton::~CGUIImageActionButton()
+{
+    DisconnectGraphics();
 }
 
 } // namespace GUIWidgets

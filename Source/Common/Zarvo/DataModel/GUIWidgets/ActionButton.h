@@ -61,24 +61,31 @@ private:
     CPushableWidgetState* m_pState;
 };
 
-class CGUIImageActionButton : public GUI::CLightWidget
+// What every action button has, whatever draws it: the action it runs with
+// the events around a change of it, the pushable state, the click logic,
+// and the widget's enabled state following the action's. The derived button
+// builds its graphics and then calls Start; its destructor disconnects them.
+class CActionButtonBase : public GUI::CLightWidget
 {
 public:
-    // The action is not owned and must stay until another one is connected
-    // or the button is gone.
-    explicit CGUIImageActionButton(Objects::IConstAction& action);
-    ~CGUIImageActionButton() override;
+    ~CActionButtonBase() override;
 
     // Connect another action here; the button follows its enabled state.
     CActionHolder& GetActionHolder() { return m_action; }
     CPushableWidgetState& GetPushableState() { return m_state; }
-    CPushableImageWidgetGraphics& GetButtonGraphics() { return m_graphics; }
     CActionButtonUserControl& GetUserControl() { return m_userControl; }
 
-    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
-    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseTarget() override { return m_userControl; }
     GUI::IKeyboardTarget& GetKeyboardTarget() override { return m_userControl; }
+
+protected:
+    // The action is not owned and must stay until another one is connected
+    // or the button is gone.
+    explicit CActionButtonBase(Objects::IConstAction& action);
+
+    // Once the graphics exist: the first state value, the graphics
+    // connected, then the enabled state and the action holder followed.
+    void Start();
 
 private:
     void OnActionConnected();
@@ -87,11 +94,26 @@ private:
 
     CActionHolder m_action;
     CPushableWidgetState m_state;
-    CPushableImageWidgetGraphics m_graphics;
     CActionButtonUserControl m_userControl;
-    Core::TCommand<CGUIImageActionButton> m_connectedCommand;
-    Core::TCommand<CGUIImageActionButton> m_connectingCommand;
-    Core::TCommand<CGUIImageActionButton> m_enableChangedCommand;
+    Core::TCommand<CActionButtonBase> m_connectedCommand;
+    Core::TCommand<CActionButtonBase> m_connectingCommand;
+    Core::TCommand<CActionButtonBase> m_enableChangedCommand;
+};
+
+// The action button drawn with one image per state.
+class CGUIImageActionButton : public CActionButtonBase
+{
+public:
+    explicit CGUIImageActionButton(Objects::IConstAction& action);
+    ~CGUIImageActionButton() override;
+
+    CPushableImageWidgetGraphics& GetButtonGraphics() { return m_graphics; }
+
+    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
+
+private:
+    CPushableImageWidgetGraphics m_graphics;
 };
 
 } // namespace GUIWidgets

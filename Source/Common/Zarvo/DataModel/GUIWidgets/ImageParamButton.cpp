@@ -138,16 +138,30 @@ void CButtonUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 }
 
 // ---------------------------------------------------------------------------
+// CParamButtonBase
+
+CParamButtonBase::CParamButtonBase(TICaptureObject<float, Objects::IConstParamInfo>& param)
+    : m_control(param), m_state(*this),
+      m_userControl(&CLightWidget::GetMouseTarget(), &CLightWidget::GetKeyboardTarget(), *this, m_control,
+                    m_state)
+{
+}
+
+void CParamButtonBase::Start()
+{
+    m_state.Update();
+    SetAutoFocus(true);
+    ConnectGraphics();
+}
+
+// ---------------------------------------------------------------------------
 // CGUIImageParamButton
 
 CGUIImageParamButton::CGUIImageParamButton(TICaptureObject<float, Objects::IConstParamInfo>& param)
-    : m_control(param), m_state(*this), m_graphics(m_control, m_state),
-      m_userControl(&CLightWidget::GetMouseTarget(), &CLightWidget::GetKeyboardTarget(), *this, m_control, m_state)
+    : CParamButtonBase(param), m_graphics(GetControl(), GetPushableState())
 {
-    m_state.Update();
     m_graphics.SetImagesCount(2);
-    SetAutoFocus(true);
-    ConnectGraphics();
+    Start();
 }
 
 CGUIImageParamButton::~CGUIImageParamButton()

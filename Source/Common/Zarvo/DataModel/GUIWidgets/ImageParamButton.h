@@ -28,7 +28,8 @@ class CButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget
 public:
     // None is owned; all must outlive the control.
     CButtonUserControl(GUI::IMouseTarget* mouseTarget, GUI::IKeyboardTarget* keyboardTarget,
-                       GUI::ILightWidget& widget, Controls::IParamControl& control, CPushableWidgetState& state);
+                       GUI::ILightWidget& widget, Controls::IParamControl& control,
+                       CPushableWidgetState& state);
     ~CButtonUserControl() override = default;
 
     CButtonUserControl(const CButtonUserControl&) = delete;
@@ -67,32 +68,53 @@ private:
     bool m_bLoop = true;
 };
 
-class CGUIImageParamButton : public GUI::CLightWidget
+// What every parameter button has, whatever draws it: the control, the
+// pushable state and the press and release logic. The derived button builds
+// its graphics and then calls Start; its destructor disconnects them.
+class CParamButtonBase : public GUI::CLightWidget
 {
 public:
-    // The parameter is not owned; the control follows it until connected to
-    // another one. The strip has 2 frames, which is also the positions count,
-    // until told otherwise.
-    explicit CGUIImageParamButton(TICaptureObject<float, Objects::IConstParamInfo>& param);
-    ~CGUIImageParamButton() override;
-
+    // Off: the last position stays instead of going back to the first.
     void SetLoop(bool loop) { m_userControl.SetLoop(loop); }
 
     Controls::CParamControl& GetControl() { return m_control; }
     CPushableWidgetState& GetPushableState() { return m_state; }
-    CParamKnobGraphics& GetButtonGraphics() { return m_graphics; }
     CButtonUserControl& GetUserControl() { return m_userControl; }
 
-    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
-    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseTarget() override { return m_userControl; }
     GUI::IKeyboardTarget& GetKeyboardTarget() override { return m_userControl; }
+
+protected:
+    // The parameter is not owned; the control follows it until connected to
+    // another one.
+    explicit CParamButtonBase(TICaptureObject<float, Objects::IConstParamInfo>& param);
+
+    // Once the graphics exist: the first state value, the focus taken on
+    // entry, the graphics connected.
+    void Start();
 
 private:
     Controls::CParamControl m_control;
     CPushableWidgetState m_state;
-    CParamKnobGraphics m_graphics;
     CButtonUserControl m_userControl;
+};
+
+// The parameter button drawn with the knob's film strip.
+class CGUIImageParamButton : public CParamButtonBase
+{
+public:
+    // The strip has 2 frames, which is also the positions count, until told
+    // otherwise.
+    explicit CGUIImageParamButton(TICaptureObject<float, Objects::IConstParamInfo>& param);
+    ~CGUIImageParamButton() override;
+
+    CParamKnobGraphics& GetButtonGraphics() { return m_graphics; }
+
+    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
+
+private:
+    CParamKnobGraphics m_graphics;
 };
 
 } // namespace GUIWidgets

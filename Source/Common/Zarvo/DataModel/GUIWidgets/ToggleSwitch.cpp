@@ -13,8 +13,10 @@ namespace GUIWidgets
 // CToggleSwitchUserControl
 
 CToggleSwitchUserControl::CToggleSwitchUserControl(GUI::IMouseTarget* mouseTarget,
-                                                   GUI::IKeyboardTarget* keyboardTarget, GUI::ILightWidget& widget,
-                                                   Controls::IParamControl& control, CPushableWidgetState& state)
+                                                   GUI::IKeyboardTarget* keyboardTarget,
+                                                   GUI::ILightWidget& widget,
+                                                   Controls::IParamControl& control,
+                                                   CPushableWidgetState& state)
     : GUI::CMouseTarget(mouseTarget), GUI::CKeyboardTarget(keyboardTarget), m_pWidget(&widget),
       m_pControl(&control), m_pState(&state)
 {
@@ -101,11 +103,16 @@ void CToggleSwitchUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 }
 
 // ---------------------------------------------------------------------------
-// CGUIImageParamToggleSwitch
+// CParamToggleSwitchBase
 
-CGUIImageParamToggleSwitch::CGUIImageParamToggleSwitch(TICaptureObject<float, Objects::IConstParamInfo>& param)
-    : m_control(param), m_state(*this), m_graphics(m_state),
-      m_userControl(&CLightWidget::GetMouseTarget(), &CLightWidget::GetKeyboardTarget(), *this, m_control, m_state)
+CParamToggleSwitchBase::CParamToggleSwitchBase(TICaptureObject<float, Objects::IConstParamInfo>& param)
+    : m_control(param), m_state(*this),
+      m_userControl(&CLightWidget::GetMouseTarget(), &CLightWidget::GetKeyboardTarget(), *this, m_control,
+                    m_state)
+{
+}
+
+void CParamToggleSwitchBase::Start()
 {
     m_state.Update();
     SetAutoFocus(true);
@@ -113,11 +120,25 @@ CGUIImageParamToggleSwitch::CGUIImageParamToggleSwitch(TICaptureObject<float, Ob
     ConnectGraphics();
 }
 
-CGUIImageParamToggleSwitch::~CGUIImageParamToggleSwitch()
+void CParamToggleSwitchBase::Stop()
 {
-    // A switch destroyed while held lets go of its parameter.
     m_userControl.SetPushed(false);
     DisconnectGraphics();
+}
+
+// ---------------------------------------------------------------------------
+// CGUIImageParamToggleSwitch
+
+CGUIImageParamToggleSwitch::CGUIImageParamToggleSwitch(
+    TICaptureObject<float, Objects::IConstParamInfo>& param)
+    : CParamToggleSwitchBase(param), m_graphics(GetPushableState())
+{
+    Start();
+}
+
+CGUIImageParamToggleSwitch::~CGUIImageParamToggleSwitch()
+{
+    Stop();
 }
 
 } // namespace GUIWidgets

@@ -56,29 +56,51 @@ private:
     CPushableWidgetState* m_pState;
 };
 
-class CGUIImageParamToggleSwitch : public GUI::CLightWidget
+// What every momentary switch has, whatever draws it: the control with two
+// positions, the pushable state and the hold logic. The derived switch builds
+// its graphics and then calls Start; its destructor calls Stop.
+class CParamToggleSwitchBase : public GUI::CLightWidget
 {
 public:
-    // The parameter is not owned; the control follows it until connected to
-    // another one. The control has two positions until told otherwise.
-    explicit CGUIImageParamToggleSwitch(TICaptureObject<float, Objects::IConstParamInfo>& param);
-    ~CGUIImageParamToggleSwitch() override;
-
     Controls::CParamControl& GetControl() { return m_control; }
     CPushableWidgetState& GetPushableState() { return m_state; }
-    CPushableImageWidgetGraphics& GetSwitchGraphics() { return m_graphics; }
     CToggleSwitchUserControl& GetUserControl() { return m_userControl; }
 
-    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
-    using GUI::CLightWidget::GetGraphics;
     GUI::IMouseTarget& GetMouseTarget() override { return m_userControl; }
     GUI::IKeyboardTarget& GetKeyboardTarget() override { return m_userControl; }
+
+protected:
+    // The parameter is not owned; the control follows it until connected to
+    // another one, with two positions until told otherwise.
+    explicit CParamToggleSwitchBase(TICaptureObject<float, Objects::IConstParamInfo>& param);
+
+    // Once the graphics exist: the first state value, the focus taken on
+    // entry, two positions, the graphics connected.
+    void Start();
+    // While the graphics still exist: a switch that goes while held lets go
+    // of its parameter, then the graphics are disconnected.
+    void Stop();
 
 private:
     Controls::CParamControl m_control;
     CPushableWidgetState m_state;
-    CPushableImageWidgetGraphics m_graphics;
     CToggleSwitchUserControl m_userControl;
+};
+
+// The momentary switch drawn with one image per state.
+class CGUIImageParamToggleSwitch : public CParamToggleSwitchBase
+{
+public:
+    explicit CGUIImageParamToggleSwitch(TICaptureObject<float, Objects::IConstParamInfo>& param);
+    ~CGUIImageParamToggleSwitch() override;
+
+    CPushableImageWidgetGraphics& GetSwitchGraphics() { return m_graphics; }
+
+    Graphics::I2DGraphics& GetGraphics() override { return m_graphics; }
+    using GUI::CLightWidget::GetGraphics;
+
+private:
+    CPushableImageWidgetGraphics m_graphics;
 };
 
 } // namespace GUIWidgets
