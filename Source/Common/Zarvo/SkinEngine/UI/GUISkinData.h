@@ -58,6 +58,8 @@ public:
     void CancelPendingOpens(ISkinWidgetOpenList& list) override;
 
     CSkinModel& GetModel() { return m_model; }
+    // The tooltips kept, in the order they were added.
+    const std::vector<GUI::IChildCreate*>& GetTooltips() const { return m_tooltips; }
     const CSkinModel& GetModel() const { return m_model; }
 
     // Lets go of everything, in this order: capture sources and child skin

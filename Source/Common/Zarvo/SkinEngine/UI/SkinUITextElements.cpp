@@ -16,6 +16,8 @@
 #include "Zarvo/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Zarvo/SkinEngine/UI/SkinUIProperties.h"
 
+#include <algorithm>
+
 namespace Zarvo
 {
 namespace SkinEngine
@@ -63,6 +65,7 @@ bool CSkinUIElementsHandler::OnText(const IConstNamedAttributes& attributes)
     PushTextStyle(attributes);
     GUI::ILightWidget* widget = nullptr;
     Graphics::CTextDrawer* drawer = nullptr;
+    bool empty = false;
     if (attributes.GetValue("string_id") != nullptr)
     {
         auto* viewer = new W::CGUIStringViewer(GetFallbackString(), true);
@@ -75,11 +78,21 @@ bool CSkinUIElementsHandler::OnText(const IConstNamedAttributes& attributes)
         auto* text = new GUI::LightWidgets::CTextLightWidget(true);
         const char* value = attributes.GetValue("value");
         text->GetText().SetValue(value != nullptr ? value : "");
+        empty = value == nullptr || *value == '\0';
         widget = text;
         drawer = &text->GetDrawer();
     }
     const bool format = ReadTextFormat(*drawer, attributes);
-    const Core::C2DSize size = ReadTextSize(*drawer, attributes);
+    Core::C2DSize size = ReadTextSize(*drawer, attributes);
+    if (empty)
+    {
+        // A fixed empty text measures nothing, not a line's height: it is
+        // only what "width" and "height" give, and never changes.
+        size = Core::C2DSize(std::max(0, ReadSizeAttribute(attributes, "width", 0)),
+                             std::max(0, ReadSizeAttribute(attributes, "height", 0)));
+        drawer->SetAutoSize(false, false);
+        drawer->SetSize(size);
+    }
     const bool placed = PlaceWidget(widget, attributes, false, size, false, false, true);
     return format && placed;
 }
