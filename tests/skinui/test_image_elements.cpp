@@ -125,13 +125,13 @@ TEST_F(ImageElementsTest, ARepeatedImageFollowsItsCellAStretchedOneKeepsItsSizeU
     CBitmapLightWidget* repeated = Find<CBitmapLightWidget>(0);
     CBitmapLightWidget* stretched = Find<CBitmapLightWidget>(1);
     CBitmapLightWidget* sized = Find<CBitmapLightWidget>(2);
-    CBitmapLightWidget* tall = Find<CBitmapLightWidget>(3);
-    ASSERT_NE(tall, nullptr);
+    CBitmapLightWidget* free = Find<CBitmapLightWidget>(3);
+    ASSERT_NE(free, nullptr);
     EXPECT_EQ(repeated->GetSize(), C2DSize(120, 4)) << "as wide as its column";
     EXPECT_EQ(stretched->GetSize(), C2DSize(4, 4));
     EXPECT_EQ(sized->GetSize(), C2DSize(40, 8));
     // Without "height" the height is free too: only what the layout gives.
-    EXPECT_EQ(tall->GetSize(), C2DSize(120, 0));
+    EXPECT_EQ(free->GetSize(), C2DSize(120, 0));
     // The tile's red corner every 4 pixels along the row.
     const int y = repeated->GetPosition().y;
     EXPECT_EQ(Pixel(0, y), kRed);

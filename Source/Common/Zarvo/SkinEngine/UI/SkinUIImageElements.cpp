@@ -103,8 +103,8 @@ bool CSkinUIElementsHandler::OnImage(const IConstNamedAttributes& attributes)
     const Core::C2DSize natural = graphics.GetImageSize();
     const bool widthGiven = HasSize(attributes, "width");
     const bool heightGiven = HasSize(attributes, "height");
-    const Core::C2DSize size(widthGiven ? ReadSizeAttribute(attributes, "width", 0) : natural.width,
-                             heightGiven ? ReadSizeAttribute(attributes, "height", 0) : natural.height);
+    const Core::C2DSize given = ReadGivenSize(attributes);
+    const Core::C2DSize size(widthGiven ? given.width : natural.width, heightGiven ? given.height : natural.height);
     // A repeated image follows its cell in the directions not given.
     return PlaceWidget(widget, attributes, false, size, repeat && !widthGiven, repeat && !heightGiven, true);
 }
