@@ -51,6 +51,11 @@ public:
     void SetBackgroundColor(const Graphics::CColor& colour);
     // Stored only: the field has no separate colour while editing.
     void SetBackgroundEditColor(const Graphics::CColor& colour);
+    Graphics::CColor GetTextColor() const { return m_textColor; }
+    Graphics::CColor GetBackgroundColor() const { return m_backgroundColor; }
+    Graphics::CColor GetBackgroundEditColor() const { return m_backgroundEditColor; }
+    bool IsBordered() const { return m_bordered; }
+    bool IsChangeOnType() const { return m_changeOnType; }
     void SetBordered(bool bordered);
     // The box keeps a copy of the font.
     void SetFont(const Graphics::IFont& font);

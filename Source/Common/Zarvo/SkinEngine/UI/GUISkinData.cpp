@@ -43,6 +43,12 @@ void CGUISkinData::AddLightWidget(GUI::ILightWidget* widget)
         m_lightWidgets.push_back(widget);
 }
 
+void CGUISkinData::AddTooltip(GUI::IChildCreate* tooltip)
+{
+    if (tooltip != nullptr)
+        m_tooltips.push_back(tooltip);
+}
+
 void CGUISkinData::AddLayoutCell(Layout::ILayoutCell* cell)
 {
     if (cell != nullptr)
@@ -142,6 +148,8 @@ void CGUISkinData::CancelPendingOpens(ISkinWidgetOpenList& list)
     // The open list knows each widget by the address of the whole object.
     for (GUI::IWidget* widget : m_nativeWidgets)
         list.CancelPending(dynamic_cast<const void*>(widget));
+    for (GUI::IChildCreate* tooltip : m_tooltips)
+        list.CancelPending(dynamic_cast<const void*>(tooltip));
 }
 
 void CGUISkinData::Reset()
@@ -161,6 +169,11 @@ void CGUISkinData::Reset()
     m_nGestures = 0;
 
     DisconnectAll();
+    // A tooltip detaches from its widget as it goes: before any widget.
+    std::vector<GUI::IChildCreate*> tooltips;
+    tooltips.swap(m_tooltips);
+    for (auto it = tooltips.rbegin(); it != tooltips.rend(); ++it)
+        delete *it;
     m_model.Clear();
 
     std::vector<Layout::ILayoutCell*> cells;

@@ -37,6 +37,7 @@ public:
     void AddFontFile(const char* path) override;
     void AddNativeWidget(GUI::IWidget* widget) override;
     void AddLightWidget(GUI::ILightWidget* widget) override;
+    void AddTooltip(GUI::IChildCreate* tooltip) override;
     void AddLayoutCell(Layout::ILayoutCell* cell) override;
     void AddTableRow(Layout::ITableLayoutRow* row) override;
     void AddDisconnectCommand(Core::ICommand* command) override;
@@ -57,14 +58,16 @@ public:
     void CancelPendingOpens(ISkinWidgetOpenList& list) override;
 
     CSkinModel& GetModel() { return m_model; }
+    // The tooltips kept, in the order they were added.
+    const std::vector<GUI::IChildCreate*>& GetTooltips() const { return m_tooltips; }
     const CSkinModel& GetModel() const { return m_model; }
 
     // Lets go of everything, in this order: capture sources and child skin
     // data are unhooked and the gesture count drops to 0 silently;
-    // DisconnectAll; the model is cleared (the published properties go
-    // before what they point into); layout cells are deleted, table rows
-    // removed, native widgets deleted and light widgets deleted, each last
-    // first; font files unloaded. The refresh mode stays.
+    // DisconnectAll; the tooltips are deleted, last first; the model is
+    // cleared (the published properties go before what they point into);
+    // layout cells are deleted, table rows removed, native widgets deleted
+    // and light widgets deleted, each last first; font files unloaded. The refresh mode stays.
     void Reset();
 
 private:
@@ -75,6 +78,7 @@ private:
     int m_nRefreshMode = 0;
     std::vector<GUI::IWidget*> m_nativeWidgets;
     std::vector<GUI::ILightWidget*> m_lightWidgets;
+    std::vector<GUI::IChildCreate*> m_tooltips;
     std::vector<Layout::ILayoutCell*> m_layoutCells;
     std::vector<Layout::ITableLayoutRow*> m_tableRows;
     std::vector<Core::CCharString> m_fontFiles;

@@ -61,6 +61,10 @@ public:
     // Keeps a light widget added to a light parent: removed from its parent
     // when everything is disconnected, deleted when the skin data is reset.
     virtual void AddLightWidget(GUI::ILightWidget* widget) = 0;
+    // Keeps a tooltip of the skin: deleted when the skin data is reset,
+    // before the widgets it may be attached to, and its queued opening
+    // cancelled with theirs.
+    virtual void AddTooltip(GUI::IChildCreate* tooltip) = 0;
     // Keeps a layout cell added to a cell outside the skin's own tree (the
     // root cell, or the cell in which a collection item is built).
     virtual void AddLayoutCell(Layout::ILayoutCell* cell) = 0;

@@ -166,6 +166,7 @@ void CSkinUIElementsHandler::RegisterElements()
     // hand the recorded body to a user-interface item factory.
     RegisterEnd("COLLECTION", &CSkinUIElementsHandler::EndCollectionElement);
     RegisterEnd("FOREACH", &CSkinUIElementsHandler::EndForEachElement);
+    RegisterTextAndImageElements();
     if (s_extraElements != nullptr)
         s_extraElements(*this, *m_pParser);
 }

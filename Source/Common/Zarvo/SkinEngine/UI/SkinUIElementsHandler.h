@@ -60,6 +60,23 @@ class CTableLayoutCell;
 class ITableLayoutRow;
 } // namespace Layout
 
+// --- Text, string, tooltip, image and action elements ---
+namespace GUI
+{
+namespace Widgets
+{
+class CTextEditBoxBase;
+class CTooltipBase;
+} // namespace Widgets
+} // namespace GUI
+namespace DataModel
+{
+namespace GUIWidgets
+{
+class CImageGroupBoxGraphics;
+} // namespace GUIWidgets
+} // namespace DataModel
+
 namespace SkinEngine
 {
 
@@ -382,6 +399,38 @@ public:
     using EndMember = bool (CSkinUIElementsHandler::*)();
     void RegisterStart(const char* name, StartMember member);
     void RegisterEnd(const char* name, EndMember member);
+
+    // --- Text, string, tooltip, image and action elements ---
+    bool OnText(const IConstNamedAttributes& attributes);
+    bool OnTextField(const IConstNamedAttributes& attributes);
+    bool OnParamText(const IConstNamedAttributes& attributes);
+    bool OnTextEditBox(const IConstNamedAttributes& attributes);
+    bool OnParamTextEditBox(const IConstNamedAttributes& attributes);
+    bool OnTooltip(const IConstNamedAttributes& attributes);
+    bool OnParamTooltip(const IConstNamedAttributes& attributes);
+    bool OnImageActionButton(const IConstNamedAttributes& attributes);
+    bool OnImage(const IConstNamedAttributes& attributes);
+    bool OnImageGroupBox(const IConstNamedAttributes& attributes);
+    // A native widget of the skin (taken over) in the layout: its cell, its
+    // light parent, its open command, the skin data, and its widget parent
+    // pair. Answers whether the cell was built.
+    bool PlaceSystemWidget(GUI::ICreatableWidget* widget, const IConstNamedAttributes& attributes,
+                           const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool useSize);
+    // The inherited text colour and font, "background_color",
+    // "background_edit_color", "show_edges", "change_on_type", the common
+    // widget attributes, the size ("width" 100, "height" 20) and the
+    // placement of a native text box (taken over).
+    bool ReadEditBoxAttributes(GUI::Widgets::CTextEditBoxBase* box, const IConstNamedAttributes& attributes);
+    // "background_color", "text_color", "delay_ms", "show_time_ms",
+    // "show_on_click" and the font: the default font with the element's own
+    // font attributes (tooltips inherit neither font nor colour).
+    void ReadTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const IConstNamedAttributes& attributes);
+    // One piece of a group box from the image named by the parts.
+    bool SetGroupBoxImage(DataModel::GUIWidgets::CImageGroupBoxGraphics& graphics,
+                          const IConstNamedAttributes& attributes, const CFileNameParts& parts, int index);
+    ModelTypes::String& GetFallbackString();
+    DataModel::Objects::IConstAction& GetFallbackAction();
+    void RegisterTextAndImageElements();
 
 private:
     // Queues the binding of `target` through `member` to the object that
