@@ -411,11 +411,6 @@ public:
     bool OnImageActionButton(const IConstNamedAttributes& attributes);
     bool OnImage(const IConstNamedAttributes& attributes);
     bool OnImageGroupBox(const IConstNamedAttributes& attributes);
-    // A native widget of the skin (taken over) in the layout: its cell, its
-    // light parent, its open command, the skin data, and its widget parent
-    // pair. Answers whether the cell was built.
-    bool PlaceSystemWidget(GUI::ICreatableWidget* widget, const IConstNamedAttributes& attributes,
-                           const Core::C2DSize& size, bool autoWidth, bool autoHeight, bool useSize);
     // The inherited text colour and font, "background_color",
     // "background_edit_color", "show_edges", "change_on_type", the common
     // widget attributes, the size ("width" 100, "height" 20) and the

@@ -126,14 +126,6 @@ bool CSkinUIElementsHandler::OnParamText(const IConstNamedAttributes& attributes
 // ---------------------------------------------------------------------------
 // Native text boxes
 
-bool CSkinUIElementsHandler::PlaceSystemWidget(GUI::ICreatableWidget* widget, const IConstNamedAttributes& attributes,
-                                               const Core::C2DSize& size, bool autoWidth, bool autoHeight,
-                                               bool useSize)
-{
-    GetSkinData().AddNativeWidget(widget);
-    return PlaceNativeWidget(widget, nullptr, attributes, size, autoWidth, autoHeight, useSize);
-}
-
 bool CSkinUIElementsHandler::ReadEditBoxAttributes(GUI::Widgets::CTextEditBoxBase* box,
                                                    const IConstNamedAttributes& attributes)
 {
