@@ -6,9 +6,11 @@
 
 #include "Zarvo/DataModel/Controls/CurveViewer.h"
 #include "Zarvo/DataModel/Controls/ParamViewerConfig.h"
+#include "Zarvo/DataModel/GUIWidgets/InvisibleParamWidgets.h"
 #include "Zarvo/DataModel/GUIWidgets/LinearMeter.h"
 #include "Zarvo/DataModel/GUIWidgets/Meter.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamKnob.h"
+#include "Zarvo/DataModel/GUIWidgets/ParamMenuButton.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamSlider.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamTextControl.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
@@ -320,6 +322,55 @@ TEST_F(ParamElementsTest, AToggleSwitchHoldsItsParameterAtTheMaximumWhilePressed
     D::Headless::InjectMouse(window, D::kEventLeftMouseUp, D::SPoint{6, 6});
     Pump();
     EXPECT_EQ(FindParam("hold")->GetValue(), 0.0f);
+}
+
+TEST_F(ParamElementsTest, InvisibleControlsWithoutASizeGrowWithTheirCell)
+{
+    ASSERT_TRUE(Open(R"(
+<PARAM id="p" type="integer" min="0" max="3"/>
+<COLUMN spacing="0" margin="0">
+  <ROW width="100" spacing="0" margin="0">
+    <INVISIBLE_PARAM_BUTTON param_id="p" flex="1" height="30"/>
+    <TEST_WIDGET width="20" height="30"/>
+  </ROW>
+  <ROW width="100" spacing="0" margin="0">
+    <INVISIBLE_PARAM_TOGGLE_SWITCH param_id="p" width="-5"/>
+    <TEST_WIDGET width="20" height="30"/>
+  </ROW>
+</COLUMN>)",
+                     R"( margin="0")"));
+    W::CGUIInvisibleParamButton* grows = Find<W::CGUIInvisibleParamButton>();
+    W::CGUIInvisibleParamToggleSwitch* fixed = Find<W::CGUIInvisibleParamToggleSwitch>();
+    ASSERT_NE(grows, nullptr);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(grows->GetSize().width, 80);
+    EXPECT_EQ(fixed->GetSize().width, 0);
+    // The grown zone takes clicks and steps its parameter.
+    D::Headless::InjectMouse(window, D::kEventMouseMoved, D::SPoint{40, 5});
+    D::Headless::InjectMouse(window, D::kEventLeftMouseDown, D::SPoint{40, 5});
+    D::Headless::InjectMouse(window, D::kEventLeftMouseUp, D::SPoint{40, 5});
+    Pump();
+    EXPECT_EQ(FindParam("p")->GetValue(), 1.0f);
+}
+
+TEST_F(ParamElementsTest, AMenuButtonTakesItsImagesSizeAndItsItemsTexts)
+{
+    WritePng("menu.png", 16, 12, Flat(16, 12, kBlue));
+    ASSERT_TRUE(Open(R"(
+<PARAM id="shape" type="integer" min="0" max="2"/>
+<IMAGE_PARAM_MENU_BUTTON param_id="shape" image="menu.png" value_format=".0" content="Shape {value}"/>
+<INVISIBLE_PARAM_MENU_BUTTON param_id="shape" width="30" height="10"/>)",
+                     R"( margin="0" spacing="0")"));
+    W::CGUIImageParamDropDownList* image = Find<W::CGUIImageParamDropDownList>();
+    W::CGUIInvisibleParamDropDownList* invisible = Find<W::CGUIInvisibleParamDropDownList>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(invisible, nullptr);
+    EXPECT_EQ(image->GetSize(), C2DSize(16, 12));
+    EXPECT_EQ(invisible->GetSize(), C2DSize(30, 10));
+    char* text = nullptr;
+    image->GetValueToText().ToText(text, 2.0f);
+    EXPECT_STREQ(text, "Shape 2");
+    delete[] text;
 }
 
 using MappingFixture = SkinFixture;

@@ -366,6 +366,14 @@ public:
     bool OnImageParamMeter(const IConstNamedAttributes& attributes);
     bool OnImageParamButton(const IConstNamedAttributes& attributes);
     bool OnImageParamToggleSwitch(const IConstNamedAttributes& attributes);
+    bool OnImageParamMenuButton(const IConstNamedAttributes& attributes);
+    bool OnInvisibleParamMenuButton(const IConstNamedAttributes& attributes);
+    bool OnInvisibleParamButton(const IConstNamedAttributes& attributes);
+    bool OnInvisibleParamToggleSwitch(const IConstNamedAttributes& attributes);
+    bool OnInvisibleActionButton(const IConstNamedAttributes& attributes);
+    // Places a widget that draws nothing: "width" and "height" when at least
+    // 0 (else 0), each axis automatic while its attribute is absent.
+    bool PlaceInvisibleWidget(GUI::ILightWidget* widget, const IConstNamedAttributes& attributes);
     // The five state images of pushable image graphics ("image" and its
     // "_disabled", "_hover", "_focus", "_pushed" variants), then the size
     // they give. Always true.

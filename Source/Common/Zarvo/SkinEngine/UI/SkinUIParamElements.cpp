@@ -4,9 +4,11 @@
 // the widget.
 
 #include "Zarvo/DataModel/GUIWidgets/ImageParamButton.h"
+#include "Zarvo/DataModel/GUIWidgets/InvisibleParamWidgets.h"
 #include "Zarvo/DataModel/GUIWidgets/LinearMeter.h"
 #include "Zarvo/DataModel/GUIWidgets/Meter.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamKnob.h"
+#include "Zarvo/DataModel/GUIWidgets/ParamMenuButton.h"
 #include "Zarvo/DataModel/GUIWidgets/ParamSlider.h"
 #include "Zarvo/DataModel/GUIWidgets/PushableImageGraphics.h"
 #include "Zarvo/DataModel/GUIWidgets/ToggleSwitch.h"
@@ -88,6 +90,16 @@ void CSkinUIElementsHandler::RegisterParamElements()
     RegisterEnd("IMAGE_PARAM_BUTTON", &CSkinUIElementsHandler::EndWidgetElement);
     RegisterStart("IMAGE_PARAM_TOGGLE_SWITCH", &CSkinUIElementsHandler::OnImageParamToggleSwitch);
     RegisterEnd("IMAGE_PARAM_TOGGLE_SWITCH", &CSkinUIElementsHandler::EndWidgetElement);
+    RegisterStart("IMAGE_PARAM_MENU_BUTTON", &CSkinUIElementsHandler::OnImageParamMenuButton);
+    RegisterEnd("IMAGE_PARAM_MENU_BUTTON", &CSkinUIElementsHandler::EndWidgetElement);
+    RegisterStart("INVISIBLE_PARAM_MENU_BUTTON", &CSkinUIElementsHandler::OnInvisibleParamMenuButton);
+    RegisterEnd("INVISIBLE_PARAM_MENU_BUTTON", &CSkinUIElementsHandler::EndWidgetElement);
+    RegisterStart("INVISIBLE_PARAM_BUTTON", &CSkinUIElementsHandler::OnInvisibleParamButton);
+    RegisterEnd("INVISIBLE_PARAM_BUTTON", &CSkinUIElementsHandler::EndWidgetElement);
+    RegisterStart("INVISIBLE_PARAM_TOGGLE_SWITCH", &CSkinUIElementsHandler::OnInvisibleParamToggleSwitch);
+    RegisterEnd("INVISIBLE_PARAM_TOGGLE_SWITCH", &CSkinUIElementsHandler::EndWidgetElement);
+    RegisterStart("INVISIBLE_ACTION_BUTTON", &CSkinUIElementsHandler::OnInvisibleActionButton);
+    RegisterEnd("INVISIBLE_ACTION_BUTTON", &CSkinUIElementsHandler::EndWidgetElement);
 }
 
 ModelTypes::Param& CSkinUIElementsHandler::GetFallbackParam()
@@ -201,6 +213,78 @@ bool CSkinUIElementsHandler::OnImageParamToggleSwitch(const IConstNamedAttribute
     const bool placed =
         PlaceWidget(toggle, attributes, true, toggle->GetSwitchGraphics().GetSize(), false, false, true);
     return images && control && placed;
+}
+
+bool CSkinUIElementsHandler::PlaceInvisibleWidget(GUI::ILightWidget* widget, const IConstNamedAttributes& attributes)
+{
+    const int width = ReadSizeAttribute(attributes, "width", -1);
+    const int height = ReadSizeAttribute(attributes, "height", -1);
+    const Core::C2DSize size(width > 0 ? width : 0, height > 0 ? height : 0);
+    widget->SetSize(size);
+    return PlaceWidget(widget, attributes, true, size, width == -1, height == -1, true);
+}
+
+namespace
+{
+
+// What the two menu buttons read before their size: the mapping, the texts
+// of the items and the binding.
+template <class MenuButton>
+bool ReadMenuButtonAttributes(CSkinUIElementsHandler& handler, MenuButton& button,
+                              const Containers::IConstNamedAttributes& attributes)
+{
+    const bool control = handler.ReadParamControlAttributes(button.GetControl(), attributes, nullptr);
+    const bool format = handler.GetModelFactory().ReadValueFormat(button.GetValueToText(), attributes);
+    handler.ConnectParam(button.GetControl(), attributes);
+    return control && format;
+}
+
+} // namespace
+
+bool CSkinUIElementsHandler::OnImageParamMenuButton(const IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* button = new W::CGUIImageParamDropDownList(GetFallbackParam());
+    const bool read = ReadMenuButtonAttributes(*this, *button, attributes);
+    const bool images = LoadStateImages(button->GetButtonGraphics(), attributes);
+    const bool placed =
+        PlaceWidget(button, attributes, true, button->GetButtonGraphics().GetSize(), false, false, true);
+    return read && images && placed;
+}
+
+bool CSkinUIElementsHandler::OnInvisibleParamMenuButton(const IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* button = new W::CGUIInvisibleParamDropDownList(GetFallbackParam());
+    const bool read = ReadMenuButtonAttributes(*this, *button, attributes);
+    return PlaceInvisibleWidget(button, attributes) && read;
+}
+
+bool CSkinUIElementsHandler::OnInvisibleParamButton(const IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* button = new W::CGUIInvisibleParamButton(GetFallbackParam());
+    ConnectParam(button->GetControl(), attributes);
+    button->SetLoop(!CNamedAttributes::IsValue(attributes, "loop", "false"));
+    const bool control = ReadParamControlAttributes(button->GetControl(), attributes, nullptr);
+    return PlaceInvisibleWidget(button, attributes) && control;
+}
+
+bool CSkinUIElementsHandler::OnInvisibleParamToggleSwitch(const IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* toggle = new W::CGUIInvisibleParamToggleSwitch(GetFallbackParam());
+    const bool control = ReadParamControlAttributes(toggle->GetControl(), attributes, nullptr);
+    ConnectParam(toggle->GetControl(), attributes);
+    return PlaceInvisibleWidget(toggle, attributes) && control;
+}
+
+bool CSkinUIElementsHandler::OnInvisibleActionButton(const IConstNamedAttributes& attributes)
+{
+    PushTextStyle(attributes);
+    auto* button = new W::CGUIInvisibleActionButton(m_modelFactory.GetModel()->GetFallbackAction());
+    ConnectAction(button->GetActionHolder(), attributes);
+    return PlaceInvisibleWidget(button, attributes);
 }
 
 Core::C2DSize CSkinUIElementsHandler::ReadTextSize(Graphics::CTextDrawer& drawer,
