@@ -160,6 +160,7 @@ void CSkinUIElementsHandler::RegisterElements()
     RegisterEnd("TABLE_ROW", &CSkinUIElementsHandler::EndTableRow);
     RegisterParamElements();
     // Pad, joystick and zoom elements.
+    RegisterPadElements();
     // Curve, grid, ruler, colour-scale and surface elements.
     // The model builder's COLLECTION and FOREACH starts stay; their ends
     // hand the recorded body to a user-interface item factory.

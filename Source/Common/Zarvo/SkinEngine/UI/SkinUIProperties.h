@@ -4,6 +4,7 @@
 #include "Zarvo/Core/CharString.h"
 #include "Zarvo/DataModel/Controls/CurveViewer.h"
 #include "Zarvo/DataModel/Controls/ParamViewer.h"
+#include "Zarvo/DataModel/GUIWidgets/ScratchPad.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Wrappers/CaptureValueWrapper.h"
 #include "Zarvo/GUI/GUIObject.h"
@@ -54,6 +55,8 @@ using CViewerValueWrapper = TConstUIValueWrapper<DataModel::Controls::IParamView
 using CPositionsCountWrapper = TUIValueWrapper<DataModel::Controls::IParamViewerConfig, int>;
 using CViewFloatWrapper = TUIValueWrapper<DataModel::Controls::IParamViewerConfig, float>;
 using COrientationWrapper = TUIValueWrapper<DataModel::Controls::ICurveViewer, bool>;
+// Pads: the pointer travel of a scratch pad's axis.
+using CPadPixelRangeWrapper = TUIValueWrapper<DataModel::GUIWidgets::CParamScratchPad, int>;
 
 // The description of a published property. A null name names the
 // description after the published identifier. `texts` makes an enumeration
@@ -137,6 +140,7 @@ ZARVO_UI_WRAPPER_EXTERN(Controls::CParamControl, float)
 ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, int)
 ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, float)
 ZARVO_UI_WRAPPER_EXTERN(Controls::ICurveViewer, bool)
+ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::CParamScratchPad, int)
 #undef ZARVO_UI_WRAPPER_EXTERN
 extern template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo,
                                                 bool, Core::CEventProvider>;
