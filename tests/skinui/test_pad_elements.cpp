@@ -27,7 +27,10 @@ class CRecordingTexts : public ISkinParsingReportSink
 public:
     CRecordingTexts() : m_pPrevious(SetSkinParsingReportSink(this)) {}
     ~CRecordingTexts() override { SetSkinParsingReportSink(m_pPrevious); }
-    void Show(ESkinParsingReportKind, const char*, const char* text, void*) override { texts.emplace_back(text); }
+    void Show(ESkinParsingReportKind, const char*, const char* text, void*) override
+    {
+        texts.emplace_back(text);
+    }
     std::vector<std::string> texts;
 
 private:
@@ -74,7 +77,8 @@ TEST_F(PadElementsTest, OnlyAnElementBoundToNoAxisWarnsAndTheZoomSelectorNever)
     const CCase cases[] = {
         {R"(<XY_PARAM_PAD/>)", "XY_PARAM_PAD, not connected to any parameter (x or y)"},
         {R"(<XYZ_PARAM_SCRATCH_PAD/>)", "XYZ_PARAM_SCRATCH_PAD, not connected to any parameter (x, y or z)"},
-        {R"(<XYZ_IMAGE_PARAM_JOYSTICK/>)", "XYZ_IMAGE_PARAM_JOYSTICK, not connected to any parameter (x, y or z)"},
+        {R"(<XYZ_IMAGE_PARAM_JOYSTICK/>)",
+         "XYZ_IMAGE_PARAM_JOYSTICK, not connected to any parameter (x, y or z)"},
         {R"(<XY_ZOOM_SELECT_PAD/>)", nullptr},
         {R"(<XY_PARAM_PAD y_param_id="p"/>)", nullptr},
         {R"(<XYZ_PARAM_SCRATCH_PAD z_param_id="p"/>)", nullptr},
@@ -284,7 +288,7 @@ TEST_F(PadElementsTest, AScratchPadDragsOverItsPixelRangesAndPublishesThem)
     EXPECT_NEAR(Value("y"), 0.75f, 1e-5);
 }
 
-TEST_F(PadElementsTest, AScratchPadWithoutAnIdentifierPublishesNothingAndANegativeRangeFreezesItsAxis)
+TEST_F(PadElementsTest, AScratchPadWithAZParameterKeepsItsDialogAndANegativeRangeFreezesItsAxis)
 {
     ASSERT_TRUE(Open(R"(
 <PARAM id="x" max="1" persistent="true"/>

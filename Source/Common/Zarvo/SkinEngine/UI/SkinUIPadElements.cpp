@@ -30,16 +30,9 @@ const int kIntegerType = 1;
 // 2^31 as a float: no upper limit worth naming.
 const float kUnboundedPixels = 2147483648.0f;
 
-Core::CCharString Prefixed(const char* prefix, const char* name)
-{
-    Core::CCharString text(prefix);
-    text.Append(name, false);
-    return text;
-}
-
 bool HasParamId(const Containers::IConstNamedAttributes& attributes, const char* prefix)
 {
-    return attributes.GetValue(Prefixed(prefix, "param_id").GetString()) != nullptr;
+    return attributes.GetValue(PrefixedName(prefix, "param_id").GetString()) != nullptr;
 }
 
 // Binds the control to the axis' parameter when its identifier is given;
@@ -73,6 +66,13 @@ bool PlacePad(CSkinUIElementsHandler& handler, GUI::ILightWidget* widget,
     widget->GetGraphics().SetSize(size);
     return handler.PlaceWidget(widget, attributes, true, size, width == -1, height == -1, true);
 }
+
+// An axis' attribute prefix and its control.
+struct CAxis
+{
+    const char* prefix;
+    CParamControl& control;
+};
 
 // One axis of the scratch pad's pixel ranges, as the pad sets and reads it.
 struct CPixelRangeAxis
@@ -121,14 +121,12 @@ bool CSkinUIElementsHandler::OnXYZoomSelectPad(const IConstNamedAttributes& attr
     PushTextStyle(attributes);
     ModelTypes::Param& fallback = GetFallbackParam();
     auto* selector = new W::CGUIXYZoomSelector(fallback, fallback, fallback, fallback, fallback, fallback);
-    struct CAxis
-    {
-        const char* prefix;
-        CParamControl& control;
-    };
-    const CAxis axes[] = {{"x_", selector->GetXControl()},           {"y_", selector->GetYControl()},
-                          {"x_zoom_", selector->GetXZoomControl()},   {"y_zoom_", selector->GetYZoomControl()},
-                          {"x_offset_", selector->GetXOffsetControl()}, {"y_offset_", selector->GetYOffsetControl()}};
+    const CAxis axes[] = {{"x_", selector->GetXControl()},
+                          {"y_", selector->GetYControl()},
+                          {"x_zoom_", selector->GetXZoomControl()},
+                          {"y_zoom_", selector->GetYZoomControl()},
+                          {"x_offset_", selector->GetXOffsetControl()},
+                          {"y_offset_", selector->GetYOffsetControl()}};
     // No warning: a selector may drive only the view's zoom.
     for (const CAxis& axis : axes)
         ConnectAxis(*this, axis.control, attributes, axis.prefix);
@@ -145,11 +143,6 @@ bool CSkinUIElementsHandler::OnXYZImageParamJoystick(const IConstNamedAttributes
     PushTextStyle(attributes);
     ModelTypes::Param& fallback = GetFallbackParam();
     auto* joystick = new W::CGUIImageParamJoystick(fallback, fallback, fallback);
-    struct CAxis
-    {
-        const char* prefix;
-        CParamControl& control;
-    };
     const CAxis axes[] = {
         {"x_", joystick->GetXControl()}, {"y_", joystick->GetYControl()}, {"z_", joystick->GetZControl()}};
     bool connected = false;
@@ -202,14 +195,15 @@ bool CSkinUIElementsHandler::OnXYZParamScratchPad(const IConstNamedAttributes& a
     W::CParamScratchPad* owner = pad;
     for (const CPixelRangeAxis& axis : kPixelRangeAxes)
     {
-        const int range = CNamedAttributes::GetInt(attributes, Prefixed(axis.prefix, "pixel_range").GetString(), -1);
+        const int range =
+            CNamedAttributes::GetInt(attributes, PrefixedName(axis.prefix, "pixel_range").GetString(), -1);
         if (range != -1)
             (pad->*axis.set)(range);
         if (id == nullptr)
             continue;
         const CPropertyDescription description{kIntegerType, nullptr, 0.0f, kUnboundedPixels,
                                                static_cast<float>((pad->*axis.get)())};
-        result = PublishProperty(*this, id, Prefixed(axis.prefix, "pixel_range").GetString(), description,
+        result = PublishProperty(*this, id, PrefixedName(axis.prefix, "pixel_range").GetString(), description,
                                  [owner, &axis]
                                  {
                                      return std::make_unique<CPadPixelRangeWrapper>(owner, axis.get, axis.set,

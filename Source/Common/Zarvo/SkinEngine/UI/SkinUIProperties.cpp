@@ -93,6 +93,13 @@ bool EndsWithPercent(const char* text)
 
 } // namespace
 
+Core::CCharString PrefixedName(const char* prefix, const char* name)
+{
+    Core::CCharString text(prefix);
+    text.Append(name, false);
+    return text;
+}
+
 int ReadSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int defaultValue)
 {
     const char* text = attributes.GetValue(name);

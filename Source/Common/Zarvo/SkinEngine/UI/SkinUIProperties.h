@@ -156,6 +156,8 @@ namespace SkinEngine
 
 // Attribute readers shared by the elements.
 //
+// The attribute name `name` after an axis prefix (null for none).
+Core::CCharString PrefixedName(const char* prefix, const char* name);
 // An integer size ("width", "height"): a value that ends in '%' is a layout
 // share, not a size, and reads as absent (the default).
 int ReadSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int defaultValue);
