@@ -26,10 +26,10 @@ ZARVO_UI_WRAPPER_INSTANCE(Layout::ILayoutCell, bool)
 ZARVO_UI_WRAPPER_INSTANCE(Layout::CGroupLayoutCell, Layout::ELayoutType)
 ZARVO_UI_WRAPPER_INSTANCE(Layout::CGroupLayoutCell, int)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::CParamControl, float)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::CParamScratchPad, int)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, int)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, float)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::ICurveViewer, bool)
-ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::CParamScratchPad, int)
 #undef ZARVO_UI_WRAPPER_INSTANCE
 template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo, bool,
                                          Core::CEventProvider>;

@@ -48,6 +48,8 @@ using CInternalVAlignWrapper = TUIValueWrapper<Layout::IGroupLayoutCell, Core::A
 using CDisplayWrapper = TUIValueWrapper<Layout::ILayoutCell, bool>;
 using CLayoutTypeWrapper = TUIValueWrapper<Layout::CGroupLayoutCell, Layout::ELayoutType>;
 using CSpacingWrapper = TUIValueWrapper<Layout::CGroupLayoutCell, int>;
+// Pads: the pointer travel of a scratch pad's axis.
+using CPadPixelRangeWrapper = TUIValueWrapper<DataModel::GUIWidgets::CParamScratchPad, int>;
 // Parameter views: a control's position (with its gesture), a meter's
 // position, and a mapping's positions count, zoom and offset.
 using CControlValueWrapper = TUIValueWrapper<DataModel::Controls::CParamControl, float>;
@@ -55,8 +57,6 @@ using CViewerValueWrapper = TConstUIValueWrapper<DataModel::Controls::IParamView
 using CPositionsCountWrapper = TUIValueWrapper<DataModel::Controls::IParamViewerConfig, int>;
 using CViewFloatWrapper = TUIValueWrapper<DataModel::Controls::IParamViewerConfig, float>;
 using COrientationWrapper = TUIValueWrapper<DataModel::Controls::ICurveViewer, bool>;
-// Pads: the pointer travel of a scratch pad's axis.
-using CPadPixelRangeWrapper = TUIValueWrapper<DataModel::GUIWidgets::CParamScratchPad, int>;
 
 // The description of a published property. A null name names the
 // description after the published identifier. `texts` makes an enumeration
@@ -137,10 +137,10 @@ ZARVO_UI_WRAPPER_EXTERN(Layout::ILayoutCell, bool)
 ZARVO_UI_WRAPPER_EXTERN(Layout::CGroupLayoutCell, Layout::ELayoutType)
 ZARVO_UI_WRAPPER_EXTERN(Layout::CGroupLayoutCell, int)
 ZARVO_UI_WRAPPER_EXTERN(Controls::CParamControl, float)
+ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::CParamScratchPad, int)
 ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, int)
 ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, float)
 ZARVO_UI_WRAPPER_EXTERN(Controls::ICurveViewer, bool)
-ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::CParamScratchPad, int)
 #undef ZARVO_UI_WRAPPER_EXTERN
 extern template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo,
                                                 bool, Core::CEventProvider>;
