@@ -161,6 +161,7 @@ void CSkinUIElementsHandler::RegisterElements()
     Register3DElements();
     RegisterParamElements();
     // Pad, joystick and zoom elements.
+    RegisterPadElements();
     // Curve, grid, ruler, colour-scale and surface elements.
     // The model builder's COLLECTION and FOREACH starts stay; their ends
     // hand the recorded body to a user-interface item factory.

@@ -387,6 +387,14 @@ public:
     ModelTypes::Param& GetFallbackParam();
 
     // --- Pad, joystick and zoom elements ---
+    // Each axis is bound only when its prefixed "param_id" is given; an
+    // element with none warns (the zoom selector excepted) and still builds
+    // its widget.
+    void RegisterPadElements();
+    bool OnXYZParamScratchPad(const IConstNamedAttributes& attributes);
+    bool OnXYZImageParamJoystick(const IConstNamedAttributes& attributes);
+    bool OnXYParamPad(const IConstNamedAttributes& attributes);
+    bool OnXYZoomSelectPad(const IConstNamedAttributes& attributes);
 
     // --- Curve, grid, ruler, colour-scale and surface elements ---
 

@@ -23,12 +23,7 @@ namespace
 const int kIntegerType = 1;
 const int kRealType = 2;
 
-Core::CCharString Prefixed(const char* prefix, const char* name)
-{
-    Core::CCharString text(prefix);
-    text.Append(name, false);
-    return text;
-}
+auto& Prefixed = PrefixedName;
 
 } // namespace
 

@@ -26,6 +26,7 @@ ZARVO_UI_WRAPPER_INSTANCE(Layout::ILayoutCell, bool)
 ZARVO_UI_WRAPPER_INSTANCE(Layout::CGroupLayoutCell, Layout::ELayoutType)
 ZARVO_UI_WRAPPER_INSTANCE(Layout::CGroupLayoutCell, int)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::CParamControl, float)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::CParamScratchPad, int)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, int)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, float)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::ICurveViewer, bool)
@@ -98,6 +99,13 @@ bool EndsWithPercent(const char* text)
 }
 
 } // namespace
+
+Core::CCharString PrefixedName(const char* prefix, const char* name)
+{
+    Core::CCharString text(prefix);
+    text.Append(name, false);
+    return text;
+}
 
 int ReadSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int defaultValue)
 {

@@ -4,6 +4,7 @@
 #include "Zarvo/Core/CharString.h"
 #include "Zarvo/DataModel/Controls/CurveViewer.h"
 #include "Zarvo/DataModel/Controls/ParamViewer.h"
+#include "Zarvo/DataModel/GUIWidgets/ScratchPad.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Wrappers/CaptureValueWrapper.h"
 #include "Zarvo/DataModel/Objects/StringInfo.h"
@@ -52,6 +53,8 @@ using CInternalVAlignWrapper = TUIValueWrapper<Layout::IGroupLayoutCell, Core::A
 using CDisplayWrapper = TUIValueWrapper<Layout::ILayoutCell, bool>;
 using CLayoutTypeWrapper = TUIValueWrapper<Layout::CGroupLayoutCell, Layout::ELayoutType>;
 using CSpacingWrapper = TUIValueWrapper<Layout::CGroupLayoutCell, int>;
+// Pads: the pointer travel of a scratch pad's axis.
+using CPadPixelRangeWrapper = TUIValueWrapper<DataModel::GUIWidgets::CParamScratchPad, int>;
 // Parameter views: a control's position (with its gesture), a meter's
 // position, and a mapping's positions count, zoom and offset.
 using CControlValueWrapper = TUIValueWrapper<DataModel::Controls::CParamControl, float>;
@@ -149,6 +152,7 @@ ZARVO_UI_WRAPPER_EXTERN(Layout::ILayoutCell, bool)
 ZARVO_UI_WRAPPER_EXTERN(Layout::CGroupLayoutCell, Layout::ELayoutType)
 ZARVO_UI_WRAPPER_EXTERN(Layout::CGroupLayoutCell, int)
 ZARVO_UI_WRAPPER_EXTERN(Controls::CParamControl, float)
+ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::CParamScratchPad, int)
 ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, int)
 ZARVO_UI_WRAPPER_EXTERN(Controls::IParamViewerConfig, float)
 ZARVO_UI_WRAPPER_EXTERN(Controls::ICurveViewer, bool)
@@ -174,6 +178,8 @@ namespace SkinEngine
 
 // Attribute readers shared by the elements.
 //
+// The attribute name `name` after an axis prefix (null for none).
+Core::CCharString PrefixedName(const char* prefix, const char* name);
 // An integer size ("width", "height"): a value that ends in '%' is a layout
 // share, not a size, and reads as absent (the default).
 int ReadSizeAttribute(const Containers::IConstNamedAttributes& attributes, const char* name, int defaultValue);
