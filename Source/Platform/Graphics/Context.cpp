@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include <dlfcn.h>
+
 namespace Platform::Graphics
 {
 
@@ -17,6 +19,13 @@ namespace Detail
 
 namespace
 {
+
+// pixman builds its table of drawing implementations once, when it is
+// loaded, and never frees it. Unloaded together with a plug-in, that table
+// is lost to the host at every unload; pixman stays loaded with the process
+// instead, as it is pinned here when this library is loaded.
+[[maybe_unused]] const bool pixmanPinned =
+    dlopen("libpixman-1.so.0", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 
 // Lines one pixel wide with butt caps, on every new cairo context (cairo's
 // default width is 2).
