@@ -11,12 +11,21 @@
 #include "Zarvo/SkinEngine/UI/SkinWindow.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 using namespace SkinUITest;
 
 namespace
 {
+
+std::size_t CountThreads()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
 
 TEST_F(SkinWindowTest, ASkinWithoutSizeOpensAtTwentyByTwentyAndStarts)
 {
@@ -150,6 +159,18 @@ TEST_F(SkinWindowTest, TheRootSetsTheWindowTextsAndRefreshPriority)
     skin->DestroyNative();
     ASSERT_TRUE(Open(""));
     EXPECT_EQ(skin->GetSkinUI().GetRefreshMode(), 1);
+}
+
+TEST_F(SkinWindowTest, AHighPriorityRefreshRunsItsTimerThreadOnlyWhileShown)
+{
+    // A first skin starts whatever the text layer keeps for the process.
+    ASSERT_TRUE(Open(""));
+    skin->DestroyNative();
+    const std::size_t before = CountThreads();
+    ASSERT_TRUE(Open("", R"( refresh_priority="high")"));
+    EXPECT_EQ(CountThreads(), before + 1);
+    skin->DestroyNative();
+    EXPECT_EQ(CountThreads(), before);
 }
 
 TEST_F(SkinWindowTest, WindowOpacityIsANumberOrAPercentageHeldToZeroToOne)
