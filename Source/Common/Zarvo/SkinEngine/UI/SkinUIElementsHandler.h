@@ -343,6 +343,17 @@ public:
     // --- Pad, joystick and zoom elements ---
 
     // --- Curve, grid, ruler, colour-scale and surface elements ---
+    // Registers the elements below with their common widget end.
+    void RegisterPlotElements();
+    bool OnCurveGraph(const IConstNamedAttributes& attributes);
+    bool OnXYCurvesGraph(const IConstNamedAttributes& attributes);
+    bool OnCurveGrid(const IConstNamedAttributes& attributes);
+    bool OnCurveXScale(const IConstNamedAttributes& attributes);
+    bool OnCurveYScale(const IConstNamedAttributes& attributes);
+    bool OnGrid(const IConstNamedAttributes& attributes);
+    bool OnRuler(const IConstNamedAttributes& attributes);
+    bool OnColorScale(const IConstNamedAttributes& attributes);
+    bool OnSurfaceColormap2DPlot(const IConstNamedAttributes& attributes);
 
     // --- Access ---
     CSkinModelFactory& GetModelFactory() { return m_modelFactory; }

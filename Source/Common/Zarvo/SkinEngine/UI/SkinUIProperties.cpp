@@ -29,11 +29,23 @@ ZARVO_UI_WRAPPER_INSTANCE(Controls::CParamControl, float)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, int)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::IParamViewerConfig, float)
 ZARVO_UI_WRAPPER_INSTANCE(Controls::ICurveViewer, bool)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::CCurveGraphics, bool)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::CXYCurvesGraphics, bool)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::CXYCurvesGraphics, GUIWidgets::CXYCurvesGraphics::EGraphStyle)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::CXYCurvesGraphics, int)
 #undef ZARVO_UI_WRAPPER_INSTANCE
 template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo, bool,
                                          Core::CEventProvider>;
 template class TConstCaptureValueWrapper<Controls::IParamViewer, Objects::IConstParamInfo, Objects::CParamInfo,
                                          float, Core::CEventProvider>;
+template class TConstCaptureValueWrapper<GUIWidgets::CCurveGraphics, Objects::IConstParamInfo, Objects::CParamInfo,
+                                         float, Core::CEventProvider>;
+template class TConstCaptureValueWrapper<GUIWidgets::CXYCurvesGraphics, Objects::IConstParamInfo,
+                                         Objects::CParamInfo, float, Core::CEventProvider>;
+template class TConstCaptureValueWrapper<GUIWidgets::CGridGraphics, Objects::IConstParamInfo, Objects::CParamInfo,
+                                         float, Core::CEventProvider>;
+template class TConstCaptureValueWrapper<GUIWidgets::CGUISurfaceColorMapDrawer, Objects::IConstParamInfo,
+                                         Objects::CParamInfo, float, Core::CEventProvider>;
 } // namespace DataModel
 
 namespace SkinEngine
