@@ -374,40 +374,34 @@ std::pair<int, int> GridLines(const CRecordingSurface& surface)
     return lines;
 }
 
-using GridWarningFixture = SkinFixture;
-
-TEST_F(GridWarningFixture, AGridDrawsOnlyTheAxesItIsBoundToAndWarnsWhenBoundToNone)
+// Keeps the texts of the parse reports that a skin window shows.
+class CReportTexts : public ISkinParsingReportSink
 {
-    OpenSkinWindow();
-    ASSERT_TRUE(ParseWithTestWidget(folder.WriteSkin(std::string(kModel) + R"(
+public:
+    CReportTexts() : m_pPrevious(SetSkinParsingReportSink(this)) {}
+    ~CReportTexts() override { SetSkinParsingReportSink(m_pPrevious); }
+    void Show(ESkinParsingReportKind, const char*, const char* text, void*) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
+
+private:
+    ISkinParsingReportSink* m_pPrevious;
+};
+
+TEST_F(PlotElementsTest, AGridDrawsOnlyTheAxesItIsBoundToAndWarnsWhenBoundToNone)
+{
+    CReportTexts reports;
+    ASSERT_TRUE(OpenWithModel(R"(
 <GRID y_param_info_id="gain.info" y_positions_count="5" width="60" height="41"/>
 <GRID x_param_info_id="freq.info" x_positions_count="11" width="60" height="41"/>
-<GRID width="60" height="41"/>)")));
+<GRID width="60" height="41"/>)"));
     // Only the grid bound to neither axis warns, and it still builds.
-    EXPECT_EQ(Messages(1), std::vector<std::string>{"GRID, not connected to any parameter information (x or y)"});
-    EXPECT_TRUE(Messages(0).empty());
-
-    std::vector<W::CGUIGrid*> grids;
-    std::function<void(G::ILightWidget&)> walk = [&](G::ILightWidget& widget)
-    {
-        if (auto* grid = dynamic_cast<W::CGUIGrid*>(&widget))
-            grids.push_back(grid);
-        std::unique_ptr<Zarvo::Containers::TI2WaysIterator<G::ILightWidget>> children(widget.GetChildrenIterator());
-        if (children == nullptr)
-            return;
-        for (children->First(); !children->IsEnd(); children->Next())
-            walk(children->Get());
-    };
-    for (D::CView* view : static_cast<D::CView*>(skinWindow->GetNativeHandle())->GetSubviews())
-    {
-        auto* host = dynamic_cast<G::CLightWidgetAdapter*>(G::Native::GetWidgetObject(view));
-        if (host != nullptr && host->GetLightWidget() != nullptr)
-            walk(*host->GetLightWidget());
-    }
-    ASSERT_EQ(grids.size(), 3u);
-    EXPECT_EQ(GridLines(Record(grids[0]->GetGraphics())), std::make_pair(0, 5));
-    EXPECT_EQ(GridLines(Record(grids[1]->GetGraphics())), std::make_pair(11, 0));
-    EXPECT_EQ(GridLines(Record(grids[2]->GetGraphics())), std::make_pair(0, 0));
+    EXPECT_EQ(reports.texts, std::vector<std::string>{"There were warnings while parsing the skin:\n"
+                                                      "- warning: GRID, not connected to any parameter "
+                                                      "information (x or y)"});
+    ASSERT_NE(Find<W::CGUIGrid>(2), nullptr);
+    EXPECT_EQ(GridLines(Record(Find<W::CGUIGrid>(0)->GetGraphics())), std::make_pair(0, 5));
+    EXPECT_EQ(GridLines(Record(Find<W::CGUIGrid>(1)->GetGraphics())), std::make_pair(11, 0));
+    EXPECT_EQ(GridLines(Record(Find<W::CGUIGrid>(2)->GetGraphics())), std::make_pair(0, 0));
 }
 
 TEST_F(PlotElementsTest, RulersAndScalesReadTheirMarginAlignmentAndOrientation)

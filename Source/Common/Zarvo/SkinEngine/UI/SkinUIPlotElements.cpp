@@ -142,6 +142,27 @@ bool ReadRulerLabels(CSkinUIElementsHandler& handler, W::CGUIRulerGraphics& rule
     return format;
 }
 
+ModelTypes::ConstCurve& FallbackCurve(CSkinUIElementsHandler& handler)
+{
+    return handler.GetModelFactory().GetModel()->GetFallbackCurve();
+}
+
+// A curve scale (x or y): built on the fallback curve, bound to "curve_id",
+// its curve view's mapping, then its labels. Answers the value format's,
+// the mapping's and the placement's answers.
+template <class Scale>
+bool BuildCurveScale(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes,
+                     const char* marginName, const char* alignName)
+{
+    handler.PushTextStyle(attributes);
+    auto* scale = new Scale(FallbackCurve(handler));
+    handler.ConnectConstCurve(scale->GetCurveViewer(), attributes);
+    const bool viewer = handler.ReadCurveViewerAttributes(scale->GetCurveViewer(), attributes, nullptr);
+    const bool format = ReadRulerLabels(handler, scale->GetGraphics(), attributes, marginName, 0, alignName);
+    const bool placed = PlacePlot(handler, scale, scale->GetGraphics(), attributes);
+    return format && viewer && placed;
+}
+
 } // namespace
 
 void CSkinUIElementsHandler::RegisterPlotElements()
@@ -169,8 +190,7 @@ void CSkinUIElementsHandler::RegisterPlotElements()
 bool CSkinUIElementsHandler::OnCurveGraph(const IConstNamedAttributes& attributes)
 {
     PushTextStyle(attributes);
-    auto* graph = new W::CGUICurveViewer(
-        static_cast<ModelTypes::ConstCurve&>(m_modelFactory.GetModel()->GetFallbackCurve()));
+    auto* graph = new W::CGUICurveViewer(FallbackCurve(*this));
     ConnectConstCurve(graph->GetCurveViewer(), attributes);
     const bool viewer = ReadCurveViewerAttributes(graph->GetCurveViewer(), attributes, nullptr);
     W::CCurveGraphics& graphics = graph->GetGraphics();
@@ -194,7 +214,7 @@ bool CSkinUIElementsHandler::OnCurveGraph(const IConstNamedAttributes& attribute
 bool CSkinUIElementsHandler::OnXYCurvesGraph(const IConstNamedAttributes& attributes)
 {
     PushTextStyle(attributes);
-    auto& fallback = static_cast<ModelTypes::ConstCurve&>(m_modelFactory.GetModel()->GetFallbackCurve());
+    ModelTypes::ConstCurve& fallback = FallbackCurve(*this);
     auto* graph = new W::CXYCurvesViewer(fallback, fallback);
     ConnectConstCurve(graph->GetXCurveViewer(), attributes, "x_");
     ConnectConstCurve(graph->GetYCurveViewer(), attributes, "y_");
@@ -248,8 +268,7 @@ bool CSkinUIElementsHandler::OnXYCurvesGraph(const IConstNamedAttributes& attrib
 bool CSkinUIElementsHandler::OnCurveGrid(const IConstNamedAttributes& attributes)
 {
     PushTextStyle(attributes);
-    auto* grid = new W::CGUICurveGridViewer(
-        static_cast<ModelTypes::ConstCurve&>(m_modelFactory.GetModel()->GetFallbackCurve()));
+    auto* grid = new W::CGUICurveGridViewer(FallbackCurve(*this));
     ConnectConstCurve(grid->GetCurveViewer(), attributes);
     const bool viewer = ReadCurveViewerAttributes(grid->GetCurveViewer(), attributes, nullptr);
     W::CGridGraphics& graphics = grid->GetGraphics();
@@ -265,26 +284,12 @@ bool CSkinUIElementsHandler::OnCurveGrid(const IConstNamedAttributes& attributes
 
 bool CSkinUIElementsHandler::OnCurveXScale(const IConstNamedAttributes& attributes)
 {
-    PushTextStyle(attributes);
-    auto* scale = new W::CGUIXCurveRuler(
-        static_cast<ModelTypes::ConstCurve&>(m_modelFactory.GetModel()->GetFallbackCurve()));
-    ConnectConstCurve(scale->GetCurveViewer(), attributes);
-    const bool viewer = ReadCurveViewerAttributes(scale->GetCurveViewer(), attributes, nullptr);
-    const bool format = ReadRulerLabels(*this, scale->GetGraphics(), attributes, "h_margin", 0, "text_h_align");
-    const bool placed = PlacePlot(*this, scale, scale->GetGraphics(), attributes);
-    return format && viewer && placed;
+    return BuildCurveScale<W::CGUIXCurveRuler>(*this, attributes, "h_margin", "text_h_align");
 }
 
 bool CSkinUIElementsHandler::OnCurveYScale(const IConstNamedAttributes& attributes)
 {
-    PushTextStyle(attributes);
-    auto* scale = new W::CGUIYCurveRuler(
-        static_cast<ModelTypes::ConstCurve&>(m_modelFactory.GetModel()->GetFallbackCurve()));
-    ConnectConstCurve(scale->GetCurveViewer(), attributes);
-    const bool viewer = ReadCurveViewerAttributes(scale->GetCurveViewer(), attributes, nullptr);
-    const bool format = ReadRulerLabels(*this, scale->GetGraphics(), attributes, "v_margin", 0, "text_v_align");
-    const bool placed = PlacePlot(*this, scale, scale->GetGraphics(), attributes);
-    return format && viewer && placed;
+    return BuildCurveScale<W::CGUIYCurveRuler>(*this, attributes, "v_margin", "text_v_align");
 }
 
 bool CSkinUIElementsHandler::OnGrid(const IConstNamedAttributes& attributes)
