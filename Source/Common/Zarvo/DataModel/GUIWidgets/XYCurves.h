@@ -23,7 +23,7 @@ namespace GUIWidgets
 class CXYCurvesGraphics : public CPlotGraphicsBase
 {
 public:
-    enum EGraphStyle
+    enum EGraphStyle : int
     {
         kDots = 0,
         kCurve = 1,

@@ -163,6 +163,7 @@ void CSkinUIElementsHandler::RegisterElements()
     // Pad, joystick and zoom elements.
     RegisterPadElements();
     // Curve, grid, ruler, colour-scale and surface elements.
+    RegisterPlotElements();
     // The model builder's COLLECTION and FOREACH starts stay; their ends
     // hand the recorded body to a user-interface item factory.
     RegisterEnd("COLLECTION", &CSkinUIElementsHandler::EndCollectionElement);

@@ -397,6 +397,17 @@ public:
     bool OnXYZoomSelectPad(const IConstNamedAttributes& attributes);
 
     // --- Curve, grid, ruler, colour-scale and surface elements ---
+    // Registers the elements below with their common widget end.
+    void RegisterPlotElements();
+    bool OnCurveGraph(const IConstNamedAttributes& attributes);
+    bool OnXYCurvesGraph(const IConstNamedAttributes& attributes);
+    bool OnCurveGrid(const IConstNamedAttributes& attributes);
+    bool OnCurveXScale(const IConstNamedAttributes& attributes);
+    bool OnCurveYScale(const IConstNamedAttributes& attributes);
+    bool OnGrid(const IConstNamedAttributes& attributes);
+    bool OnRuler(const IConstNamedAttributes& attributes);
+    bool OnColorScale(const IConstNamedAttributes& attributes);
+    bool OnSurfaceColormap2DPlot(const IConstNamedAttributes& attributes);
 
     // --- Access ---
     CSkinModelFactory& GetModelFactory() { return m_modelFactory; }

@@ -35,6 +35,10 @@ ZARVO_UI_WRAPPER_INSTANCE(GUI::OpenGL::I3DObject, bool)
 ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::C3DColorSurface, int)
 ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::C3DXYZCurves, int)
 ZARVO_UI_WRAPPER_INSTANCE(GUI::OpenGL::COpenGLWidget, float)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::CCurveGraphics, bool)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::CXYCurvesGraphics, bool)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::CXYCurvesGraphics, GUIWidgets::CXYCurvesGraphics::EGraphStyle)
+ZARVO_UI_WRAPPER_INSTANCE(GUIWidgets::CXYCurvesGraphics, int)
 #undef ZARVO_UI_WRAPPER_INSTANCE
 template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo, bool,
                                          Core::CEventProvider>;
@@ -42,6 +46,14 @@ template class TConstCaptureValueWrapper<Controls::IParamViewer, Objects::IConst
                                          float, Core::CEventProvider>;
 template class TConstCaptureValueWrapper<GUI::OpenGL::COpenGLWidgetBase, Objects::IConstStringInfo,
                                          Objects::CStringInfo, const char*, Core::CEventProvider>;
+template class TConstCaptureValueWrapper<GUIWidgets::CCurveGraphics, Objects::IConstParamInfo, Objects::CParamInfo,
+                                         float, Core::CEventProvider>;
+template class TConstCaptureValueWrapper<GUIWidgets::CXYCurvesGraphics, Objects::IConstParamInfo,
+                                         Objects::CParamInfo, float, Core::CEventProvider>;
+template class TConstCaptureValueWrapper<GUIWidgets::CGridGraphics, Objects::IConstParamInfo, Objects::CParamInfo,
+                                         float, Core::CEventProvider>;
+template class TConstCaptureValueWrapper<GUIWidgets::CGUISurfaceColorMapDrawer, Objects::IConstParamInfo,
+                                         Objects::CParamInfo, float, Core::CEventProvider>;
 } // namespace DataModel
 
 namespace SkinEngine

@@ -5,6 +5,10 @@
 #include "Zarvo/DataModel/Controls/CurveViewer.h"
 #include "Zarvo/DataModel/Controls/ParamViewer.h"
 #include "Zarvo/DataModel/GUIWidgets/ScratchPad.h"
+#include "Zarvo/DataModel/GUIWidgets/CurveGraph.h"
+#include "Zarvo/DataModel/GUIWidgets/Grid.h"
+#include "Zarvo/DataModel/GUIWidgets/SurfaceColorMap.h"
+#include "Zarvo/DataModel/GUIWidgets/XYCurves.h"
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Wrappers/CaptureValueWrapper.h"
 #include "Zarvo/DataModel/Objects/StringInfo.h"
@@ -72,6 +76,17 @@ using CViewComponentWrapper = TUIValueWrapper<GUI::OpenGL::COpenGLWidget, float>
 using CViewTextWrapper =
     DataModel::TConstCaptureValueWrapper<GUI::OpenGL::COpenGLWidgetBase, DataModel::Objects::IConstStringInfo,
                                          DataModel::Objects::CStringInfo, const char*, Core::CEventProvider>;
+// Graphs: the drawing switches of the curve graphs and how far their
+// zoomed axes reach beyond them.
+using CCurveGraphFlagWrapper = TUIValueWrapper<DataModel::GUIWidgets::CCurveGraphics, bool>;
+using CCurveGraphExtraWrapper = TConstUIValueWrapper<DataModel::GUIWidgets::CCurveGraphics, float>;
+using CXYCurvesFlagWrapper = TUIValueWrapper<DataModel::GUIWidgets::CXYCurvesGraphics, bool>;
+using CXYCurvesStyleWrapper =
+    TUIValueWrapper<DataModel::GUIWidgets::CXYCurvesGraphics, DataModel::GUIWidgets::CXYCurvesGraphics::EGraphStyle>;
+using CXYCurvesCountWrapper = TUIValueWrapper<DataModel::GUIWidgets::CXYCurvesGraphics, int>;
+using CXYCurvesExtraWrapper = TConstUIValueWrapper<DataModel::GUIWidgets::CXYCurvesGraphics, float>;
+using CGridExtraWrapper = TConstUIValueWrapper<DataModel::GUIWidgets::CGridGraphics, float>;
+using CColorMapExtraWrapper = TConstUIValueWrapper<DataModel::GUIWidgets::CGUISurfaceColorMapDrawer, float>;
 
 // The description of a published property. A null name names the
 // description after the published identifier. `texts` makes an enumeration
@@ -161,6 +176,10 @@ ZARVO_UI_WRAPPER_EXTERN(GUI::OpenGL::I3DObject, bool)
 ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::C3DColorSurface, int)
 ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::C3DXYZCurves, int)
 ZARVO_UI_WRAPPER_EXTERN(GUI::OpenGL::COpenGLWidget, float)
+ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::CCurveGraphics, bool)
+ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::CXYCurvesGraphics, bool)
+ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::CXYCurvesGraphics, GUIWidgets::CXYCurvesGraphics::EGraphStyle)
+ZARVO_UI_WRAPPER_EXTERN(GUIWidgets::CXYCurvesGraphics, int)
 #undef ZARVO_UI_WRAPPER_EXTERN
 extern template class TConstCaptureValueWrapper<GUI::IWidgetBase, Objects::IConstParamInfo, Objects::CParamInfo,
                                                 bool, Core::CEventProvider>;
@@ -168,6 +187,14 @@ extern template class TConstCaptureValueWrapper<Controls::IParamViewer, Objects:
                                                 Objects::CParamInfo, float, Core::CEventProvider>;
 extern template class TConstCaptureValueWrapper<GUI::OpenGL::COpenGLWidgetBase, Objects::IConstStringInfo,
                                                 Objects::CStringInfo, const char*, Core::CEventProvider>;
+extern template class TConstCaptureValueWrapper<GUIWidgets::CCurveGraphics, Objects::IConstParamInfo,
+                                                Objects::CParamInfo, float, Core::CEventProvider>;
+extern template class TConstCaptureValueWrapper<GUIWidgets::CXYCurvesGraphics, Objects::IConstParamInfo,
+                                                Objects::CParamInfo, float, Core::CEventProvider>;
+extern template class TConstCaptureValueWrapper<GUIWidgets::CGridGraphics, Objects::IConstParamInfo,
+                                                Objects::CParamInfo, float, Core::CEventProvider>;
+extern template class TConstCaptureValueWrapper<GUIWidgets::CGUISurfaceColorMapDrawer, Objects::IConstParamInfo,
+                                                Objects::CParamInfo, float, Core::CEventProvider>;
 } // namespace DataModel
 } // namespace Zarvo
 
