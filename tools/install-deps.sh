@@ -20,6 +20,9 @@ packages=(
   # as the run-time fallback, and GLU for the tests that check our projections.
   libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 libosmesa6
   locales
+  # The user manual, built into PDF at build time: groff's PDF device is not
+  # in groff-base, and it is a perl program (installed without recommends).
+  groff perl
   # The fuzz build: clang with its sanitizer and libFuzzer runtimes.
   clang libclang-rt-14-dev
 )

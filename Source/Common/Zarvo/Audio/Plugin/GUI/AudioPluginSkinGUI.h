@@ -95,15 +95,43 @@ public:
     // chooses, the global skin, the factory default skin.
     bool LoadSkinWithFallbacks();
 
-    // --- Editor actions ---
-    // Each does nothing yet.
-    void OpenMenu() {}
-    void LoadPresetFile() {}
-    void SavePresetFile() {}
-    void DisplayAbout() {}
-    void OpenManual() {}
-    void OpenWebsite() {}
-    void ResetPresetMIDISettings() {}
+    // --- Editor commands ---
+    // The pop-up menu at the pointer over the skin window: factory presets,
+    // the skin choice, undo and redo, preset files, settings, the manual,
+    // the web pages and the about box. Nothing while no skin is shown (a
+    // request posted before the editor closed).
+    void OpenMenu();
+    // Preset files: the whole plug-in state under the root "Preset" (only
+    // with a plug-in state). Loading runs after the event that asked for it
+    // and takes an undo snapshot, failed or not.
+    void LoadPresetFile();
+    void SavePresetFile();
+    // Applies the factory preset of the index and takes an undo snapshot;
+    // nothing for an index out of range.
+    void ApplyFactoryPreset(int index);
+    // Back to the global skin (nothing when it is shown already).
+    void UseGlobalSkin();
+    // Asks for a skin file that becomes the preset's own skin.
+    void SetPresetSkin();
+    // The about box, modal, over the skin window.
+    void DisplayAbout();
+    // The about box's title and text.
+    Core::CCharString GetAboutTitle() const;
+    Core::CCharString GetAboutText() const;
+    // The manual ("manual.pdf" in the data folder) and the maker's web
+    // pages, handed to the desktop's opener; failures are not reported.
+    void OpenManual();
+    void OpenWebsite();
+    void OpenSkinsWebsite();
+    // The product page and the skins page: the maker's web address (the
+    // product information's comment) and "/?plugin" or "/Skins/?plugin";
+    // empty without product information.
+    Core::CCharString GetWebPage(const char* path) const;
+    // The preset's settings and the global settings in the settings dialog.
+    void EditPresetSettings();
+    void EditGlobalSettings();
+    // The global MIDI mappings become the preset's, which then follows them.
+    void ResetPresetMIDISettings();
 
     bool IsUsingDefaultSkin() const { return m_bUseDefaultSkin; }
     const char* GetSkinPath() const { return m_skinPath.GetString(); }
@@ -120,8 +148,20 @@ private:
 
     void OnSkinSizeChanged();
     void NotifySizeChanged();
-    void OnMIDIInputChanged() {}
-    void OnMIDIOutputChanged() {}
+    // A mapping published into the skin was changed: while a gesture of the
+    // skin runs, the preset stops following the global mappings.
+    void OnMIDIInputChanged();
+    void OnMIDIOutputChanged();
+    // Runs the settings dialog over the working copies; true when the user
+    // confirmed. Preset dialog: with the four use-global flags; global
+    // dialog: without them.
+    struct SSettingsCopies;
+    bool RunSettingsDialog(SSettingsCopies& copies, bool presetDialog);
+    // After a skin was loaded by a command: the isolation view follows the
+    // skin window's size.
+    void FitIsolationToSkin();
+    // An undo snapshot, when a history manager is connected.
+    void SaveUndoState();
     // Destroys the views; the skin window keeps its saved state.
     void DestroyViews();
     // The skin path as the record writes it: relative to the data folder

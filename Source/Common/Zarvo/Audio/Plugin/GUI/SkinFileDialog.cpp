@@ -19,17 +19,21 @@ namespace Plugin
 namespace
 {
 
-const char kSkinFilesType[] = "Skin Files (*.xml)";
-const char kSkinFilesExtension[] = "xml";
+bool HasText(const char* text)
+{
+    return text != nullptr && text[0] != '\0';
+}
 
 // Without an X display nothing can show a dialog: only the back end may
 // answer (the layer's own dialog would wait for input that never comes).
-bool AskBackendOnly(const char* title, const char* startPath, Core::CCharString& chosen)
+bool AskBackendOnly(const SEditorFileDialog& dialog, const char* startPath, Core::CCharString& chosen)
 {
     Platform::Display::FileDialogRequest request;
-    request.kind = Platform::Display::kFileDialogOpen;
-    request.title = title != nullptr ? title : "";
-    request.types.push_back(Platform::Display::FileDialogType{kSkinFilesType, kSkinFilesExtension});
+    request.kind = dialog.save ? Platform::Display::kFileDialogSave : Platform::Display::kFileDialogOpen;
+    request.title = HasText(dialog.title) ? dialog.title : "";
+    if (HasText(dialog.typeExtension))
+        request.types.push_back(Platform::Display::FileDialogType{
+            HasText(dialog.typeDescription) ? dialog.typeDescription : "", dialog.typeExtension});
     if (startPath != nullptr)
     {
         const CoreUtilities::CFilePath path(startPath);
@@ -40,31 +44,58 @@ bool AskBackendOnly(const char* title, const char* startPath, Core::CCharString&
     }
     bool answered = false;
     std::string path;
-    if (!Platform::Display::GetBackend().AnswerFileDialog(request, answered, path) || !answered)
+    if (!Platform::Display::GetBackend().AnswerFileDialog(request, answered, path) || !answered || path.empty())
         return false;
+    // As the layer's dialog does: the default extension after a name
+    // without any ".".
+    if (dialog.save && HasText(dialog.defaultExtension))
+    {
+        const size_t slash = path.find_last_of('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (!name.empty() && name.find('.') == std::string::npos)
+            path += std::string(".") + dialog.defaultExtension;
+    }
     chosen = path.c_str();
     return true;
 }
 
 } // namespace
 
-bool RunSkinFileDialog(GUI::IWidget& parent, const char* title, const char* startPath, Core::CCharString& chosen)
+bool RunEditorFileDialog(GUI::IWidget& parent, const SEditorFileDialog& dialog, Core::CCharString& chosen)
 {
-    const bool useStart = startPath != nullptr && startPath[0] != '\0' && CoreUtilities::FileExists(startPath);
+    const char* startPath = dialog.startPath;
+    if (!HasText(startPath) || (!dialog.save && !CoreUtilities::FileExists(startPath)))
+        startPath = nullptr;
     if (!Platform::Display::X11::IsConnected())
-        return AskBackendOnly(title, useStart ? startPath : nullptr, chosen);
+        return AskBackendOnly(dialog, startPath, chosen);
 
-    GUI::Dialogs::CFileOpenDialog dialog;
-    dialog.SetTitle(title);
-    dialog.AddFileType(kSkinFilesType, kSkinFilesExtension);
-    if (useStart)
-        dialog.SetDefaultPath(startPath);
+    std::unique_ptr<GUI::Dialogs::CFileDialog> panel;
+    if (dialog.save)
+        panel.reset(new GUI::Dialogs::CFileSaveDialog());
+    else
+        panel.reset(new GUI::Dialogs::CFileOpenDialog());
+    panel->SetTitle(dialog.title);
+    panel->AddFileType(dialog.typeDescription, dialog.typeExtension);
+    if (startPath != nullptr)
+        panel->SetDefaultPath(startPath);
+    if (HasText(dialog.defaultExtension))
+        panel->SetDefaultExtension(dialog.defaultExtension);
     char* result = nullptr;
-    const bool confirmed = dialog.Run(&parent, &result);
+    const bool confirmed = panel->Run(&parent, &result);
     if (confirmed && result != nullptr)
         chosen = result;
     delete[] result;
     return confirmed && chosen.GetLength() > 0;
+}
+
+bool RunSkinFileDialog(GUI::IWidget& parent, const char* title, const char* startPath, Core::CCharString& chosen)
+{
+    SEditorFileDialog dialog;
+    dialog.title = title;
+    dialog.typeDescription = "Skin Files (*.xml)";
+    dialog.typeExtension = "xml";
+    dialog.startPath = startPath;
+    return RunEditorFileDialog(parent, dialog, chosen);
 }
 
 } // namespace Plugin

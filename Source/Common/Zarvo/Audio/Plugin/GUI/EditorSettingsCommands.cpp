@@ -1,0 +1,185 @@
+// The commands that change the preset's and the global settings: the two
+// settings dialogs, the reset of the preset's MIDI mappings and the guards
+// that detach a preset from the global MIDI mappings when a skin control
+// edits one.
+#include "Zarvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+
+#include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
+#include "Zarvo/Audio/Plugin/AutomationSetting.h"
+#include "Zarvo/Audio/Plugin/MIDICCMessage.h"
+#include "Zarvo/Audio/Plugin/MIDICCSetting.h"
+#include "Zarvo/Audio/Plugin/MIDIController.h"
+#include "Zarvo/CoreUtilities/Collection.h"
+#include "Zarvo/DataModel/Bool.h"
+#include "Zarvo/DataModel/CaptureText.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Zarvo
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+using Core::CCharString;
+
+// The working copies that one settings dialog edits; applied only when the
+// user confirms.
+struct CAudioPluginSkinGUI::SSettingsCopies
+{
+    CoreUtilities::TDynamicCollection<CMIDICCSetting, IMIDICCSetting> input;
+    CoreUtilities::TDynamicCollection<CMIDICCSetting, IMIDICCSetting> output;
+    CoreUtilities::TDynamicCollection<CAutomationSetting, IAutomationSetting> automation;
+    DataModel::CCaptureText skinPath;
+    // The preset dialog's use-global flags.
+    DataModel::CBool useGlobalSkin;
+    DataModel::CBool useGlobalInput;
+    DataModel::CBool useGlobalOutput;
+    DataModel::CBool useGlobalAutomation;
+    // The last control change received, refreshed on the skin window's
+    // timers while the dialog shows.
+    std::unique_ptr<CConstMIDICCMessageTimerProxy> lastMessage;
+};
+
+void CAudioPluginSkinGUI::EditPresetSettings()
+{
+    IMIDIController* controller = m_connections.GetMIDIController();
+    if (controller == nullptr)
+        return;
+    std::unique_ptr<SSettingsCopies> copies(new SSettingsCopies());
+    copies->input.CopyFrom(controller->GetInputCCSettings());
+    copies->output.CopyFrom(controller->GetOutputCCSettings());
+    copies->automation.CopyFrom(controller->GetAutomationSettings());
+    const auto flagOf = [](DataModel::IBool* flag) { return flag != nullptr && flag->GetValue(); };
+    copies->useGlobalInput.SetValue(flagOf(m_connections.GetUseGlobalMIDIInput()));
+    copies->useGlobalOutput.SetValue(flagOf(m_connections.GetUseGlobalMIDIOutput()));
+    copies->useGlobalAutomation.SetValue(flagOf(m_connections.GetUseGlobalAutomation()));
+    copies->useGlobalSkin.SetValue(m_bUseDefaultSkin);
+    copies->skinPath.SetValue(m_skinPath.GetString());
+    copies->lastMessage.reset(
+        new CConstMIDICCMessageTimerProxy(&controller->GetLastMessage(), &SkinWindow().GetTimerProvider()));
+
+    if (!RunSettingsDialog(*copies, true))
+        return;
+
+    IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
+    if (copies->useGlobalInput.GetValue() && settings != nullptr)
+        settings->GetInputCCSettings(controller->GetInputCCSettings());
+    else
+        CopyMIDICCSettings(copies->input, controller->GetInputCCSettings());
+    if (copies->useGlobalOutput.GetValue() && settings != nullptr)
+        settings->GetOutputCCSettings(controller->GetOutputCCSettings());
+    else
+        CopyMIDICCSettings(copies->output, controller->GetOutputCCSettings());
+    IAutomationSettings& automation = controller->GetAutomationSettings();
+    if (copies->useGlobalAutomation.GetValue() && settings != nullptr)
+    {
+        settings->GetAutomationSettings(automation);
+    }
+    else
+    {
+        const int count = std::min(automation.GetCount(), copies->automation.GetCount());
+        for (int i = 0; i < count; ++i)
+            automation.GetAt(i).SetEnabled(copies->automation.GetAt(i).IsEnabled());
+    }
+    const auto setFlag = [](DataModel::IBool* flag, const DataModel::CBool& value) {
+        if (flag != nullptr)
+            flag->SetValue(value.GetValue());
+    };
+    setFlag(m_connections.GetUseGlobalMIDIInput(), copies->useGlobalInput);
+    setFlag(m_connections.GetUseGlobalMIDIOutput(), copies->useGlobalOutput);
+    setFlag(m_connections.GetUseGlobalAutomation(), copies->useGlobalAutomation);
+    m_bUseDefaultSkin = copies->useGlobalSkin.GetValue();
+
+    const CCharString newPath = m_bUseDefaultSkin ? GetGlobalSkinFile() : CCharString(copies->skinPath.GetValue());
+    if (newPath != m_skinPath && IsSkinWindowShown())
+    {
+        m_skinPath = newPath;
+        LoadSkinWithFallbacks();
+        FitIsolationToSkin();
+    }
+    SaveUndoState();
+    m_stateChangedEvent.Notify();
+}
+
+void CAudioPluginSkinGUI::EditGlobalSettings()
+{
+    IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
+    if (settings == nullptr)
+        return;
+    std::unique_ptr<SSettingsCopies> copies(new SSettingsCopies());
+    const ICaptureParams* inputs = m_connections.GetInputParams();
+    const IConstCaptureParams* outputs = m_connections.GetOutputParams();
+    copies->input.GetVector().SetSize(inputs != nullptr ? inputs->GetCount() : 0, true);
+    copies->output.GetVector().SetSize(outputs != nullptr ? outputs->GetCount() : 0, true);
+    copies->automation.GetVector().SetSize(outputs != nullptr ? outputs->GetCount() : 0, true);
+    settings->GetInputCCSettings(copies->input);
+    settings->GetOutputCCSettings(copies->output);
+    settings->GetAutomationSettings(copies->automation);
+    copies->skinPath.SetValue(GetGlobalSkinFile().GetString());
+    if (IMIDIController* controller = m_connections.GetMIDIController())
+        copies->lastMessage.reset(
+            new CConstMIDICCMessageTimerProxy(&controller->GetLastMessage(), &SkinWindow().GetTimerProvider()));
+
+    if (!RunSettingsDialog(*copies, false))
+        return;
+
+    settings->SetInputCCSettings(copies->input);
+    settings->SetOutputCCSettings(copies->output);
+    settings->SetAutomationSettings(copies->automation);
+    settings->SetSkinFile(copies->skinPath.GetValue());
+    settings->Save();
+    // A preset with its own skin keeps it.
+    const CCharString newPath(copies->skinPath.GetValue());
+    if (m_bUseDefaultSkin && newPath != m_skinPath && IsSkinWindowShown())
+    {
+        m_skinPath = newPath;
+        LoadSkinWithFallbacks();
+        FitIsolationToSkin();
+        SaveUndoState();
+    }
+}
+
+bool CAudioPluginSkinGUI::RunSettingsDialog(SSettingsCopies& copies, bool presetDialog)
+{
+    // The settings dialog is not part of the editor yet: nothing opens and
+    // the command ends as if the user had cancelled.
+    (void)copies;
+    (void)presetDialog;
+    return false;
+}
+
+void CAudioPluginSkinGUI::ResetPresetMIDISettings()
+{
+    IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
+    IMIDIController* controller = m_connections.GetMIDIController();
+    DataModel::IBool* useGlobalInput = m_connections.GetUseGlobalMIDIInput();
+    DataModel::IBool* useGlobalOutput = m_connections.GetUseGlobalMIDIOutput();
+    if (settings == nullptr || controller == nullptr || useGlobalInput == nullptr || useGlobalOutput == nullptr)
+        return;
+    settings->GetInputCCSettings(controller->GetInputCCSettings());
+    settings->GetOutputCCSettings(controller->GetOutputCCSettings());
+    useGlobalInput->SetValue(true);
+    useGlobalOutput->SetValue(true);
+    SaveUndoState();
+}
+
+void CAudioPluginSkinGUI::OnMIDIInputChanged()
+{
+    DataModel::IBool* flag = m_connections.GetUseGlobalMIDIInput();
+    if (flag != nullptr && m_pSkinWindow && m_pSkinWindow->GetSkinUI().IsCapturing())
+        flag->SetValue(false);
+}
+
+void CAudioPluginSkinGUI::OnMIDIOutputChanged()
+{
+    DataModel::IBool* flag = m_connections.GetUseGlobalMIDIOutput();
+    if (flag != nullptr && m_pSkinWindow && m_pSkinWindow->GetSkinUI().IsCapturing())
+        flag->SetValue(false);
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zarvo

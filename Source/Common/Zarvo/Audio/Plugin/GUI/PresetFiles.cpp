@@ -1,0 +1,70 @@
+// Preset files: the whole plug-in state of the current preset in a file of
+// its own (root "Preset", extension "preset"), saved and loaded from the
+// editor.
+#include "Zarvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+
+#include "Zarvo/Audio/Plugin/GUI/SkinFileDialog.h"
+#include "Zarvo/GUI/GUIUtilities.h"
+#include "Zarvo/Serialization/XmlDataObject.h"
+
+namespace Zarvo
+{
+namespace Audio
+{
+namespace Plugin
+{
+
+namespace
+{
+
+const char kPresetRoot[] = "Preset";
+const char kPresetType[] = "Presets Files (*.preset)";
+const char kPresetExtension[] = "preset";
+
+SEditorFileDialog PresetDialog(bool save)
+{
+    SEditorFileDialog dialog;
+    dialog.save = save;
+    dialog.title = save ? "Save Preset As" : "Load Preset";
+    dialog.typeDescription = kPresetType;
+    dialog.typeExtension = kPresetExtension;
+    if (save)
+        dialog.defaultExtension = kPresetExtension;
+    return dialog;
+}
+
+} // namespace
+
+void CAudioPluginSkinGUI::SavePresetFile()
+{
+    Serialization::ISerializable* state = m_connections.GetPluginState();
+    if (state == nullptr)
+        return;
+    Core::CCharString path;
+    if (!RunEditorFileDialog(SkinWindow(), PresetDialog(true), path))
+        return;
+    Serialization::CXmlDataObject document(kPresetRoot);
+    if (!state->Serialize(document) || !document.SaveFile(path.GetString()))
+        GUI::ShowErrorMessage(GetNativeHandle(), "Could not save preset file.", "Save Preset Error");
+}
+
+void CAudioPluginSkinGUI::LoadPresetFile()
+{
+    Serialization::ISerializable* state = m_connections.GetPluginState();
+    // Posted: the editor may have closed since.
+    if (state == nullptr || !IsSkinWindowShown())
+        return;
+    Core::CCharString path;
+    if (!RunEditorFileDialog(SkinWindow(), PresetDialog(false), path))
+        return;
+    Serialization::CXmlDataObject document(kPresetRoot);
+    // Reading the state may switch the editor to the preset's skin.
+    if (!document.LoadFile(path.GetString()) || !state->DeSerialize(document))
+        GUI::ShowErrorMessage(GetNativeHandle(), "Could not load preset file. Invalid preset file.",
+                              "Load Preset Error");
+    SaveUndoState();
+}
+
+} // namespace Plugin
+} // namespace Audio
+} // namespace Zarvo

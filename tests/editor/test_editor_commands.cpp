@@ -1,0 +1,679 @@
+// The stereo plug-in's editor commands on the headless back end: the
+// pop-up menu's items and marks, factory presets, the skin commands, preset
+// files with scripted dialogs, the about box, the manual and web pages
+// handed to the opener, and the commands that change the preset's MIDI
+// settings.
+#include "EditorTestSupport.h"
+
+#include "../graphics/PngFixtures.h"
+#include "../native/NestedPumpSteps.h"
+
+#include "Platform/Display/Backend.h"
+#include "Platform/Display/Display.h"
+#include "Platform/Display/Controls/MenuWindow.h"
+#include "Platform/Display/Controls/MessageBoxWindow.h"
+#include "Zarvo/Audio/Plugin/MIDICCSetting.h"
+#include "Zarvo/Audio/Plugin/MIDIController.h"
+#include "Zarvo/CoreUtilities/Collection.h"
+#include "Zarvo/Serialization/XmlDataObject.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+using namespace EditorTest;
+
+namespace
+{
+
+namespace C = Platform::Display::Controls;
+using Zarvo::Audio::Plugin::CGUIConnections;
+using Titles = std::vector<std::string>;
+
+// What one showing of the menu held at its top level.
+struct SShownMenu
+{
+    Titles titles;
+    std::vector<int> checked;
+    std::vector<int> disabled;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The centre of the pixels of the colour in the window's picture.
+D::SPoint FindColour(D::CWindow* window, uint32_t colour)
+{
+    const D::SRect frame = window->GetFrame();
+    int left = frame.width, top = frame.height, right = -1, bottom = -1;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (D::Headless::GetPixel(window, x, y) == colour)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return D::SPoint{(left + right) / 2, (top + bottom) / 2};
+}
+
+void SavePng(const std::string& path, const D::SRect& frame, const uint32_t* pixels)
+{
+    std::vector<uint32_t> words(pixels, pixels + frame.width * frame.height);
+    const auto png = ZarvoTest::CPngWriter::EncodeRGBA(frame.width, frame.height, words);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+class CommandsFixture : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        menuSteps.Arm();
+        manual = Connections().GetDataPaths()->GetManualPath();
+        std::remove(manual.c_str());
+    }
+    void TearDown() override
+    {
+        menuSteps.Disarm();
+        std::remove(manual.c_str());
+        EditorFixture::TearDown();
+    }
+
+    const CGUIConnections& Connections()
+    {
+        return Plug(*effect).GetInternals().GetConnections();
+    }
+    Zarvo::Serialization::CIncrementalHistoryManager& History()
+    {
+        return Plug(*effect).GetInternals().GetHistoryManager();
+    }
+    void PumpSome()
+    {
+        for (int i = 0; i < 5; ++i)
+            Pump();
+    }
+
+    // Opens the menu as the skin's "OpenMenu" does and runs the step on it
+    // (which must close it); answers what it showed.
+    SShownMenu WithMenu(std::function<void(C::CMenuWindow&)> step)
+    {
+        SShownMenu shown;
+        menuSteps.WhileOpen({[&](C::CMenuWindow& open) {
+            for (int i = 0; i < open.GetItemCount(); ++i)
+            {
+                shown.titles.push_back(open.GetItemTitle(i));
+                const uint32_t flags = open.GetItemFlags(i);
+                if (flags & C::kMenuItemChecked)
+                    shown.checked.push_back(i);
+                if ((flags & C::kMenuItemDisabled) && !(flags & C::kMenuItemSeparator))
+                    shown.disabled.push_back(i);
+            }
+            step(open);
+        }});
+        editor->GetAction("OpenMenu")->Execute();
+        EXPECT_EQ(C::CMenuWindow::GetOpen(), nullptr) << "posted, not opened at once";
+        PumpSome();
+        EXPECT_EQ(menuSteps.stepsRun, 1);
+        EXPECT_EQ(C::CMenuWindow::GetOpen(), nullptr);
+        return shown;
+    }
+    static void Escape(C::CMenuWindow& open)
+    {
+        D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\x1b", u"\x1b");
+    }
+    static void ClickItem(C::CMenuWindow& open, int index, int depth = 0)
+    {
+        const D::SRect r = open.GetItemRect(index, depth);
+        const D::SPoint centre{r.x + r.width / 2, r.y + r.height / 2};
+        D::Headless::InjectMouse(open.GetWindow(depth), D::kEventMouseMoved, centre);
+        D::Headless::InjectMouse(open.GetWindow(depth), D::kEventLeftMouseDown, centre);
+        D::Headless::InjectMouse(open.GetWindow(depth), D::kEventLeftMouseUp, centre);
+    }
+    // Chooses the item of the title at the top level.
+    static std::function<void(C::CMenuWindow&)> Choose(const std::string& title)
+    {
+        return [title](C::CMenuWindow& open) {
+            for (int i = 0; i < open.GetItemCount(); ++i)
+                if (open.GetItemTitle(i) == title)
+                    return ClickItem(open, i);
+            ADD_FAILURE() << "no item " << title;
+            Escape(open);
+        };
+    }
+
+    // One edit gesture on the skin's "dsp.input2".
+    void Gesture(float value)
+    {
+        ModelTypes::Param* param = FindParam("dsp.input2");
+        ASSERT_NE(param, nullptr);
+        editor->GetSkinWindow().GetSkinUI().AddCaptureSource(param);
+        param->StartCapture();
+        param->SetValue(value);
+        PumpSome();
+        param->StopCapture();
+        PumpSome();
+        editor->GetSkinWindow().GetSkinUI().RemoveCaptureSource(param);
+    }
+
+    std::string manual;
+    TNestedPumpSteps<C::CMenuWindow> menuSteps{"menu"};
+};
+
+const Titles kFullMenu = {"Factory Presets", "",        "Set Preset Skin...", "Use Global Skin",
+                          "",                "Undo",    "Redo",               "",
+                          "Load Preset...",  "Save Preset...", "Preset Settings...", "Global Settings...",
+                          "",                "Check for Updates", "Get More Skins", "About"};
+
+TEST_F(CommandsFixture, TheMenuListsItsItemsWithTheGlobalSkinCheckedAndUndoFollowingTheHistory)
+{
+    ASSERT_EQ(Open(*effect), 1);
+    ASSERT_EQ(Connections().GetFactoryPresets()->GetCount(), 11);
+    SShownMenu shown = WithMenu(Escape);
+    EXPECT_EQ(shown.titles, kFullMenu);
+    EXPECT_EQ(shown.checked, std::vector<int>{3});
+    EXPECT_EQ(shown.disabled, (std::vector<int>{3, 5, 6})) << "global skin in use, nothing to undo or redo";
+
+    // After an edit gesture in the skin "Undo" can be chosen; the manual
+    // appears once its file exists.
+    Gesture(2500.0f);
+    WriteFile(manual, "%PDF-1.4\n");
+    shown = WithMenu(Escape);
+    Titles withManual = kFullMenu;
+    withManual.insert(withManual.begin() + 13, "User Manual");
+    EXPECT_EQ(shown.titles, withManual);
+    EXPECT_EQ(shown.disabled, (std::vector<int>{3, 6}));
+
+    // Neither factory presets nor a plug-in state: the mark goes to index 1.
+    CGUIConnections partial(Connections());
+    partial.m_pFactoryPresets = nullptr;
+    partial.m_pPluginState = nullptr;
+    editor->SetConnections(&partial);
+    ASSERT_EQ(Open(*effect), 1);
+    shown = WithMenu(Escape);
+    const Titles reduced = {"Set Preset Skin...", "Use Global Skin", "", "Undo", "Redo", "",
+                            "Preset Settings...", "Global Settings...", "", "User Manual",
+                            "Check for Updates", "Get More Skins", "About"};
+    EXPECT_EQ(shown.titles, reduced);
+    EXPECT_EQ(shown.checked, std::vector<int>{1});
+    editor->SetConnections(&Connections());
+}
+
+TEST_F(CommandsFixture, AFactoryPresetFromTheSubMenuAppliesSetsTheNameAndTakesOneSnapshot)
+{
+    ASSERT_EQ(Open(*effect), 1);
+    Zarvo::Audio::Plugin::IPresets& presets = *Connections().GetFactoryPresets();
+    const std::string name = presets.GetAt(2).GetName();
+    const int before = History().GetCount();
+    std::vector<uint32_t> menuPixels, subPixels;
+    D::SRect menuFrame{}, subFrame{};
+    menuSteps.WhileOpen({[&](C::CMenuWindow& open) {
+                             const D::SRect r = open.GetItemRect(0);
+                             D::Headless::InjectMouse(open.GetWindow(), D::kEventMouseMoved,
+                                                      D::SPoint{r.x + r.width / 2, r.y + r.height / 2});
+                         },
+                         [&](C::CMenuWindow& open) {
+                             ASSERT_EQ(open.GetDepth(), 2);
+                             ASSERT_EQ(open.GetItemCount(1), 11);
+                             EXPECT_EQ(open.GetItemTitle(2, 1), name);
+                             // The picture a user sees, kept for a look.
+                             menuFrame = open.GetWindow(0)->GetFrame();
+                             subFrame = open.GetWindow(1)->GetFrame();
+                             menuPixels.assign(open.GetWindow(0)->GetPixels(),
+                                               open.GetWindow(0)->GetPixels() + menuFrame.width * menuFrame.height);
+                             subPixels.assign(open.GetWindow(1)->GetPixels(),
+                                              open.GetWindow(1)->GetPixels() + subFrame.width * subFrame.height);
+                             ClickItem(open, 2, 1);
+                         }});
+    editor->GetAction("OpenMenu")->Execute();
+    PumpSome();
+    EXPECT_EQ(menuSteps.stepsRun, 2);
+    EXPECT_EQ(std::string(Plug(*effect).GetInternals().GetProgramName()), name);
+    EXPECT_EQ(History().GetCount(), before + 1);
+    SavePng("/tmp/zarvo-editor-menu.png", menuFrame, menuPixels.data());
+    SavePng("/tmp/zarvo-editor-menu-presets.png", subFrame, subPixels.data());
+
+    // An index beyond the count does nothing.
+    for (int index : {-1, 11, 99})
+        editor->ApplyFactoryPreset(index);
+    EXPECT_EQ(History().GetCount(), before + 1);
+    EXPECT_EQ(std::string(Plug(*effect).GetInternals().GetProgramName()), name);
+
+    // An item that only the menu offers runs while its action lives.
+    D::Headless::ClearRecords();
+    WithMenu(Choose("Get More Skins"));
+    EXPECT_EQ(D::Headless::GetOpenedDocuments(),
+              std::vector<std::string>{"https://www.ostrel-audio.example/Skins/?plugin"});
+    Platform::Display::WaitForStartedChildren();
+}
+
+// A skin button bound to "OpenMenu": the menu opens after the click was
+// handled (the button shows its normal image again while the menu shows).
+TEST_F(CommandsFixture, ASkinButtonOpensTheMenuAfterItsClickHandlingEnded)
+{
+    const std::string red = dataFolder + "/Skins/button.png";
+    const std::string blue = dataFolder + "/Skins/button_pushed.png";
+    {
+        std::vector<uint32_t> redPixels(20 * 20, 0xFFFF0000u), bluePixels(20 * 20, 0xFF0000FFu);
+        const auto a = ZarvoTest::CPngWriter::EncodeRGBA(20, 20, redPixels);
+        const auto b = ZarvoTest::CPngWriter::EncodeRGBA(20, 20, bluePixels);
+        std::ofstream(red, std::ios::binary).write(reinterpret_cast<const char*>(a.data()), a.size());
+        std::ofstream(blue, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    WriteFile(defaultSkin, SkinText(R"(<IMAGE_ACTION_BUTTON image="button.png" action="OpenMenu"/>)",
+                                    kDefaultSkinAttributes));
+    ASSERT_EQ(Open(*effect), 1);
+    D::CWindow* window = AdapterOf(*effect)->GetWindow();
+    ASSERT_NE(window, nullptr);
+    // The button's centre, wherever the layout put it.
+    const D::SPoint at = FindColour(window, 0xFFFF0000u);
+    ASSERT_EQ(D::Headless::GetPixel(window, at.x, at.y), 0xFFFF0000u);
+    std::vector<std::string> log;
+    menuSteps.WhileOpen({[&](C::CMenuWindow& open) {
+        log.push_back(D::Headless::GetPixel(window, at.x, at.y) == 0xFFFF0000u ? "menu: button released"
+                                                                          : "menu: button still pushed");
+        Escape(open);
+    }});
+    D::Headless::InjectMouse(window, D::kEventLeftMouseDown, at);
+    Pump();
+    log.push_back(D::Headless::GetPixel(window, at.x, at.y) == 0xFF0000FFu ? "pushed" : "not pushed");
+    D::Headless::InjectMouse(window, D::kEventLeftMouseUp, at);
+    PumpSome();
+    EXPECT_EQ(log, (std::vector<std::string>{"pushed", "menu: button released"}));
+    std::remove(red.c_str());
+    std::remove(blue.c_str());
+}
+
+TEST_F(CommandsFixture, UseGlobalSkinLeavesAPresetSkinAndTakesASnapshot)
+{
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+    ASSERT_EQ(Open(*effect), 1);
+    Zarvo::Serialization::CMemDataObject record;
+    record.WriteBool("useDefault", false);
+    record.WriteString("skinFile", "Skins/preset.xml");
+    ASSERT_TRUE(editor->DeSerialize(record));
+    int width = 0, height = 0;
+    editor->GetSize(width, height);
+    ASSERT_EQ(width, 60);
+    SShownMenu shown = WithMenu(Choose("Use Global Skin"));
+    EXPECT_TRUE(shown.checked.empty()) << "a preset skin is shown";
+    const int before = History().GetCount();
+    PumpSome();
+    EXPECT_TRUE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 120);
+    EXPECT_EQ(History().GetCount(), before) << "the snapshot was taken inside the menu call";
+
+    // The preset naming the global skin's own file: nothing to reload, and
+    // no snapshot.
+    record.WriteString("skinFile", "Skins/default.xml");
+    ASSERT_TRUE(editor->DeSerialize(record));
+    ASSERT_FALSE(editor->IsUsingDefaultSkin());
+    const int same = History().GetCount();
+    editor->UseGlobalSkin();
+    EXPECT_TRUE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(History().GetCount(), same);
+    std::remove(presetSkin.c_str());
+}
+
+TEST_F(CommandsFixture, SetPresetSkinKeepsAChosenSkinRestoresAfterAFailureAndKeepsTheSkinOnCancel)
+{
+    CScratchFolder elsewhere;
+    const std::string chosen = elsewhere.WriteSkin(kDefaultSkinBody, " width=\"70\" height=\"30\"");
+    const std::string broken = elsewhere.GetPath() + "/broken.xml";
+    WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+    ASSERT_EQ(Open(*effect), 1);
+    editor->GetSkinWindow().SetPosition(C2DPoint(0, 0));
+    int width = 0, height = 0;
+
+    // A chosen skin becomes the preset's own, with one snapshot.
+    int before = History().GetCount();
+    D::Headless::QueueFileDialogAnswer(chosen.c_str());
+    editor->SetPresetSkin();
+    EXPECT_FALSE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), chosen);
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 70);
+    EXPECT_EQ(editor->GetSkinWindow().GetPosition(), C2DPoint(0, 0));
+    EXPECT_EQ(History().GetCount(), before + 1);
+    const auto dialogs = D::Headless::GetFileDialogRequests();
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs.back().title, "Choose skin for current preset");
+
+    // A chosen file that fails, then cancel: the previous skin is back.
+    Zarvo::Serialization::CMemDataObject global;
+    global.WriteBool("useDefault", true);
+    ASSERT_TRUE(editor->DeSerialize(global));
+    ASSERT_TRUE(editor->IsUsingDefaultSkin());
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(broken.c_str());
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    before = History().GetCount();
+    editor->SetPresetSkin();
+    EXPECT_TRUE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+    EXPECT_TRUE(editor->GetSkinWindow().HasNativeHandle());
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 120);
+    EXPECT_EQ(History().GetCount(), before + 1);
+    EXPECT_EQ(BoxTexts().back(), "Error: Could not load skin. Please choose a valid skin file.");
+
+    // Cancel at once: the skin shown becomes the preset's own.
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    before = History().GetCount();
+    editor->SetPresetSkin();
+    EXPECT_FALSE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+    EXPECT_TRUE(editor->GetSkinWindow().HasNativeHandle());
+    EXPECT_EQ(History().GetCount(), before);
+}
+
+TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndoSnapshot)
+{
+    CScratchFolder folder;
+    ASSERT_EQ(Open(*effect), 1);
+    Zarvo::Audio::Plugin::ICaptureParam& frequency = Connections().GetInputParams()->GetAt(2);
+    frequency.SetValue(1234.0f);
+
+    struct Case
+    {
+        std::string chosen;
+        std::string written;
+    };
+    const Case cases[] = {{folder.GetPath() + "/mine", folder.GetPath() + "/mine.preset"},
+                          {folder.GetPath() + "/mine.v2", folder.GetPath() + "/mine.v2"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer(c.chosen.c_str());
+        editor->GetAction("SavePreset")->Execute();
+        const auto dialogs = D::Headless::GetFileDialogRequests();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].kind, D::kFileDialogSave);
+        EXPECT_EQ(dialogs[0].title, "Save Preset As");
+        ASSERT_EQ(dialogs[0].types.size(), 1u);
+        EXPECT_EQ(dialogs[0].types[0].description, "Presets Files (*.preset)");
+        EXPECT_EQ(dialogs[0].types[0].extension, "preset");
+        Zarvo::Serialization::CXmlDataObject document("Other");
+        ASSERT_TRUE(document.LoadFile(c.written.c_str()));
+        const std::string text = ReadAll(c.written);
+        EXPECT_NE(text.find("<Preset>"), std::string::npos);
+        EXPECT_NE(text.find("<progName>"), std::string::npos);
+        EXPECT_NE(text.find("<GUI>"), std::string::npos);
+        EXPECT_TRUE(BoxTexts().empty());
+    }
+
+    // A file that cannot be written.
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/missing/folder/x.preset").c_str());
+    editor->SavePresetFile();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save Preset Error: Could not save preset file."});
+
+    // A good load posts, then applies; "Undo" returns to the state before.
+    frequency.SetValue(4321.0f);
+    History().SaveState();
+    const int before = History().GetCount();
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(cases[0].written.c_str());
+    editor->GetAction("LoadPreset")->Execute();
+    EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty()) << "after the event that asked for it";
+    PumpSome();
+    ASSERT_EQ(D::Headless::GetFileDialogRequests().size(), 1u);
+    EXPECT_EQ(D::Headless::GetFileDialogRequests()[0].title, "Load Preset");
+    EXPECT_EQ(D::Headless::GetFileDialogRequests()[0].kind, D::kFileDialogOpen);
+    EXPECT_FLOAT_EQ(frequency.GetValue(), 1234.0f);
+    EXPECT_EQ(History().GetCount(), before + 1);
+    EXPECT_TRUE(BoxTexts().empty());
+    editor->GetAction("Undo")->Execute();
+    PumpSome();
+    EXPECT_FLOAT_EQ(frequency.GetValue(), 4321.0f);
+
+    // A file that is not XML: the box, and a snapshot all the same.
+    const std::string junk = folder.GetPath() + "/junk.preset";
+    WriteFile(junk, "this is not XML");
+    // (An unchanged state adds nothing to the history: a change that no
+    // snapshot took yet shows the load's snapshot, which drops the redo
+    // entry left by the undo above.)
+    ASSERT_TRUE(History().CanRedo());
+    frequency.SetValue(999.0f);
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(junk.c_str());
+    editor->GetAction("LoadPreset")->Execute();
+    PumpSome();
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"Load Preset Error: Could not load preset file. Invalid preset file."});
+    EXPECT_FALSE(History().CanRedo()) << "a snapshot was taken";
+}
+
+// A preset with its own skin, loaded from a skin button: the skin that runs
+// the button is replaced from inside its own posted action.
+TEST_F(CommandsFixture, APresetWithAnotherSkinLoadedFromASkinButtonSwitchesTheSkin)
+{
+    const std::string png = dataFolder + "/Skins/load.png";
+    {
+        std::vector<uint32_t> pixels(20 * 20, 0xFF00FF00u);
+        const auto a = ZarvoTest::CPngWriter::EncodeRGBA(20, 20, pixels);
+        std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(a.data()), a.size());
+    }
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+    CScratchFolder folder;
+    const std::string file = folder.GetPath() + "/own.preset";
+    // The preset: saved while the preset skin is shown.
+    ASSERT_EQ(Open(*effect), 1);
+    Zarvo::Serialization::CMemDataObject record;
+    record.WriteBool("useDefault", false);
+    record.WriteString("skinFile", "Skins/preset.xml");
+    ASSERT_TRUE(editor->DeSerialize(record));
+    D::Headless::QueueFileDialogAnswer(file.c_str());
+    editor->SavePresetFile();
+    ASSERT_NE(ReadAll(file).find("Skins/preset.xml"), std::string::npos);
+    EXPECT_EQ(effect->Dispatch(effEditClose), 1);
+
+    WriteFile(defaultSkin, SkinText(R"(<IMAGE_ACTION_BUTTON image="load.png" action="LoadPreset"/>)",
+                                    kDefaultSkinAttributes));
+    record.WriteBool("useDefault", true);
+    ASSERT_TRUE(editor->DeSerialize(record));
+    ASSERT_EQ(Open(*effect), 1);
+    D::CWindow* window = AdapterOf(*effect)->GetWindow();
+    const D::SPoint at = FindColour(window, 0xFF00FF00u);
+    ASSERT_EQ(D::Headless::GetPixel(window, at.x, at.y), 0xFF00FF00u);
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(file.c_str());
+    D::Headless::InjectMouse(window, D::kEventLeftMouseDown, at);
+    D::Headless::InjectMouse(window, D::kEventLeftMouseUp, at);
+    PumpSome();
+    EXPECT_EQ(D::Headless::GetFileDialogRequests().size(), 1u);
+    EXPECT_FALSE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), presetSkin);
+    int width = 0, height = 0;
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 60);
+    EXPECT_TRUE(BoxTexts().empty());
+    std::remove(png.c_str());
+    std::remove(presetSkin.c_str());
+}
+
+TEST_F(CommandsFixture, TheAboutBoxNamesTheProductTheSkinLinesItSetAndTheEngine)
+{
+    WriteFile(defaultSkin, SkinText(kDefaultSkinBody, std::string(kDefaultSkinAttributes) + " name=\"Slate\""));
+    ASSERT_EQ(Open(*effect), 1);
+    const std::string product = Connections().GetProductInfo()->GetName();
+    EXPECT_EQ(std::string(editor->GetAboutTitle().GetString()), "About " + product);
+    const std::string text = editor->GetAboutText().GetString();
+    EXPECT_EQ(text.rfind(product + " (v3.53)\nby Ostrel Audio (https://www.ostrel-audio.example/)\n\n"
+                         "Skin: Slate\nSkinning engine version: 1.7\n\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("Xerces-C"), std::string::npos);
+    EXPECT_NE(text.find("\nhttps://www.apache.org/licenses/LICENSE-2.0"), std::string::npos);
+
+    // Every skin line the skin sets.
+    WriteFile(defaultSkin,
+              SkinText(kDefaultSkinBody, std::string(kDefaultSkinAttributes) +
+                                             " name=\"Slate\" author=\"Ann\" comment=\"Dark\" language_version=\"1.5\""));
+    EXPECT_EQ(effect->Dispatch(effEditClose), 1);
+    ASSERT_EQ(Open(*effect), 1);
+    EXPECT_NE(std::string(editor->GetAboutText().GetString())
+                  .find("\nSkin: Slate\nSkin design: Ann\nSkin comment: Dark\nSkin requires engine version: 1.5\n"
+                        "Skinning engine version: 1.7\n"),
+              std::string::npos);
+
+    // The box itself, as a user sees it.
+    D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+    TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("about box");
+    boxSteps.Arm();
+    D::SRect frame{};
+    std::vector<uint32_t> pixels;
+    boxSteps.WhileOpen({[&](C::CMessageBoxWindow& open) {
+        D::CWindow* box = open.GetWindow();
+        D::Headless::GetPixel(box, 0, 0);
+        frame = box->GetFrame();
+        pixels.assign(box->GetPixels(), box->GetPixels() + frame.width * frame.height);
+        D::Headless::InjectKey(box, D::kEventKeyDown, u"\r", u"\r");
+    }});
+    editor->GetAction("DisplayAbout")->Execute();
+    boxSteps.Disarm();
+    D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
+    EXPECT_EQ(boxSteps.stepsRun, 1);
+    ASSERT_FALSE(pixels.empty());
+    SavePng("/tmp/zarvo-editor-about.png", frame, pixels.data());
+    const auto boxes = D::Headless::GetMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "About " + product);
+    EXPECT_EQ(boxes.back().style, Platform::Display::kMessageBoxInformation);
+
+    // Without product information.
+    CGUIConnections partial(Connections());
+    partial.m_pProductInfo = nullptr;
+    editor->SetConnections(&partial);
+    EXPECT_EQ(std::string(editor->GetAboutTitle().GetString()), "About This Plug-in");
+    EXPECT_EQ(std::string(editor->GetAboutText().GetString()).rfind("This Plug-in\n\n", 0), 0u);
+    EXPECT_EQ(std::string(editor->GetAboutText().GetString()).find("Ostrel"), std::string::npos);
+    D::Headless::ClearRecords();
+    editor->OpenWebsite();
+    editor->OpenSkinsWebsite();
+    EXPECT_TRUE(D::Headless::GetOpenedDocuments().empty()) << "no maker, no page";
+    editor->SetConnections(&Connections());
+}
+
+TEST_F(CommandsFixture, TheManualAndTheWebPagesGoToTheOpenerUnchanged)
+{
+    D::Headless::ClearRecords();
+    editor->GetAction("OpenManual")->Execute();
+    editor->GetAction("OpenWebsite")->Execute();
+    editor->OpenSkinsWebsite();
+    EXPECT_EQ(D::Headless::GetOpenedDocuments(),
+              (std::vector<std::string>{manual, "https://www.ostrel-audio.example/?plugin",
+                                        "https://www.ostrel-audio.example/Skins/?plugin"}));
+    Platform::Display::WaitForStartedChildren();
+}
+
+// A data folder whose path holds a quote, a command substitution and blanks
+// reaches a stand-in opener as one argument.
+TEST_F(CommandsFixture, TheManualPathReachesTheOpenerAsOneArgument)
+{
+    CScratchFolder scratch;
+    const std::string bin = scratch.GetPath() + "/bin";
+    const std::string received = scratch.GetPath() + "/received";
+    mkdir(bin.c_str(), 0755);
+    WriteFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + received + "'\n");
+    chmod((bin + "/xdg-open").c_str(), 0755);
+
+    struct CPaths : Zarvo::Audio::Plugin::IAudioPluginDataPath
+    {
+        std::string manual;
+        const char* GetModelPath() const override { return ""; }
+        const char* GetSharedModelPath() const override { return ""; }
+        const char* GetManualPath() const override { return manual.c_str(); }
+        const char* GetGlobalSettingsPath() const override { return ""; }
+        const char* GetDefaultSkinPath() const override { return ""; }
+        const char* GetFactoryPresetsPath() const override { return ""; }
+    } paths;
+    paths.manual = scratch.GetPath() + "/it's $(touch pwned) a data/manual.pdf";
+    CGUIConnections partial(Connections());
+    partial.m_pDataPaths = &paths;
+    editor->SetConnections(&partial);
+
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath != nullptr ? oldPath : "";
+    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    editor->OpenManual();
+    Platform::Display::WaitForStartedChildren();
+    setenv("PATH", savedPath.c_str(), 1);
+    editor->SetConnections(&Connections());
+
+    EXPECT_EQ(ReadAll(received), "1\n" + paths.manual + "\n");
+    EXPECT_FALSE(std::ifstream(scratch.GetPath() + "/pwned").good());
+    EXPECT_FALSE(std::ifstream("pwned").good());
+}
+
+TEST_F(CommandsFixture, ResetPresetMIDISettingsCopiesTheGlobalMappingsAndSetsBothFlags)
+{
+    Zarvo::Audio::Plugin::IMIDIController& controller = *Connections().GetMIDIController();
+    Zarvo::Audio::Plugin::IMIDICCSettings& inputs = controller.GetInputCCSettings();
+    ASSERT_GT(inputs.GetCount(), 1);
+    const int globalNumber = [&] {
+        Zarvo::CoreUtilities::TDynamicCollection<Zarvo::Audio::Plugin::CMIDICCSetting,
+                                                 Zarvo::Audio::Plugin::IMIDICCSetting>
+            global;
+        global.CopyFrom(inputs);
+        Settings().GetInputCCSettings(global);
+        return global.GetAt(1).GetNumber();
+    }();
+    inputs.GetAt(1).SetNumber(globalNumber == 99 ? 98 : 99);
+    Connections().GetUseGlobalMIDIInput()->SetValue(false);
+    Connections().GetUseGlobalMIDIOutput()->SetValue(false);
+    const int before = History().GetCount();
+    editor->GetAction("ResetPresetMIDISettings")->Execute();
+    EXPECT_EQ(inputs.GetAt(1).GetNumber(), globalNumber);
+    EXPECT_TRUE(Connections().GetUseGlobalMIDIInput()->GetValue());
+    EXPECT_TRUE(Connections().GetUseGlobalMIDIOutput()->GetValue());
+    EXPECT_EQ(History().GetCount(), before + 1);
+}
+
+// Turning a skin control bound to a MIDI mapping detaches the preset from
+// the global mappings; loading a preset does not.
+TEST_F(CommandsFixture, AGestureOnAMIDIMappingClearsTheUseGlobalFlagAndAPresetLoadDoesNot)
+{
+    WriteFile(defaultSkin, SkinText(R"(<TEST_WIDGET param_id="midi.input1.cc" width="10" height="10"/>)",
+                                    kDefaultSkinAttributes));
+    ASSERT_EQ(Open(*effect), 1);
+    ModelTypes::Param* cc = FindParam("midi.input1.cc");
+    ASSERT_NE(cc, nullptr);
+    Zarvo::DataModel::IBool& useGlobal = *Connections().GetUseGlobalMIDIInput();
+    useGlobal.SetValue(true);
+
+    // Not from a gesture: a preset's state is read.
+    Zarvo::Serialization::CMemDataObject state;
+    ASSERT_TRUE(Connections().GetPluginState()->Serialize(state));
+    Connections().GetMIDIController()->GetInputCCSettings().GetAt(1).SetNumber(77);
+    ASSERT_TRUE(Connections().GetPluginState()->DeSerialize(state));
+    PumpSome();
+    EXPECT_TRUE(useGlobal.GetValue());
+
+    editor->GetSkinWindow().GetSkinUI().AddCaptureSource(cc);
+    cc->StartCapture();
+    cc->SetValue(cc->GetValue() == 20.0f ? 21.0f : 20.0f);
+    PumpSome();
+    cc->StopCapture();
+    PumpSome();
+    editor->GetSkinWindow().GetSkinUI().RemoveCaptureSource(cc);
+    EXPECT_FALSE(useGlobal.GetValue());
+}
+
+} // namespace
