@@ -99,7 +99,9 @@ void CSettingsPane::ClearContent()
     m_widgets.clear();
     if (GUI::ILightWidget* root = m_content.GetLightWidget())
         root->RemoveAllChildren();
-    m_values.clear();
+    // Newest first: a wrapper goes before the stored value it listens to.
+    while (!m_values.empty())
+        m_values.pop_back();
     m_bBuilt = false;
 }
 
