@@ -4,6 +4,8 @@
 #include "Zarvo/GUI/WidgetLayoutCell.h"
 #include "Zarvo/Graphics/PlainDrawers.h"
 
+#include <algorithm>
+
 namespace Zarvo
 {
 namespace Audio
@@ -125,7 +127,10 @@ void CSettingsPane::FinishContent(Layout::CBaseGroupLayoutCell* layout)
     m_layout.reset(layout);
     layout->UpdateSize();
     layout->Place(Core::C2DPoint(0, 0));
-    Core::C2DSize size = layout->GetSize();
+    // At least the pane's size, so that the background fills the pane.
+    const Core::C2DSize paneSize = GetSize();
+    const Core::C2DSize layoutSize = layout->GetSize();
+    const Core::C2DSize size(std::max(layoutSize.width, paneSize.width), std::max(layoutSize.height, paneSize.height));
     m_content.SetSize(size);
     if (GUI::ILightWidget* root = m_content.GetLightWidget())
         root->SetSize(size);
