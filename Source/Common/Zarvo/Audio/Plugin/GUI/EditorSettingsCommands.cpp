@@ -3,6 +3,7 @@
 // that detach a preset from the global MIDI mappings when a skin control
 // edits one.
 #include "Zarvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
+#include "Zarvo/Audio/Plugin/GUI/SettingsDialog.h"
 
 #include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Zarvo/Audio/Plugin/AutomationSetting.h"
@@ -12,6 +13,7 @@
 #include "Zarvo/CoreUtilities/Collection.h"
 #include "Zarvo/DataModel/Bool.h"
 #include "Zarvo/DataModel/CaptureText.h"
+#include "Zarvo/DataModel/Objects/CaptureParam.h"
 
 #include <algorithm>
 #include <memory>
@@ -38,8 +40,9 @@ struct CAudioPluginSkinGUI::SSettingsCopies
     DataModel::CBool useGlobalInput;
     DataModel::CBool useGlobalOutput;
     DataModel::CBool useGlobalAutomation;
-    // The last control change received, refreshed on the skin window's
-    // timers while the dialog shows.
+    // The last control change received, refreshed by timers that also fire
+    // while the dialog runs modally (MIDI learn shows it in the dialog).
+    CModalTimerProvider timers;
     std::unique_ptr<CConstMIDICCMessageTimerProxy> lastMessage;
 };
 
@@ -59,7 +62,7 @@ void CAudioPluginSkinGUI::EditPresetSettings()
     copies->useGlobalSkin.SetValue(m_bUseDefaultSkin);
     copies->skinPath.SetValue(m_skinPath.GetString());
     copies->lastMessage.reset(
-        new CConstMIDICCMessageTimerProxy(&controller->GetLastMessage(), &SkinWindow().GetTimerProvider()));
+        new CConstMIDICCMessageTimerProxy(&controller->GetLastMessage(), &copies->timers));
 
     if (!RunSettingsDialog(*copies, true))
         return;
@@ -121,7 +124,7 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     copies->skinPath.SetValue(GetGlobalSkinFile().GetString());
     if (IMIDIController* controller = m_connections.GetMIDIController())
         copies->lastMessage.reset(
-            new CConstMIDICCMessageTimerProxy(&controller->GetLastMessage(), &SkinWindow().GetTimerProvider()));
+            new CConstMIDICCMessageTimerProxy(&controller->GetLastMessage(), &copies->timers));
 
     if (!RunSettingsDialog(*copies, false))
         return;
@@ -144,11 +147,33 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
 
 bool CAudioPluginSkinGUI::RunSettingsDialog(SSettingsCopies& copies, bool presetDialog)
 {
-    // The settings dialog is not part of the editor yet: nothing opens and
-    // the command ends as if the user had cancelled.
-    (void)copies;
-    (void)presetDialog;
-    return false;
+    if (!IsSkinWindowShown())
+        return false;
+    // A plug-in without inputs or outputs shows empty tables; a global
+    // dialog without a controller shows no learnt message.
+    using DataModel::Objects::CCaptureParam;
+    CoreUtilities::TCollection<CCaptureParam, ICaptureParam> noInputs(0);
+    CoreUtilities::TCollection<CCaptureParam, IConstCaptureParam, IConstCaptureParams> noOutputs(0);
+    CMIDICCMessage noMessage;
+    ICaptureParams* inputs = m_connections.GetInputParams();
+    const IConstCaptureParams* outputs = m_connections.GetOutputParams();
+    IConstMIDICCMessage* message = &noMessage;
+    if (copies.lastMessage)
+        message = copies.lastMessage.get();
+    // The dialog goes before the working copies it edits.
+    CPluginSettingsDialog dialog(*message, copies.skinPath, inputs != nullptr ? *inputs : noInputs, copies.input,
+                                 outputs != nullptr ? *outputs : noOutputs, copies.output, copies.automation,
+                                 presetDialog ? &copies.useGlobalSkin : nullptr,
+                                 presetDialog ? &copies.useGlobalInput : nullptr,
+                                 presetDialog ? &copies.useGlobalOutput : nullptr,
+                                 presetDialog ? &copies.useGlobalAutomation : nullptr);
+    dialog.SetVisible(false);
+    if (!dialog.Create(&SkinWindow()))
+        return false;
+    dialog.SetTitle(presetDialog ? "Current Preset Settings" : "Global Settings");
+    GUI::CWindow::Center(dialog);
+    dialog.SetVisible(true);
+    return dialog.RunModal();
 }
 
 void CAudioPluginSkinGUI::ResetPresetMIDISettings()
