@@ -11,7 +11,9 @@
 #include "Platform/Display/Backend.h"
 #include "Platform/Display/Display.h"
 #include "Platform/Display/Controls/MenuWindow.h"
+#include "Platform/Display/Controls/Button.h"
 #include "Platform/Display/Controls/MessageBoxWindow.h"
+#include "Platform/Display/Controls/TextField.h"
 #include "Zarvo/Audio/Plugin/MIDICCSetting.h"
 #include "Zarvo/Audio/Plugin/MIDIController.h"
 #include "Zarvo/CoreUtilities/Collection.h"
@@ -674,6 +676,229 @@ TEST_F(CommandsFixture, AGestureOnAMIDIMappingClearsTheUseGlobalFlagAndAPresetLo
     PumpSome();
     editor->GetSkinWindow().GetSkinUI().RemoveCaptureSource(cc);
     EXPECT_FALSE(useGlobal.GetValue());
+}
+
+// The settings dialog, run modally by the settings commands: steps posted
+// into its modal run find its window by title and act on it as a user does.
+class SettingsCommandsFixture : public CommandsFixture
+{
+protected:
+    static D::CWindow* WindowTitled(const std::string& title)
+    {
+        for (D::CWindow* window : D::CWindow::GetAll())
+            if (window->GetTitle() == title && window->IsVisible())
+                return window;
+        return nullptr;
+    }
+    static void Collect(D::CView* view, std::vector<D::CView*>& views)
+    {
+        if (view == nullptr || view->IsHiddenOrHasHiddenAncestor())
+            return;
+        views.push_back(view);
+        for (D::CView* child : view->GetSubviews())
+            Collect(child, views);
+    }
+    static std::vector<D::CView*> Views(D::CWindow* window)
+    {
+        std::vector<D::CView*> views;
+        Collect(window->GetContentView(), views);
+        return views;
+    }
+    static void Click(D::CWindow* window, D::CView* view)
+    {
+        const D::SRect frame = view->GetFrame();
+        const D::SPoint at = view->ConvertToWindow(D::SPoint{frame.width / 2, frame.height / 2});
+        D::Headless::InjectMouse(window, D::kEventLeftMouseDown, at, 0, 1);
+        D::Headless::InjectMouse(window, D::kEventLeftMouseUp, at, 0, 1);
+    }
+    static void ClickButton(D::CWindow* window, const std::string& title)
+    {
+        for (D::CView* view : Views(window))
+            if (C::IsButtonView(view) && C::GetButtonTitle(view) == title)
+                return Click(window, view);
+        ADD_FAILURE() << "no button " << title;
+    }
+    // Types the path into the skin pane's path box (the first tab's only
+    // text box), all of its old text replaced.
+    static void TypePath(D::CWindow* window, const std::string& path)
+    {
+        for (D::CView* view : Views(window))
+            if (C::GetTextFieldString(view) != nullptr)
+            {
+                ASSERT_TRUE(window->MakeFirstResponder(view));
+                C::SelectTextFieldText(view);
+                std::u16string text(path.begin(), path.end());
+                for (char16_t c : text)
+                {
+                    const std::u16string key(1, c);
+                    D::Headless::InjectKey(window, D::kEventKeyDown, key, key);
+                    D::Headless::InjectKey(window, D::kEventKeyUp, key, key);
+                }
+                return;
+            }
+        ADD_FAILURE() << "no path box";
+    }
+
+    // Runs the command with the steps posted into the dialog's modal run,
+    // one per turn; a dialog left open is closed and fails the test.
+    void RunDialog(const std::string& title, std::function<void()> command,
+                   std::vector<std::function<void(D::CWindow*)>> steps)
+    {
+        auto pending = std::make_shared<std::vector<std::function<void(D::CWindow*)>>>(std::move(steps));
+        auto index = std::make_shared<size_t>(0);
+        auto post = std::make_shared<std::function<void()>>();
+        auto seen = std::make_shared<bool>(false);
+        *post = [pending, index, post, title, seen] {
+            D::CWindow* window = WindowTitled(title);
+            if (window != nullptr)
+                *seen = true;
+            if (window != nullptr && *index < pending->size())
+                (*pending)[(*index)++](window);
+            if (*index < pending->size())
+                D::CRunLoop::Get().Post(*post);
+        };
+        D::CRunLoop::Get().Post(*post);
+        const auto guard = D::CRunLoop::Get().AddTimer(
+            3000,
+            [title] {
+                ADD_FAILURE() << "the dialog was left open";
+                if (D::CWindow* window = WindowTitled(title))
+                    window->Close();
+            },
+            D::kTimerModal);
+        command();
+        D::CRunLoop::Get().RemoveTimer(guard);
+        *post = nullptr;
+        EXPECT_TRUE(*seen) << title << " was not shown";
+        EXPECT_EQ(WindowTitled(title), nullptr) << "the dialog is gone after the command";
+        PumpSome();
+    }
+
+    int StateChanges()
+    {
+        return stateChanges;
+    }
+    void SetUp() override
+    {
+        CommandsFixture::SetUp();
+        editor->GetStateChangedEvent().AddListener(&countStateChanges);
+    }
+    void TearDown() override
+    {
+        editor->GetStateChangedEvent().RemoveListener(&countStateChanges);
+        CommandsFixture::TearDown();
+    }
+
+    struct CCount : Zarvo::Core::ICommand
+    {
+        explicit CCount(int& n) : n(n) {}
+        void Execute() override { ++n; }
+        int& n;
+    };
+    int stateChanges = 0;
+    CCount countStateChanges{stateChanges};
+};
+
+TEST_F(SettingsCommandsFixture, CancelAppliesNothingAndAnUnchangedOkStillAnnouncesTheState)
+{
+    const std::string otherSkin = dataFolder + "/Skins/other.xml";
+    WriteFile(otherSkin, SkinText(kDefaultSkinBody, "width=\"70\" height=\"30\""));
+    ASSERT_EQ(Open(*effect), 1);
+    // The preset on a skin of its own, so that its path box takes text.
+    Zarvo::Serialization::CMemDataObject record;
+    record.WriteBool("useDefault", false);
+    record.WriteString("skinFile", "Skins/default.xml");
+    ASSERT_TRUE(editor->DeSerialize(record));
+    Zarvo::DataModel::IBool& useGlobalInput = *Connections().GetUseGlobalMIDIInput();
+    useGlobalInput.SetValue(false);
+    PumpSome();
+    stateChanges = 0;
+
+    RunDialog("Current Preset Settings", [&] { editor->EditPresetSettings(); },
+              {[&](D::CWindow* window) { TypePath(window, otherSkin); },
+               [](D::CWindow* window) { ClickButton(window, "Cancel"); }});
+    EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+    EXPECT_FALSE(useGlobalInput.GetValue());
+    EXPECT_EQ(StateChanges(), 0);
+
+    RunDialog("Current Preset Settings", [&] { editor->EditPresetSettings(); },
+              {[](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+    EXPECT_FALSE(useGlobalInput.GetValue()) << "the working copy held the preset's flag";
+    EXPECT_EQ(StateChanges(), 1);
+    std::remove(otherSkin.c_str());
+}
+
+TEST_F(SettingsCommandsFixture, OkLoadsTheNewPresetSkinAndTakesASnapshot)
+{
+    const std::string otherSkin = dataFolder + "/Skins/other.xml";
+    WriteFile(otherSkin, SkinText(kDefaultSkinBody, "width=\"70\" height=\"30\""));
+    ASSERT_EQ(Open(*effect), 1);
+    Zarvo::Serialization::CMemDataObject record;
+    record.WriteBool("useDefault", false);
+    record.WriteString("skinFile", "Skins/default.xml");
+    ASSERT_TRUE(editor->DeSerialize(record));
+    ASSERT_FALSE(editor->IsUsingDefaultSkin());
+    Gesture(0.25f);
+    const int before = History().GetCount();
+    stateChanges = 0;
+
+    RunDialog("Current Preset Settings", [&] { editor->EditPresetSettings(); },
+              {[&](D::CWindow* window) { TypePath(window, otherSkin); },
+               [](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    EXPECT_EQ(std::string(editor->GetSkinPath()), otherSkin);
+    EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+    int width = 0, height = 0;
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 70);
+    EXPECT_EQ(height, 30);
+    EXPECT_EQ(StateChanges(), 1);
+    EXPECT_EQ(History().GetCount(), before + 1) << "the skin change is one undo step";
+
+    // A path that does not load goes down the chain of fallbacks to the
+    // global skin, whose box the user dismisses.
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    RunDialog("Current Preset Settings", [&] { editor->EditPresetSettings(); },
+              {[&](D::CWindow* window) { TypePath(window, dataFolder + "/Skins/missing.xml"); },
+               [](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+    std::remove(otherSkin.c_str());
+}
+
+TEST_F(SettingsCommandsFixture, TheGlobalDialogWritesTheSettingsWithoutReloadingAPresetsOwnSkin)
+{
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    const std::string otherSkin = dataFolder + "/Skins/other.xml";
+    WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+    WriteFile(otherSkin, SkinText(kDefaultSkinBody, "width=\"70\" height=\"30\""));
+    const std::string globalPref = Connections().GetDataPaths()->GetGlobalSettingsPath();
+    std::remove(globalPref.c_str());
+    ASSERT_EQ(Open(*effect), 1);
+    Zarvo::Serialization::CMemDataObject record;
+    record.WriteBool("useDefault", false);
+    record.WriteString("skinFile", "Skins/preset.xml");
+    ASSERT_TRUE(editor->DeSerialize(record));
+
+    RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
+              {[&](D::CWindow* window) { TypePath(window, otherSkin); },
+               [](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    char* global = nullptr;
+    Settings().GetSkinFile(global);
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(std::string(global), otherSkin);
+    delete[] global;
+    EXPECT_TRUE(std::ifstream(globalPref).good()) << "global.pref is written";
+    EXPECT_EQ(std::string(editor->GetSkinPath()), presetSkin) << "the preset keeps its own skin";
+    int width = 0, height = 0;
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 60);
+
+    // The preset going back to the global skin now shows the new one.
+    editor->UseGlobalSkin();
+    EXPECT_EQ(std::string(editor->GetSkinPath()), otherSkin);
+    std::remove(presetSkin.c_str());
+    std::remove(otherSkin.c_str());
 }
 
 } // namespace
