@@ -2,7 +2,7 @@
 // plug-in in process on the headless back end, with the test program's data
 // folder ("<program> data") a link to the built plug-in's. The program is
 // built once per product (BRANNELEQ_PRODUCT names it). The skin loads with
-// an empty log and no box, has its natural size before and after the
+// no error, warning or other box, has its natural size before and after the
 // editor opens, and its widgets stand on the panels the generated
 // background paints, each in its default state.
 #include "EditorTestSupport.h"
@@ -86,12 +86,14 @@ protected:
         return rect;
     }
 
-    std::string LogText()
+    // The editor reports a parse's errors and warnings (its log) as boxes,
+    // which the headless back end records.
+    static std::string BoxTexts()
     {
-        std::string text;
-        for (const auto& entry : editor->GetSkinWindow().GetMessageLog().GetEntries())
-            text += std::string(entry.text.GetString()) + "\n";
-        return text;
+        std::string texts;
+        for (const auto& box : D::Headless::GetMessageBoxes())
+            texts += box.title + ": " + box.text + "\n";
+        return texts;
     }
 
     template <class Object> Object* Find(const char* id)
@@ -113,8 +115,7 @@ TEST_F(FactorySkinTest, LoadsWithAnEmptyLogNoBoxAndItsNaturalSize)
     EXPECT_EQ(rect->right - rect->left, kWidth);
     EXPECT_EQ(rect->bottom - rect->top, kHeight);
     EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
-    EXPECT_EQ(LogText(), "");
-    EXPECT_TRUE(D::Headless::GetMessageBoxes().empty());
+    EXPECT_EQ(BoxTexts(), "");
 
     // Everything the skin binds is the plug-in's own.
     for (const char* id : {"dsp.input0", "dsp.input1", "dsp.input2", "dsp.input3", "dsp.input4", "dsp.input5",
@@ -127,8 +128,7 @@ TEST_F(FactorySkinTest, LoadsWithAnEmptyLogNoBoxAndItsNaturalSize)
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->right - rect->left, kWidth);
     EXPECT_EQ(rect->bottom - rect->top, kHeight);
-    EXPECT_EQ(LogText(), "");
-    EXPECT_TRUE(D::Headless::GetMessageBoxes().empty());
+    EXPECT_EQ(BoxTexts(), "");
 }
 
 TEST_F(FactorySkinTest, WidgetsStandOnTheirPanelsInTheirDefaultStates)
