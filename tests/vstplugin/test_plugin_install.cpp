@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ TEST(PluginInstall, InstallsBothPluginsStrippedBesideTheirDataFoldersAndTheyLoad
         SCOPED_TRACE(name);
         const std::string library = folder + "/" + name + ".so";
         EXPECT_TRUE(IsFolder(folder + "/" + name + " data"));
+        // The factory skin with its images, and the manual when groff built it.
+        for (const char* file : {"Skins/default.xml", "Skins/background.png", "Skins/knob.png"})
+            EXPECT_TRUE(std::ifstream(folder + "/" + name + " data/" + file).good()) << file;
+        if (std::ifstream(std::string(ZARVO_BUILD_DIR) + "/plugins/" + name + " data/manual.pdf").good())
+            EXPECT_TRUE(std::ifstream(folder + "/" + name + " data/manual.pdf").good());
 
         std::vector<std::string> sections;
         std::string error;
