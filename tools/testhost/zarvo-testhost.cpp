@@ -3,6 +3,7 @@
 
 #include <poll.h>
 
+#include <cairo.h>
 #include <xcb/xcb.h>
 
 #include <charconv>
@@ -59,6 +60,9 @@ listings, processing, --editor, --save-chunk, --calls, close.
                          display named by DISPLAY, sized from the editor's rectangle
                          and the plug-in's size requests, until the window is
                          closed (a --save-chunk afterwards keeps what was edited)
+  --screenshot FILE.png  show the editor as --editor does, write a PNG of the host's
+                         window once the editor has drawn (after about one second
+                         of idling), then close it
   --calls                print every call the plug-in made to the host, with its thread
   --help                 print this text
 
@@ -182,6 +186,7 @@ struct Options
     bool bands = false;
     bool programChunk = false;
     bool editor = false;
+    std::string screenshot;
     int64_t program = -1;
     bool setProgram = false;
     std::string loadChunk;
@@ -274,6 +279,12 @@ bool parseArguments(int argc, char** argv, Options& options, std::string& error,
         {
             if (!value(options.saveChunk))
                 return false;
+        }
+        else if (arg == "--screenshot")
+        {
+            if (!value(options.screenshot))
+                return false;
+            options.editor = true;
         }
         else if (arg == "--set")
         {
@@ -584,6 +595,62 @@ public:
 
     xcb_window_t Id() const { return window; }
 
+    // Writes what the window shows, the editor's window inside it included,
+    // as an RGB PNG file.
+    bool SavePng(const std::string& path, std::string& error)
+    {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        if (geometry == nullptr)
+        {
+            error = "cannot read the window's size";
+            return false;
+        }
+        const int width = geometry->width;
+        const int height = geometry->height;
+        free(geometry);
+        xcb_get_image_reply_t* image = xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<uint16_t>(width),
+                          static_cast<uint16_t>(height), ~0u),
+            nullptr);
+        if (image == nullptr)
+        {
+            error = "cannot read the window's pixels";
+            return false;
+        }
+        const uint8_t* data = xcb_get_image_data(image);
+        const size_t length = static_cast<size_t>(xcb_get_image_data_length(image));
+        bool written = false;
+        // 24-bit colour comes as 32 bits a pixel, the byte order cairo's RGB24
+        // also has on this machine.
+        if (height > 0 && length >= static_cast<size_t>(width) * static_cast<size_t>(height) * 4u)
+        {
+            const size_t rowBytes = length / static_cast<size_t>(height);
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+            cairo_surface_flush(surface);
+            unsigned char* pixels = cairo_image_surface_get_data(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            if (pixels != nullptr)
+            {
+                for (int y = 0; y < height; ++y)
+                    std::memcpy(pixels + static_cast<size_t>(y) * static_cast<size_t>(stride),
+                                data + static_cast<size_t>(y) * rowBytes, static_cast<size_t>(width) * 4u);
+                cairo_surface_mark_dirty(surface);
+                written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+            }
+            cairo_surface_destroy(surface);
+            if (!written)
+                error = "cannot write '" + path + "'";
+        }
+        else
+        {
+            error = "the window's pixels are not 32 bits each";
+        }
+        free(image);
+        return written;
+    }
+
 private:
     static uint16_t Clamp(int size) { return static_cast<uint16_t>(std::min(std::max(size, 1), 32767)); }
 
@@ -606,7 +673,7 @@ private:
 // Shows the effect's editor until its window is closed: the rectangle sizes
 // the window, the editor opens in it by its id, idles about 30 times a second
 // and follows the plug-in's size requests; then the editor is closed.
-bool showEditor(TestHost::Host& host, TestHost::Effect& effect, std::string& error)
+bool showEditor(TestHost::Host& host, TestHost::Effect& effect, const std::string& screenshot, std::string& error)
 {
     if ((effect.Record()->flags & effFlagsHasEditor) == 0)
     {
@@ -644,6 +711,7 @@ bool showEditor(TestHost::Host& host, TestHost::Effect& effect, std::string& err
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::milliseconds(33);
     auto next = Clock::now();
+    int idles = 0;
     while (window.HandleEvents())
     {
         const auto now = Clock::now();
@@ -651,6 +719,13 @@ bool showEditor(TestHost::Host& host, TestHost::Effect& effect, std::string& err
         {
             effect.Dispatch(effEditIdle);
             next = now + period;
+            ++idles;
+        }
+        if (!screenshot.empty() && idles >= 30)
+        {
+            const bool saved = window.SavePng(screenshot, error);
+            effect.Dispatch(effEditClose);
+            return saved;
         }
         // The plug-in asked for another size: the window takes the last one.
         const std::vector<TestHost::HostCall> requests = host.CallsOf(audioMasterSizeWindow);
@@ -820,10 +895,17 @@ int run(const Options& options)
         }
     }
 
-    if (options.editor && !showEditor(host, *effect, error))
+    if (options.editor)
     {
-        std::cerr << "zarvo-testhost: " << error << "\n";
-        status = 1;
+        if (!showEditor(host, *effect, options.screenshot, error))
+        {
+            std::cerr << "zarvo-testhost: " << error << "\n";
+            status = 1;
+        }
+        else if (!options.screenshot.empty())
+        {
+            out << "wrote the editor's window to " << options.screenshot << "\n";
+        }
     }
 
     if (!options.saveChunk.empty())
