@@ -8,6 +8,9 @@
 
 #include "EditorLayout.h"
 #include "TestHost/Host.h"
+#include "../support/CommandSupport.h"
+
+#include <cairo.h>
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -535,6 +538,43 @@ TEST_F(EditorTest, AHostThatDestroysItsWindowBeforeTheCloseIsTolerated)
     hostWindow = MakeHostWindow(root, 40, 30, 420, 300);
     ASSERT_EQ(Open(effect, hostWindow), 1);
     EXPECT_NE(EditorWindow(hostWindow), 0u);
+}
+
+// --screenshot: the tool shows the editor, writes a PNG of its window once
+// the editor has drawn, and ends by itself.
+TEST_F(EditorTest, TheTestHostWritesAScreenshotOfTheEditorsWindowAndEnds)
+{
+    char folder[] = "/tmp/zarvo-screenshot-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string png = std::string(folder) + "/editor.png";
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // As above: the tool's unloading of the plug-in is not what this test
+    // looks at.
+    const std::string command = "ASAN_OPTIONS=" + ZarvoTest::ShellQuoted((asan ? std::string(asan) + ":" : "") +
+                                                                         "detect_leaks=0") +
+                                " timeout 60 " + ZarvoTest::ShellQuoted(ZARVO_TESTHOST_TOOL) + " " +
+                                ZarvoTest::ShellQuoted(ZARVO_EDITOR_PLUGIN) + " --screenshot " +
+                                ZarvoTest::ShellQuoted(png);
+    std::string output;
+    ASSERT_EQ(ZarvoTest::RunCommand(command, output), 0) << output;
+    EXPECT_NE(output.find("wrote the editor's window to " + png), std::string::npos) << output;
+
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), SLayout::kWidth);
+    EXPECT_EQ(cairo_image_surface_get_height(image), SLayout::kHeight);
+    const int x = SLayout::kAdapterX + SLayout::kControlX + 5;
+    const int y = SLayout::kAdapterY + SLayout::kControlY + 5;
+    const auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, row + x * 4, 4);
+    EXPECT_EQ(pixel & 0xFFFFFFu, SLayout::kControlColour) << "the picture shows the drawn control";
+    cairo_surface_destroy(image);
+    std::remove(png.c_str());
+    rmdir(folder);
+    // No window of the tool is left.
+    for (xcb_window_t window : Children(root))
+        EXPECT_NE(Property(window, "_NET_WM_NAME").Text().rfind("zarvo-testhost: ", 0), 0u);
 }
 
 TEST_F(EditorTest, TheTestHostShowsTheEditorInAWindowOfItsOwnUntilItIsClosed)
