@@ -4,9 +4,18 @@
 // built once per product (BRANNELEQ_PRODUCT names it). The skin loads with
 // no error, warning or other box, has its natural size before and after the
 // editor opens, and its widgets stand on the panels the generated
-// background paints, each in its default state.
+// background paints, each in its default state. With the editor open, as a
+// host uses it: a parameter set by the host turns its knob, changes its text
+// and, once blocks are processed, moves the response curve; a knob drag is
+// one edit gesture for the host; bypass switches; the menu opens.
 #include "EditorTestSupport.h"
 
+#include "../native/NestedPumpSteps.h"
+
+#include "Platform/Display/Controls/MenuWindow.h"
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 using namespace EditorTest;
@@ -41,6 +50,31 @@ std::pair<int, int> PointerTip(int column, int frame)
     const double centre = kKnobSize / 2.0;
     return {kKnobLeft + 100 * column + static_cast<int>(std::floor(centre + 12.5 * std::cos(angle))),
             kKnobTop + static_cast<int>(std::floor(centre + 12.5 * std::sin(angle)))};
+}
+
+// The response graph: 540 x 146 at (64, 70), dB from -40 at the bottom to 40
+// at the top, 20 Hz .. 22 kHz logarithmic from left to right.
+constexpr int kCurveLeft = 64;
+constexpr int kCurveTop = 70;
+constexpr int kCurveWidth = 540;
+constexpr int kCurveHeight = 146;
+constexpr int kZeroDbRow = kCurveTop + kCurveHeight / 2;
+// The column of 650 Hz, the Frequency default.
+const int kCurveX650 =
+    kCurveLeft + static_cast<int>(std::lround((kCurveWidth - 1) * std::log(650.0 / 20.0) / std::log(22000.0 / 20.0)));
+
+// The topmost row of the curve's colour (drawn anti-aliased: strongly
+// orange) in the graph's column; -1 without one.
+int CurveTop(D::CWindow* window, int x)
+{
+    for (int y = kCurveTop; y < kCurveTop + kCurveHeight; ++y)
+    {
+        const uint32_t p = D::Headless::GetPixel(window, x, y);
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (r > 120 && r > b + 60 && g > b + 20)
+            return y;
+    }
+    return -1;
 }
 
 class FactorySkinTest : public ::testing::Test
@@ -149,10 +183,12 @@ TEST_F(FactorySkinTest, WidgetsStandOnTheirPanelsInTheirDefaultStates)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 
     EXPECT_EQ(D::Headless::GetPixel(window, 5, 5), kHeader);
-    // The empty response panel, until the curve lands in it.
-    EXPECT_EQ(D::Headless::GetPixel(window, 320, 150), kCurvePanel);
+    // The response panel's edges, and the flat 0 dB response on its row.
     EXPECT_EQ(D::Headless::GetPixel(window, 22, 62), kCurvePanel);
     EXPECT_EQ(D::Headless::GetPixel(window, 617, 237), kCurvePanel);
+    const int top = CurveTop(window, kCurveX650);
+    EXPECT_GE(top, kZeroDbRow - 1);
+    EXPECT_LE(top, kZeroDbRow + 1);
 
     // Each knob's pointer at the frame of its parameter's default: 0 dB of
     // -40..40 and 650 Hz of 20..22000 (logarithmic) in the middle, 1 octave
@@ -170,6 +206,194 @@ TEST_F(FactorySkinTest, WidgetsStandOnTheirPanelsInTheirDefaultStates)
     // The bypass button is off and the menu button shows its normal image.
     EXPECT_EQ(D::Headless::GetPixel(window, 536, 18), kButtonFace);
     EXPECT_EQ(D::Headless::GetPixel(window, 584, 18), kButtonFace);
+}
+
+// Processing publishes the response; the editor's refresh then draws it.
+class FactorySkinOpenTest : public FactorySkinTest
+{
+protected:
+    void SetUp() override
+    {
+        FactorySkinTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        menuSteps.Arm();
+        effect->SetSampleRate(44100.0f);
+        effect->SetBlockSize(256);
+        effect->Resume();
+        ASSERT_EQ(effect->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t{0x5a5a})), 1);
+        window = static_cast<ZarvoExt::VSTPlugin::VSTPlugEditor*>(plug->getEditor())->GetWindow();
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        menuSteps.Disarm();
+        FactorySkinTest::TearDown();
+    }
+
+    void ProcessBlocks(int count)
+    {
+        const int channels = effect->Record()->numInputs;
+        std::vector<std::vector<float>> in(static_cast<size_t>(channels), std::vector<float>(256, 0.0f));
+        std::vector<std::vector<float>> out(static_cast<size_t>(effect->Record()->numOutputs),
+                                            std::vector<float>(256, 0.0f));
+        std::vector<float*> inputs, outputs;
+        for (auto& channel : in)
+            inputs.push_back(channel.data());
+        for (auto& channel : out)
+            outputs.push_back(channel.data());
+        for (int i = 0; i < count; ++i)
+            effect->ProcessReplacing(inputs.data(), outputs.data(), 256);
+    }
+    // Idles the editor as a host does, long enough for its refresh timers.
+    void Idle(int milliseconds = 300)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            effect->Dispatch(effEditIdle);
+            D::CRunLoop::Get().PumpOnce(10, D::kRunModeDefault);
+        }
+    }
+    void Click(const D::SPoint& at, bool right = false)
+    {
+        D::Headless::InjectMouse(window, D::kEventMouseMoved, at);
+        D::Headless::InjectMouse(window, right ? D::kEventRightMouseDown : D::kEventLeftMouseDown, at);
+        D::Headless::InjectMouse(window, right ? D::kEventRightMouseUp : D::kEventLeftMouseUp, at);
+        Idle(100);
+    }
+    std::vector<TestHost::HostCall> EditCalls()
+    {
+        std::vector<TestHost::HostCall> calls;
+        for (const TestHost::HostCall& call : host.Calls())
+            if (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterAutomate ||
+                call.opcode == audioMasterEndEdit)
+                calls.push_back(call);
+        return calls;
+    }
+
+    D::CWindow* window = nullptr;
+    TNestedPumpSteps<Platform::Display::Controls::CMenuWindow> menuSteps{"menu"};
+};
+
+TEST_F(FactorySkinOpenTest, MidAtItsMaximumTurnsItsKnobChangesItsTextAndRaisesTheCurveAt650Hz)
+{
+    ProcessBlocks(4);
+    Idle();
+    const std::string midText = editor->GetSkinWindow().IsLoaded() ? effect->ParameterDisplay(5) : "";
+    const auto lastTip = PointerTip(4, kKnobFrames - 1);
+    ASSERT_NE(D::Headless::GetPixel(window, lastTip.first, lastTip.second), kPointer);
+    const int flat = CurveTop(window, kCurveX650);
+    EXPECT_NEAR(flat, kZeroDbRow, 1);
+
+    // The Mid value text (column 4) before: its pixels, to see it change.
+    std::vector<uint32_t> textBefore;
+    for (int y = 354; y < 372; ++y)
+        for (int x = 420; x < 520; ++x)
+            textBefore.push_back(D::Headless::GetPixel(window, x, y));
+
+    effect->SetParameter(5, 1.0f);
+    for (int i = 0; i < 10; ++i)
+    {
+        ProcessBlocks(2);
+        Idle(50);
+    }
+    EXPECT_EQ(D::Headless::GetPixel(window, lastTip.first, lastTip.second), kPointer) << "the Mid knob's last frame";
+    std::vector<uint32_t> textAfter;
+    for (int y = 354; y < 372; ++y)
+        for (int x = 420; x < 520; ++x)
+            textAfter.push_back(D::Headless::GetPixel(window, x, y));
+    EXPECT_NE(textAfter, textBefore) << "the Mid value text changed";
+    EXPECT_NE(effect->ParameterDisplay(5), midText);
+    {
+        std::vector<uint32_t> words;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                words.push_back(D::Headless::GetPixel(window, x, y));
+        const auto png = ZarvoTest::CPngWriter::EncodeRGBA(kWidth, kHeight, words);
+        std::ofstream("/tmp/zarvo-factory-skin-mid-" BRANNELEQ_PRODUCT ".png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    const int raised = CurveTop(window, kCurveX650);
+    ASSERT_GE(raised, 0);
+    EXPECT_LT(raised, kZeroDbRow - 30) << "the curve lies well above the 0 dB row at 650 Hz";
+}
+
+TEST_F(FactorySkinOpenTest, AKnobDragReachesTheHostAsOneEditGestureOfItsParameter)
+{
+    host.ClearCalls();
+    // The Gain knob (column 0), dragged up by 20 pixels.
+    const D::SPoint at{kKnobLeft + kKnobSize / 2, kKnobTop + kKnobSize / 2};
+    D::Headless::InjectMouse(window, D::kEventMouseMoved, at);
+    D::Headless::InjectMouse(window, D::kEventLeftMouseDown, at);
+    for (int dy = 2; dy <= 20; dy += 2)
+        D::Headless::InjectMouse(window, D::kEventLeftMouseDragged, D::SPoint{at.x, at.y - dy});
+    D::Headless::InjectMouse(window, D::kEventLeftMouseUp, D::SPoint{at.x, at.y - 20});
+    Idle(150);
+    const std::vector<TestHost::HostCall> calls = EditCalls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front().opcode, audioMasterBeginEdit);
+    EXPECT_EQ(calls.back().opcode, audioMasterEndEdit);
+    int automated = 0;
+    for (const TestHost::HostCall& call : calls)
+    {
+        EXPECT_EQ(call.index, 1) << "Gain is parameter 1";
+        if (call.opcode == audioMasterAutomate)
+            ++automated;
+    }
+    EXPECT_GE(automated, 1);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const TestHost::HostCall& c) { return c.opcode == audioMasterBeginEdit; }),
+              1);
+    EXPECT_GT(effect->GetParameter(1), 0.5f) << "dragged up from 0 dB";
+}
+
+TEST_F(FactorySkinOpenTest, TheBypassButtonSwitchesParameterZeroOnAndOff)
+{
+    const D::SPoint bypass{552, 24};
+    ASSERT_EQ(effect->GetParameter(0), 0.0f);
+    Click(bypass);
+    EXPECT_EQ(effect->GetParameter(0), 1.0f);
+    EXPECT_NE(D::Headless::GetPixel(window, 536, 18), kButtonFace) << "the on face shows";
+    Click(bypass);
+    EXPECT_EQ(effect->GetParameter(0), 0.0f);
+}
+
+TEST_F(FactorySkinOpenTest, TheMenuButtonAndARightClickOpenTheMenuWithTheFactoryPresets)
+{
+    using Platform::Display::Controls::CMenuWindow;
+    std::vector<std::string> titles;
+    int presets = 0;
+    const auto look = [&](CMenuWindow& open) {
+        titles.clear();
+        for (int i = 0; i < open.GetItemCount(); ++i)
+            titles.push_back(open.GetItemTitle(i));
+        const D::SRect r = open.GetItemRect(0);
+        D::Headless::InjectMouse(open.GetWindow(), D::kEventMouseMoved, D::SPoint{r.x + r.width / 2, r.y + r.height / 2});
+    };
+    const auto count = [&](CMenuWindow& open) {
+        presets = open.GetDepth() == 2 ? open.GetItemCount(1) : -1;
+        D::Headless::InjectKey(open.GetWindow(open.GetDepth() - 1), D::kEventKeyDown, u"\x1b", u"\x1b");
+        if (open.GetDepth() > 1)
+            D::Headless::InjectKey(open.GetWindow(0), D::kEventKeyDown, u"\x1b", u"\x1b");
+    };
+    menuSteps.WhileOpen({look, count});
+    Click(D::SPoint{600, 24});
+    EXPECT_EQ(menuSteps.stepsRun, 2);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front(), "Factory Presets");
+    EXPECT_EQ(presets, 11);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "User Manual"), titles.end())
+        << "the built data folder holds the manual";
+
+    // A right click on the background opens it too.
+    titles.clear();
+    presets = 0;
+    menuSteps.stepsRun = 0;
+    menuSteps.WhileOpen({look, count});
+    Click(D::SPoint{320, 250}, true);
+    EXPECT_EQ(menuSteps.stepsRun, 2);
+    EXPECT_EQ(presets, 11);
 }
 
 } // namespace
