@@ -16,12 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace X11Test
@@ -343,6 +345,61 @@ protected:
     xcb_window_t hostWindow = 0;
     std::vector<Owned<xcb_generic_event_t>> hostEvents;
     std::vector<std::unique_ptr<CRecordingDelegate>> delegates;
+};
+
+// While the menu tracks, the host's thread is inside the idle call that
+// delivered the press; a person acts meanwhile: here a thread of its own on
+// a connection of its own, which waits for the menu to show and then keys.
+class CPerson
+{
+public:
+    CPerson(xcb_window_t root, std::vector<xcb_keycode_t> keys) : m_root(root), m_keys(std::move(keys))
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~CPerson() { m_thread.join(); }
+
+    std::atomic<xcb_window_t> menu{0};
+    std::atomic<bool> overrideRedirect{false};
+    std::atomic<bool> done{false};
+
+private:
+    void Run()
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!menu && std::chrono::steady_clock::now() < deadline)
+        {
+            Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, m_root), nullptr));
+            const xcb_window_t* children = tree ? xcb_query_tree_children(tree.get()) : nullptr;
+            for (int i = 0; tree && i < xcb_query_tree_children_length(tree.get()); ++i)
+            {
+                Owned<xcb_get_window_attributes_reply_t> attributes(
+                    xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+                if (attributes && attributes->override_redirect &&
+                    attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                {
+                    overrideRedirect = true;
+                    menu = children[i];
+                }
+            }
+            if (!menu)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (xcb_keycode_t key : m_keys)
+            if (menu)
+            {
+                xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+                xcb_test_fake_input(c, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            }
+        Owned<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        xcb_disconnect(c);
+        done = true;
+    }
+
+    xcb_window_t m_root;
+    std::vector<xcb_keycode_t> m_keys;
+    std::thread m_thread;
 };
 
 } // namespace X11Test

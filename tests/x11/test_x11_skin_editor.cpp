@@ -2,7 +2,9 @@
 // plug-in library beside a data folder whose factory default skin is a test
 // skin, loaded through the test host library and opened by the id of a host
 // window; its pixels are read back from the server, and closing it leaves
-// no window, connection or thread.
+// no window, connection or thread. And each built plug-in, beside its built
+// data folder, on the factory skin: a person's drag on a knob, a right click
+// that maps the menu, a host that destroys its window first.
 
 #include "X11Fixture.h"
 
@@ -110,6 +112,143 @@ TEST_F(SkinEditorTest, TheSkinShowsInTheHostWindowByItsIdAndCloseTakesItAll)
     effect->Close();
     EXPECT_LE(TestHost::CountProcessThreads(), threadsBefore) << "no thread of the editor stays";
 }
+
+// A built plug-in as a host loads it from the build's plug-in folder, its
+// data folder (the factory skin, its images, the manual) beside it.
+class FactoryEditorTest : public X11Fixture, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        X11Fixture::SetUp();
+        library = std::string(ZARVO_BUILT_PLUGINS_DIR) + "/" + GetParam() + ".so";
+        std::string error;
+        effect = testHost.Load(library, error);
+        ASSERT_TRUE(effect) << error;
+        dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        effect->SetSampleRate(44100.0f);
+        effect->SetBlockSize(256);
+        effect->Resume();
+    }
+    void TearDown() override
+    {
+        if (effect && effect->IsOpen())
+        {
+            if (open)
+                effect->Dispatch(effEditClose);
+            effect->Close();
+        }
+        effect.reset();
+        X11Fixture::TearDown();
+    }
+    void Turn(int timeoutMs) override
+    {
+        if (open)
+            effect->Dispatch(effEditIdle);
+        pollfd fd{xcb_get_file_descriptor(host), POLLIN, 0};
+        poll(&fd, 1, timeoutMs);
+    }
+    xcb_window_t Open()
+    {
+        // As hosts do: the window takes the size the editor asks first.
+        ERect* rect = nullptr;
+        EXPECT_EQ(effect->Dispatch(effEditGetRect, 0, 0, &rect), 1);
+        if (rect != nullptr)
+        {
+            const uint32_t size[] = {static_cast<uint32_t>(rect->right - rect->left),
+                                     static_cast<uint32_t>(rect->bottom - rect->top)};
+            xcb_configure_window(host, hostWindow, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+            Sync();
+        }
+        EXPECT_EQ(effect->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow))),
+                  1);
+        open = true;
+        const auto children = Children(hostWindow);
+        return children.size() == 1 ? children[0] : 0;
+    }
+    D::SPoint OnRoot(xcb_window_t editor, int x, int y)
+    {
+        const D::SPoint origin = RootPosition(editor);
+        return D::SPoint{origin.x + x, origin.y + y};
+    }
+
+    std::string library;
+    TestHost::Host testHost;
+    std::unique_ptr<TestHost::Effect> effect;
+    bool open = false;
+};
+
+TEST_P(FactoryEditorTest, AKnobDraggedByAPersonReachesTheHostAndARightClickMapsTheMenu)
+{
+    const xcb_window_t editor = Open();
+    ASSERT_NE(editor, 0u);
+    auto geometry = Geometry(editor);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, 640);
+    EXPECT_EQ(geometry->height, 400);
+    EXPECT_TRUE(WaitUntil([&] { return PixelIs(editor, 5, 5, 0x1F2329); })) << "the skin's header is drawn";
+
+    // The Gain knob's centre, dragged up by 30 pixels.
+    testHost.ClearCalls();
+    const D::SPoint knob = OnRoot(editor, 42 + 28, 292 + 28);
+    MoveTo(knob.x, knob.y);
+    Turn(0);
+    Button(1, true);
+    Turn(0);
+    for (int dy = 3; dy <= 30; dy += 3)
+    {
+        MoveTo(knob.x, knob.y - dy);
+        Turn(5);
+    }
+    Button(1, false);
+    EXPECT_TRUE(WaitUntil([&] { return !testHost.CallsOf(audioMasterEndEdit).empty(); }));
+    const auto begins = testHost.CallsOf(audioMasterBeginEdit);
+    const auto automations = testHost.CallsOf(audioMasterAutomate);
+    const auto ends = testHost.CallsOf(audioMasterEndEdit);
+    ASSERT_EQ(begins.size(), 1u);
+    EXPECT_EQ(begins[0].index, 1);
+    ASSERT_FALSE(automations.empty());
+    EXPECT_EQ(automations.back().index, 1);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_GT(effect->GetParameter(1), 0.5f) << "Gain went up from 0 dB";
+
+    // A right click on the background maps the menu as a window of its own;
+    // Escape takes it away and the editor lives on.
+    const xcb_keycode_t escape = Keycode(0xFF1B);
+    ASSERT_NE(escape, 0);
+    const D::SPoint background = OnRoot(editor, 320, 246);
+    MoveTo(background.x, background.y);
+    Turn(0);
+    xcb_window_t shown = 0;
+    {
+        CPerson person(root, {escape});
+        Click(3);
+        Turn(0);
+        ASSERT_TRUE(WaitUntil([&] { return person.done.load(); }));
+        shown = person.menu;
+        EXPECT_TRUE(person.overrideRedirect);
+    }
+    ASSERT_NE(shown, 0u) << "a menu window showed";
+    EXPECT_TRUE(WaitUntil([&] { return !IsViewable(shown); }));
+    EXPECT_TRUE(IsViewable(editor));
+}
+
+TEST_P(FactoryEditorTest, AHostThatDestroysItsWindowBeforeTheCloseIsTolerated)
+{
+    const xcb_window_t editor = Open();
+    ASSERT_NE(editor, 0u);
+    xcb_destroy_window(host, hostWindow);
+    Sync();
+    EXPECT_TRUE(WaitUntil([&] { return !Attributes(editor); }));
+    for (int i = 0; i < 10; ++i)
+        Turn(2);
+    open = false;
+    EXPECT_EQ(effect->Dispatch(effEditClose), 1);
+    hostWindow = MakeHostWindow(root, 40, 30, 420, 300);
+    EXPECT_NE(Open(), 0u) << "and it opens again in a new window";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltPlugins, FactoryEditorTest, ::testing::Values("BrannelEQStereo", "BrannelEQMono"));
 
 } // namespace
 } // namespace X11Test
