@@ -154,6 +154,16 @@ protected:
         };
     }
 
+    // The preset shows a skin of its own, named as the editor's record
+    // stores it.
+    void ShowPresetSkin(const char* storedPath)
+    {
+        Zarvo::Serialization::CMemDataObject record;
+        record.WriteBool("useDefault", false);
+        record.WriteString("skinFile", storedPath);
+        ASSERT_TRUE(editor->DeSerialize(record));
+    }
+
     // One edit gesture on the skin's "dsp.input2".
     void Gesture(float value)
     {
@@ -476,10 +486,7 @@ TEST_F(CommandsFixture, APresetWithAnotherSkinLoadedFromASkinButtonSwitchesTheSk
     const std::string file = folder.GetPath() + "/own.preset";
     // The preset: saved while the preset skin is shown.
     ASSERT_EQ(Open(*effect), 1);
-    Zarvo::Serialization::CMemDataObject record;
-    record.WriteBool("useDefault", false);
-    record.WriteString("skinFile", "Skins/preset.xml");
-    ASSERT_TRUE(editor->DeSerialize(record));
+    ShowPresetSkin("Skins/preset.xml");
     D::Headless::QueueFileDialogAnswer(file.c_str());
     editor->SavePresetFile();
     ASSERT_NE(ReadAll(file).find("Skins/preset.xml"), std::string::npos);
@@ -487,7 +494,9 @@ TEST_F(CommandsFixture, APresetWithAnotherSkinLoadedFromASkinButtonSwitchesTheSk
 
     WriteFile(defaultSkin, SkinText(R"(<IMAGE_ACTION_BUTTON image="load.png" action="LoadPreset"/>)",
                                     kDefaultSkinAttributes));
+    Zarvo::Serialization::CMemDataObject record;
     record.WriteBool("useDefault", true);
+    record.WriteString("skinFile", "Skins/preset.xml");
     ASSERT_TRUE(editor->DeSerialize(record));
     ASSERT_EQ(Open(*effect), 1);
     D::CWindow* window = AdapterOf(*effect)->GetWindow();
@@ -805,10 +814,7 @@ TEST_F(SettingsCommandsFixture, CancelAppliesNothingAndAnUnchangedOkStillAnnounc
     WriteFile(otherSkin, SkinText(kDefaultSkinBody, "width=\"70\" height=\"30\""));
     ASSERT_EQ(Open(*effect), 1);
     // The preset on a skin of its own, so that its path box takes text.
-    Zarvo::Serialization::CMemDataObject record;
-    record.WriteBool("useDefault", false);
-    record.WriteString("skinFile", "Skins/default.xml");
-    ASSERT_TRUE(editor->DeSerialize(record));
+    ShowPresetSkin("Skins/default.xml");
     Zarvo::DataModel::IBool& useGlobalInput = *Connections().GetUseGlobalMIDIInput();
     useGlobalInput.SetValue(false);
     PumpSome();
@@ -834,10 +840,7 @@ TEST_F(SettingsCommandsFixture, OkLoadsTheNewPresetSkinAndTakesASnapshot)
     const std::string otherSkin = dataFolder + "/Skins/other.xml";
     WriteFile(otherSkin, SkinText(kDefaultSkinBody, "width=\"70\" height=\"30\""));
     ASSERT_EQ(Open(*effect), 1);
-    Zarvo::Serialization::CMemDataObject record;
-    record.WriteBool("useDefault", false);
-    record.WriteString("skinFile", "Skins/default.xml");
-    ASSERT_TRUE(editor->DeSerialize(record));
+    ShowPresetSkin("Skins/default.xml");
     ASSERT_FALSE(editor->IsUsingDefaultSkin());
     Gesture(0.25f);
     const int before = History().GetCount();
@@ -875,10 +878,7 @@ TEST_F(SettingsCommandsFixture, TheGlobalDialogWritesTheSettingsWithoutReloading
     const std::string globalPref = Connections().GetDataPaths()->GetGlobalSettingsPath();
     std::remove(globalPref.c_str());
     ASSERT_EQ(Open(*effect), 1);
-    Zarvo::Serialization::CMemDataObject record;
-    record.WriteBool("useDefault", false);
-    record.WriteString("skinFile", "Skins/preset.xml");
-    ASSERT_TRUE(editor->DeSerialize(record));
+    ShowPresetSkin("Skins/preset.xml");
 
     RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
               {[&](D::CWindow* window) { TypePath(window, otherSkin); },
