@@ -44,3 +44,15 @@ add_custom_target(BrannelEQSkinData ALL DEPENDS ${skin_outputs} ${skin_copies})
 foreach(kind Stereo Mono)
   add_dependencies(BrannelEQ${kind} BrannelEQSkinData)
 endforeach()
+
+# A program that finds the built plug-in's data folder as its own: the link
+# "<program> data" beside it points at build/plugins/"BrannelEQ<kind> data",
+# made after each link of the program, once the folder is filled.
+function(brannel_eq_link_data_folder target kind)
+  add_dependencies(${target} BrannelEQSkinData)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E rm -f "$<TARGET_FILE:${target}> data"
+    COMMAND "${CMAKE_COMMAND}" -E create_symlink "${CMAKE_BINARY_DIR}/plugins/BrannelEQ${kind} data"
+            "$<TARGET_FILE:${target}> data"
+    VERBATIM)
+endfunction()

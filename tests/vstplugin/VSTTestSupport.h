@@ -42,10 +42,14 @@ public:
         if (mkdtemp(buffer.data()) != nullptr)
             m_path = buffer.data();
     }
-    ~CScratchFolder()
+    ~CScratchFolder() { Remove(); }
+    // Removes the folder now; for a process that ends without unwinding
+    // (a death test's child calling exit).
+    void Remove()
     {
         if (!m_path.empty())
             nftw(m_path.c_str(), &RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+        m_path.clear();
     }
     CScratchFolder(const CScratchFolder&) = delete;
     CScratchFolder& operator=(const CScratchFolder&) = delete;

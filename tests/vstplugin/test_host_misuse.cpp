@@ -774,6 +774,11 @@ TEST(HostMisuse, AHostThatNeverClosesItsInstancesStillExitsCleanly)
                     if (c.suspend)
                         effect->Suspend();
                 }
+                // This child ran the test from its start and ends without
+                // unwinding: its own copies go first (the libraries stay
+                // mapped).
+                plugins.clear();
+                scratch.Remove();
                 std::exit(0);
             },
             ::testing::ExitedWithCode(0), "");
