@@ -9,6 +9,7 @@
 #include "X11Fixture.h"
 
 #include "TestHost/Host.h"
+#include "../support/CommandSupport.h"
 
 #include <dlfcn.h>
 #include <poll.h>
@@ -249,6 +250,50 @@ TEST_P(FactoryEditorTest, AHostThatDestroysItsWindowBeforeTheCloseIsTolerated)
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltPlugins, FactoryEditorTest, ::testing::Values("BrannelEQStereo", "BrannelEQMono"));
+
+// Installed into a scratch prefix, each plug-in finds the factory skin in
+// its installed data folder and shows it in a host window of its own.
+TEST_F(X11Fixture, InstalledPluginsShowTheFactorySkin)
+{
+    char pattern[] = "/tmp/zarvo-x11-install-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string prefix = pattern;
+    // A plug-in folder given as an absolute path lands under DESTDIR.
+    const std::string vstFolder = ZARVO_VST_INSTALL_DIR;
+    const bool absolute = !vstFolder.empty() && vstFolder[0] == '/';
+    const std::string folder = absolute ? prefix + vstFolder : prefix + "/" + vstFolder;
+    std::string output;
+    ASSERT_EQ(ZarvoTest::RunCommand((absolute ? "DESTDIR=" + ZarvoTest::ShellQuoted(prefix) + " " : std::string()) +
+                                        ZarvoTest::ShellQuoted(ZARVO_CMAKE_COMMAND) + " --install " +
+                                        ZarvoTest::ShellQuoted(ZARVO_BUILD_DIR) + " --prefix " +
+                                        ZarvoTest::ShellQuoted(prefix) + " --component plugins",
+                                    output),
+              0)
+        << output;
+    for (const char* name : {"BrannelEQStereo", "BrannelEQMono"})
+    {
+        SCOPED_TRACE(name);
+        const std::string library = folder + "/" + name + ".so";
+        TestHost::Host testHost;
+        std::string error;
+        std::unique_ptr<TestHost::Effect> effect = testHost.Load(library, error);
+        ASSERT_TRUE(effect) << error;
+        dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        const xcb_window_t window = MakeHostWindow(root, 60, 40, 640, 400);
+        ASSERT_EQ(effect->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(window))), 1);
+        const auto children = Children(window);
+        ASSERT_EQ(children.size(), 1u);
+        EXPECT_TRUE(WaitUntil([&] {
+            effect->Dispatch(effEditIdle);
+            return PixelIs(children[0], 5, 5, 0x1F2329);
+        })) << "the factory skin's header";
+        EXPECT_EQ(effect->Dispatch(effEditClose), 1);
+        effect->Close();
+        xcb_destroy_window(host, window);
+        Sync();
+    }
+    std::filesystem::remove_all(prefix);
+}
 
 } // namespace
 } // namespace X11Test
