@@ -8,6 +8,7 @@
 #   tools/ardour-check.sh [BUILD_DIR]
 #
 # BUILD_DIR defaults to ./build; the screenshots go to BUILD_DIR/acceptance
+# (or to ARDOUR_CHECK_OUT when set)
 # (<plug-in>.png once the editor has drawn, <plug-in>-dragged.png after the
 # drag), with Ardour's log (ardour.log). The check fails when an editor's
 # window does not appear inside Ardour's plug-in window within the time limit,
@@ -22,7 +23,7 @@
 set -euo pipefail
 
 build_dir=${1:-build}
-out_dir="$build_dir/acceptance"
+out_dir=${ARDOUR_CHECK_OUT:-$build_dir/acceptance}
 plugins=(BrannelEQStereo BrannelEQMono)
 # Seconds to wait for an editor window, and for Ardour to save and to quit.
 window_timeout=60
@@ -76,6 +77,10 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+# A timeout's TERM (or Ctrl+C) ends through cleanup too, so that neither
+# Ardour nor Xvfb is left running.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 # 1. Install both plug-ins with their data folders, as a user would.
 prefix="$work/prefix"
@@ -118,6 +123,9 @@ EOF
 
 # 3. Index the plug-ins (Ardour reads this cache instead of loading them at
 # start), then build the session with the scripting tool on the dummy back end.
+# The cache records whole seconds and counts as stale unless it is newer than
+# the plug-in, so the scan waits for the install's second to pass.
+sleep 1
 LD_LIBRARY_PATH="$ardour_libs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
   "$scanner" -f "$vst_dir/BrannelEQStereo.so" "$vst_dir/BrannelEQMono.so" > "$work/scan.log" 2>&1 ||
   { cat "$work/scan.log" >&2; fail "Ardour's plug-in scanner failed"; }
@@ -194,11 +202,11 @@ ardour_alive() {
 }
 
 # Prints the id and the position on screen of the 640 x 400 editor window
-# inside the toplevel window whose title is TITLE, once it is mapped.
+# inside the toplevel window whose title holds the given text, once mapped.
 find_editor() {
-  local title=$1 top
+  local window_title=$1 top
   local pattern
-  pattern=$(printf '%s' "$title" | sed 's/[][\\.*^$()+?{}|]/\\&/g')
+  pattern=$(printf '%s' "$window_title" | sed 's/[][\\.*^$()+?{}|]/\\&/g')
   for top in $(xdotool search --onlyvisible --name "$pattern" 2> /dev/null); do
     xwininfo -tree -id "$top" 2> /dev/null |
       awk -v top="$top" '$2 !~ /^"/ && $0 ~ / 640x400\+/ { n = split($NF, p, "+"); print top, $1, p[2], p[3]; exit }'
