@@ -1,0 +1,312 @@
+#!/usr/bin/env bash
+# Acceptance check in Ardour 7: installs both plug-ins into a scratch prefix,
+# prepares a session with each plug-in on a track of its own, opens Ardour on
+# it under Xvfb with both plug-in editors showing, takes a screenshot of each
+# editor window, turns each Gain knob up with a mouse drag, saves the session
+# and quits.
+#
+#   tools/ardour-check.sh [BUILD_DIR]
+#
+# BUILD_DIR defaults to ./build; the screenshots go to BUILD_DIR/acceptance
+# (or to ARDOUR_CHECK_OUT when set)
+# (<plug-in>.png once the editor has drawn, <plug-in>-dragged.png after the
+# drag), with Ardour's log (ardour.log). The check fails when an editor's
+# window does not appear inside Ardour's plug-in window within the time limit,
+# when a saved Gain is still its default after the drag, or when Ardour ends
+# abnormally.
+#
+# Ardour runs with a configuration, cache and home folder of its own in a
+# temporary folder, so no first-run dialog waits and the user's settings are
+# left alone. Set ARDOUR_CHECK_KEEP=1 to keep that folder for a look.
+#
+# Needs Debian's ardour (7), xvfb, xdotool, x11-utils, x11-apps and netpbm.
+set -euo pipefail
+
+build_dir=${1:-build}
+out_dir=${ARDOUR_CHECK_OUT:-$build_dir/acceptance}
+plugins=(BrannelEQStereo BrannelEQMono)
+# Seconds to wait for an editor window, and for Ardour to save and to quit.
+window_timeout=60
+# The factory skin's Gain knob, in editor window coordinates.
+gain_x=70
+gain_y=320
+# The Gain parameter (VST index 1) at its default of 0 dB, normalised.
+gain_default=0.5
+
+fail() {
+  echo "ardour-check: $*" >&2
+  exit 1
+}
+
+ardour_bin=$(command -v ardour7 || command -v ardour || true)
+[ -n "$ardour_bin" ] || fail "Ardour 7 is not installed (Debian package ardour)"
+for tool in ardour7-lua Xvfb xdotool xwininfo xwd xwdtopnm pnmtopng cmake; do
+  command -v "$tool" > /dev/null || fail "$tool is missing; install ardour xvfb xdotool x11-utils x11-apps netpbm"
+done
+# The plug-in scanner lives beside Ardour's libraries.
+scanner=
+for dir in /usr/lib/ardour7 /usr/lib/*/ardour7 /usr/local/lib/ardour7; do
+  if [ -x "$dir/ardour-vst-scanner" ]; then
+    scanner="$dir/ardour-vst-scanner"
+    ardour_libs=$dir
+    break
+  fi
+done
+[ -n "$scanner" ] || fail "ardour-vst-scanner not found beside Ardour's libraries"
+for plugin in "${plugins[@]}"; do
+  [ -e "$build_dir/plugins/$plugin.so" ] || fail "$build_dir/plugins/$plugin.so is missing; build the project first"
+done
+
+out_dir=$(mkdir -p "$out_dir" && cd "$out_dir" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/ardour-check.XXXXXX")
+xvfb_pid=
+ardour_pid=
+cleanup() {
+  if [ -n "$ardour_pid" ] && kill -0 "$ardour_pid" 2> /dev/null; then
+    kill "$ardour_pid" 2> /dev/null || true
+    wait "$ardour_pid" 2> /dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2> /dev/null || true
+    wait "$xvfb_pid" 2> /dev/null || true
+  fi
+  if [ "${ARDOUR_CHECK_KEEP:-0}" = 1 ]; then
+    echo "ardour-check: scratch folder kept: $work"
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+# A timeout's TERM (or Ctrl+C) ends through cleanup too, so that neither
+# Ardour nor Xvfb is left running.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+# 1. Install both plug-ins with their data folders, as a user would.
+prefix="$work/prefix"
+cmake --install "$build_dir" --prefix "$prefix" > "$work/install.log" ||
+  { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+vst_dir="$prefix/lib/vst"
+for plugin in "${plugins[@]}"; do
+  [ -f "$vst_dir/$plugin.so" ] || fail "the install put no $plugin.so in $vst_dir"
+  [ -f "$vst_dir/$plugin data/Skins/default.xml" ] || fail "the install put no skin in \"$vst_dir/$plugin data\""
+done
+
+# 2. A private Ardour configuration: the plug-in folder, the dummy audio
+# back end started without asking, and the first-run marker.
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$work/config"
+export XDG_CACHE_HOME="$work/cache"
+export XDG_DATA_HOME="$work/data"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+touch "$XDG_CONFIG_HOME/ardour7/.a7"
+cat > "$XDG_CONFIG_HOME/ardour7/config" << EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="plugin-path-lxvst" value="$vst_dir"/>
+    <Option name="plugin-path-vst" value=""/>
+    <Option name="try-autostart-engine" value="1"/>
+    <Option name="hide-dummy-backend" value="0"/>
+  </Config>
+  <Extra>
+    <AudioMIDISetup>
+      <EngineStates>
+        <State backend="None (Dummy)" driver="Normal Speed" device="Silence" input-device="Silence" output-device="Silence" sample-rate="48000" buffer-size="1024" n-periods="2" input-latency="0" output-latency="0" input-channels="0" output-channels="0" active="1" use-buffered-io="0" midi-option="" lm-input="" lm-output="">
+          <MIDIDevices/>
+        </State>
+      </EngineStates>
+    </AudioMIDISetup>
+  </Extra>
+</Ardour>
+EOF
+
+# 3. Index the plug-ins (Ardour reads this cache instead of loading them at
+# start), then build the session with the scripting tool on the dummy back end.
+# The cache records whole seconds and counts as stale unless it is newer than
+# the plug-in, so the scan waits for the install's second to pass.
+sleep 1
+LD_LIBRARY_PATH="$ardour_libs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+  "$scanner" -f "$vst_dir/BrannelEQStereo.so" "$vst_dir/BrannelEQMono.so" > "$work/scan.log" 2>&1 ||
+  { cat "$work/scan.log" >&2; fail "Ardour's plug-in scanner failed"; }
+
+session_dir="$work/session"
+session_file="$session_dir/acceptance.ardour"
+cat > "$work/prepare.lua" << EOF
+io.stdout:setvbuf("no")
+AudioEngine:set_backend("None (Dummy)", "", "")
+local s = create_session("$session_dir", "acceptance", 48000)
+if not s then print("ERROR no session") return end
+local wanted = { BrannelEQStereo = 2, BrannelEQMono = 1 }
+for p in ARDOUR.LuaAPI.list_plugins():iter() do
+  if p.type == ARDOUR.PluginType.LXVST then
+    local file = string.match(p.path, "([^/]+)%.so$")
+    local channels = wanted[file]
+    if channels then
+      local tracks = s:new_audio_track(channels, 2, nil, 1, file, ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
+      local track = tracks:front()
+      local proc = ARDOUR.LuaAPI.new_plugin(s, p.name, ARDOUR.PluginType.LXVST, "")
+      if proc:isnil() then print("ERROR cannot instantiate " .. p.name) return end
+      track:add_processor_by_index(proc, 0, nil, true)
+      print("PLUGIN " .. file .. " P-" .. track:to_stateful():id():to_s() .. "-" .. proc:to_stateful():id():to_s() .. " " .. p.name)
+      wanted[file] = nil
+    end
+  end
+end
+for file, _ in pairs(wanted) do print("ERROR not found by Ardour: " .. file) end
+s:save_state("", false, false, false, false, false)
+close_session()
+EOF
+ardour7-lua "$work/prepare.lua" > "$work/prepare.log" 2>&1 || true
+if grep -q '^ERROR' "$work/prepare.log" || [ ! -f "$session_file" ] ||
+  [ "$(grep -c '^PLUGIN ' "$work/prepare.log")" -ne "${#plugins[@]}" ]; then
+  cat "$work/prepare.log" >&2
+  fail "the session could not be prepared with both plug-ins"
+fi
+
+# Ardour shows a processor's editor at load when the session's window state
+# says it was open; place the two side by side.
+declare -A window_name title
+x=20
+windows=
+for plugin in "${plugins[@]}"; do
+  line=$(grep "^PLUGIN $plugin " "$work/prepare.log")
+  window_name[$plugin]=$(echo "$line" | cut -d' ' -f3)
+  title[$plugin]=$(echo "$line" | cut -d' ' -f4-)
+  windows+="<Window name=\"${window_name[$plugin]}\" visible=\"1\" x-off=\"$x\" y-off=\"200\" x-size=\"-1\" y-size=\"-1\" custom-ui=\"1\"/>"
+  x=$((x + 700))
+done
+if grep -q '<Extra>' "$session_file"; then
+  fail "the prepared session already has GUI state; unexpected for a new session"
+fi
+sed -i "s|</Session>|  <Extra><UI>$windows</UI></Extra>\n</Session>|" "$session_file"
+
+# 4. Xvfb and Ardour.
+display_number=$((90 + RANDOM % 400))
+while [ -e "/tmp/.X$display_number-lock" ]; do display_number=$((display_number + 1)); done
+export DISPLAY=":$display_number"
+Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 50); do
+  xwininfo -root > /dev/null 2>&1 && break
+  sleep 0.1
+done
+xwininfo -root > /dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+
+start=$(date +%s)
+"$ardour_bin" --no-splash --no-announcements "$session_file" > "$out_dir/ardour.log" 2>&1 &
+ardour_pid=$!
+
+ardour_alive() {
+  kill -0 "$ardour_pid" 2> /dev/null
+}
+
+# Prints the id and the position on screen of the 640 x 400 editor window
+# inside the toplevel window whose title holds the given text, once mapped.
+find_editor() {
+  local window_title=$1 top
+  local pattern
+  pattern=$(printf '%s' "$window_title" | sed 's/[][\\.*^$()+?{}|]/\\&/g')
+  for top in $(xdotool search --onlyvisible --name "$pattern" 2> /dev/null); do
+    xwininfo -tree -id "$top" 2> /dev/null |
+      awk -v top="$top" '$2 !~ /^"/ && $0 ~ / 640x400\+/ { n = split($NF, p, "+"); print top, $1, p[2], p[3]; exit }'
+  done | head -n 1
+}
+
+declare -A editor_x editor_y top_id
+for plugin in "${plugins[@]}"; do
+  found=
+  while [ $(($(date +%s) - start)) -lt "$window_timeout" ]; do
+    ardour_alive || fail "Ardour ended while loading the session (see $out_dir/ardour.log)"
+    found=$(find_editor "${title[$plugin]}")
+    [ -n "$found" ] && break
+    sleep 0.5
+  done
+  [ -n "$found" ] || {
+    xwininfo -root -tree > "$out_dir/windows.txt" 2>&1 || true
+    xwd -root -silent | xwdtopnm 2> /dev/null | pnmtopng > "$out_dir/screen.png" || true
+    fail "no editor window of $plugin inside Ardour within $window_timeout s (windows: $out_dir/windows.txt, screen: $out_dir/screen.png)"
+  }
+  read -r top _ ex ey <<< "$found"
+  top_id[$plugin]=$top
+  editor_x[$plugin]=$ex
+  editor_y[$plugin]=$ey
+  echo "ardour-check: $plugin editor in Ardour after $(($(date +%s) - start)) s"
+done
+
+# Lets the editors draw their first frames before the screenshots.
+sleep 2
+screenshot() {
+  xwd -id "$1" -silent | xwdtopnm 2> /dev/null | pnmtopng > "$2" || fail "screenshot $2 failed"
+}
+for plugin in "${plugins[@]}"; do
+  screenshot "${top_id[$plugin]}" "$out_dir/$plugin.png"
+  echo "ardour-check: $out_dir/$plugin.png"
+done
+
+# 5. Drag each Gain knob up by 80 pixels, as a person would.
+for plugin in "${plugins[@]}"; do
+  kx=$((editor_x[$plugin] + gain_x))
+  ky=$((editor_y[$plugin] + gain_y))
+  xdotool mousemove --sync "$kx" "$ky"
+  sleep 0.2
+  xdotool mousedown 1
+  for _ in $(seq 1 8); do
+    sleep 0.05
+    ky=$((ky - 10))
+    xdotool mousemove --sync "$kx" "$ky"
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.5
+done
+sleep 1
+for plugin in "${plugins[@]}"; do
+  screenshot "${top_id[$plugin]}" "$out_dir/$plugin-dragged.png"
+done
+
+# 6. Save (Ctrl+S in the main window) and quit (Ctrl+Q).
+main_window=$(xdotool search --onlyvisible --name " - Ardour\$" | head -n 1)
+[ -n "$main_window" ] || fail "Ardour's main window was not found"
+saved_before=$(stat -c %Y.%s "$session_file")
+xdotool windowfocus --sync "$main_window" key ctrl+s
+for _ in $(seq 1 $((window_timeout * 2))); do
+  [ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] && break
+  ardour_alive || break
+  sleep 0.5
+done
+ardour_alive || fail "Ardour ended while saving (see $out_dir/ardour.log)"
+[ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] || fail "Ardour did not save the session"
+sleep 1
+cp "$session_file" "$out_dir/acceptance.ardour"
+xdotool windowfocus --sync "$main_window" key ctrl+q
+for _ in $(seq 1 $((window_timeout * 2))); do
+  ardour_alive || break
+  sleep 0.5
+done
+ardour_alive && fail "Ardour did not quit within $window_timeout s"
+status=0
+wait "$ardour_pid" || status=$?
+ardour_pid=
+[ "$status" -eq 0 ] || fail "Ardour exited with status $status (see $out_dir/ardour.log)"
+
+# 7. The saved Gain of each plug-in must have moved off its default.
+failed=0
+for plugin in "${plugins[@]}"; do
+  value=$(awk -v title="${title[$plugin]}" '
+    index($0, "<Processor ") && index($0, "name=\"" title "\"") && index($0, "type=\"lxvst\"") { inside = 1 }
+    inside && /<\/Processor>/ { inside = 0 }
+    inside && /<Controllable / && /parameter="1"/ { match($0, /value="[^"]*"/); print substr($0, RSTART + 7, RLENGTH - 8); exit }
+  ' "$session_file")
+  if [ -z "$value" ]; then
+    echo "ardour-check: FAIL: no saved Gain of $plugin in the session" >&2
+    failed=1
+  elif awk -v v="$value" -v d="$gain_default" 'BEGIN { exit !(v == d) }'; then
+    echo "ardour-check: FAIL: $plugin's saved Gain is still its default ($value) after the drag" >&2
+    failed=1
+  else
+    echo "ardour-check: $plugin saved Gain $value (default $gain_default)"
+  fi
+done
+[ "$failed" -eq 0 ] || exit 1
+echo "ardour-check: passed in $(($(date +%s) - start)) s"
