@@ -11,10 +11,12 @@
 #include "TestHost/Host.h"
 #include "../support/CommandSupport.h"
 
+#include <cairo.h>
 #include <dlfcn.h>
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -293,6 +295,40 @@ TEST_F(X11Fixture, InstalledPluginsShowTheFactorySkin)
         Sync();
     }
     std::filesystem::remove_all(prefix);
+}
+
+// The test host's --screenshot of each built plug-in: a PNG of the host
+// window with the factory skin drawn in it.
+TEST_F(X11Fixture, TheTestHostsScreenshotShowsEachPluginsFactorySkin)
+{
+    char pattern[] = "/tmp/zarvo-x11-shot-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    for (const char* name : {"BrannelEQStereo", "BrannelEQMono"})
+    {
+        SCOPED_TRACE(name);
+        const std::string png = folder + "/" + name + ".png";
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        // The tool unloads the plug-in before it ends; that is not what this
+        // test looks at.
+        const std::string command =
+            "ASAN_OPTIONS=" + ZarvoTest::ShellQuoted((asan ? std::string(asan) + ":" : "") + "detect_leaks=0") +
+            " timeout 60 " + ZarvoTest::ShellQuoted(ZARVO_TESTHOST_TOOL) + " " +
+            ZarvoTest::ShellQuoted(std::string(ZARVO_BUILT_PLUGINS_DIR) + "/" + name + ".so") + " --screenshot " +
+            ZarvoTest::ShellQuoted(png);
+        std::string output;
+        ASSERT_EQ(ZarvoTest::RunCommand(command, output), 0) << output;
+        cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(cairo_image_surface_get_width(image), 640);
+        EXPECT_EQ(cairo_image_surface_get_height(image), 400);
+        uint32_t header = 0;
+        std::memcpy(&header, cairo_image_surface_get_data(image) + 5 * cairo_image_surface_get_stride(image) + 5 * 4,
+                    4);
+        EXPECT_EQ(header & 0xFFFFFFu, 0x1F2329u) << "the skin's header";
+        cairo_surface_destroy(image);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
