@@ -14,7 +14,7 @@ namespace Widgets
 // of the visible area while it is smaller. Its scroll bars hide themselves
 // while the content fits. Mouse and keyboard input goes to the native scroll
 // view through the pane's own targets, which derived panes may override.
-class CScrollablePane : public CWidget, private CMouseTarget, private CKeyboardTarget
+class CScrollablePane : public CWidget, protected CMouseTarget, protected CKeyboardTarget
 {
 public:
     // Line scrolls of 1 pixel, no content; the size is CWidget's.
