@@ -1,6 +1,7 @@
 // Curve viewer: the y position of a curve at x positions through two axis
 // configurations, the orientation, relayed events and rebinding.
 
+#include "../support/LambdaFunctions.h"
 #include "DataModelTestSupport.h"
 
 #include "Zarvo/DataModel/Controls/CurveViewer.h"
@@ -33,20 +34,7 @@ CParamInfo Axis(float min, float max, int type = kTypeReal)
 }
 
 // A function of one variable given by a callable.
-class CTestFunction : public Math::IFunction
-{
-public:
-    explicit CTestFunction(std::function<float(float)> f) : m_f(std::move(f)) {}
-
-    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
-    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
-    const char* GetTypeId() const override { return ""; }
-    float GetValue(float x) const override { return m_f(x); }
-    IFunction* Clone() const override { return new CTestFunction(m_f); }
-
-private:
-    std::function<float(float)> m_f;
-};
+using CTestFunction = ZarvoTest::CLambdaFunction;
 
 // A curve over the given axes, holding `f` (the identity when none).
 struct SCurve

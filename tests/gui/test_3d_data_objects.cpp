@@ -1,6 +1,7 @@
 // The data-bound 3-D objects: the space curve and the colour surface, counted
 // on a recording table of GL entry points.
 
+#include "../support/LambdaFunctions.h"
 #include "RecordingGL.h"
 
 #include "Zarvo/DataModel/Objects/CaptureCurve.h"
@@ -33,41 +34,8 @@ CParamInfo Axis(float min, float max, float defaultValue = 0.0f)
     return CParamInfo(2, "axis", "", "", nullptr, min, max, defaultValue);
 }
 
-class CCurveFunction : public Math::IFunction
-{
-public:
-    explicit CCurveFunction(std::function<float(float)> f) : m_f(std::move(f)) {}
-    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
-    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
-    const char* GetTypeId() const override { return ""; }
-    float GetValue(float x) const override { return m_f(x); }
-    IFunction* Clone() const override { return new CCurveFunction(m_f); }
-
-private:
-    std::function<float(float)> m_f;
-};
-
-class CSurfaceFunction : public Math::IBinaryFunction
-{
-public:
-    CSurfaceFunction(std::function<float(float, float)> f, std::shared_ptr<int> calls)
-        : m_f(std::move(f)), m_calls(std::move(calls))
-    {
-    }
-    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
-    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
-    const char* GetTypeId() const override { return ""; }
-    float GetValue(float x, float y) const override
-    {
-        ++*m_calls;
-        return m_f(x, y);
-    }
-    IBinaryFunction* Clone() const override { return new CSurfaceFunction(m_f, m_calls); }
-
-private:
-    std::function<float(float, float)> m_f;
-    std::shared_ptr<int> m_calls;
-};
+using CCurveFunction = ZarvoTest::CLambdaFunction;
+using CSurfaceFunction = ZarvoTest::CLambdaSurface;
 
 struct SCurve
 {

@@ -3,6 +3,7 @@
 // With ZARVO_GL_SCENE_PNG set to a path, a turned view of the scene is also
 // written there as a PNG picture.
 
+#include "../support/LambdaFunctions.h"
 #include "OpenGLTestSupport.h"
 
 #include "../graphics/PngFixtures.h"
@@ -34,33 +35,8 @@ CParamInfo Axis(float min, float max, float defaultValue = 0.0f)
     return CParamInfo(2, "axis", "", "", nullptr, min, max, defaultValue);
 }
 
-class CCurveFunction : public Math::IFunction
-{
-public:
-    explicit CCurveFunction(std::function<float(float)> f) : m_f(std::move(f)) {}
-    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
-    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
-    const char* GetTypeId() const override { return ""; }
-    float GetValue(float x) const override { return m_f(x); }
-    IFunction* Clone() const override { return new CCurveFunction(m_f); }
-
-private:
-    std::function<float(float)> m_f;
-};
-
-class CSurfaceFunction : public Math::IBinaryFunction
-{
-public:
-    explicit CSurfaceFunction(std::function<float(float, float)> f) : m_f(std::move(f)) {}
-    bool Serialize(Serialization::IWriteDataStream&) const override { return true; }
-    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
-    const char* GetTypeId() const override { return ""; }
-    float GetValue(float x, float y) const override { return m_f(x, y); }
-    IBinaryFunction* Clone() const override { return new CSurfaceFunction(m_f); }
-
-private:
-    std::function<float(float, float)> m_f;
-};
+using CCurveFunction = ZarvoTest::CLambdaFunction;
+using CSurfaceFunction = ZarvoTest::CLambdaSurface;
 
 // The parameters of the scene: three axes 0..1 with their defaults at 0, a
 // surface whose height is x, and a curve from (1, 0.2, 0) to (0, 0.8, 1).

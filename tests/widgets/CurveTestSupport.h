@@ -5,6 +5,7 @@
 // variable given by a callable, curves over chosen axes, and a counter of
 // redraw requests.
 
+#include "../support/LambdaFunctions.h"
 #include "Zarvo/Core/Command.h"
 #include "Zarvo/Core/EventProvider.h"
 #include "Zarvo/DataModel/Controls/ParamTextViewer.h"
@@ -188,21 +189,6 @@ private:
     int m_nStyle = 0;
 };
 
-// A function of one variable given by a callable.
-class CLambdaFunction : public Zarvo::Math::IFunction
-{
-public:
-    explicit CLambdaFunction(std::function<float(float)> f) : m_f(std::move(f)) {}
-
-    bool Serialize(Zarvo::Serialization::IWriteDataStream&) const override { return true; }
-    bool DeSerialize(const Zarvo::Serialization::IReadDataStream&) override { return true; }
-    const char* GetTypeId() const override { return ""; }
-    float GetValue(float x) const override { return m_f(x); }
-    IFunction* Clone() const override { return new CLambdaFunction(m_f); }
-
-private:
-    std::function<float(float)> m_f;
-};
 
 constexpr int kTypeInteger = 1;
 constexpr int kTypeReal = 2;

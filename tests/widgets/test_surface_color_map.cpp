@@ -4,6 +4,7 @@
 // Evaluations are counted on a test surface; colours are probed on the
 // pixels of a bitmap surface.
 
+#include "../support/LambdaFunctions.h"
 #include "CurveTestSupport.h"
 
 #include "Zarvo/DataModel/GUIWidgets/SurfaceColorMap.h"
@@ -33,28 +34,7 @@ const CColor kHigh{255, 255, 255};
 
 // A function of two variables given by a callable that counts its
 // evaluations; its clones share the count.
-class CCountingSurfaceFunction : public Zarvo::Math::IBinaryFunction
-{
-public:
-    CCountingSurfaceFunction(std::function<float(float, float)> f, std::shared_ptr<int> count)
-        : m_f(std::move(f)), m_count(std::move(count))
-    {
-    }
-
-    bool Serialize(Zarvo::Serialization::IWriteDataStream&) const override { return true; }
-    bool DeSerialize(const Zarvo::Serialization::IReadDataStream&) override { return true; }
-    const char* GetTypeId() const override { return ""; }
-    float GetValue(float x, float y) const override
-    {
-        ++*m_count;
-        return m_f(x, y);
-    }
-    IBinaryFunction* Clone() const override { return new CCountingSurfaceFunction(m_f, m_count); }
-
-private:
-    std::function<float(float, float)> m_f;
-    std::shared_ptr<int> m_count;
-};
+using CCountingSurfaceFunction = ZarvoTest::CLambdaSurface;
 
 // A counting surface over x 0..1, y 0..1, values 0..1, and a colour map of
 // it, black to white.
