@@ -47,12 +47,18 @@ endforeach()
 
 # A program that finds the built plug-in's data folder as its own: the link
 # "<program> data" beside it points at build/plugins/"BrannelEQ<kind> data",
-# made after each link of the program, once the folder is filled.
+# made after each link of the program, once the folder is filled. With a
+# third argument, the data folder is that of the program run under that path
+# (a test entry's link, see zarvo_test_program).
 function(brannel_eq_link_data_folder target kind)
+  set(program "$<TARGET_FILE:${target}>")
+  if(ARGC GREATER 2)
+    set(program "${ARGV2}")
+  endif()
   add_dependencies(${target} BrannelEQSkinData)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${CMAKE_COMMAND}" -E rm -f "$<TARGET_FILE:${target}> data"
+    COMMAND "${CMAKE_COMMAND}" -E rm -f "${program} data"
     COMMAND "${CMAKE_COMMAND}" -E create_symlink "${CMAKE_BINARY_DIR}/plugins/BrannelEQ${kind} data"
-            "$<TARGET_FILE:${target}> data"
+            "${program} data"
     VERBATIM)
 endfunction()

@@ -32,16 +32,35 @@ function(zarvo_area_library target)
   endif()
 endfunction()
 
-# zarvo_add_tests(<area> [LINK <targets>...] [LABELS <extra labels>...]
+# zarvo_add_tests(<area> [PROGRAM <name>] [SOURCES <file>...] [EXCLUDE <file>...]
+#                 [ENTRY_SUFFIX <suffix>] [LINK <targets>...] [LABELS <extra labels>...]
 #                 [LAUNCHER <program or target> [<arguments>...]])
-# Every test_*.cpp in the calling folder becomes one GoogleTest program,
-# registered with CTest under the area's label (and with the environment
-# entries of ZARVO_TEST_ENVIRONMENT_<area>, when set). With a launcher, CTest
-# runs the launcher with the test program as its last argument (a launcher
-# that is a target of the build is built before the tests); a launcher's
-# exit status 77 marks the test as skipped.
+# The test files of the calling folder (every test_*.cpp, or SOURCES; less
+# EXCLUDE) are built into one GoogleTest program, <name> (default: the
+# folder's name and "_tests"); those whose name ends in "_threads" go into a
+# second program, <name>_threads. Building a few programs instead of one per
+# file saves most of the link steps of a build.
+#
+# Each file stays one CTest entry, <area>_<file name><suffix> (labels: the area's,
+# LABELS, and "threads" for a "_threads" file), that runs only that file's
+# tests in a process of its own: the entry runs a hard link of that name
+# beside the program (so the program finds itself, its path and its data
+# folder "<link> data", under the file's own name, as when each file was a
+# program of its own) with
+# --test_source=<file> (tests/support/main/TestMain.cpp). The link can be
+# run by hand the same way; the program itself, without that flag, runs all
+# its tests. Entries get the environment ZARVO_TEST_ENVIRONMENT_<area> when
+# set. With a launcher, CTest runs the launcher with the link and its flag
+# as the last arguments (a launcher that is a target of the build is built
+# before the tests); a launcher's exit status 77 marks the test as skipped.
+#
+# zarvo_test_program(<test name> <variable> [<link variable>]) sets
+# <variable> to the program target that holds the test file of a CTest entry,
+# for links, definitions and dependencies that a file needs, and <link
+# variable> to the path of the entry's link. The custom target zarvo-threads-tests
+# builds every "_threads" program (what the ThreadSanitizer pass runs).
 function(zarvo_add_tests area)
-  cmake_parse_arguments(ARG "" "" "LINK;LABELS;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROGRAM;ENTRY_SUFFIX" "SOURCES;EXCLUDE;LINK;LABELS;LAUNCHER" ${ARGN})
   set(launcher ${ARG_LAUNCHER})
   if(launcher)
     list(GET launcher 0 launcher_program)
@@ -50,34 +69,89 @@ function(zarvo_add_tests area)
       list(PREPEND launcher "$<TARGET_FILE:${launcher_program}>")
     endif()
   endif()
-  file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
-  foreach(src IN LISTS test_sources)
-    get_filename_component(name "${src}" NAME_WE)
-    set(target "${area}_${name}")
-    add_executable(${target} "${src}")
-    target_compile_options(${target} PRIVATE ${ZARVO_WARNINGS})
-    target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
-    if(launcher)
-      add_test(NAME ${target} COMMAND ${launcher} $<TARGET_FILE:${target}>)
-      set_tests_properties(${target} PROPERTIES SKIP_RETURN_CODE 77)
-      if(TARGET ${launcher_program})
-        add_dependencies(${target} ${launcher_program})
-      endif()
-    else()
-      add_test(NAME ${target} COMMAND ${target})
-    endif()
-    set(labels ${area} ${ARG_LABELS})
-    # Suites that exercise several threads end in "_threads"; CI also runs
-    # them under ThreadSanitizer.
-    if(name MATCHES "_threads$")
-      list(APPEND labels threads)
-    endif()
-    set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT 300)
-    # An area may give its tests an environment: ZARVO_TEST_ENVIRONMENT_<area>.
-    if(ZARVO_TEST_ENVIRONMENT_${area})
-      set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT ${ZARVO_TEST_ENVIRONMENT_${area}})
-    endif()
+  if(ARG_SOURCES)
+    set(test_sources)
+    foreach(src IN LISTS ARG_SOURCES)
+      list(APPEND test_sources "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
+    endforeach()
+  else()
+    file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
+  endif()
+  foreach(src IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM test_sources "${CMAKE_CURRENT_SOURCE_DIR}/${src}")
   endforeach()
+  set(program ${ARG_PROGRAM})
+  if(NOT program)
+    get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+    set(program "${folder}_tests")
+  endif()
+
+  set(plain_sources ${test_sources})
+  list(FILTER plain_sources EXCLUDE REGEX "_threads\\.cpp$")
+  set(threads_sources ${test_sources})
+  list(FILTER threads_sources INCLUDE REGEX "_threads\\.cpp$")
+  if(NOT TARGET zarvo-threads-tests)
+    add_custom_target(zarvo-threads-tests)
+  endif()
+
+  foreach(kind plain threads)
+    if(NOT ${kind}_sources)
+      continue()
+    endif()
+    set(target ${program})
+    if(kind STREQUAL "threads")
+      set(target "${program}_threads")
+      add_dependencies(zarvo-threads-tests ${target})
+    endif()
+    add_executable(${target} ${${kind}_sources})
+    target_compile_options(${target} PRIVATE ${ZARVO_WARNINGS})
+    target_link_libraries(${target} PRIVATE ${ARG_LINK} ZarvoTestMain Threads::Threads)
+    if(launcher AND TARGET ${launcher_program})
+      add_dependencies(${target} ${launcher_program})
+    endif()
+
+    foreach(src IN LISTS ${kind}_sources)
+      get_filename_component(name "${src}" NAME_WE)
+      get_filename_component(file "${src}" NAME)
+      set(test "${area}_${name}${ARG_ENTRY_SUFFIX}")
+      set(link "${CMAKE_CURRENT_BINARY_DIR}/${test}")
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" -E rm -f "${link}"
+        COMMAND "${CMAKE_COMMAND}" -E create_hardlink "$<TARGET_FILE:${target}>" "${link}"
+        VERBATIM)
+      set_property(GLOBAL PROPERTY ZARVO_TEST_PROGRAM_${test} ${target})
+      set_property(GLOBAL PROPERTY ZARVO_TEST_LINK_${test} "${link}")
+      if(launcher)
+        add_test(NAME ${test} COMMAND ${launcher} "${link}" "--test_source=${file}")
+        set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77)
+      else()
+        add_test(NAME ${test} COMMAND "${link}" "--test_source=${file}")
+      endif()
+      set(labels ${area} ${ARG_LABELS})
+      # Suites that exercise several threads end in "_threads"; CI also runs
+      # them under ThreadSanitizer.
+      if(kind STREQUAL "threads")
+        list(APPEND labels threads)
+      endif()
+      set_tests_properties(${test} PROPERTIES LABELS "${labels}" TIMEOUT 300)
+      # An area may give its tests an environment: ZARVO_TEST_ENVIRONMENT_<area>.
+      if(ZARVO_TEST_ENVIRONMENT_${area})
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${ZARVO_TEST_ENVIRONMENT_${area}})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+function(zarvo_test_program test variable)
+  get_property(program GLOBAL PROPERTY ZARVO_TEST_PROGRAM_${test})
+  if(NOT program)
+    message(FATAL_ERROR "zarvo_test_program: no test program holds the test ${test}")
+  endif()
+  set(${variable} ${program} PARENT_SCOPE)
+  if(ARGC GREATER 2)
+    get_property(link GLOBAL PROPERTY ZARVO_TEST_LINK_${test})
+    set(${ARGV2} "${link}" PARENT_SCOPE)
+  endif()
 endfunction()
 
 # zarvo_add_fuzz_target(<area> <name> LINK <targets>... [RUNS <n>] [MAX_LEN <n>]

@@ -122,11 +122,17 @@ long CountAllocations(IFilter& filter, int channels)
 
 } // namespace
 
+// Where the probe goes: an allocation whose pointer escapes cannot be left out
+// by the optimiser (a new/delete pair that never escapes may be).
+static int* volatile g_probe = nullptr;
+
 TEST(AudioThreadAllocations, TheCounterSeesAnAllocationOfThisThread)
 {
     CAllocationCounter counter;
-    auto probe = std::make_unique<int>(3);
+    g_probe = new int(3);
     EXPECT_EQ(counter.Count(), 1);
+    delete g_probe;
+    g_probe = nullptr;
 }
 
 TEST(AudioThreadAllocations, TheMonoEqualiserAllocatesNothingOnceWarm)

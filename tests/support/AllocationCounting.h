@@ -18,14 +18,17 @@ namespace ZarvoTest
 namespace AllocationCounting
 {
 
-inline thread_local bool t_bCounting = false;
-inline thread_local long t_nAllocations = 0;
+// Volatile: an optimiser may take a new-expression for a built-in that
+// touches no memory of the program's and keep a count read before it (clang
+// does), so the count would stay 0 whatever was allocated.
+inline thread_local volatile bool t_bCounting = false;
+inline thread_local volatile long t_nAllocations = 0;
 
 inline void* Allocate(std::size_t size)
 {
     if (t_bCounting)
     {
-        ++t_nAllocations;
+        t_nAllocations = t_nAllocations + 1;
         if (std::getenv("ZARVO_ABORT_ON_ALLOC") != nullptr)
             std::abort();
     }

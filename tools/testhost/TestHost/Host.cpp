@@ -269,11 +269,13 @@ intptr_t Host::Answer(AEffect* effect, int32_t opcode, int32_t index, intptr_t v
     if (opcode == audioMasterProcessEvents && ptr)
     {
         const VstEvents* list = static_cast<const VstEvents*>(ptr);
+        // More pointers follow the two that the record declares.
+        VstEvent* const* pointers = list->events;
         for (int32_t i = 0; i < list->numEvents; ++i)
         {
             VstEvent copy{};
-            if (list->events[i])
-                std::memcpy(&copy, list->events[i], sizeof copy);
+            if (pointers[i])
+                std::memcpy(&copy, pointers[i], sizeof copy);
             call.events.push_back(copy);
         }
     }

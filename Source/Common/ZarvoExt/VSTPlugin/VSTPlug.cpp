@@ -679,9 +679,12 @@ int32_t CVSTPlug::processEvents(VstEvents* events)
 
     CReceivedMessage last;
     bool seen = false;
+    // The record declares room for two pointers and the host allocates as many
+    // as it sends: they are read through a pointer, not the declared array.
+    VstEvent* const* list = events->events;
     for (int32_t e = 0; e < events->numEvents; ++e)
     {
-        const VstEvent* event = events->events[e];
+        const VstEvent* event = list[e];
         if (event == nullptr || event->type != kVstMidiType)
             continue;
         const VstMidiEvent* midi = reinterpret_cast<const VstMidiEvent*>(event);
