@@ -414,7 +414,10 @@ TEST_F(EditorTest, OpenCloseAndOpenAgainOpenTwiceAndNoThreadOrConnectionStays)
     EXPECT_EQ(Close(effect), 1);
     EXPECT_TRUE(WaitUntil([&] { return Children(hostWindow).empty(); }));
     EXPECT_FALSE(probes.isConnected());
-    EXPECT_EQ(TestHost::CountProcessThreads(), threadsBefore) << "no thread of the editor stays";
+    // Pango's own short threads (see the skin editor's test) end by themselves.
+    EXPECT_TRUE(WaitUntil([&] { return TestHost::CountProcessThreads() <= threadsBefore; }))
+        << "no thread of the editor stays: " << TestHost::CountProcessThreads() << " threads, " << threadsBefore
+        << " before";
     EXPECT_EQ(CountOpenFiles(), filesAfterFirstClose) << "no descriptor is left behind";
 
     // A parent that does not exist: open fails and leaves no connection.

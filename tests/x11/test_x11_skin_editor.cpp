@@ -113,7 +113,14 @@ TEST_F(SkinEditorTest, TheSkinShowsInTheHostWindowByItsIdAndCloseTakesItAll)
     EXPECT_EQ(effect->Dispatch(effEditClose), 1);
     EXPECT_TRUE(WaitUntil([&] { return Children(hostWindow).empty(); })) << "the child window goes";
     effect->Close();
-    EXPECT_LE(TestHost::CountProcessThreads(), threadsBefore) << "no thread of the editor stays";
+    // Pango starts short threads of its own when a font map is first made
+    // ("[pango] FcInit") and may match font sets on others; on a loaded
+    // machine such a thread may not even have run yet when the editor has
+    // closed. They end by themselves: what must not happen is a thread that
+    // stays.
+    EXPECT_TRUE(WaitUntil([&] { return TestHost::CountProcessThreads() <= threadsBefore; }))
+        << "no thread of the editor stays: " << TestHost::CountProcessThreads() << " threads, " << threadsBefore
+        << " before";
 }
 
 // A built plug-in as a host loads it from the build's plug-in folder, its
