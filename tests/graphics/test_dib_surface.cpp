@@ -150,6 +150,48 @@ TYPED_TEST(DIBSurfaceTest, HorizontalSmoothLineHasHalfWeightEndsAndAnUnblendedIn
         EXPECT_EQ(canvas.Pixel(x, 2), Canvas::Written(kWhite)) << "x " << x;
 }
 
+// A sloped line gives each column two pixels: the one the line's centre lies
+// in gets the larger share (255 minus the fraction's weight), the next one
+// the fraction's weight; a share below 1 is not drawn. Gradient 1/4 from
+// y = 1.25 puts the centre at 1.5, 1.75, 2.0, ... in the inner columns.
+TYPED_TEST(DIBSurfaceTest, SlopedSmoothLineSharesEachColumnBetweenTheTwoPixelsByTheCentresFraction)
+{
+    using Canvas = TCanvas<TypeParam>;
+    struct SShare
+    {
+        int major;
+        int minor;
+        int weight;
+    };
+    const SShare shares[] = {
+        {1, 1, 128}, {1, 2, 127}, {2, 1, 64},  {2, 2, 191}, {3, 2, 255}, {4, 2, 192},
+        {4, 3, 63},  {5, 2, 128}, {5, 3, 127}, {6, 2, 64},  {6, 3, 191}, {7, 3, 255},
+    };
+    for (const bool steep : {false, true})
+    {
+        SCOPED_TRACE(steep ? "steep" : "flat");
+        Canvas canvas(16, 16);
+        IDrawSurface& surface = canvas.Surface();
+        surface.SetPenColor(kWhite);
+        const auto blank = canvas.Snapshot();
+        if (steep)
+            surface.DrawLineF(C2DFloatPoint{1.25f, 0.0f}, C2DFloatPoint{3.25f, 8.0f});
+        else
+            surface.DrawLineF(C2DFloatPoint{0.0f, 1.25f}, C2DFloatPoint{8.0f, 3.25f});
+        const auto changed = canvas.ChangedSince(blank);
+        for (const SShare& share : shares)
+        {
+            const int x = steep ? share.minor : share.major;
+            const int y = steep ? share.major : share.minor;
+            EXPECT_EQ(canvas.Pixel(x, y), Canvas::BlendedIntoZero(kWhite, share.weight)) << x << "," << y;
+        }
+        // Whole-pixel centres (columns 3 and 7) leave the next pixel untouched.
+        for (const std::pair<int, int>& next : {std::pair<int, int>{3, 3}, {7, 4}})
+            EXPECT_EQ(changed.count(steep ? std::make_pair(next.second, next.first) : next), 0u)
+                << next.first << "," << next.second;
+    }
+}
+
 TYPED_TEST(DIBSurfaceTest, PenColourFollowsSaveAndRestore)
 {
     TCanvas<TypeParam> canvas(8, 8);

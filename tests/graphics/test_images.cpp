@@ -198,6 +198,8 @@ TEST_F(ImageCatalogs, MaskGreyDecidesTheHitAgainstTheThreshold)
     const CCase cases[] = {
         {32, {0, 255, 0}, true},   // grey 127
         {32, {0, 0, 150}, false},  // grey 37
+        {32, {0, 120, 0}, true},   // grey 60: green counts twice (a plain mean gives 40)
+        {32, {200, 0, 0}, false},  // grey 50: red counts once (a plain mean gives 66)
         {8, {50, 50, 50}, false},  // exactly 0.196
         {8, {51, 51, 51}, true},   // just above 0.2
     };
