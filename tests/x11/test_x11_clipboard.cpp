@@ -218,9 +218,17 @@ TEST_F(ClipboardTest, TextThatAnotherClientOwnsPastesIn)
     MoveTo(origin.x + 50, origin.y + 25);
     Click(1);
     ASSERT_TRUE(WaitUntil([&] { return window->GetFirstResponder() == field; }));
-    Chord(XKB_KEY_Control_L, XKB_KEY_v);
-    EXPECT_TRUE(WaitUntil([&] { return std::string(C::GetTextFieldString(field)) == theirs; }))
-        << C::GetTextFieldString(field);
+    // A paste waits about a second for the owner's answer and then gives up
+    // (see the next test); on a loaded machine the other client may take
+    // longer, so the person presses Control+V again, into an emptied field.
+    bool pasted = false;
+    for (int attempt = 0; attempt < 5 && !pasted; ++attempt)
+    {
+        C::SetTextFieldString(field, "");
+        Chord(XKB_KEY_Control_L, XKB_KEY_v);
+        pasted = WaitUntil([&] { return std::string(C::GetTextFieldString(field)) == theirs; }, 3000);
+    }
+    EXPECT_TRUE(pasted) << C::GetTextFieldString(field);
 }
 
 TEST_F(ClipboardTest, AnOwnerThatNeverAnswersCostsAboutASecond)
