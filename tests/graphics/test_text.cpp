@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,6 +267,60 @@ TEST(SurfaceText, InvalidTextAndMultiLineFormatsDrawAndMeasureNothing)
     EXPECT_EQ(canvas.surface->MeasureText(nullptr), C2DSize(0, 0));
     EXPECT_EQ(canvas.surface->MeasureText("fine", multiLine, 100), C2DSize(0, 0));
     EXPECT_NE(canvas.surface->MeasureText("fine"), C2DSize(0, 0));
+}
+
+// Fonts are made at no more than kMaxFontPixelSize pixels: a huge font draws
+// its text and leaves the surface drawing; an angle that is not finite counts
+// as 0 for drawing and measuring.
+TEST(SurfaceText, HugeFontsAndNonFiniteAnglesLeaveTheSurfaceDrawing)
+{
+    CFont huge = MakeFont(100000);
+    PG::CFontFace face;
+    ASSERT_TRUE(PG::DescribeFont(huge.GetNativeFont(), face));
+    EXPECT_EQ(face.size, kMaxFontPixelSize * 0.75);
+    CFont largest = MakeFont(kMaxFontPixelSize);
+    EXPECT_EQ(MetricsOf(huge, "W").width, MetricsOf(largest, "W").width);
+    for (int bits : {32, 8})
+    {
+        SCOPED_TRACE(bits);
+        CDIBBitmap bitmap(C2DSize(60, 60), bits);
+        std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+        surface->SetFont(huge);
+        surface->SetPenColor(CColor{255, 255, 255});
+        surface->DrawText("W", C2DPoint(-1000, -2100));
+        surface->SetFillColor(CColor{255, 255, 255});
+        surface->FillRectangle(C2DRectangle(58, 58, 2, 2));
+        // 60 pixels wide: a row is 60 bytes at 8 bits, 240 at 32.
+        auto lit = [&](int x, int y)
+        {
+            const auto* bytes = static_cast<const std::uint8_t*>(bitmap.GetData());
+            return bits == 8 ? bytes[y * 60 + x] != 0 : PixelWord(bitmap, x, y) != 0u;
+        };
+        EXPECT_TRUE(lit(59, 59));
+        EXPECT_FALSE(lit(0, 59));
+    }
+
+    const float inf = std::numeric_limits<float>::infinity();
+    CFont upright = MakeFont(14);
+    CTextCanvas reference(80, 40, upright);
+    reference.surface->DrawTextInRect("Gain", C2DRectangle(0, 0, 80, 40), CTextFormat());
+    const CInk expected = InkOf(reference.bitmap, 0u);
+    ASSERT_FALSE(expected.Empty());
+    for (float angle : {inf, -inf, std::numeric_limits<float>::quiet_NaN()})
+    {
+        SCOPED_TRACE(angle);
+        CFont font = MakeFont(14, angle);
+        CTextCanvas canvas(80, 40, font);
+        EXPECT_EQ(canvas.surface->MeasureText("Gain"), reference.surface->MeasureText("Gain"));
+        canvas.surface->DrawTextInRect("Gain", C2DRectangle(0, 0, 80, 40), CTextFormat());
+        const CInk ink = InkOf(canvas.bitmap, 0u);
+        EXPECT_EQ(ink.count, expected.count);
+        EXPECT_EQ(ink.left, expected.left);
+        EXPECT_EQ(ink.top, expected.top);
+        const CTextRotation rotation = ComputeTextRotation(angle, 80, 40, 10.0);
+        EXPECT_EQ(rotation.radians, 0.0);
+        EXPECT_EQ(rotation.boxWidth, 80.0);
+    }
 }
 
 TEST(SurfaceText, TextWithoutAFontDrawsNothing)

@@ -118,7 +118,7 @@ CNativeFont* CreateFont(const char* family, double size, bool bold, bool italic)
         return nullptr;
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, family);
-    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description, std::min(size, kMaxFontSize) * PANGO_SCALE);
     pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return new CPangoFont(description);
@@ -192,7 +192,10 @@ void DrawTextLine(CNativeContext* context, const CNativeFont* font, const char* 
                   bool antialias, double x, double y)
 {
     Detail::CCairoContext* c = Detail::Cast(context);
-    if (c == nullptr || font == nullptr || !IsValidUTF8(text) || *text == '\0' || !c->IsDrawable())
+    if (c == nullptr || font == nullptr || !IsValidUTF8(text) || *text == '\0')
+        return;
+    c->Recover();
+    if (!c->IsDrawable())
         return;
     CTextSystem& system = TextSystem();
     PangoContext* pango = pango_font_map_create_context(system.fontMap);

@@ -29,8 +29,14 @@ protected:
     ~CNativeFont() override = default;
 };
 
-// A font of the family at the size (device units). Null for a null family
-// or a size that is not positive and finite. A family that no installed font
+// The largest font size (device units) a font is made with: far larger
+// sizes make FreeType fail, which leaves the context that draws the text in
+// error, and overflow Pango's fixed-point sizes.
+constexpr double kMaxFontSize = 2000.0;
+
+// A font of the family at the size (device units); a size above
+// kMaxFontSize is held to it. Null for a null family or a size that is not
+// positive and finite. A family that no installed font
 // has still gives a font: fontconfig substitutes one.
 CNativeFont* CreateFont(const char* family, double size, bool bold, bool italic);
 // The user-interface font: fontconfig's "Sans" at 13 units.

@@ -2,6 +2,7 @@
 
 #include "Zarvo/Core/Value.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -121,7 +122,10 @@ bool FontDescriptionsEqual(const IFontDescription& a, const IFontDescription& b)
 
 CNativeFont* CreateNativeFont(const IFontDescription& description)
 {
-    return PG::CreateFont(description.GetFaceName(), description.GetSize() * kUnitsPerPixel,
+    const int size = description.GetSize();
+    if (size < kMinFontPixelSize)
+        return nullptr;
+    return PG::CreateFont(description.GetFaceName(), std::min(size, kMaxFontPixelSize) * kUnitsPerPixel,
                           description.GetWeight() == 700, description.IsItalic());
 }
 

@@ -39,8 +39,10 @@ float FontAngle(const IFont* font)
 {
     if (font == nullptr)
         return 0.0f;
+    // A non-finite angle would give a non-finite rotation and sizes that no
+    // int holds: it counts as 0.
     const float angle = font->GetAngle();
-    return std::isnan(angle) ? 0.0f : angle;
+    return std::isfinite(angle) ? angle : 0.0f;
 }
 
 } // namespace
@@ -50,7 +52,7 @@ CTextRotation ComputeTextRotation(float angle, int width, int height, double ink
     const double W = width;
     const double H = height;
     CTextRotation r = {W, H, 0.0, 0.0, 0.0};
-    if (std::isnan(angle) || angle == 0.0f)
+    if (!std::isfinite(angle) || angle == 0.0f)
         return r;
     float a;
     double c, s;

@@ -125,7 +125,7 @@ Core::C2DSize MeasureTextWithFont(const char* text, const CTextFormat& format, i
 // bounding box; the user space is translated by (translateX, translateY) and
 // then rotated by the given radians before the line is laid out in the box.
 // Near 45 degrees the box cannot be solved for; the line's ink height is
-// taken as its height then.
+// taken as its height then. A NaN or infinite angle counts as 0.
 struct CTextRotation
 {
     double boxWidth;
