@@ -285,7 +285,7 @@ CSharedFont::CSharedFont(const CSharedFont& other)
 
 CSharedFont::~CSharedFont()
 {
-    if (m_pNativeFont != nullptr)
+    if (m_bHoldsEntry)
         m_pManager->ReleaseFont(m_fetchedWith);
     GetChangedEvent().RemoveListener(&m_changedCommand);
 }
@@ -299,9 +299,11 @@ const CNativeFont* CSharedFont::GetNativeFont() const
 {
     if (!m_bStale)
         return m_pNativeFont;
-    if (m_pNativeFont != nullptr)
+    // Every fetch took a count of its entry, with or without a native font.
+    if (m_bHoldsEntry)
         m_pManager->ReleaseFont(m_fetchedWith);
     m_pNativeFont = m_pManager->GetFont(*this);
+    m_bHoldsEntry = true;
     m_fetchedWith.Assign(static_cast<const IFontDescription&>(*this));
     m_bStale = false;
     return m_pNativeFont;

@@ -185,6 +185,9 @@ private:
     CFontManager* m_pManager;
     mutable CNativeFont* m_pNativeFont = nullptr;
     mutable bool m_bStale = true;
+    // Holds a count of the entry it fetched, also when that entry has no
+    // native font (a size of 0 or less).
+    mutable bool m_bHoldsEntry = false;
     // The description the native font was fetched with: the entry to give
     // back, whatever the description has become since.
     mutable CFontDescription m_fetchedWith;
