@@ -617,6 +617,32 @@ void DrawImage(CNativeContext* context, const CNativeImage* image, int sourceX, 
               });
 }
 
+void DrawImageTiled(CNativeContext* context, const CNativeImage* image, double originX, double originY, double x,
+                    double y, double width, double height)
+{
+    CCairoContext* c = Cast(context);
+    if (c == nullptr || image == nullptr || !(width > 0.0) || !(height > 0.0) || !std::isfinite(originX) ||
+        !std::isfinite(originY) || !Ready(c))
+        return;
+    cairo_surface_t* picture = Cast(image)->surface;
+    if (cairo_image_surface_get_width(picture) <= 0 || cairo_image_surface_get_height(picture) <= 0)
+        return;
+    double bx1, by1, bx2, by2;
+    DeviceBounds(c, x, y, width, height, bx1, by1, bx2, by2);
+    PaintInto(c, bx1, by1, bx2, by2,
+              [&](cairo_t* cr)
+              {
+                  cairo_new_path(cr);
+                  cairo_rectangle(cr, x, y, width, height);
+                  cairo_clip(cr);
+                  cairo_set_source_surface(cr, picture, originX, originY);
+                  cairo_pattern_t* pattern = cairo_get_source(cr);
+                  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+                  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+                  cairo_paint_with_alpha(cr, c->state.alpha);
+              });
+}
+
 void DrawBitmap(CNativeContext* context, CNativeContext* source, int sourceX, int sourceY, int sourceWidth,
                 int sourceHeight, double x, double y, double width, double height)
 {
