@@ -78,6 +78,8 @@ protected:
 
 private:
     void DestroyBitmapView();
+    // Text of several lines in the rectangle, clipped to it.
+    void DrawTextBlockInRect(const char* text, const Core::C2DRectangle& rect, const CTextFormat& format);
 
     CNativeContext* m_pContext;
     mutable CBitmapAdapter* m_pBitmapView = nullptr;
