@@ -1,9 +1,12 @@
 // Cost of the drawing paths that every editor redraw takes on a 32-bit
-// bitmap of editor size: software lines (whole-pixel and anti-aliased), fills
-// and bitmap copies.
+// bitmap of editor size: software lines (whole-pixel and anti-aliased), fills,
+// bitmap copies and tiled images.
 
 #include "Zarvo/Graphics/Bitmap.h"
 #include "Zarvo/Graphics/DrawSurface.h"
+#include "Zarvo/Graphics/ImageDrawers.h"
+
+#include "Platform/Graphics/Image.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,8 @@ using Zarvo::Core::C2DSize;
 using Zarvo::Graphics::C2DFloatPoint;
 using Zarvo::Graphics::CColor;
 using Zarvo::Graphics::CDIBBitmap;
+using Zarvo::Graphics::CImageGraphics;
+using Zarvo::Graphics::CSharedImage;
 using Zarvo::Graphics::IDrawSurface;
 
 constexpr int kWidth = 800;
@@ -95,6 +100,29 @@ void DrawBitmap(benchmark::State& state)
     }
 }
 BENCHMARK(DrawBitmap)->Arg(32)->Arg(8);
+
+// range(0): the side of the square tile, drawn tiled over the whole bitmap
+// (a background pattern of the skin).
+void TiledImage(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(side) * side);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    CSharedImage image(Platform::Graphics::CreateImage(words.data(), side, side, 4 * side));
+    CImageGraphics graphics;
+    graphics.SetMaskedImage(image, nullptr);
+    graphics.SetDrawMode(CImageGraphics::kTiled);
+    graphics.SetSize(C2DSize(kWidth, kHeight));
+    CDIBBitmap bitmap(C2DSize(kWidth, kHeight), 32);
+    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+    for (auto _ : state)
+    {
+        graphics.Draw(*surface, nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(TiledImage)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

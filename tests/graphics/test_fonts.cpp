@@ -191,6 +191,34 @@ TEST(FontCache, ASharedFontChangedAfterItsLastFetchReleasesTheEntryItCameFrom)
     EXPECT_EQ(manager.GetReferenceCount(Describe("DejaVu Sans", 40)), 0);
 }
 
+// A description without a native font (a size of 0 or less) still has an
+// entry in the cache: every count taken for it is given back.
+TEST(FontCache, CountsOfEntriesWithoutANativeFontAreGivenBack)
+{
+    CFontManager manager;
+    for (int size : {0, -12})
+    {
+        SCOPED_TRACE(size);
+        const CFontDescription none = Describe("DejaVu Sans", size);
+        {
+            CSharedFont first(manager, none);
+            CSharedFont second(manager, none);
+            EXPECT_EQ(first.GetNativeFont(), nullptr);
+            EXPECT_EQ(second.GetNativeFont(), nullptr);
+            EXPECT_EQ(manager.GetReferenceCount(none), 2);
+            // Moving away from it gives its count back at the next fetch.
+            second.SetSize(15);
+            EXPECT_NE(second.GetNativeFont(), nullptr);
+            EXPECT_EQ(manager.GetReferenceCount(none), 1);
+            second.SetSize(size);
+            EXPECT_EQ(second.GetNativeFont(), nullptr);
+            EXPECT_EQ(manager.GetReferenceCount(none), 2);
+            EXPECT_EQ(manager.GetReferenceCount(Describe("DejaVu Sans", 15)), 0);
+        }
+        EXPECT_EQ(manager.GetReferenceCount(none), 0);
+    }
+}
+
 TEST(DefaultFont, IsTheSansFontAtSeventeenPixels)
 {
     IFont& font = CFont::GetDefaultFont();

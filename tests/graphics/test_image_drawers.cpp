@@ -6,10 +6,12 @@
 #include "Zarvo/Graphics/ImageDrawers.h"
 #include "Zarvo/Graphics/Region.h"
 
+#include "Platform/Graphics/Context.h"
 #include "Platform/Graphics/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -68,6 +70,104 @@ TEST(ImageGraphics, TilesAreAnchoredAtTheOriginAndCutToTheClip)
             const int quarter = ((y % 20) / 10) * 2 + (x % 30) / 15;
             ASSERT_EQ(PixelWord(bitmap, x, y), inside ? CellColour(quarter) : 0u) << x << "," << y;
         }
+}
+
+// Tiling with one repeating pattern gives the pixels of painting every copy
+// by itself, as the drawer did: cut at the image's edges, the first copy
+// starting at the remainder of the area's corner (never negative), whatever
+// the translation, the clip, the layout and the opacity.
+TEST(ImageGraphics, TilingPaintsTheSamePixelsAsCopiesOneByOne)
+{
+    constexpr int kW = 7, kH = 5;
+    std::vector<std::uint32_t> words(kW * kH);
+    for (int i = 0; i < kW * kH; ++i)
+    {
+        // Premultiplied, some pixels half transparent.
+        const std::uint32_t a = i % 3 == 0 ? 0x80u : 0xFFu;
+        const std::uint32_t r = (i * 37u) % (a + 1), g = (i * 91u) % (a + 1), b = (i * 53u) % (a + 1);
+        words[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+    auto positiveModulo = [](int value, int divisor)
+    {
+        const int r = value % divisor;
+        return r < 0 ? r + divisor : r;
+    };
+    // The copies one by one, as the drawer painted them.
+    auto oneByOne = [&](IDrawSurface& surface, const IImage& image, const C2DRectangle& r, int alpha)
+    {
+        int y = r.y;
+        int sourceY = positiveModulo(r.y, kH);
+        int rowHeight = std::min(kH - sourceY, r.height);
+        const int ox = positiveModulo(r.x, kW);
+        while (y < r.y + r.height)
+        {
+            int x = r.x;
+            int sourceX = ox;
+            int pieceWidth = std::min(kW - ox, r.width);
+            while (x < r.x + r.width)
+            {
+                if (alpha < 0)
+                    surface.DrawImage(image, C2DPoint(sourceX, sourceY), C2DPoint(x, y), C2DSize(pieceWidth, rowHeight));
+                else
+                    surface.DrawImageAlpha(image, C2DPoint(sourceX, sourceY), C2DPoint(x, y),
+                                           C2DSize(pieceWidth, rowHeight), static_cast<unsigned char>(alpha));
+                x += pieceWidth;
+                sourceX = 0;
+                pieceWidth = std::min(r.x + r.width - x, kW);
+            }
+            y += rowHeight;
+            sourceY = 0;
+            rowHeight = std::min(r.y + r.height - y, kH);
+        }
+    };
+    struct CCase
+    {
+        C2DPoint translation;
+        C2DRectangle clip; // in the translated coordinates; empty: the whole drawer
+    };
+    const CCase cases[] = {
+        {C2DPoint(0, 0), C2DRectangle()},
+        {C2DPoint(-13, -9), C2DRectangle()},
+        {C2DPoint(6, 4), C2DRectangle()},
+        {C2DPoint(20, 15), C2DRectangle(-17, -11, 30, 23)},
+        {C2DPoint(-3, 2), C2DRectangle(9, 3, 25, 31)},
+    };
+    for (int bits : {32, 16, 8})
+        for (int alpha : {-1, 128})
+            for (const CCase& c : cases)
+            {
+                SCOPED_TRACE(::testing::Message() << bits << " bits, alpha " << alpha << ", origin "
+                                                  << c.translation.x << "," << c.translation.y << ", clip "
+                                                  << c.clip.x << "," << c.clip.y);
+                CSharedImage image(PG::CreateImage(words.data(), kW, kH, 4 * kW));
+                CImageGraphics graphics;
+                if (alpha < 0)
+                    graphics.SetMaskedImage(image, nullptr);
+                else
+                    graphics.SetAlphaImage(image, nullptr, static_cast<unsigned char>(alpha));
+                graphics.SetDrawMode(CImageGraphics::kTiled);
+                graphics.SetSize(C2DSize(41, 37));
+                std::vector<std::uint8_t> pixels[2];
+                for (int pass = 0; pass < 2; ++pass)
+                {
+                    CDIBBitmap bitmap(C2DSize(60, 50), bits);
+                    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+                    surface->SetFillColor(CColor{30, 90, 150});
+                    surface->FillRectangle(C2DRectangle(0, 0, 60, 50));
+                    surface->Translate(c.translation);
+                    const bool clipped = c.clip.width > 0;
+                    CSimple2DRegion clip(c.clip);
+                    if (clipped)
+                        surface->ClipToRectangle(c.clip);
+                    if (pass == 0)
+                        graphics.Draw(*surface, clipped ? &clip : nullptr);
+                    else
+                        oneByOne(*surface, image, clipped ? c.clip : C2DRectangle(0, 0, 41, 37), alpha);
+                    const auto* data = static_cast<const std::uint8_t*>(bitmap.GetData());
+                    pixels[pass].assign(data, data + PG::GetBitmapRowStride(bits, 60) * 50);
+                }
+                EXPECT_EQ(pixels[0], pixels[1]);
+            }
 }
 
 TEST(ImageGraphics, HitTestsFollowTheDrawMode)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,7 +249,7 @@ TEST(SurfaceText, QualityThreeDrawsWithoutAntialiasing)
     EXPECT_EQ(partial(sharp), 0);
 }
 
-TEST(SurfaceText, InvalidTextAndMultiLineFormatsDrawAndMeasureNothing)
+TEST(SurfaceText, InvalidTextDrawsAndMeasuresNothing)
 {
     CFont font = MakeFont(16);
     CTextCanvas canvas(100, 40, font);
@@ -260,12 +261,164 @@ TEST(SurfaceText, InvalidTextAndMultiLineFormatsDrawAndMeasureNothing)
     canvas.surface->DrawText(invalid, C2DPoint(0, 0));
     canvas.surface->DrawText(nullptr, C2DPoint(0, 0));
     canvas.surface->DrawTextInRect(invalid, C2DRectangle(0, 0, 100, 40), CTextFormat());
-    canvas.surface->DrawTextInRect("fine", C2DRectangle(0, 0, 100, 40), multiLine);
+    canvas.surface->DrawTextInRect(invalid, C2DRectangle(0, 0, 100, 40), multiLine);
+    canvas.surface->DrawTextInRect(nullptr, C2DRectangle(0, 0, 100, 40), multiLine);
     EXPECT_TRUE(InkOf(canvas.bitmap, 0u).Empty());
     EXPECT_EQ(canvas.surface->MeasureText(invalid), C2DSize(0, 0));
     EXPECT_EQ(canvas.surface->MeasureText(nullptr), C2DSize(0, 0));
-    EXPECT_EQ(canvas.surface->MeasureText("fine", multiLine, 100), C2DSize(0, 0));
+    EXPECT_EQ(canvas.surface->MeasureText(invalid, multiLine, 100), C2DSize(0, 0));
     EXPECT_NE(canvas.surface->MeasureText("fine"), C2DSize(0, 0));
+}
+
+// The rows of the bitmap holding ink, as runs: one run per line of text.
+int InkRuns(const IBitmap& bitmap)
+{
+    int runs = 0;
+    bool previous = false;
+    const C2DSize size = bitmap.GetSize();
+    for (int y = 0; y < size.height; ++y)
+    {
+        bool inked = false;
+        for (int x = 0; x < size.width && !inked; ++x)
+            inked = PixelWord(bitmap, x, y) != 0u;
+        runs += inked && !previous;
+        previous = inked;
+    }
+    return runs;
+}
+
+// Without the single-line flag text runs over several lines: broken at line
+// breaks, wrapped between words at the rectangle's width with word break,
+// aligned and clipped to the rectangle; measured the same way.
+TEST(SurfaceText, MultiLineTextWrapsBreaksAlignsAndClips)
+{
+    CFont font = MakeFont(14);
+    const int lineHeight = MeasureTextWithFont("Ag", CTextFormat(), 0, &font, nullptr).height;
+    const char* words = "Gain of the low band in decibels";
+    CTextFormat wrapping;
+    wrapping.flags = CTextFormat::kWordBreak;
+    CTextFormat breaking;
+    breaking.flags = 0;
+
+    // Word break: several lines inside the rectangle, no line wider than it.
+    {
+        CTextCanvas canvas(200, 120, font);
+        const C2DRectangle rect(20, 10, 120, 100);
+        canvas.surface->DrawTextInRect(words, rect, wrapping);
+        const CInk ink = InkOf(canvas.bitmap, 0u);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_GE(InkRuns(canvas.bitmap), 2);
+        EXPECT_GE(ink.left, rect.x);
+        EXPECT_LT(ink.right, rect.x + rect.width);
+        const C2DSize measured = canvas.surface->MeasureText(words, wrapping, 120);
+        EXPECT_LE(measured.width, 120);
+        EXPECT_GE(measured.height, canvas.surface->MeasureText("Ag\nAg", breaking, 0).height);
+        // Centred vertically: as much room above as below, within a pixel
+        // or two of the line box.
+        EXPECT_NEAR(ink.top - rect.y, rect.y + rect.height - 1 - ink.bottom, lineHeight / 2 + 2);
+        // Without a width to wrap at, one line per paragraph.
+        EXPECT_EQ(canvas.surface->MeasureText(words, wrapping, 0).height, lineHeight);
+    }
+    // No word break: only the line breaks break lines.
+    {
+        CTextCanvas canvas(300, 80, font);
+        canvas.surface->DrawTextInRect("Low\nHigh band\r\nMid", C2DRectangle(0, 0, 300, 80), breaking);
+        EXPECT_EQ(InkRuns(canvas.bitmap), 3);
+        const int threeLines = canvas.surface->MeasureText("Ag\nAg\nAg", breaking, 0).height;
+        EXPECT_GT(threeLines, canvas.surface->MeasureText("Ag\nAg", breaking, 0).height);
+        EXPECT_EQ(canvas.surface->MeasureText("Low\nHigh band\r\nMid", breaking, 40).height, threeLines);
+        EXPECT_EQ(canvas.surface->MeasureText(words, breaking, 40).height, lineHeight);
+    }
+    // Alignment: left lines start at the rectangle's left, right lines end
+    // at its right; top and bottom blocks touch their edges.
+    for (int align : {0, 2})
+    {
+        SCOPED_TRACE(align);
+        CTextCanvas canvas(200, 100, font);
+        CTextFormat format = wrapping;
+        format.horizontalAlign = align;
+        format.verticalAlign = align;
+        const C2DRectangle rect(10, 10, 150, 80);
+        canvas.surface->DrawTextInRect("Low\nHigh shelf", rect, format);
+        const CInk ink = InkOf(canvas.bitmap, 0u);
+        ASSERT_FALSE(ink.Empty());
+        if (align == 0)
+        {
+            EXPECT_LE(ink.left - rect.x, 3);
+            EXPECT_LE(ink.top - rect.y, lineHeight / 2);
+        }
+        else
+        {
+            EXPECT_LE(rect.x + rect.width - 1 - ink.right, 3);
+            EXPECT_LE(rect.y + rect.height - 1 - ink.bottom, lineHeight / 2);
+        }
+    }
+    // Clipped to the rectangle.
+    {
+        CTextCanvas canvas(200, 100, font);
+        const C2DRectangle rect(30, 30, 50, 20);
+        canvas.surface->DrawTextInRect("Supercalifragilistic words\nand more\nand more", rect, breaking);
+        const CInk ink = InkOf(canvas.bitmap, 0u);
+        ASSERT_FALSE(ink.Empty());
+        EXPECT_GE(ink.left, rect.x);
+        EXPECT_GE(ink.top, rect.y);
+        EXPECT_LT(ink.right, rect.x + rect.width);
+        EXPECT_LT(ink.bottom, rect.y + rect.height);
+    }
+}
+
+// Fonts are made at no more than kMaxFontPixelSize pixels: a huge font draws
+// its text and leaves the surface drawing; an angle that is not finite counts
+// as 0 for drawing and measuring.
+TEST(SurfaceText, HugeFontsAndNonFiniteAnglesLeaveTheSurfaceDrawing)
+{
+    CFont huge = MakeFont(100000);
+    PG::CFontFace face;
+    ASSERT_TRUE(PG::DescribeFont(huge.GetNativeFont(), face));
+    EXPECT_EQ(face.size, kMaxFontPixelSize * 0.75);
+    CFont largest = MakeFont(kMaxFontPixelSize);
+    EXPECT_EQ(MetricsOf(huge, "W").width, MetricsOf(largest, "W").width);
+    for (int bits : {32, 8})
+    {
+        SCOPED_TRACE(bits);
+        CDIBBitmap bitmap(C2DSize(60, 60), bits);
+        std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+        surface->SetFont(huge);
+        surface->SetPenColor(CColor{255, 255, 255});
+        surface->DrawText("W", C2DPoint(-1000, -2100));
+        surface->SetFillColor(CColor{255, 255, 255});
+        surface->FillRectangle(C2DRectangle(58, 58, 2, 2));
+        // 60 pixels wide: a row is 60 bytes at 8 bits, 240 at 32.
+        auto lit = [&](int x, int y)
+        {
+            const auto* bytes = static_cast<const std::uint8_t*>(bitmap.GetData());
+            return bits == 8 ? bytes[y * 60 + x] != 0 : PixelWord(bitmap, x, y) != 0u;
+        };
+        EXPECT_TRUE(lit(59, 59));
+        EXPECT_FALSE(lit(0, 59));
+    }
+
+    const float inf = std::numeric_limits<float>::infinity();
+    CFont upright = MakeFont(14);
+    CTextCanvas reference(80, 40, upright);
+    reference.surface->DrawTextInRect("Gain", C2DRectangle(0, 0, 80, 40), CTextFormat());
+    const CInk expected = InkOf(reference.bitmap, 0u);
+    ASSERT_FALSE(expected.Empty());
+    for (float angle : {inf, -inf, std::numeric_limits<float>::quiet_NaN()})
+    {
+        SCOPED_TRACE(angle);
+        CFont font = MakeFont(14, angle);
+        CTextCanvas canvas(80, 40, font);
+        EXPECT_EQ(canvas.surface->MeasureText("Gain"), reference.surface->MeasureText("Gain"));
+        canvas.surface->DrawTextInRect("Gain", C2DRectangle(0, 0, 80, 40), CTextFormat());
+        const CInk ink = InkOf(canvas.bitmap, 0u);
+        EXPECT_EQ(ink.count, expected.count);
+        EXPECT_EQ(ink.left, expected.left);
+        EXPECT_EQ(ink.top, expected.top);
+        const CTextRotation rotation = ComputeTextRotation(angle, 80, 40, 10.0);
+        EXPECT_EQ(rotation.radians, 0.0);
+        EXPECT_EQ(rotation.boxWidth, 80.0);
+    }
 }
 
 TEST(SurfaceText, TextWithoutAFontDrawsNothing)

@@ -174,6 +174,26 @@ TEST(ThreeDColorSurface, PointsStyleDrawsTheCornersAndLeavesThePolygonMode)
     }
 }
 
+// An axis of millions of positions is sampled at kMax3DAxisPositions.
+TEST(ThreeDColorSurface, AxisPositionCountsAreCappedPerDrawing)
+{
+    using GUI::OpenGL::kMax3DAxisPositions;
+    CRecordingGL gl;
+    SSurface s([](float x, float y) { return x * y; });
+    C3DColorSurface surface(s.surface);
+    for (bool alongX : {true, false})
+    {
+        SCOPED_TRACE(alongX ? "x" : "y");
+        surface.GetViewer().GetXViewerConfig().SetPositionsCount(alongX ? 5000000 : 2);
+        surface.GetViewer().GetYViewerConfig().SetPositionsCount(alongX ? 2 : 5000000);
+        gl.Clear();
+        *s.calls = 0;
+        surface.Draw();
+        EXPECT_EQ(gl.Count("glVertex3f"), (kMax3DAxisPositions - 1) * 4);
+        EXPECT_EQ(*s.calls, kMax3DAxisPositions * 2);
+    }
+}
+
 TEST(ThreeDColorSurface, HeightsOutsideTheRangeKeepTheirPlaceAndTakeTheNearerEndsColour)
 {
     CRecordingGL gl;

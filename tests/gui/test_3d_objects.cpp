@@ -230,4 +230,24 @@ TEST(ThreeDGrid, AnAxisWithOnePositionDrawsNothingAndConfigurationChangesRaise)
     EXPECT_EQ(gl.Count("glVertex3f"), (11 * 2 + 11 * 2 + 5 * 2) * 2);
 }
 
+// An axis of millions of positions draws no more lines than one of
+// kMax3DAxisPositions.
+TEST(ThreeDGrid, AxisPositionCountsAreCappedPerDrawing)
+{
+    CRecordingGL gl;
+    const auto x = Axis(0.0f, 1.0f, 0.2f);
+    DataModel::GUIWidgets::C3DGrid grid(x, x, x);
+    grid.GetZViewerConfig().SetPositionsCount(Zarvo::GUI::OpenGL::kMax3DAxisPositions);
+    gl.Clear();
+    grid.Draw();
+    const int capped = gl.Count("glVertex3f");
+    EXPECT_GE(capped, (11 * 2 + 11 * 2 + Zarvo::GUI::OpenGL::kMax3DAxisPositions * 2) * 2);
+    // The default value's position snaps to the count: one line more or
+    // less (4 vertices).
+    grid.GetZViewerConfig().SetPositionsCount(5000000);
+    gl.Clear();
+    grid.Draw();
+    EXPECT_NEAR(gl.Count("glVertex3f"), capped, 4);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -217,6 +218,60 @@ TEST(GroupLayoutCell, FlexSharesTheSpareLengthCarryingTheRemainder)
     row.SetFixedSize(C2DSize(2, 10));
     EXPECT_GE(first->GetSize().width, 0);
     EXPECT_EQ(second->GetSize().width, 0);
+}
+
+// Shares and flex values of any float give lengths an int holds: a negative
+// or NaN flex counts as 0, lengths stop at kMaxLayoutLength, and the fixed
+// child keeps its size and place.
+TEST(GroupLayoutCell, HostileSharesAndFlexValuesGiveBoundedLengths)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct CCase
+    {
+        float percent;
+        float flex;
+        float otherFlex; // of a second cell
+        int width;       // of the first hostile cell
+    };
+    const CCase cases[] = {
+        {1e10f, 0.0f, 0.0f, kMaxLayoutLength},  {inf, 0.0f, 0.0f, kMaxLayoutLength},
+        {nan, 0.0f, 0.0f, 10},                  {-1e10f, 0.0f, 0.0f, 10},
+        {-1.0f, 1.0f, -0.9999999f, 110},    {-1.0f, -1.0f, 0.0f, 10},
+        {-1.0f, nan, 1.0f, 10},                 {-1.0f, inf, 1.0f, 110},
+        {-1.0f, 1e30f, 1e-30f, 110},        {-1.0f, -inf, 1e-45f, 10},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.percent << "% flex " << c.flex << " / " << c.otherFlex);
+        CGroupLayoutCell row(150, 10, 0, 0, 0, kLayoutRow);
+        row.SetAutoWidth(false);
+        row.SetInternalAlign({Align::kHAlignLeft, Align::kVAlignTop});
+        auto* fixed = new CLeaf(C2DSize(40, 10));
+        auto* hostile = new CLeaf(C2DSize(10, 10));
+        auto* other = new CLeaf(C2DSize(0, 10));
+        row.AddCell(fixed, Options(), 1);
+        row.AddCell(hostile, Options(c.percent, c.flex), 1);
+        row.AddCell(other, Options(-1.0f, c.otherFlex), 1);
+        row.SetAttached(true);
+        EXPECT_EQ(fixed->GetSize(), C2DSize(40, 10));
+        EXPECT_EQ(hostile->GetSize().width, c.width);
+        EXPECT_GE(other->GetSize().width, 0);
+        EXPECT_LE(other->GetSize().width, 100);
+        EXPECT_EQ(fixed->Last().x, 0);
+    }
+
+    CTableLayoutCell table(100, 200, 0, 0, 0, 0);
+    table.SetAutoSize(false);
+    CTableRowOptions huge;
+    huge.heightPercent = 1e10f;
+    table.AddRow(huge);
+    auto* cell = new CLeaf(C2DSize(5, 5));
+    CLayoutOptions options;
+    options.SetHeightPercent(inf);
+    table.AddCell(cell, options, 1);
+    table.SetAttached(true);
+    EXPECT_EQ(cell->GetSize().height, kMaxLayoutLength);
 }
 
 TEST(GroupLayoutCell, PercentWidthsArePartsOfTheInnerWidthAndAddNoContent)

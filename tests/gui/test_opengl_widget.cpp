@@ -5,7 +5,9 @@
 
 #include "Zarvo/GUI/OpenGL/3DObjectViewer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -172,6 +174,67 @@ TEST(OpenGLWidget, AnglesAndMatricesRoundTrip)
     COpenGLWidget::MatrixToAngles(m, a, b, c);
     EXPECT_EQ(c, 0.0f);
     EXPECT_NEAR(b, M_PI / 2, 1e-6);
+}
+
+// Near a 90-degree tilt a product of rotations can round the sine of the
+// tilt just past 1: the angles stay finite, through every tilt.
+TEST(OpenGLWidget, TiltsThroughAQuarterTurnInSmallStepsNeverGiveNaN)
+{
+    for (float sine : {std::nextafter(1.0f, 2.0f), std::nextafter(-1.0f, -2.0f), 1.0000005f})
+    {
+        float m[16];
+        COpenGLWidget::AnglesToMatrix(0.3f, 1.5f, 0.2f, m);
+        m[8] = sine;
+        float a, b, c;
+        COpenGLWidget::MatrixToAngles(m, a, b, c);
+        EXPECT_TRUE(std::isfinite(a) && std::isfinite(b) && std::isfinite(c)) << sine;
+        EXPECT_NEAR(std::fabs(b), M_PI / 2, 1e-6) << sine;
+    }
+
+    // Turned as a drag turns the view: a small rotation about an axis (as
+    // glRotatef makes it, column-major) times the current rotation, read
+    // back as angles after every step, for a few full turns through the
+    // poles.
+    auto rotation = [](float degrees, const float (&u)[3], float (&r)[16])
+    {
+        const float t = degrees * float(M_PI) / 180.0f;
+        const float c = std::cos(t), s = std::sin(t), k = 1.0f - c;
+        const float x = u[0], y = u[1], z = u[2];
+        const float columns[16] = {x * x * k + c,     y * x * k + z * s, z * x * k - y * s, 0,
+                                   x * y * k - z * s, y * y * k + c,     z * y * k + x * s, 0,
+                                   x * z * k + y * s, y * z * k - x * s, z * z * k + c,     0,
+                                   0,                 0,                 0,                 1};
+        std::copy(std::begin(columns), std::end(columns), r);
+    };
+    const float axes[][3] = {{0.0f, 1.0f, 0.0f}, {0.6f, 0.8f, 0.0f}, {0.0f, 0.8f, 0.6f}};
+    for (const auto& axis : axes)
+        for (float step : {0.01f, 0.037f, 0.25f})
+        {
+            float a = 0.1f, b = 0.0f, c = -0.2f;
+            float turn[16];
+            rotation(step, axis, turn);
+            const int steps = static_cast<int>(720.0f / step);
+            int nan = 0;
+            for (int i = 0; i < steps; ++i)
+            {
+                float current[16], composed[16];
+                COpenGLWidget::AnglesToMatrix(a, b, c, current);
+                for (int col = 0; col < 4; ++col)
+                    for (int row = 0; row < 4; ++row)
+                    {
+                        float sum = 0.0f;
+                        for (int k = 0; k < 4; ++k)
+                            sum += turn[k * 4 + row] * current[col * 4 + k];
+                        composed[col * 4 + row] = sum;
+                    }
+                COpenGLWidget::MatrixToAngles(composed, a, b, c);
+                nan += !(std::isfinite(a) && std::isfinite(b) && std::isfinite(c));
+                if (nan != 0)
+                    break;
+            }
+            EXPECT_EQ(nan, 0) << "step " << step << " about (" << axis[0] << ", " << axis[1] << ", " << axis[2]
+                              << ")";
+        }
 }
 
 class OpenGLWidgetWindow : public GLWindowFixture

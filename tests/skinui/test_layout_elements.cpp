@@ -74,6 +74,74 @@ TEST_F(LayoutFixture, APercentWidthIsAShareOfTheRowAndNoSizeOfItsOwn)
     EXPECT_EQ(skinWindow->GetSize().width, 300);
 }
 
+// Hostile shares and flex values give lengths that an int holds: the fixed
+// widget beside them keeps its size and its place inside the row.
+struct CHostileCells
+{
+    const char* cells;
+    int maxWidth; // of the window
+};
+
+std::ostream& operator<<(std::ostream& out, const CHostileCells& c)
+{
+    return out << c.cells;
+}
+
+class HostileLayout : public SkinFixture, public ::testing::WithParamInterface<CHostileCells>
+{
+};
+
+TEST_P(HostileLayout, AFixedWidgetBesideTheCellsKeepsItsSizeAndShows)
+{
+    const std::string path = folder.WriteSkin(
+        std::string(R"(<ROW width="300" spacing="0" internal_h_align="left"><TEST_WIDGET width="40" height="10"/>)") +
+            GetParam().cells +
+            "</ROW>",
+        R"( margin="0" spacing="0")");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    ASSERT_GE(made.widgets.size(), 2u);
+    const CBox fixed = BoxOf(*made.widgets[0]);
+    EXPECT_EQ(fixed.width, 40);
+    EXPECT_EQ(fixed.height, 10);
+    EXPECT_GE(fixed.x, 0);
+    EXPECT_LE(fixed.x + fixed.width, 300);
+    for (std::size_t i = 1; i < made.widgets.size(); ++i)
+    {
+        const CBox box = BoxOf(*made.widgets[i]);
+        EXPECT_GE(box.width, 0) << i;
+        EXPECT_LE(box.x, 1 << 21) << i;
+        EXPECT_GE(box.x, -(1 << 21)) << i;
+    }
+    EXPECT_GE(skinWindow->GetSize().width, 300);
+    EXPECT_LE(skinWindow->GetSize().width, GetParam().maxWidth);
+}
+
+constexpr int kHugeRow = (1 << 20) + 40;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, HostileLayout,
+    ::testing::Values(
+        CHostileCells{R"(<CELL width="1e12%"><TEST_WIDGET width="6"/></CELL>)", kHugeRow},
+        CHostileCells{R"(<CELL width="-1e12%"><TEST_WIDGET width="6"/></CELL>)", 300},
+        CHostileCells{R"(<CELL height="1e12%"><TEST_WIDGET width="6"/></CELL>)", 300},
+        CHostileCells{R"(<CELL width="1e30%"><TEST_WIDGET width="6"/></CELL>)", kHugeRow},
+        CHostileCells{R"(<CELL width="nan%"><TEST_WIDGET width="6"/></CELL>)", 300},
+        CHostileCells{R"(<CELL width="inf%"><TEST_WIDGET width="6"/></CELL>)", 300},
+        CHostileCells{R"(<CELL flex="1"><TEST_WIDGET width="6"/></CELL>)"
+                      R"(<CELL flex="-0.9999999"><TEST_WIDGET width="6"/></CELL>)",
+                      300},
+        CHostileCells{R"(<CELL flex="-1"><TEST_WIDGET width="6"/></CELL>)", 300},
+        CHostileCells{R"(<CELL flex="1e30"><TEST_WIDGET width="6"/></CELL>)"
+                      R"(<CELL flex="1e-30"><TEST_WIDGET width="6"/></CELL>)",
+                      300},
+        CHostileCells{R"(<CELL flex="nan"><TEST_WIDGET width="6"/></CELL>)"
+                      R"(<CELL flex="inf"><TEST_WIDGET width="6"/></CELL>)",
+                      300},
+        CHostileCells{R"(<CELL flex="-inf"><TEST_WIDGET width="6"/></CELL>)"
+                      R"(<CELL flex="1e-45"><TEST_WIDGET width="6"/></CELL>)",
+                      300}));
+
 TEST_F(LayoutFixture, APercentWidthOnAGroupIsAShareAndNotAFixedWidth)
 {
     // 50% of a 300-pixel column: a row of 150, not of 50.

@@ -14,6 +14,7 @@
 #include "Zarvo/DataModel/GUIWidgets/StringViewers.h"
 #include "Zarvo/GUI/GUIUtilities.h"
 #include "Zarvo/GUI/Native/Tooltip.h"
+#include "Zarvo/Graphics/Bitmap.h"
 
 #include "Platform/Display/Controls/TextField.h"
 #include "Platform/Display/Tooltips.h"
@@ -148,6 +149,55 @@ TEST_F(TextElementsTest, ATextKeepsWordBreakOnlyWithAWidthAndTakesItsMeasuredHei
     // The width given, the height measured at that width.
     EXPECT_EQ(wrapped->GetSize(), C2DSize(100, wrapped->GetDrawer().MeasureText(100, nullptr).height));
     EXPECT_EQ(fixed->GetSize(), C2DSize(100, 40));
+}
+
+// A fixed 120 x 40 multi-line text draws its words over several lines of
+// its cell, as a single-line one draws them on one.
+TEST_F(TextElementsTest, AMultiLineTextIsDrawnOverSeveralLinesOfItsCell)
+{
+    const std::string words = "The quick brown fox jumps over the lazy dog";
+    ASSERT_TRUE(Open(R"(
+<COLUMN text_color="#ffffff">
+  <TEXT value=")" + words + R"(" multiline="true" word_break="true" width="120" height="40"/>
+  <TEXT value=")" + words + R"(" width="120" height="40"/>
+</COLUMN>)",
+                     kMargins));
+    struct CLit
+    {
+        int pixels = 0;
+        int rows = 0; // runs of rows with ink
+    };
+    auto draw = [](CTextLightWidget& widget)
+    {
+        Zarvo::Graphics::CDIBBitmap bitmap(C2DSize(120, 40), 32);
+        std::unique_ptr<Zarvo::Graphics::IDrawSurface> surface(bitmap.GetDrawSurface());
+        widget.GetDrawer().Draw(*surface, nullptr);
+        CLit lit;
+        const auto* pixels = static_cast<const std::uint32_t*>(bitmap.GetData());
+        bool previous = false;
+        for (int y = 0; y < 40; ++y)
+        {
+            bool inked = false;
+            for (int x = 0; x < 120; ++x)
+                if (pixels[y * 120 + x] != 0u)
+                {
+                    ++lit.pixels;
+                    inked = true;
+                }
+            lit.rows += inked && !previous;
+            previous = inked;
+        }
+        return lit;
+    };
+    CTextLightWidget* multi = Find<CTextLightWidget>(0);
+    CTextLightWidget* single = Find<CTextLightWidget>(1);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(multi->GetSize(), C2DSize(120, 40));
+    const CLit several = draw(*multi);
+    const CLit one = draw(*single);
+    EXPECT_GT(several.pixels, 0);
+    EXPECT_GE(several.rows, 2);
+    EXPECT_EQ(one.rows, 1);
 }
 
 TEST_F(TextElementsTest, AValueTextFormatsItsParameterAndOnlyAGivenWidthFixesItsCell)

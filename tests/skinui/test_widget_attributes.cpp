@@ -40,6 +40,44 @@ TEST_F(AttributesFixture, FontSizesAreReadRelativeToTheInheritedFont)
     }
 }
 
+// Fonts are made at 1 to 2000 pixels; a skin asking for a size outside is
+// told what it gets.
+TEST_F(AttributesFixture, FontSizesOutsideTheMadeRangeAreKeptAndWarnedAbout)
+{
+    struct CCase
+    {
+        const char* name;
+        const char* value;
+        int expectedSize;
+        const char* warning; // null: none
+    };
+    const CCase cases[] = {
+        {"font_size", "100000", 100000, "Font size 100000 is beyond the largest font size: drawn at 2000"},
+        {"font_size", "2000", 2000, nullptr},
+        {"font_size", "1000%", 120, nullptr},
+        {"font_height", "3000", 3000, "Font size 3000 is beyond the largest font size: drawn at 2000"},
+        {"font_height", "-20", -8, "Font size -8 is below 1 pixel: the text is not drawn"},
+        {"font_size", "-20", 0, nullptr}, // relative, held at 0
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        const std::size_t before = Messages(1).size();
+        Zarvo::Graphics::CFontDescription font;
+        font.SetSize(12);
+        Zarvo::Containers::CNamedAttributes attributes;
+        attributes.SetValue(c.name, c.value);
+        factory->GetHandler().ReadFontAttributes(font, attributes);
+        EXPECT_EQ(font.GetSize(), c.expectedSize);
+        const std::vector<std::string> all = Messages(1);
+        const std::vector<std::string> added(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        if (c.warning != nullptr)
+            EXPECT_EQ(added, std::vector<std::string>{c.warning});
+        else
+            EXPECT_TRUE(added.empty());
+    }
+}
+
 TEST_F(AttributesFixture, TextStyleIsInheritedAndOverriddenByEachElement)
 {
     const std::string path = folder.WriteSkin(R"(

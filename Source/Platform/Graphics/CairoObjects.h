@@ -40,6 +40,19 @@ public:
     bool IsDrawable() const { return cr != nullptr && (window || data != nullptr); }
     bool DrawsDirectly() const { return window || bitsPerPixel == 32; }
 
+    // Keeps the record below in step with cairo's state: after a change of
+    // the transform, a clip, a save and a restore.
+    void NoteTransform();
+    void NoteClip(double x, double y, double width, double height);
+    void NoteSave();
+    void NoteRestore();
+    // cairo puts a context that failed once (an invalid transform, a font
+    // that its back end could not make) into an error state for good, and it
+    // draws nothing after. A context found in error is made again on the
+    // same surface, with the transform, clips and saved levels recorded
+    // while it was sound. True when the context was in error.
+    bool Recover();
+
     bool window;
     unsigned char* data;
     bool ownsData;
@@ -51,6 +64,23 @@ public:
     cairo_t* cr = nullptr;
     CPaintState state;
     std::vector<CPaintState> savedStates;
+
+    // What cairo's state holds, recorded to make a failed context again:
+    // the transform, every clip in force with the transform it was made
+    // under, and, per saved level, the transform and the number of clips.
+    struct CClip
+    {
+        cairo_matrix_t matrix;
+        double x, y, width, height;
+    };
+    struct CSavedLevel
+    {
+        cairo_matrix_t matrix;
+        std::size_t clipCount;
+    };
+    cairo_matrix_t matrix;
+    std::vector<CClip> clips;
+    std::vector<CSavedLevel> savedLevels;
 };
 
 class CCairoImage final : public CNativeImage

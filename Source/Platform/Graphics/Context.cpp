@@ -57,6 +57,63 @@ CCairoContext::CCairoContext(bool isWindow, void* pixels, bool owns, int w, int 
     }
     cr = cairo_create(surface);
     SetLineDefaults(cr);
+    cairo_matrix_init_identity(&matrix);
+}
+
+void CCairoContext::NoteTransform()
+{
+    if (cairo_status(cr) == CAIRO_STATUS_SUCCESS)
+        cairo_get_matrix(cr, &matrix);
+}
+
+void CCairoContext::NoteClip(double x, double y, double w, double h)
+{
+    if (cairo_status(cr) == CAIRO_STATUS_SUCCESS)
+        clips.push_back({matrix, x, y, w, h});
+}
+
+void CCairoContext::NoteSave()
+{
+    savedLevels.push_back({matrix, clips.size()});
+}
+
+void CCairoContext::NoteRestore()
+{
+    if (savedLevels.empty())
+        return;
+    matrix = savedLevels.back().matrix;
+    clips.resize(std::min(clips.size(), savedLevels.back().clipCount));
+    savedLevels.pop_back();
+}
+
+bool CCairoContext::Recover()
+{
+    if (cr == nullptr || cairo_status(cr) == CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_destroy(cr);
+    cr = cairo_create(surface);
+    SetLineDefaults(cr);
+    std::size_t applied = 0;
+    auto applyClips = [this, &applied](std::size_t count)
+    {
+        for (; applied < count && applied < clips.size(); ++applied)
+        {
+            const CClip& clip = clips[applied];
+            cairo_set_matrix(cr, &clip.matrix);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+            cairo_clip(cr);
+        }
+    };
+    for (const CSavedLevel& level : savedLevels)
+    {
+        applyClips(level.clipCount);
+        cairo_set_matrix(cr, &level.matrix);
+        cairo_save(cr);
+    }
+    applyClips(clips.size());
+    cairo_set_matrix(cr, &matrix);
+    return true;
 }
 
 CCairoContext::~CCairoContext()
@@ -161,6 +218,16 @@ namespace
 
 constexpr int kMaxDimension = 32767; // cairo's limit for image surfaces
 
+// True when the context can draw; a context left in error by an earlier
+// operation is made again first.
+bool Ready(CCairoContext* c)
+{
+    if (c == nullptr)
+        return false;
+    c->Recover();
+    return c->IsDrawable();
+}
+
 // Runs paint on a cairo context that draws into the target, limited to the
 // device box (x1, y1)-(x2, y2). Contexts that cairo draws directly paint in
 // place; the others paint into a 32-bit copy of the box cut to the clip and
@@ -174,6 +241,9 @@ template <class Paint> void PaintInto(CCairoContext* c, double x1, double y1, do
         cairo_save(c->cr);
         paint(c->cr);
         cairo_restore(c->cr);
+        // A paint that failed (a font its back end could not make) leaves
+        // the context in error: made again, the next paint draws.
+        c->Recover();
         return;
     }
 
@@ -380,6 +450,7 @@ void SaveState(CNativeContext* context)
         return;
     cairo_save(c->cr);
     c->savedStates.push_back(c->state);
+    c->NoteSave();
 }
 
 void RestoreState(CNativeContext* context)
@@ -392,18 +463,27 @@ void RestoreState(CNativeContext* context)
     cairo_restore(c->cr);
     c->state = c->savedStates.back();
     c->savedStates.pop_back();
+    c->NoteRestore();
 }
 
+// A non-finite translation or angle would put cairo's context in error; it
+// counts as none.
 void Translate(CNativeContext* context, double dx, double dy)
 {
-    if (context != nullptr)
-        cairo_translate(Cast(context)->cr, dx, dy);
+    CCairoContext* c = Cast(context);
+    if (c == nullptr)
+        return;
+    cairo_translate(c->cr, std::isfinite(dx) ? dx : 0.0, std::isfinite(dy) ? dy : 0.0);
+    c->NoteTransform();
 }
 
 void Rotate(CNativeContext* context, double radians)
 {
-    if (context != nullptr)
-        cairo_rotate(Cast(context)->cr, radians);
+    CCairoContext* c = Cast(context);
+    if (c == nullptr || !std::isfinite(radians))
+        return;
+    cairo_rotate(c->cr, radians);
+    c->NoteTransform();
 }
 
 void GetTranslation(const CNativeContext* context, double& tx, double& ty)
@@ -412,8 +492,9 @@ void GetTranslation(const CNativeContext* context, double& tx, double& ty)
     ty = 0.0;
     if (context == nullptr)
         return;
-    cairo_matrix_t matrix;
-    cairo_get_matrix(Cast(context)->cr, &matrix);
+    // The recorded transform: the same as cairo's, also while its context is
+    // in error.
+    const cairo_matrix_t& matrix = Cast(context)->matrix;
     tx = matrix.x0;
     ty = matrix.y0;
 }
@@ -422,17 +503,20 @@ void ClipToRectangle(CNativeContext* context, double x, double y, double width, 
 {
     if (context == nullptr)
         return;
-    cairo_t* cr = Cast(context)->cr;
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x, y, width, height);
-    cairo_clip(cr);
+    CCairoContext* c = Cast(context);
+    cairo_new_path(c->cr);
+    cairo_rectangle(c->cr, x, y, width, height);
+    cairo_clip(c->cr);
+    c->NoteClip(x, y, width, height);
 }
 
 void GetClipExtents(const CNativeContext* context, double& x1, double& y1, double& x2, double& y2)
 {
     x1 = y1 = x2 = y2 = 0.0;
-    const CCairoContext* c = Cast(context);
-    if (c == nullptr || !c->IsDrawable())
+    // Asking is no change of the context: a context in error is made again
+    // to answer.
+    CCairoContext* c = const_cast<CCairoContext*>(Cast(context));
+    if (!Ready(c))
         return;
     cairo_clip_extents(c->cr, &x1, &y1, &x2, &y2);
     // Keep the box inside the target, in user coordinates.
@@ -480,7 +564,7 @@ void SetAlpha(CNativeContext* context, double alpha)
 void StrokeLineSegment(CNativeContext* context, double x1, double y1, double x2, double y2)
 {
     CCairoContext* c = Cast(context);
-    if (c == nullptr || !c->IsDrawable())
+    if (!Ready(c))
         return;
     double bx1, by1, bx2, by2;
     DeviceBounds(c, std::min(x1, x2) - 1.0, std::min(y1, y2) - 1.0, std::fabs(x2 - x1) + 2.0,
@@ -499,7 +583,7 @@ void StrokeLineSegment(CNativeContext* context, double x1, double y1, double x2,
 void FillRectangle(CNativeContext* context, double x, double y, double width, double height)
 {
     CCairoContext* c = Cast(context);
-    if (c == nullptr || !c->IsDrawable())
+    if (!Ready(c))
         return;
     double bx1, by1, bx2, by2;
     DeviceBounds(c, x, y, width, height, bx1, by1, bx2, by2);
@@ -518,7 +602,7 @@ void DrawImage(CNativeContext* context, const CNativeImage* image, int sourceX, 
 {
     CCairoContext* c = Cast(context);
     if (c == nullptr || image == nullptr || sourceWidth <= 0 || sourceHeight <= 0 || !(width > 0.0) ||
-        !(height > 0.0) || !c->IsDrawable())
+        !(height > 0.0) || !Ready(c))
         return;
     cairo_surface_t* picture = Cast(image)->surface;
     const int pictureWidth = cairo_image_surface_get_width(picture);
@@ -533,13 +617,39 @@ void DrawImage(CNativeContext* context, const CNativeImage* image, int sourceX, 
               });
 }
 
+void DrawImageTiled(CNativeContext* context, const CNativeImage* image, double originX, double originY, double x,
+                    double y, double width, double height)
+{
+    CCairoContext* c = Cast(context);
+    if (c == nullptr || image == nullptr || !(width > 0.0) || !(height > 0.0) || !std::isfinite(originX) ||
+        !std::isfinite(originY) || !Ready(c))
+        return;
+    cairo_surface_t* picture = Cast(image)->surface;
+    if (cairo_image_surface_get_width(picture) <= 0 || cairo_image_surface_get_height(picture) <= 0)
+        return;
+    double bx1, by1, bx2, by2;
+    DeviceBounds(c, x, y, width, height, bx1, by1, bx2, by2);
+    PaintInto(c, bx1, by1, bx2, by2,
+              [&](cairo_t* cr)
+              {
+                  cairo_new_path(cr);
+                  cairo_rectangle(cr, x, y, width, height);
+                  cairo_clip(cr);
+                  cairo_set_source_surface(cr, picture, originX, originY);
+                  cairo_pattern_t* pattern = cairo_get_source(cr);
+                  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+                  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+                  cairo_paint_with_alpha(cr, c->state.alpha);
+              });
+}
+
 void DrawBitmap(CNativeContext* context, CNativeContext* source, int sourceX, int sourceY, int sourceWidth,
                 int sourceHeight, double x, double y, double width, double height)
 {
     CCairoContext* c = Cast(context);
     CCairoContext* s = Cast(source);
     if (c == nullptr || s == nullptr || s->window || s->data == nullptr || sourceWidth <= 0 ||
-        sourceHeight <= 0 || !(width > 0.0) || !(height > 0.0) || !c->IsDrawable())
+        sourceHeight <= 0 || !(width > 0.0) || !(height > 0.0) || !Ready(c))
         return;
     // A 32-bit source is read in place; other layouts, and a bitmap drawn
     // into itself, are read from a 32-bit copy of the part that is drawn.

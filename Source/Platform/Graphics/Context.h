@@ -87,6 +87,11 @@ void FillRectangle(CNativeContext* context, double x, double y, double width, do
 // outside the image paints nothing.
 void DrawImage(CNativeContext* context, const CNativeImage* image, int sourceX, int sourceY, int sourceWidth,
                int sourceHeight, double x, double y, double width, double height);
+// Paints the image repeated in both directions, upright and unscaled, over
+// the destination rectangle, with one copy's top-left corner at (originX,
+// originY): one paint however many copies the rectangle holds.
+void DrawImageTiled(CNativeContext* context, const CNativeImage* image, double originX, double originY, double x,
+                    double y, double width, double height);
 // The same from the current pixels of a bitmap context, without a snapshot.
 void DrawBitmap(CNativeContext* context, CNativeContext* source, int sourceX, int sourceY, int sourceWidth,
                 int sourceHeight, double x, double y, double width, double height);

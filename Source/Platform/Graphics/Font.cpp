@@ -94,6 +94,27 @@ PangoLayout* MakeLayout(PangoContext* context, const CPangoFont* font, const cha
     return layout;
 }
 
+// A layout of a block of text: every paragraph, wrapped between words at
+// the wrap width when it is above 0, its lines aligned (0 left, 1 centre,
+// 2 right). The caller unrefs it.
+PangoLayout* MakeBlockLayout(PangoContext* context, const CPangoFont* font, const char* text, bool underline,
+                             double wrapWidth, int align)
+{
+    PangoLayout* layout = MakeLayout(context, font, text, underline);
+    pango_layout_set_single_paragraph_mode(layout, FALSE);
+    if (wrapWidth > 0.0)
+    {
+        // Far beyond any cell: Pango's width is an int of 1/1024 pixels.
+        const double held = std::min(wrapWidth, 1.0e6);
+        pango_layout_set_width(layout, static_cast<int>(held * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+    }
+    pango_layout_set_alignment(layout, align == 0   ? PANGO_ALIGN_LEFT
+                                       : align == 2 ? PANGO_ALIGN_RIGHT
+                                                    : PANGO_ALIGN_CENTER);
+    return layout;
+}
+
 void ReadMetrics(PangoLayout* layout, CTextMetrics& metrics, PangoRectangle& ink, PangoRectangle& logical)
 {
     pango_layout_get_extents(layout, &ink, &logical);
@@ -118,7 +139,7 @@ CNativeFont* CreateFont(const char* family, double size, bool bold, bool italic)
         return nullptr;
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, family);
-    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description, std::min(size, kMaxFontSize) * PANGO_SCALE);
     pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return new CPangoFont(description);
@@ -192,7 +213,10 @@ void DrawTextLine(CNativeContext* context, const CNativeFont* font, const char* 
                   bool antialias, double x, double y)
 {
     Detail::CCairoContext* c = Detail::Cast(context);
-    if (c == nullptr || font == nullptr || !IsValidUTF8(text) || *text == '\0' || !c->IsDrawable())
+    if (c == nullptr || font == nullptr || !IsValidUTF8(text) || *text == '\0')
+        return;
+    c->Recover();
+    if (!c->IsDrawable())
         return;
     CTextSystem& system = TextSystem();
     PangoContext* pango = pango_font_map_create_context(system.fontMap);
@@ -223,6 +247,63 @@ void DrawTextLine(CNativeContext* context, const CNativeFont* font, const char* 
                           cairo_new_path(cr);
                           cairo_move_to(cr, x, y);
                           pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout, 0));
+                      });
+    g_object_unref(layout);
+    g_object_unref(pango);
+}
+
+bool MeasureTextBlock(const CNativeFont* font, const char* text, double wrapWidth, double& width, double& height)
+{
+    width = height = 0.0;
+    if (font == nullptr || !IsValidUTF8(text))
+        return false;
+    PangoLayout* layout = MakeBlockLayout(TextSystem().measuring, Cast(font), text, false, wrapWidth, 0);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    width = static_cast<double>(logical.width) / PANGO_SCALE;
+    height = static_cast<double>(logical.height) / PANGO_SCALE;
+    g_object_unref(layout);
+    return true;
+}
+
+void DrawTextBlock(CNativeContext* context, const CNativeFont* font, const char* text, bool underline,
+                   bool antialias, double x, double y, double wrapWidth, int align)
+{
+    Detail::CCairoContext* c = Detail::Cast(context);
+    if (c == nullptr || font == nullptr || !IsValidUTF8(text) || *text == '\0' || !std::isfinite(x) ||
+        !std::isfinite(y))
+        return;
+    c->Recover();
+    if (!c->IsDrawable())
+        return;
+    CTextSystem& system = TextSystem();
+    PangoContext* pango = pango_font_map_create_context(system.fontMap);
+    CTextSystem::ApplyFontOptions(pango, antialias);
+    PangoLayout* layout = MakeBlockLayout(pango, Cast(font), text, underline, wrapWidth, align);
+
+    // The area the block can touch: its boxes and its ink, with a pixel to
+    // spare for antialiasing.
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    const double left = std::min(logical.x, ink.x) / double(PANGO_SCALE);
+    const double top = std::min(logical.y, ink.y) / double(PANGO_SCALE);
+    const double right = std::max(logical.x + logical.width, ink.x + ink.width) / double(PANGO_SCALE);
+    const double bottom = std::max(logical.y + logical.height, ink.y + ink.height) / double(PANGO_SCALE);
+    double x1, y1, x2, y2;
+    Detail::GetDeviceBounds(c, x + left - 1.0, y + top - 1.0, right - left + 2.0, bottom - top + 2.0, x1, y1, x2,
+                            y2);
+
+    const double* colour = c->state.stroke;
+    const double alpha = c->state.alpha;
+    Detail::PaintArea(c, x1, y1, x2, y2,
+                      [&](cairo_t* cr)
+                      {
+                          pango_cairo_update_context(cr, pango);
+                          pango_layout_context_changed(layout);
+                          cairo_set_source_rgba(cr, colour[0], colour[1], colour[2], colour[3] * alpha);
+                          cairo_new_path(cr);
+                          cairo_move_to(cr, x, y);
+                          pango_cairo_show_layout(cr, layout);
                       });
     g_object_unref(layout);
     g_object_unref(pango);

@@ -29,8 +29,14 @@ protected:
     ~CNativeFont() override = default;
 };
 
-// A font of the family at the size (device units). Null for a null family
-// or a size that is not positive and finite. A family that no installed font
+// The largest font size (device units) a font is made with: far larger
+// sizes make FreeType fail, which leaves the context that draws the text in
+// error, and overflow Pango's fixed-point sizes.
+constexpr double kMaxFontSize = 2000.0;
+
+// A font of the family at the size (device units); a size above
+// kMaxFontSize is held to it. Null for a null family or a size that is not
+// positive and finite. A family that no installed font
 // has still gives a font: fontconfig substitutes one.
 CNativeFont* CreateFont(const char* family, double size, bool bold, bool italic);
 // The user-interface font: fontconfig's "Sans" at 13 units.
@@ -76,5 +82,19 @@ bool MeasureTextLine(const CNativeFont* font, const char* text, CTextMetrics& me
 // gives only fully covered or untouched pixels.
 void DrawTextLine(CNativeContext* context, const CNativeFont* font, const char* text, bool underline,
                   bool antialias, double x, double y);
+
+// A block of text: lines broken at each line break ("\n", "\r\n" or "\r")
+// and, with a wrap width above 0, wherever a line would run past that width,
+// between words (a word longer than the width runs past it). Its size
+// is the widest line by the height of all lines; false, with a zero size,
+// for a null font, a null text or invalid UTF-8.
+bool MeasureTextBlock(const CNativeFont* font, const char* text, double wrapWidth, double& width, double& height);
+
+// Draws a block of text (see MeasureTextBlock) in the context's stroke colour
+// with its top-left corner at (x, y), each line aligned inside the box width
+// wide (0 left, 1 centre, 2 right); with a wrap width above 0 that width is
+// the box's, otherwise the widest line's.
+void DrawTextBlock(CNativeContext* context, const CNativeFont* font, const char* text, bool underline,
+                   bool antialias, double x, double y, double wrapWidth, int align);
 
 } // namespace Platform::Graphics

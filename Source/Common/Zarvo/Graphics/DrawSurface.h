@@ -100,14 +100,20 @@ public:
     // One line of text in the pen colour and the current font, its line box
     // at the point; nothing while no font is set.
     virtual void DrawText(const char* text, const Core::C2DPoint& topLeft) = 0;
-    // One line aligned in the rectangle; nothing at all when the format is
-    // not single-line.
+    // One line aligned in the rectangle. Without the single-line flag,
+    // several lines: broken at line breaks and, with the word-break flag,
+    // wrapped between words at the rectangle's width, each line aligned as
+    // the format says, the block placed by the vertical alignment and
+    // clipped to the rectangle.
     virtual void DrawTextInRect(const char* text, const Core::C2DRectangle& rect, const CTextFormat& format) = 0;
     virtual void SetFont(const IFont& font) = 0;
     // true (the initial mode) draws text over what is there; false fills its
     // box with the fill colour first.
     virtual void SetTextMode(bool transparent) = 0;
     virtual Core::C2DSize MeasureText(const char* text) = 0;
+    // As the one-argument form for a single-line format; for several lines
+    // the size of the block, wrapped at maxWidth when the format breaks
+    // words and maxWidth is above 0.
     virtual Core::C2DSize MeasureText(const char* text, const CTextFormat& format, int maxWidth) = 0;
     virtual void Translate(const Core::C2DPoint& offset) = 0;
     // The pixel position of the user origin.

@@ -2,6 +2,7 @@
 
 #include "Zarvo/Core/Value.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -121,7 +122,10 @@ bool FontDescriptionsEqual(const IFontDescription& a, const IFontDescription& b)
 
 CNativeFont* CreateNativeFont(const IFontDescription& description)
 {
-    return PG::CreateFont(description.GetFaceName(), description.GetSize() * kUnitsPerPixel,
+    const int size = description.GetSize();
+    if (size < kMinFontPixelSize)
+        return nullptr;
+    return PG::CreateFont(description.GetFaceName(), std::min(size, kMaxFontPixelSize) * kUnitsPerPixel,
                           description.GetWeight() == 700, description.IsItalic());
 }
 
@@ -281,7 +285,7 @@ CSharedFont::CSharedFont(const CSharedFont& other)
 
 CSharedFont::~CSharedFont()
 {
-    if (m_pNativeFont != nullptr)
+    if (m_bHoldsEntry)
         m_pManager->ReleaseFont(m_fetchedWith);
     GetChangedEvent().RemoveListener(&m_changedCommand);
 }
@@ -295,9 +299,11 @@ const CNativeFont* CSharedFont::GetNativeFont() const
 {
     if (!m_bStale)
         return m_pNativeFont;
-    if (m_pNativeFont != nullptr)
+    // Every fetch took a count of its entry, with or without a native font.
+    if (m_bHoldsEntry)
         m_pManager->ReleaseFont(m_fetchedWith);
     m_pNativeFont = m_pManager->GetFont(*this);
+    m_bHoldsEntry = true;
     m_fetchedWith.Assign(static_cast<const IFontDescription&>(*this));
     m_bStale = false;
     return m_pNativeFont;

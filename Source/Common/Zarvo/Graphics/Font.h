@@ -185,6 +185,9 @@ private:
     CFontManager* m_pManager;
     mutable CNativeFont* m_pNativeFont = nullptr;
     mutable bool m_bStale = true;
+    // Holds a count of the entry it fetched, also when that entry has no
+    // native font (a size of 0 or less).
+    mutable bool m_bHoldsEntry = false;
     // The description the native font was fetched with: the entry to give
     // back, whatever the description has become since.
     mutable CFontDescription m_fetchedWith;
@@ -229,9 +232,16 @@ private:
     std::unordered_map<CFontDescription, CSharedNativeRef*, FontDescriptionHash, FontDescriptionEqualTo> m_entries;
 };
 
+// The font sizes in pixels that native fonts are made with. A larger size is
+// made at kMaxFontPixelSize: sizes far beyond it break the drawing of text.
+constexpr int kMinFontPixelSize = 1;
+constexpr int kMaxFontPixelSize = 2000;
+
 // A new native font for the description (family = face name, pixels x 0.75
 // units, bold for weight 700, italic), owned by the caller; null when the
-// face name is not UTF-8 or the size is not positive.
+// face name is not UTF-8 or the size is not positive (below
+// kMinFontPixelSize: a description without a font). A size above
+// kMaxFontPixelSize is made at that size.
 CNativeFont* CreateNativeFont(const IFontDescription& description);
 // Fills the description from the font that the native font turned out to be.
 void ReadFontDescription(const CNativeFont* font, IFontDescription& description);

@@ -44,6 +44,15 @@ Core::C2DRectangle CImageElement::ClipToImage(const Core::C2DRectangle& source) 
     return Intersect(Core::C2DRectangle(0, 0, size.width, size.height), source);
 }
 
+bool CImageElement::DrawTiled(IDrawSurface& surface, const Core::C2DRectangle& area) const
+{
+    CNativeContext* context = surface.GetNativeContext();
+    if (context == nullptr)
+        return false;
+    PG::DrawImageTiled(context, m_pImage->GetNativeImage(), 0.0, 0.0, area.x, area.y, area.width, area.height);
+    return true;
+}
+
 void CNormalImageElement::Draw(IDrawSurface& surface, const Core::C2DPoint& destination) const
 {
     surface.DrawImage(GetImage(), Core::C2DPoint(0, 0), destination, GetImage().GetSize());
@@ -78,6 +87,20 @@ void CAlphaImageElement::DrawPart(IDrawSurface& surface, const Core::C2DRectangl
 bool CAlphaImageElement::IsTransparent() const
 {
     return true;
+}
+
+bool CAlphaImageElement::DrawTiled(IDrawSurface& surface, const Core::C2DRectangle& area) const
+{
+    // The opacity replaces the context's for this drawing, as DrawImageAlpha
+    // sets it.
+    CNativeContext* context = surface.GetNativeContext();
+    if (context == nullptr)
+        return false;
+    PG::SaveState(context);
+    PG::SetAlpha(context, static_cast<double>(m_alpha * kColorByteScale));
+    const bool drawn = CImageElement::DrawTiled(surface, area);
+    PG::RestoreState(context);
+    return drawn;
 }
 
 CImageCatalog::CImageCatalog(int count) : m_elements(Core::CStepGrowthStrategy())
@@ -136,6 +159,12 @@ void CImageCatalog::DrawPart(int index, IDrawSurface& surface, const Core::C2DRe
 {
     if (const CImageElement* element = Element(index))
         element->DrawPart(surface, source, destination);
+}
+
+bool CImageCatalog::DrawTiled(int index, IDrawSurface& surface, const Core::C2DRectangle& area) const
+{
+    const CImageElement* element = Element(index);
+    return element != nullptr && element->DrawTiled(surface, area);
 }
 
 bool CImageCatalog::HitTest(int index, const Core::C2DPoint& point, const Core::C2DPoint& origin,

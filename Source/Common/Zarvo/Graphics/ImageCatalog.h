@@ -26,6 +26,10 @@ public:
     virtual void DrawPart(IDrawSurface& surface, const Core::C2DRectangle& source,
                           const Core::C2DPoint& destination) const = 0;
     virtual bool IsTransparent() const = 0;
+    // The image repeated over the area, one copy's top-left corner at the
+    // surface's origin, painted at once through the surface's native
+    // context; false, with nothing drawn, for a surface without one.
+    virtual bool DrawTiled(IDrawSurface& surface, const Core::C2DRectangle& area) const;
 
     ISharedImage& GetImage() const { return *m_pImage; }
     const ISharedBitmap* GetMask() const { return m_pMask; }
@@ -71,6 +75,8 @@ public:
                   const Core::C2DPoint& destination) const override;
     // Always true.
     bool IsTransparent() const override;
+    // At the entry's opacity.
+    bool DrawTiled(IDrawSurface& surface, const Core::C2DRectangle& area) const override;
 
 private:
     unsigned char m_alpha;
@@ -99,6 +105,8 @@ public:
     bool IsTransparent(int index) const;
     void DrawPart(int index, IDrawSurface& surface, const Core::C2DRectangle& source,
                   const Core::C2DPoint& destination) const;
+    // CImageElement::DrawTiled of the slot; false for an empty slot.
+    bool DrawTiled(int index, IDrawSurface& surface, const Core::C2DRectangle& area) const;
     // Whether the point, taken relative to the origin, hits the slot: by the
     // mask's grey above the threshold (0 to 1) when the slot has a mask, else
     // anywhere on the image.

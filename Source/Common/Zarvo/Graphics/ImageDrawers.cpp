@@ -92,6 +92,10 @@ void CImageGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion* clip) co
         const Core::C2DSize image = GetImageSize();
         if (image.width <= 0 || image.height <= 0 || r.width <= 0 || r.height <= 0)
             return;
+        // One paint of a repeating pattern; a surface without a native
+        // context gets the copies one by one.
+        if (m_catalog.DrawTiled(0, surface, r))
+            break;
         const int ox = PositiveModulo(r.x, image.width);
         const int oy = PositiveModulo(r.y, image.height);
         int y = r.y;

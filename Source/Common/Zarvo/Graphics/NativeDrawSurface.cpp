@@ -6,6 +6,7 @@
 
 #include "Platform/Graphics/Font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -39,8 +40,10 @@ float FontAngle(const IFont* font)
 {
     if (font == nullptr)
         return 0.0f;
+    // A non-finite angle would give a non-finite rotation and sizes that no
+    // int holds: it counts as 0.
     const float angle = font->GetAngle();
-    return std::isnan(angle) ? 0.0f : angle;
+    return std::isfinite(angle) ? angle : 0.0f;
 }
 
 } // namespace
@@ -50,7 +53,7 @@ CTextRotation ComputeTextRotation(float angle, int width, int height, double ink
     const double W = width;
     const double H = height;
     CTextRotation r = {W, H, 0.0, 0.0, 0.0};
-    if (std::isnan(angle) || angle == 0.0f)
+    if (!std::isfinite(angle) || angle == 0.0f)
         return r;
     float a;
     double c, s;
@@ -272,10 +275,61 @@ void CDrawSurface::DrawText(const char* text, const Core::C2DPoint& topLeft)
                      m_pFont->GetQuality() != 3, topLeft.x, topLeft.y + metrics.ascent);
 }
 
+void CDrawSurface::DrawTextBlockInRect(const char* text, const Core::C2DRectangle& rect, const CTextFormat& format)
+{
+    const CNativeFont* font = m_pFont->GetNativeFont();
+    const double wrap = (format.flags & CTextFormat::kWordBreak) != 0 ? std::max(rect.width, 0) : 0.0;
+    double width, height;
+    if (!PG::MeasureTextBlock(font, text, wrap, width, height))
+        return;
+    if (!m_bTransparentText)
+        FillRectangle(rect);
+    double top;
+    switch (format.verticalAlign)
+    {
+    case 0:
+        top = 0.0;
+        break;
+    case 2:
+        top = rect.height - height;
+        break;
+    default:
+        top = (rect.height - height) * 0.5;
+        break;
+    }
+    // Wrapped lines are aligned inside the cell's width; unwrapped ones
+    // inside the widest line, which is placed in the cell.
+    double left = 0.0;
+    if (wrap <= 0.0)
+    {
+        switch (format.horizontalAlign)
+        {
+        case 0:
+            break;
+        case 2:
+            left = rect.width - width;
+            break;
+        default:
+            left = (rect.width - width) * 0.5;
+            break;
+        }
+    }
+    PG::SaveState(m_pContext);
+    PG::ClipToRectangle(m_pContext, rect.x, rect.y, rect.width, rect.height);
+    PG::DrawTextBlock(m_pContext, font, text, m_pFont->IsUnderline(), m_pFont->GetQuality() != 3, rect.x + left,
+                      rect.y + top, wrap, format.horizontalAlign);
+    PG::RestoreState(m_pContext);
+}
+
 void CDrawSurface::DrawTextInRect(const char* text, const Core::C2DRectangle& rect, const CTextFormat& format)
 {
-    if ((format.flags & CTextFormat::kSingleLine) == 0 || m_pFont == nullptr || m_pContext == nullptr)
+    if (m_pFont == nullptr || m_pContext == nullptr)
         return;
+    if ((format.flags & CTextFormat::kSingleLine) == 0)
+    {
+        DrawTextBlockInRect(text, rect, format);
+        return;
+    }
     const CNativeFont* font = m_pFont->GetNativeFont();
     PG::CTextMetrics metrics;
     if (!PG::MeasureTextLine(font, text, metrics))
@@ -349,11 +403,20 @@ Core::C2DSize CDrawSurface::MeasureText(const char* text)
     return Core::C2DSize(static_cast<int>(w * c + h * s + 0.5), static_cast<int>(w * s + h * c + 0.5));
 }
 
-Core::C2DSize CDrawSurface::MeasureText(const char* text, const CTextFormat& format, int)
+Core::C2DSize CDrawSurface::MeasureText(const char* text, const CTextFormat& format, int maxWidth)
 {
-    if ((format.flags & CTextFormat::kSingleLine) == 0)
+    if ((format.flags & CTextFormat::kSingleLine) != 0)
+        return MeasureText(text);
+    // Several lines: broken at line breaks and, with word break and a
+    // width to wrap at, between words.
+    if (m_pFont == nullptr)
         return Core::C2DSize();
-    return MeasureText(text);
+    const double wrap = (format.flags & CTextFormat::kWordBreak) != 0 && maxWidth > 0 ? maxWidth : 0.0;
+    double width, height;
+    if (!PG::MeasureTextBlock(m_pFont->GetNativeFont(), text, wrap, width, height))
+        return Core::C2DSize();
+    return Core::C2DSize(static_cast<int>(std::min(std::ceil(width), 1.0e6)),
+                         static_cast<int>(std::min(std::ceil(height), 1.0e6)));
 }
 
 // Measuring needs no context: a surface whose context was taken back still

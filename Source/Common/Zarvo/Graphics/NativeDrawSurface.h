@@ -78,6 +78,8 @@ protected:
 
 private:
     void DestroyBitmapView();
+    // Text of several lines in the rectangle, clipped to it.
+    void DrawTextBlockInRect(const char* text, const Core::C2DRectangle& rect, const CTextFormat& format);
 
     CNativeContext* m_pContext;
     mutable CBitmapAdapter* m_pBitmapView = nullptr;
@@ -125,7 +127,7 @@ Core::C2DSize MeasureTextWithFont(const char* text, const CTextFormat& format, i
 // bounding box; the user space is translated by (translateX, translateY) and
 // then rotated by the given radians before the line is laid out in the box.
 // Near 45 degrees the box cannot be solved for; the line's ink height is
-// taken as its height then.
+// taken as its height then. A NaN or infinite angle counts as 0.
 struct CTextRotation
 {
     double boxWidth;

@@ -1,6 +1,7 @@
 #include "Zarvo/Layout/GroupLayoutCell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace Zarvo
@@ -26,12 +27,13 @@ bool ApplyPercentSizes(CLayoutEntry& entry, const C2DSize& inner, int rowHeight)
 {
     const C2DSize current = entry.cell->GetSize();
     C2DSize size = current;
+    // A percentage of any size gives a length that an int holds.
     if (entry.options.widthPercent >= 0.0f)
-        size.width = static_cast<int>(static_cast<float>(inner.width) * entry.options.widthPercent);
+        size.width = ToLayoutLength(static_cast<float>(inner.width) * entry.options.widthPercent);
     if (entry.options.heightPercent >= 0.0f)
     {
         const int base = rowHeight >= 0 ? rowHeight : inner.height;
-        size.height = static_cast<int>(static_cast<float>(base) * entry.options.heightPercent);
+        size.height = ToLayoutLength(static_cast<float>(base) * entry.options.heightPercent);
     }
     if (size == current)
         return false;
@@ -354,19 +356,25 @@ void CGroupLayoutCell::RunFlex(float flexSum, bool horizontal)
     bool resized = false;
     for (CLayoutEntry& entry : m_entries)
     {
-        if (!entry.cell->IsVisible() || entry.options.flex == 0.0f)
+        const float weight = FlexWeight(entry.options.flex);
+        if (!entry.cell->IsVisible() || weight == 0.0f)
             continue;
-        const float extra = unit * entry.options.flex + remainder;
+        // Flex values so small that the unit overflows share the spare length
+        // by their part of the sum instead.
+        const float extra = std::isfinite(unit) ? unit * weight + remainder
+                                                : static_cast<float>(spare * (double(weight) / flexSum)) + remainder;
         const double halfAway = extra >= 0.0f ? static_cast<double>(extra) + 0.5 : static_cast<double>(extra) - 0.5;
-        const int rounded = static_cast<int>(halfAway);
+        const int rounded = ToLayoutLength(halfAway);
         remainder = extra - static_cast<float>(rounded);
+        if (!std::isfinite(remainder))
+            remainder = 0.0f;
         const C2DSize current = entry.cell->GetSize();
         C2DSize size = current;
-        // A negative spare length shrinks the child, never below 0.
-        if (horizontal)
-            size.width = std::max(0, size.width + rounded);
-        else
-            size.height = std::max(0, size.height + rounded);
+        // A negative spare length shrinks the child, never below 0; no flex
+        // makes it longer than kMaxLayoutLength.
+        int& length = horizontal ? size.width : size.height;
+        length = static_cast<int>(std::clamp(static_cast<long long>(length) + rounded, 0LL,
+                                             static_cast<long long>(std::max(length, kMaxLayoutLength))));
         if (size != current)
         {
             entry.cell->SetSize(size);
@@ -389,7 +397,7 @@ void CGroupLayoutCell::Place(const C2DPoint& position)
     {
         if (!entry.cell->IsVisible())
             continue;
-        flexSum += entry.options.flex;
+        flexSum += FlexWeight(entry.options.flex);
         resized = ApplyPercentSizes(entry, inner, -1) || resized;
     }
     if (resized)

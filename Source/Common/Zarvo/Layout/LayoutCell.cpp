@@ -2,10 +2,25 @@
 
 #include "Zarvo/Layout/GroupLayoutCell.h"
 
+#include <algorithm>
+
 namespace Zarvo
 {
 namespace Layout
 {
+
+int ToLayoutLength(double length)
+{
+    if (!(length == length))
+        return 0;
+    const double held = std::max(-double(kMaxLayoutLength), std::min(double(kMaxLayoutLength), length));
+    return static_cast<int>(held);
+}
+
+float FlexWeight(float flex)
+{
+    return flex > 0.0f ? std::min(flex, kMaxFlex) : 0.0f;
+}
 
 CLayoutCell::CLayoutCell()
 {

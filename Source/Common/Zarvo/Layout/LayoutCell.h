@@ -13,6 +13,21 @@ namespace Layout
 
 class IGroupLayoutCell;
 
+// The largest length in pixels that a layout computes from a percentage or a
+// flex value: far beyond any screen, and far enough below the int range that
+// sums and positions of cells cannot overflow.
+constexpr int kMaxLayoutLength = 1 << 20;
+// The largest weight a flex value counts with.
+constexpr float kMaxFlex = 1.0e6f;
+
+// A length computed in floating point as a whole number of pixels:
+// truncated towards 0 and held to -kMaxLayoutLength..kMaxLayoutLength; NaN
+// gives 0.
+int ToLayoutLength(double length);
+// The weight a flex value counts with: a negative or NaN flex counts as 0,
+// a larger one than kMaxFlex as kMaxFlex.
+float FlexWeight(float flex);
+
 // A rectangle of a layout tree: a size, a position, a parent group, a
 // visibility and the relayout rule by which a change travels up the tree.
 class ILayoutCell : public virtual Graphics::I2DSize

@@ -279,7 +279,7 @@ void CTableLayoutCell::Place(const C2DPoint& position)
     {
         if (HasPercentHeight(*row))
         {
-            const int height = static_cast<int>(static_cast<float>(inner.height) * row->m_fHeightPercent);
+            const int height = ToLayoutLength(static_cast<float>(inner.height) * row->m_fHeightPercent);
             changed = changed || height != m_rowHeights[i];
             m_rowHeights[i] = height;
         }

@@ -2,6 +2,7 @@
 
 #include "Platform/Display/OpenGL/Functions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zarvo
@@ -79,8 +80,9 @@ void C3DColorSurface::Draw()
 {
     auto& xConfig = m_viewer.GetXViewerConfig();
     auto& yConfig = m_viewer.GetYViewerConfig();
-    const int nx = xConfig.GetPositionsCount();
-    const int ny = yConfig.GetPositionsCount();
+    using GUI::OpenGL::kMax3DAxisPositions;
+    const int nx = std::min(xConfig.GetPositionsCount(), kMax3DAxisPositions);
+    const int ny = std::min(yConfig.GetPositionsCount(), kMax3DAxisPositions);
     int segments = 127;
     double xStep = 1.0f / 127.0f;
     if (nx != -1)
@@ -99,11 +101,12 @@ void C3DColorSurface::Draw()
         rows = ny;
         yStep = 1.0f / float(ny - 1);
     }
-    // The counts decide how many samples, the grid counts their spacing.
-    const float gridX = xConfig.GetVisiblePositionsCount();
+    // The counts decide how many samples, the grid counts their spacing,
+    // both held to kMax3DAxisPositions.
+    const float gridX = std::min(xConfig.GetVisiblePositionsCount(), float(kMax3DAxisPositions));
     if (gridX > 1.0f)
         xStep = 1.0f / (gridX - 1.0f);
-    const float gridY = yConfig.GetVisiblePositionsCount();
+    const float gridY = std::min(yConfig.GetVisiblePositionsCount(), float(kMax3DAxisPositions));
     if (gridY > 1.0f)
         yStep = 1.0f / (gridY - 1.0f);
 

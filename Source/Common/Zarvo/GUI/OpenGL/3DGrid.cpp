@@ -2,6 +2,8 @@
 
 #include "Platform/Display/OpenGL/Functions.h"
 
+#include <algorithm>
+
 namespace Zarvo
 {
 namespace DataModel
@@ -22,15 +24,27 @@ struct SAxis
     double hi;
 };
 
+using GUI::OpenGL::kMax3DAxisPositions;
+
 // Every grid value of the axis: from the origin up to the end, then from one
-// step below the origin down to the start (a quarter step of slack each way).
+// step below the origin down to the start (a quarter step of slack each way);
+// at most kMax3DAxisPositions values each way, whatever the range.
 template <class F>
 void ForEachGridValue(const SAxis& axis, F emit)
 {
-    for (double u = axis.origin; u < axis.hi + axis.step / 4.0; u += axis.step)
+    int count = 0;
+    for (double u = axis.origin; u < axis.hi + axis.step / 4.0 && count < kMax3DAxisPositions; u += axis.step)
+    {
         emit(u);
-    for (double u = axis.origin - axis.step; u > axis.lo - axis.step / 4.0; u -= axis.step)
+        ++count;
+    }
+    count = 0;
+    for (double u = axis.origin - axis.step; u > axis.lo - axis.step / 4.0 && count < kMax3DAxisPositions;
+         u -= axis.step)
+    {
         emit(u);
+        ++count;
+    }
 }
 
 } // namespace
@@ -56,7 +70,7 @@ void C3DGrid::Draw()
     int counts[3];
     for (int i = 0; i < 3; ++i)
     {
-        counts[i] = configs[i]->GetPositionsCount();
+        counts[i] = std::min(configs[i]->GetPositionsCount(), kMax3DAxisPositions);
         if (counts[i] == -1)
             counts[i] = 11;
         if (counts[i] <= 1)
@@ -64,7 +78,7 @@ void C3DGrid::Draw()
     }
     for (int i = 0; i < 3; ++i)
     {
-        const float grid = configs[i]->GetVisiblePositionsCount();
+        const float grid = std::min(configs[i]->GetVisiblePositionsCount(), float(kMax3DAxisPositions));
         axes[i].step = grid > 1.0f ? double(1.0f / (grid - 1.0f)) : 1.0 / (counts[i] - 1);
         axes[i].origin = configs[i]->GetDefaultPosition(false);
         axes[i].lo = configs[i]->GetRangeStartPosition(false);

@@ -27,6 +27,11 @@ struct C3DPoint
     C3DPoint(float px, float py, float pz) : x(px), y(py), z(pz) {}
 };
 
+// The most positions of an axis that a grid or a surface draws in one
+// drawing: an axis of millions of positions would stall the editor, and a
+// view of this size cannot show more.
+constexpr int kMax3DAxisPositions = 1024;
+
 class I3DObject
 {
 public:

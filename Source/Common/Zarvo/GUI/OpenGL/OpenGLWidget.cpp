@@ -326,7 +326,10 @@ void COpenGLWidget::MatrixToAngles(const float m[16], float& a, float& b, float&
 {
     if (m[8] != -1.0f && m[8] != 1.0f)
     {
-        b = -std::asin(m[8]);
+        // Rounding in a product of rotations can put the sine just past 1
+        // near a 90-degree tilt: held to [-1, 1], asin gives the tilt and
+        // never a NaN that the angles would keep.
+        b = -std::asin(std::clamp(m[8], -1.0f, 1.0f));
         const float s = std::cos(b) >= 0.0f ? 1.0f : -1.0f;
         a = std::atan2(s * m[9], s * m[10]);
         c = std::atan2(s * m[4], s * m[0]);

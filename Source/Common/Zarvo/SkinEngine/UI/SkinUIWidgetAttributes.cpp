@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace Zarvo
 {
@@ -174,6 +175,20 @@ void CSkinUIElementsHandler::ReadFontAttributes(Graphics::IFontDescription& font
     }
     if (attributes.GetValue("font_escapement") != nullptr)
         font.SetAngle(ReadFloatAttribute(attributes, "font_escapement", 0.0f));
+    // Fonts are made only at sizes from 1 to kMaxFontPixelSize pixels: the
+    // skin is told when the size it asks for is not what it gets.
+    const int pixels = font.GetSize();
+    if ((size.valid || height.valid) && (pixels < 0 || pixels > Graphics::kMaxFontPixelSize))
+    {
+        Core::CCharString message("Font size ");
+        message.Append(std::to_string(pixels).c_str(), false);
+        message.Append(pixels < 0 ? " is below 1 pixel: the text is not drawn"
+                                  : " is beyond the largest font size: drawn at ",
+                       false);
+        if (pixels > 0)
+            message.Append(std::to_string(Graphics::kMaxFontPixelSize).c_str(), false);
+        Log(1, message.GetString());
+    }
 }
 
 bool CSkinUIElementsHandler::OnLoadFont(const IConstNamedAttributes& attributes)
