@@ -698,6 +698,63 @@ TEST_F(LightWidgetAdapterTest, WidgetsThatGoDuringAGestureAreForgotten)
     }
 }
 
+// A widget whose own handler deletes it: in each handler in turn, during a
+// run of gestures that reaches them all. Nothing touches the widget after
+// the handler (AddressSanitizer catches a use), the gestures that follow go
+// on, and the rest of the tree still works.
+TEST_F(LightWidgetAdapterTest, AWidgetDeletedByItsOwnHandlerIsLeftAlone)
+{
+    const char* const handlers[] = {"Enter",        "Hover",         "LeftButtonDown", "FocusGained",
+                                    "Move",         "LeftButtonUp",  "LeftClick",      "LeftDoubleClick",
+                                    "RightButtonDown", "RightButtonUp", "RightClick",  "KeyDown",
+                                    "KeyUp",        "Wheel",         "Leave",          "FocusLost"};
+    for (const char* handler : handlers)
+    {
+        SCOPED_TRACE(handler);
+        CTestWidget* a = Add("a", C2DRectangle(20, 20, 30, 30));
+        CTestWidget* b = Add("b", C2DRectangle(60, 20, 30, 30));
+        bool deleted = false;
+        a->deleted = &deleted;
+        const std::string name = handler;
+        a->OnEvent() = [&a, name](const std::string& h)
+        {
+            if (h == name && a != nullptr)
+            {
+                CTestWidget* self = a;
+                a = nullptr;
+                delete self;
+            }
+        };
+        Move(24, 25);
+        Move(25, 25);
+        Inject(D::kEventLeftMouseDown, 25, 25);
+        Inject(D::kEventLeftMouseDragged, 26, 25);
+        Inject(D::kEventLeftMouseUp, 26, 25);
+        Inject(D::kEventLeftMouseDown, 26, 25, 2);
+        Inject(D::kEventLeftMouseUp, 26, 25, 2);
+        Inject(D::kEventRightMouseDown, 26, 25);
+        Inject(D::kEventRightMouseUp, 26, 25);
+        Key();
+        Wheel(26, 25);
+        Move(65, 25);
+        Click(65, 25);
+        EXPECT_TRUE(deleted) << "the handler ran";
+        EXPECT_EQ(a, nullptr);
+        EXPECT_EQ(Input().GetFocused(), b);
+
+        Move(150, 80);
+        log.clear();
+        HoverOver(65, 25);
+        Click(65, 25);
+        EXPECT_EQ(log, (Log{"b LeftButtonDown 5,5", "b LeftButtonUp 5,5", "b LeftClick 5,5"}));
+        delete a;
+        delete b;
+        Move(150, 80);
+        log.clear();
+        keys.clear();
+    }
+}
+
 TEST_F(LightWidgetAdapterTest, AWidgetLeavingTheTreeLeavesTheOthersTheirFocusCaptureAndHover)
 {
     CTestWidget* a = Add("a", C2DRectangle(20, 20, 30, 30));
