@@ -5,6 +5,8 @@
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/Layout/TableLayoutCell.h"
 
+#include <cstdint>
+
 using namespace SkinUITest;
 
 namespace
@@ -207,9 +209,16 @@ TEST_F(LayoutFixture, PublishedLayoutSettingsConvertWhatIsWritten)
     ASSERT_NE(layoutType, nullptr);
     layoutType->SetValue(2.7f);
     EXPECT_EQ(layoutType->GetValue(), 2.0f);
-    // -1 reaches the cell as it is; read back as the enumeration's number.
+    // Any number written reaches the cell as written, truncated and not
+    // held to the range: 3 as 3 and -1 as -1 (the layout type has an int
+    // representation). Read back, the cell's layout type is the enumerator's
+    // number taken as an unsigned 32-bit number, as for every enumeration:
+    // -1 reads as 2^32 - 1 (4294967296 in single precision).
+    layoutType->SetValue(3.0f);
+    EXPECT_EQ(layoutType->GetValue(), 3.0f);
     layoutType->SetValue(-1.0f);
-    EXPECT_EQ(layoutType->GetValue(), 4294967295.0f);
+    EXPECT_EQ(layoutType->GetValue(), static_cast<float>(static_cast<std::uint32_t>(-1)));
+    EXPECT_EQ(layoutType->GetValue(), 4294967296.0f);
     layoutType->SetValue(1.0f);
 
     // A widget in a cell that is not displayed keeps the flag and stays
