@@ -60,6 +60,25 @@ TEST_F(LayoutFixture, AColumnWithAWidthOfItsOwnFollowsItsContentInHeight)
     EXPECT_EQ(skinWindow->GetSize(), C2DSize(200, 25));
 }
 
+// A child with "v_position" sits at that row of a column, and the run goes
+// on below it; "h_position" places it across the column.
+TEST_F(LayoutFixture, PositionsWrittenPlaceAChildAndTheRunGoesOnFromIt)
+{
+    const std::string path = folder.WriteSkin(R"(
+<COLUMN h_align="left">
+  <TEST_WIDGET/>
+  <TEST_WIDGET v_position="30" h_position="7"/>
+  <TEST_WIDGET/>
+</COLUMN>)",
+                                              R"( margin="0" spacing="0")");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    ASSERT_EQ(made.widgets.size(), 3u);
+    EXPECT_EQ(BoxOf(*made.widgets[1]).y, 30);
+    EXPECT_EQ(BoxOf(*made.widgets[1]).x, 7);
+    EXPECT_EQ(BoxOf(*made.widgets[2]).y, 40);
+}
+
 TEST_F(LayoutFixture, APercentWidthIsAShareOfTheRowAndNoSizeOfItsOwn)
 {
     // In a 300-pixel ROW a "30%" child takes 90 pixels.
