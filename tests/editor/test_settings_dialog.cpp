@@ -271,12 +271,12 @@ TEST_F(SettingsDialogTest, TheGeometryPutsThePanesTheTabsAndTheButtonsInPlace)
     {
         EXPECT_EQ(pane->GetSize(), C2DSize(665, 510));
         const D::SPoint at = ViewOf(pane)->ConvertToWindow(D::SPoint{0, 0});
-        // The page area of the tab view: 24 pixels below its top, inside
-        // its 1-pixel frame.
+        // The page area of the tab view: at (5, 24) of it.
         const D::SPoint tabs = Tabs()->ConvertToWindow(D::SPoint{0, 0});
         const D::SPoint area = Controls::GetTabContentView(Tabs())->ConvertToWindow(D::SPoint{0, 0});
         EXPECT_EQ(at.x, area.x);
         EXPECT_EQ(at.y, area.y);
+        EXPECT_EQ(at.x - tabs.x, 5);
         EXPECT_EQ(at.y - tabs.y, 24);
     }
     // The buttons in a row at the right below the tabs: margins 4 and 2,

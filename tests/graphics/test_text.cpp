@@ -178,6 +178,67 @@ TEST(SurfaceText, RotationGeometryFindsTheBoxWhoseTurnedOutlineIsTheRectangle)
     EXPECT_NEAR(diagonal.boxWidth, 100.0 * std::sqrt(2.0) - 12.0, 1e-3);
 }
 
+// Turned into the fourth quadrant (270 to 360 degrees, also written as a
+// negative angle): the box's top-left corner sits on the rectangle's top
+// edge, W - boxWidth x |cos| from its left.
+TEST(SurfaceText, RotationGeometryInTheFourthQuadrant)
+{
+    const double half = 0.5;
+    const double root = std::sqrt(3.0) / 2.0;
+    struct CCase
+    {
+        float angle;
+        double c, s;
+    };
+    for (const CCase& k : {CCase{300.0f, half, root}, CCase{-30.0f, root, half}, CCase{330.0f, root, half}})
+    {
+        SCOPED_TRACE(k.angle);
+        const CTextRotation r = ComputeTextRotation(k.angle, 100, 80, 0.0);
+        const double boxWidth = (k.c * 100.0 - k.s * 80.0) / (k.c * k.c - k.s * k.s);
+        const double boxHeight = (k.c * 80.0 - k.s * 100.0) / (k.c * k.c - k.s * k.s);
+        EXPECT_NEAR(r.boxWidth, boxWidth, 1e-3);
+        EXPECT_NEAR(r.boxHeight, boxHeight, 1e-3);
+        EXPECT_NEAR(r.translateX, 100.0 - boxWidth * k.c, 1e-3);
+        EXPECT_NEAR(r.translateY, 0.0, 1e-6);
+        EXPECT_NEAR(r.radians, -static_cast<double>(k.angle) * M_PI / 180.0, 1e-5);
+    }
+}
+
+// An underlined font draws a line under the text, in both ways of drawing
+// a line of text: ink below the baseline where "H" alone has none.
+TEST(SurfaceText, AnUnderlinedFontDrawsALineBelowTheBaseline)
+{
+    CFont plain = MakeFont(20);
+    CFontDescription description;
+    description.SetFaceName("DejaVu Sans");
+    description.SetSize(20);
+    description.SetQuality(1);
+    description.SetUnderline(true);
+    CFont underlined(description);
+    const PG::CTextMetrics metrics = MetricsOf(plain, "HH");
+    const double baseline = 9 + metrics.ascent;
+    for (const bool inRect : {false, true})
+    {
+        SCOPED_TRACE(inRect ? "DrawTextInRect" : "DrawText");
+        auto bottomOf = [&](const CFont& font)
+        {
+            CTextCanvas canvas(120, 60, font);
+            if (inRect)
+                canvas.surface->DrawTextInRect("HH", C2DRectangle(7, 9, 100, 40), CTextFormat());
+            else
+                canvas.surface->DrawText("HH", C2DPoint(7, 9));
+            return InkOf(canvas.bitmap, 0u);
+        };
+        const CInk without = bottomOf(plain);
+        const CInk with = bottomOf(underlined);
+        ASSERT_FALSE(without.Empty());
+        if (!inRect)
+            EXPECT_LE(without.bottom + 1, baseline + 1.0);
+        EXPECT_GT(with.bottom, without.bottom) << "the underline lies below the glyphs";
+        EXPECT_GT(with.count, without.count);
+    }
+}
+
 // A surface whose unrotated text is always 40 x 10.
 class CFixedTextSurface : public CDrawSurface
 {
@@ -522,7 +583,7 @@ TEST_F(TextDrawer, ATextChangeRedrawsOnceThenResizesAtMostOnce)
     m_log.clear();
     static const char kSameWidth[] = "-12.5 dB"; // another pointer, the same measure
     m_text.SetValue(kSameWidth + 0);
-    EXPECT_LE(m_log.size(), 1u);
+    EXPECT_EQ(m_log, (std::vector<std::string>{"redraw"})) << "another text of the same measure: no resize";
 
     m_log.clear();
     drawer.SetTextColor(CColor{0, 0, 0});

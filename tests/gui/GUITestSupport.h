@@ -203,6 +203,9 @@ public:
     void Draw(Gr::IDrawSurface& surface, const Gr::ISimple2DRegion* clip) const override
     {
         ++draws;
+        lastSurface = &surface;
+        if (!paints)
+            return;
         const C2DSize size = GetSize();
         C2DRectangle rect(0, 0, size.width, size.height);
         if (clip != nullptr)
@@ -222,6 +225,10 @@ public:
     void Redraw() { RequestRedraw(); }
 
     mutable int draws = 0;
+    // The surface of the last draw.
+    mutable const Gr::IDrawSurface* lastSurface = nullptr;
+    // False draws nothing.
+    bool paints = true;
     bool hits = true;
     bool onlyAtOrigin = false;
 

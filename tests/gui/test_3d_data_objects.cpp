@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -230,6 +231,27 @@ TEST(ThreeDColorSurface, HeightsOutsideTheRangeKeepTheirPlaceAndTakeTheNearerEnd
     EXPECT_EQ(colours[5], (Args{1, 0, 0, 0.5})) << "above the range: the high colour";
     // Half way from blue (hue 4) to red (hue 0) is green (hue 2).
     EXPECT_NEAR(colours[1][1], 1.0, 1e-6);
+}
+
+TEST(ThreeDColorSurface, ANaNHeightTakesTheHighEndsColour)
+{
+    CRecordingGL gl;
+    SSurface s([](float x, float) { return x < 0.25f ? std::numeric_limits<float>::quiet_NaN() : 0.0f; });
+    C3DColorSurface surface(s.surface);
+    surface.SetLowColor(Graphics::CColor{0, 0, 255});
+    surface.SetHighColor(Graphics::CColor{255, 0, 0});
+    surface.GetViewer().GetXViewerConfig().SetPositionsCount(2);
+    surface.GetViewer().GetYViewerConfig().SetPositionsCount(2);
+    gl.Clear();
+    surface.Draw();
+    const std::vector<SGLCall>& calls = gl.Calls();
+    std::vector<Args> colours;
+    for (size_t i = 1; i < calls.size(); ++i)
+        if (calls[i].name == "glVertex3f" && calls[i - 1].name == "glColor4f")
+            colours.push_back(calls[i - 1].args);
+    ASSERT_EQ(colours.size(), 4u);
+    EXPECT_EQ(colours[0], (Args{1, 0, 0, 1})) << "NaN at x = 0: the high colour";
+    EXPECT_EQ(colours[1], (Args{0, 0, 1, 1})) << "0 at x = 1: the low colour";
 }
 
 TEST(ThreeDColorSurface, ColourAndSurfaceChangesRaiseOnlyWhenVisible)

@@ -107,4 +107,41 @@ TEST_F(DefaultButtonManagerTest, DestructionStopsListeningAndLeavesTheButtonsAlo
     EXPECT_TRUE(log.empty());
 }
 
+// A registered button destroyed before the manager: the manager forgets it
+// (and the default when it was the one), touches nothing of it afterwards
+// (AddressSanitizer catches a use) and goes on with the other buttons.
+TEST_F(DefaultButtonManagerTest, AButtonDestroyedFirstIsForgotten)
+{
+    for (const bool wasDefault : {true, false})
+    {
+        SCOPED_TRACE(wasDefault ? "the default" : "registered only");
+        log.clear();
+        {
+            G::CDefaultButtonManager manager;
+            auto gone = std::make_unique<CHeadlessButton>("gone", log);
+            gone->SetSize(Zarvo::Core::C2DSize(50, 20));
+            gone->Create(window->GetContentView());
+            if (wasDefault)
+            {
+                manager.SetDefaultButton(&ok);
+                manager.SetDefaultButton(gone.get());
+            }
+            else
+            {
+                manager.SetDefaultButton(gone.get());
+                manager.SetDefaultButton(&ok);
+            }
+            gone.reset();
+            EXPECT_EQ(manager.GetDefaultButton(), wasDefault ? nullptr : &ok);
+
+            log.clear();
+            ok.SetFocus(true);
+            EXPECT_EQ(manager.GetDefaultButton(), &ok);
+            EXPECT_EQ(log, wasDefault ? (Log{"ok default"}) : (Log{"ok not default", "ok default"}))
+                << "no word to the destroyed button";
+        }
+        ok.SetFocus(false);
+    }
+}
+
 } // namespace

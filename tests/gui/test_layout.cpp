@@ -274,6 +274,40 @@ TEST(GroupLayoutCell, HostileSharesAndFlexValuesGiveBoundedLengths)
     EXPECT_EQ(cell->GetSize().height, kMaxLayoutLength);
 }
 
+// Three equal shares of a spare length that does not divide by three: each
+// share rounds half away from zero and hands what rounding took or gave on
+// to the next share, so the whole length is used and the odd pixel sits in
+// the middle (truncating, or dropping the carry, gives another split).
+TEST(GroupLayoutCell, FlexSharesRoundHalfAwayAndCarryTheRemainderInBothDirections)
+{
+    struct CCase
+    {
+        int rowWidth;
+        int widths[3];
+        const char* why;
+    };
+    const CCase cases[] = {
+        {70, {23, 24, 23}, "10 spare: 3.33 gives 3, 3.67 gives 4, 3.0 gives 3"},
+        {50, {17, 16, 17}, "-10 spare: -3.33 gives -3, -3.67 gives -4, -3.0 gives -3"},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.why);
+        CGroupLayoutCell row(c.rowWidth, 10, 0, 0, 0, kLayoutRow);
+        row.SetAutoWidth(false);
+        CLeaf* leaves[3];
+        for (CLeaf*& leaf : leaves)
+        {
+            leaf = new CLeaf(C2DSize(20, 10));
+            row.AddCell(leaf, Options(-1.0f, 1.0f), 1);
+        }
+        row.SetAttached(true);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(leaves[i]->GetSize().width, c.widths[i]) << "share " << i;
+        EXPECT_EQ(leaves[2]->Last().x, c.widths[0] + c.widths[1]);
+    }
+}
+
 TEST(GroupLayoutCell, PercentWidthsArePartsOfTheInnerWidthAndAddNoContent)
 {
     CGroupLayoutCell row(100, 10, 10, 0, 0, kLayoutRow);
@@ -379,6 +413,38 @@ TEST(TableLayoutCell, ColumnsAreAsWideAsTheirWidestCell)
     EXPECT_EQ(a->Last(), C2DPoint(10, 0)); // centred in its 30-wide column
     EXPECT_EQ(b->Last(), C2DPoint(34, 0));
     EXPECT_EQ(c->Last(), C2DPoint(0, 7));
+}
+
+// A cell lower than its row sits in the row's middle unless told otherwise,
+// and the rows of a table taller than them sit in the middle of it when the
+// table is told to centre them.
+TEST(TableLayoutCell, CellsAndRowsAreCentredVertically)
+{
+    CTableFixture f(0, 0, 0, 0);
+    f.table.AddRow(CTableRowOptions());
+    CLeaf* tall = f.Add(C2DSize(10, 10));
+    CLeaf* low = f.Add(C2DSize(10, 4));
+    CLayoutOptions top;
+    top.SetVAlign(Align::kVAlignTop);
+    CLeaf* atTop = f.Add(C2DSize(10, 4), top);
+    CLayoutOptions bottom;
+    bottom.SetVAlign(Align::kVAlignBottom);
+    CLeaf* atBottom = f.Add(C2DSize(10, 4), bottom);
+    f.table.SetAttached(true);
+    EXPECT_EQ(tall->Last(), C2DPoint(0, 0));
+    EXPECT_EQ(low->Last(), C2DPoint(10, 3));
+    EXPECT_EQ(atTop->Last(), C2DPoint(20, 0));
+    EXPECT_EQ(atBottom->Last(), C2DPoint(30, 6));
+
+    f.table.SetAutoSize(false);
+    f.table.SetFixedSize(C2DSize(40, 31));
+    f.table.SetInternalVAlign(Align::kVAlignCenter);
+    f.table.Layout(C2DPoint(0, 0));
+    EXPECT_EQ(tall->Last(), C2DPoint(0, 10)) << "21 spare rows of pixels: 10 above";
+    EXPECT_EQ(low->Last(), C2DPoint(10, 13));
+    f.table.SetInternalVAlign(Align::kVAlignBottom);
+    f.table.Layout(C2DPoint(0, 0));
+    EXPECT_EQ(tall->Last(), C2DPoint(0, 21));
 }
 
 TEST(TableLayoutCell, AnInvisibleCellTakesNoColumn)

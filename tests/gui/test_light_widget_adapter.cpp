@@ -202,6 +202,33 @@ TEST(FindWidgetAt, FindsTheTopmostEnabledHittingWidgetThroughHiddenDisabledAndDe
     root.RemoveAllChildren();
 }
 
+// A child whose graphics hit everywhere is found only inside its own
+// rectangle: its last column and row are in, the next ones are out.
+TEST(FindWidgetAt, AChildIsFoundOnlyInsideItsRectangleWhateverItsGraphicsHit)
+{
+    CTestHost host;
+    CTestInputManager input;
+    CProbeWidget root(kWhite, C2DSize(200, 100));
+    root.Probe().hits = false;
+    root.AttachToNativeHost(&host, &input);
+    CProbeWidget child(kRed, C2DSize(30, 30));
+    child.SetPosition(C2DPoint(20, 20));
+    root.AddChild(child, false);
+    struct CCase
+    {
+        C2DPoint point;
+        bool found;
+    };
+    const CCase cases[] = {
+        {C2DPoint(20, 20), true},  {C2DPoint(49, 49), true},  {C2DPoint(50, 30), false},
+        {C2DPoint(30, 50), false}, {C2DPoint(19, 30), false}, {C2DPoint(30, 19), false},
+    };
+    for (const CCase& c : cases)
+        EXPECT_EQ(G::FindWidgetAt(root, c.point), c.found ? &child : nullptr)
+            << "(" << c.point.x << ", " << c.point.y << ")";
+    root.RemoveChild(child);
+}
+
 // ---------------------------------------------------------------------------
 // The adapter in a window
 
@@ -428,6 +455,34 @@ TEST_F(LightWidgetAdapterTest, MovingFromWidgetToWidgetLeavesOneAndEntersTheNext
     log.clear();
     adapter->GetMouseTarget().OnMouseInside(CTestMouseEvent(C2DPoint(60, 30)));
     EXPECT_EQ(log, (Log{"b Inside 10,10"}));
+}
+
+// A hover that reaches a captured widget the pointer has left (as a host may
+// send while a button is held): the widget is left, then follows the
+// pointer without being entered; back over it, it is entered again.
+TEST_F(LightWidgetAdapterTest, AHoverOutsideTheCapturedWidgetLeavesItAndFollowsThePointer)
+{
+    CTestWidget* a = Add("a", C2DRectangle(20, 20, 30, 30));
+    Add("b", C2DRectangle(60, 20, 30, 30));
+    HoverOver(25, 25);
+    Inject(D::kEventLeftMouseDown, 25, 25);
+    ASSERT_EQ(Input().GetCaptured(), a);
+    log.clear();
+    G::IMouseTarget& target = adapter->GetMouseTarget();
+    target.OnMouseHover(CTestMouseEvent(C2DPoint(65, 25), 1));
+    EXPECT_EQ(log, (Log{"a Leave 45,5", "a Hover 45,5"}));
+    EXPECT_FALSE(a->IsMouseOver());
+    log.clear();
+    target.OnMouseHover(CTestMouseEvent(C2DPoint(66, 25), 1));
+    EXPECT_EQ(log, (Log{"a Hover 46,5"})) << "outside, not hovered: no second leave";
+    log.clear();
+    target.OnMouseHover(CTestMouseEvent(C2DPoint(26, 25), 1));
+    EXPECT_EQ(log, (Log{"a Enter 6,5"}));
+    log.clear();
+    target.OnMouseHover(CTestMouseEvent(C2DPoint(27, 25), 1));
+    EXPECT_EQ(log, (Log{"a Hover 7,5"}));
+    EXPECT_TRUE(a->IsMouseOver());
+    Inject(D::kEventLeftMouseUp, 27, 25);
 }
 
 TEST_F(LightWidgetAdapterTest, TheWheelGoesToTheFocusedWidgetNotTheOneUnderThePointer)
@@ -692,6 +747,63 @@ TEST_F(LightWidgetAdapterTest, WidgetsThatGoDuringAGestureAreForgotten)
         delete a;
         delete b;
         EXPECT_EQ(Input().GetFocused(), nullptr);
+        Move(150, 80);
+        log.clear();
+        keys.clear();
+    }
+}
+
+// A widget whose own handler deletes it: in each handler in turn, during a
+// run of gestures that reaches them all. Nothing touches the widget after
+// the handler (AddressSanitizer catches a use), the gestures that follow go
+// on, and the rest of the tree still works.
+TEST_F(LightWidgetAdapterTest, AWidgetDeletedByItsOwnHandlerIsLeftAlone)
+{
+    const char* const handlers[] = {"Enter",        "Hover",         "LeftButtonDown", "FocusGained",
+                                    "Move",         "LeftButtonUp",  "LeftClick",      "LeftDoubleClick",
+                                    "RightButtonDown", "RightButtonUp", "RightClick",  "KeyDown",
+                                    "KeyUp",        "Wheel",         "Leave",          "FocusLost"};
+    for (const char* handler : handlers)
+    {
+        SCOPED_TRACE(handler);
+        CTestWidget* a = Add("a", C2DRectangle(20, 20, 30, 30));
+        CTestWidget* b = Add("b", C2DRectangle(60, 20, 30, 30));
+        bool deleted = false;
+        a->deleted = &deleted;
+        const std::string name = handler;
+        a->OnEvent() = [&a, name](const std::string& h)
+        {
+            if (h == name && a != nullptr)
+            {
+                CTestWidget* self = a;
+                a = nullptr;
+                delete self;
+            }
+        };
+        Move(24, 25);
+        Move(25, 25);
+        Inject(D::kEventLeftMouseDown, 25, 25);
+        Inject(D::kEventLeftMouseDragged, 26, 25);
+        Inject(D::kEventLeftMouseUp, 26, 25);
+        Inject(D::kEventLeftMouseDown, 26, 25, 2);
+        Inject(D::kEventLeftMouseUp, 26, 25, 2);
+        Inject(D::kEventRightMouseDown, 26, 25);
+        Inject(D::kEventRightMouseUp, 26, 25);
+        Key();
+        Wheel(26, 25);
+        Move(65, 25);
+        Click(65, 25);
+        EXPECT_TRUE(deleted) << "the handler ran";
+        EXPECT_EQ(a, nullptr);
+        EXPECT_EQ(Input().GetFocused(), b);
+
+        Move(150, 80);
+        log.clear();
+        HoverOver(65, 25);
+        Click(65, 25);
+        EXPECT_EQ(log, (Log{"b LeftButtonDown 5,5", "b LeftButtonUp 5,5", "b LeftClick 5,5"}));
+        delete a;
+        delete b;
         Move(150, 80);
         log.clear();
         keys.clear();

@@ -104,6 +104,62 @@ TEST(RecursiveDrawing, OpacityBlendsTheSubtreeAndNestedOpacitiesMultiply)
     }
 }
 
+// A subtree drawn at full opacity without the cache goes straight to the
+// caller's surface; any lower opacity, or the cache, goes through a bitmap.
+TEST(RecursiveDrawing, OnlyFullOpacityWithoutTheCacheDrawsStraightOnTheSurface)
+{
+    struct CCase
+    {
+        const char* name;
+        float opacity;
+        bool cache;
+        bool straight;
+    };
+    const CCase cases[] = {
+        {"opaque", 1.0f, false, true},
+        {"above 1 counts as 1", 1.7f, false, true},
+        {"below 1", 0.99f, false, false},
+        {"opaque with the cache", 1.0f, true, false},
+    };
+    for (const CCase& c : cases)
+    {
+        CTestCanvas canvas(20, 20);
+        CProbeWidget root(kBlack, C2DSize(20, 20));
+        root.SetOpacity(c.opacity);
+        root.SetBitmapCache(c.cache);
+        root.GetRecursiveGraphics().Draw(canvas.Surface(), nullptr);
+        EXPECT_EQ(root.Probe().lastSurface == &canvas.Surface(), c.straight) << c.name;
+    }
+}
+
+// A transparent widget drawn through a bitmap starts each rendering from a
+// clear bitmap: what it drew before and no longer draws does not show.
+TEST(RecursiveDrawing, ATransparentWidgetsBitmapIsClearedBeforeEachRendering)
+{
+    for (const bool cache : {true, false})
+    {
+        SCOPED_TRACE(cache ? "cached" : "half opaque");
+        CTestHost host;
+        CTestInputManager input;
+        CProbeWidget root(kBlack, C2DSize(20, 20), true);
+        root.Probe().paints = false;
+        root.AttachToNativeHost(&host, &input);
+        CProbeWidget child(kRed, C2DSize(10, 10));
+        root.AddChild(child, false);
+        root.SetBitmapCache(cache);
+        root.SetOpacity(cache ? 1.0f : 0.5f);
+        CTestCanvas first(20, 20);
+        root.GetRecursiveGraphics().Draw(first.Surface(), nullptr);
+        EXPECT_GT(first.Pixel(5, 5).red, 100);
+
+        child.SetVisible(false);
+        CTestCanvas second(20, 20);
+        root.GetRecursiveGraphics().Draw(second.Surface(), nullptr);
+        EXPECT_EQ(second.Pixel(5, 5), kBlack) << "the child drawn before is gone";
+        root.RemoveChild(child);
+    }
+}
+
 TEST(RecursiveDrawing, WithTheCacheOnASubtreeIsRenderedAgainOnlyAfterARedrawOrResize)
 {
     CTestHost host;

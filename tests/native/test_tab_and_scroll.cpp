@@ -140,7 +140,8 @@ TEST_F(TabAndScrollFixture, FirstTabIsSelectedAndPagesShowAtTheTopLeftOfTheTabAr
     D::CView* content = C::GetTabContentView(view);
     EXPECT_EQ(first.View()->GetSuperview(), content);
     EXPECT_EQ(At(first.View(), D::SPoint{}), At(content, D::SPoint{}));
-    EXPECT_EQ(At(content, D::SPoint{}), (D::SPoint{21, 10 + C::kTabStripHeight}));
+    EXPECT_EQ(At(content, D::SPoint{}), (D::SPoint{20 + C::kTabPageInset, 10 + C::kTabStripHeight}));
+    EXPECT_EQ(C::kTabPageInset, 5);
     EXPECT_FALSE(first.View()->IsHidden());
     EXPECT_TRUE(second.View()->IsHidden());
     EXPECT_TRUE(first.IsVisible());

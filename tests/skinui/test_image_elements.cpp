@@ -8,6 +8,7 @@
 
 #include "Zarvo/DataModel/GUIWidgets/ActionButton.h"
 #include "Zarvo/DataModel/GUIWidgets/ImageGroupBox.h"
+#include "Zarvo/DataModel/GUIWidgets/InvisibleParamWidgets.h"
 #include "Zarvo/DataModel/Objects/Action.h"
 
 using namespace SkinUITest;
@@ -222,6 +223,31 @@ TEST_F(ImageElementsTest, ActionButtonsRunTheActionNamedByActionBeforeActionId)
     Pump();
     EXPECT_EQ(Pixel(5, 5), kRed);
     EXPECT_EQ(count.Runs(), 2);
+}
+
+// The invisible action button: a zone of the size given that runs the
+// action it names ("action" or "action_id"), and draws nothing.
+TEST_F(ImageElementsTest, AnInvisibleActionButtonRunsTheActionItNames)
+{
+    WritePng("back.png", 40, 20, Flat(40, 20, kBlue));
+    ASSERT_TRUE(OpenWithActions(R"(
+<LAYER_STACK>
+  <IMAGE image="back.png"/>
+  <ROW>
+    <INVISIBLE_ACTION_BUTTON action="Count" width="20" height="20"/>
+    <INVISIBLE_ACTION_BUTTON action_id="OpenMenu" width="20" height="20"/>
+  </ROW>
+</LAYER_STACK>)"));
+    W::CGUIInvisibleActionButton* first = Find<W::CGUIInvisibleActionButton>(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetSize(), C2DSize(20, 20));
+    EXPECT_EQ(Pixel(5, 5), kBlue) << "nothing drawn over the image";
+    Click(5, 5);
+    EXPECT_EQ(count.Runs(), 1);
+    EXPECT_EQ(menu.Runs(), 0);
+    Click(25, 5);
+    EXPECT_EQ(menu.Runs(), 1);
+    EXPECT_EQ(count.Runs(), 1);
 }
 
 TEST_F(ImageElementsTest, AnUnknownActionFailsTheSkinAndLeavesTheButtonOnTheFallback)

@@ -5,6 +5,8 @@
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/Layout/TableLayoutCell.h"
 
+#include <cstdint>
+
 using namespace SkinUITest;
 
 namespace
@@ -56,6 +58,25 @@ TEST_F(LayoutFixture, AColumnWithAWidthOfItsOwnFollowsItsContentInHeight)
     EXPECT_EQ(BoxOf(*made.widgets[0]), (CBox{90, 0, 20, 10}));
     EXPECT_EQ(BoxOf(*made.widgets[1]), (CBox{90, 10, 20, 15}));
     EXPECT_EQ(skinWindow->GetSize(), C2DSize(200, 25));
+}
+
+// A child with "v_position" sits at that row of a column, and the run goes
+// on below it; "h_position" places it across the column.
+TEST_F(LayoutFixture, PositionsWrittenPlaceAChildAndTheRunGoesOnFromIt)
+{
+    const std::string path = folder.WriteSkin(R"(
+<COLUMN h_align="left">
+  <TEST_WIDGET/>
+  <TEST_WIDGET v_position="30" h_position="7"/>
+  <TEST_WIDGET/>
+</COLUMN>)",
+                                              R"( margin="0" spacing="0")");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    ASSERT_EQ(made.widgets.size(), 3u);
+    EXPECT_EQ(BoxOf(*made.widgets[1]).y, 30);
+    EXPECT_EQ(BoxOf(*made.widgets[1]).x, 7);
+    EXPECT_EQ(BoxOf(*made.widgets[2]).y, 40);
 }
 
 TEST_F(LayoutFixture, APercentWidthIsAShareOfTheRowAndNoSizeOfItsOwn)
@@ -275,9 +296,16 @@ TEST_F(LayoutFixture, PublishedLayoutSettingsConvertWhatIsWritten)
     ASSERT_NE(layoutType, nullptr);
     layoutType->SetValue(2.7f);
     EXPECT_EQ(layoutType->GetValue(), 2.0f);
-    // -1 reaches the cell as it is; read back as the enumeration's number.
+    // Any number written reaches the cell as written, truncated and not
+    // held to the range: 3 as 3 and -1 as -1 (the layout type has an int
+    // representation). Read back, the cell's layout type is the enumerator's
+    // number taken as an unsigned 32-bit number, as for every enumeration:
+    // -1 reads as 2^32 - 1 (4294967296 in single precision).
+    layoutType->SetValue(3.0f);
+    EXPECT_EQ(layoutType->GetValue(), 3.0f);
     layoutType->SetValue(-1.0f);
-    EXPECT_EQ(layoutType->GetValue(), 4294967295.0f);
+    EXPECT_EQ(layoutType->GetValue(), static_cast<float>(static_cast<std::uint32_t>(-1)));
+    EXPECT_EQ(layoutType->GetValue(), 4294967296.0f);
     layoutType->SetValue(1.0f);
 
     // A widget in a cell that is not displayed keeps the flag and stays

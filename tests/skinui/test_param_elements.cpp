@@ -241,6 +241,32 @@ TEST_F(ParamElementsTest, ASliderTakesItsNaturalWidthWhenOnlyItsHeightIsGiven)
     EXPECT_EQ(tall->GetSize(), C2DSize(natural->GetSize().width, 40));
 }
 
+// The bar's margins and the two centres come from the skin, each from its
+// own attribute; unwritten, the margins are 0 and the centres -1 (the
+// middle of the image).
+TEST_F(ParamElementsTest, ASliderReadsItsBarMarginsAndCentresFromTheSkin)
+{
+    WritePng("track.png", 100, 10, Flat(100, 10, kBlue));
+    WritePng("thumb.png", 10, 20, Flat(10, 20, kWhite));
+    ASSERT_TRUE(Open(R"(
+<PARAM id="gain" min="0" max="10"/>
+<IMAGE_PARAM_SLIDER param_id="gain" image="track.png" thumb_image="thumb.png" orientation="horizontal"
+                    margin_before="3" margin_after="4" h_center="5" v_center="6" thumb_h_center="7"
+                    thumb_v_center="8"/>
+<IMAGE_PARAM_SLIDER param_id="gain" image="track.png" thumb_image="thumb.png" orientation="horizontal"/>)",
+                     R"( margin="0" spacing="0")"));
+    W::CSkinParamLinearSliderGraphics& given = Find<W::CSkinLinearParamSlider>(0)->GetSliderGraphics();
+    EXPECT_EQ(given.GetBar().GetMarginBefore(), 3);
+    EXPECT_EQ(given.GetBar().GetMarginAfter(), 4);
+    EXPECT_EQ(given.GetBarCenter(), C2DPoint(5, 6));
+    EXPECT_EQ(given.GetThumbCenter(), C2DPoint(7, 8));
+    W::CSkinParamLinearSliderGraphics& plain = Find<W::CSkinLinearParamSlider>(1)->GetSliderGraphics();
+    EXPECT_EQ(plain.GetBar().GetMarginBefore(), 0);
+    EXPECT_EQ(plain.GetBar().GetMarginAfter(), 0);
+    EXPECT_EQ(plain.GetBarCenter(), C2DPoint(-1, -1));
+    EXPECT_EQ(plain.GetThumbCenter(), C2DPoint(-1, -1));
+}
+
 TEST_F(ParamElementsTest, StateImagesAreFoundInTheOrderOfTheirNameParts)
 {
     WritePng("track.png", 10, 4, Flat(10, 4, kBlue));

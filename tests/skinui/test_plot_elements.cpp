@@ -411,7 +411,8 @@ TEST_F(PlotElementsTest, RulersAndScalesReadTheirMarginAlignmentAndOrientation)
 <RULER param_info_id="gain.info" margin="3" h_margin="6" v_margin="9" orientation="vertical" text_v_align="center"/>
 <RULER param_info_id="gain.info" orientation="Vertical" v_margin="9"/>
 <CURVE_XSCALE curve_id="response" margin="3" h_margin="4" v_margin="5" text_h_align="center"/>
-<CURVE_YSCALE curve_id="response" margin="3" h_margin="4" v_margin="5" text_h_align="center"/>)"));
+<CURVE_YSCALE curve_id="response" margin="3" h_margin="4" v_margin="5" text_h_align="center"/>
+<CURVE_YSCALE curve_id="response" v_margin="5" text_v_align="center"/>)"));
     struct SExpected
     {
         W::CGUIRulerGraphics* ruler;
@@ -428,6 +429,8 @@ TEST_F(PlotElementsTest, RulersAndScalesReadTheirMarginAlignmentAndOrientation)
         // The curve scales have no "margin" fallback.
         {&Find<W::CGUIXCurveRuler>()->GetGraphics(), 0, 4, true},
         {&Find<W::CGUIYCurveRuler>()->GetGraphics(), 1, 5, false},
+        // The vertical scale reads its alignment from "text_v_align".
+        {&Find<W::CGUIYCurveRuler>(1)->GetGraphics(), 1, 5, true},
     };
     for (size_t i = 0; i < std::size(expected); ++i)
     {

@@ -60,6 +60,50 @@ TEST_F(PreParseFixture, EachElementMarksExactlyTheIdentifiersItBindsTo)
     }
 }
 
+// Every element that binds to the model, with each attribute its group
+// reads: each marks what it names.
+TEST_F(PreParseFixture, EveryBindingElementMarksWhatItsAttributesName)
+{
+    struct CGroup
+    {
+        std::vector<const char*> elements;
+        std::vector<const char*> attributes;
+    };
+    const CGroup groups[] = {
+        {{"TEXT", "TEXT_FIELD", "TEXT_EDIT_BOX", "TOOLTIP"}, {"string_id"}},
+        {{"IMAGE_PARAM_BUTTON", "IMAGE_PARAM_TOGGLE_SWITCH", "INVISIBLE_PARAM_TOGGLE_SWITCH", "IMAGE_PARAM_SLIDER",
+          "IMAGE_PARAM_METER", "IMAGE_PARAM_LINEAR_METER", "IMAGE_PARAM_KNOB", "IMAGE_PARAM_MENU_BUTTON",
+          "INVISIBLE_PARAM_MENU_BUTTON", "PARAM_TEXT", "PARAM_TEXT_EDIT_BOX", "INVISIBLE_PARAM_BUTTON",
+          "PARAM_TEXT_CONTROL", "PARAM_TOOLTIP"},
+         {"param_id"}},
+        {{"XYZ_PARAM_SCRATCH_PAD", "XYZ_IMAGE_PARAM_JOYSTICK", "XY_PARAM_PAD"},
+         {"x_param_id", "y_param_id", "z_param_id"}},
+        {{"COLOR_SCALE", "RULER"}, {"param_info_id"}},
+        {{"GRID", "GRID_3D"}, {"x_param_info_id", "y_param_info_id", "z_param_info_id"}},
+        {{"CURVE_GRAPH", "CURVE_GRID", "CURVE_XSCALE", "CURVE_YSCALE"}, {"curve_id"}},
+        {{"XY_CURVES_GRAPH", "XY_CURVES_3D"}, {"x_curve_id", "y_curve_id"}},
+        {{"SURFACE_COLORMAP_2DPLOT", "COLOR_SURFACE_3D"}, {"surface_id"}},
+        {{"IMAGE_ACTION_BUTTON", "INVISIBLE_ACTION_BUTTON"}, {"action_id", "action"}},
+    };
+    for (const CGroup& group : groups)
+    {
+        for (const char* element : group.elements)
+        {
+            SCOPED_TRACE(element);
+            std::string text = std::string("<") + element;
+            for (const char* attribute : group.attributes)
+                text += std::string(" ") + attribute + "=\"" + element + "." + attribute + "\"";
+            text += "/>";
+            CFakeSkinWindow window;
+            CSkinParser skinParser(&window.log);
+            CSkinUIFactory skinFactory(&window.log, &skinParser, &window, &G::CResourcesManager::GetInstance());
+            ASSERT_TRUE(skinFactory.PreParse(folder.WriteSkin(text).c_str()));
+            for (const char* attribute : group.attributes)
+                EXPECT_TRUE(Wanted(window, (std::string(element) + "." + attribute).c_str())) << attribute;
+        }
+    }
+}
+
 TEST_F(PreParseFixture, IdentifiersMadeByVariablesRepetitionsAndTemplatesAreMarkedAsTheyEndUp)
 {
     const std::string path = folder.WriteSkin(R"(

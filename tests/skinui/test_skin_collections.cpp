@@ -60,6 +60,34 @@ TEST_F(CollectionFixture, ItemsFollowEachOtherWhereTheCollectionWasAndPublishThe
     EXPECT_TRUE(item1->GetNativeHost() != nullptr && item1->GetNativeHost()->HasNativeHandle());
 }
 
+// A FOREACH over a collection builds its body once per item of the
+// collection, in the item's place in the row, bound to that item's objects.
+TEST_F(CollectionFixture, AForEachBuildsItsBodyForEveryItemOfItsCollection)
+{
+    const std::string path = folder.WriteSkin(R"(
+<COLLECTION id="bands" count="2">
+  <PARAM id="$item_id$.gain" min="-10" max="10"/>
+</COLLECTION>
+<ROW spacing="0" margin="0">
+  <TEST_WIDGET width="5"/>
+  <FOREACH id="each" collection_id="bands">
+    <TEST_WIDGET param_id="$bands_item_id$.gain"/>
+  </FOREACH>
+</ROW>)",
+                                              R"( margin="0")");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    ModelTypes::Param* gain0 = FindParam("bands[0].gain");
+    ModelTypes::Param* gain1 = FindParam("bands[1].gain");
+    ASSERT_NE(gain0, nullptr);
+    ASSERT_NE(gain1, nullptr);
+    ASSERT_EQ(made.widgets.size(), 3u);
+    EXPECT_EQ(made.widgets[1]->param, gain0);
+    EXPECT_EQ(made.widgets[2]->param, gain1);
+    EXPECT_EQ(made.widgets[1]->GetPosition().x, made.widgets[0]->GetPosition().x + 5);
+    EXPECT_EQ(made.widgets[2]->GetPosition().x, made.widgets[1]->GetPosition().x + 20);
+}
+
 TEST_F(CollectionFixture, AGrowingCollectionIsLaidOutOnceWhenItsItemsExist)
 {
     const std::string path = folder.WriteSkin(R"(

@@ -78,6 +78,46 @@ TEST_F(AttributesFixture, FontSizesOutsideTheMadeRangeAreKeptAndWarnedAbout)
     }
 }
 
+// Weight, escapement, decoration and style: a known word sets its value,
+// anything else leaves the inherited one.
+TEST_F(AttributesFixture, FontWeightEscapementDecorationAndStyleAreReadByName)
+{
+    struct CCase
+    {
+        const char* name;
+        const char* value;
+        int weight;
+        float angle;
+        bool underline;
+        bool italic;
+    };
+    // Inherited: weight 550, angle 10, underlined, not italic.
+    const CCase cases[] = {
+        {"font_weight", "bold", 700, 10.0f, true, false},
+        {"font_weight", "normal", 400, 10.0f, true, false},
+        {"font_weight", "heavy", 550, 10.0f, true, false},
+        {"font_escapement", "45", 550, 45.0f, true, false},
+        {"font_escapement", "-90.5", 550, -90.5f, true, false},
+        {"text_decoration", "none", 550, 10.0f, false, false},
+        {"font_style", "italic", 550, 10.0f, true, true},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        Zarvo::Graphics::CFontDescription font;
+        font.SetWeight(550);
+        font.SetAngle(10.0f);
+        font.SetUnderline(true);
+        Zarvo::Containers::CNamedAttributes attributes;
+        attributes.SetValue(c.name, c.value);
+        factory->GetHandler().ReadFontAttributes(font, attributes);
+        EXPECT_EQ(font.GetWeight(), c.weight);
+        EXPECT_FLOAT_EQ(font.GetAngle(), c.angle);
+        EXPECT_EQ(font.IsUnderline(), c.underline);
+        EXPECT_EQ(font.IsItalic(), c.italic);
+    }
+}
+
 TEST_F(AttributesFixture, TextStyleIsInheritedAndOverriddenByEachElement)
 {
     const std::string path = folder.WriteSkin(R"(
@@ -191,6 +231,22 @@ TEST_F(AttributesFixture, MouseSensitivityFollowsTheElementsDefault)
     EXPECT_TRUE(made.widgets[0]->IsHitTestEnabled());
     EXPECT_FALSE(made.widgets[1]->IsHitTestEnabled());
     EXPECT_TRUE(made.widgets[2]->IsHitTestEnabled());
+}
+
+TEST_F(AttributesFixture, AutoFocusIsOnUnlessWrittenFalse)
+{
+    const std::string path = folder.WriteSkin(R"(
+<TEST_WIDGET/>
+<TEST_WIDGET auto_focus="true"/>
+<TEST_WIDGET auto_focus="false"/>
+<TEST_WIDGET auto_focus="yes"/>)");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    ASSERT_EQ(made.widgets.size(), 4u);
+    EXPECT_FALSE(made.widgets[0]->IsAutoFocus()) << "the widget's own default";
+    EXPECT_TRUE(made.widgets[1]->IsAutoFocus());
+    EXPECT_FALSE(made.widgets[2]->IsAutoFocus());
+    EXPECT_TRUE(made.widgets[3]->IsAutoFocus());
 }
 
 TEST_F(AttributesFixture, ASystemWidgetInsideALightParentGetsANativeHostOfItsOwn)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -39,8 +41,11 @@ protected:
 
     void TearDown() override
     {
-        root->RemoveChild(*button);
-        delete button;
+        if (button != nullptr)
+        {
+            root->RemoveChild(*button);
+            delete button;
+        }
         LightTreeFixture::TearDown();
     }
 
@@ -173,6 +178,105 @@ TEST_F(ActionButtonTest, AfterConnectingAnotherActionTheOldOnesEnableNoLongerRea
     Key(u'\r');
     EXPECT_EQ(second.Runs(), 1);
     EXPECT_EQ(first.Runs(), 0);
+}
+
+// The old action's enable changes must not reach the button at all: not
+// while it lives (a button disabled from elsewhere stays so), nor once it is
+// gone (AddressSanitizer catches a call into the destroyed button).
+TEST_F(ActionButtonTest, TheOldActionKeepsNoListenerOfTheButton)
+{
+    button->GetActionHolder().Connect(second.action);
+    button->SetEnabled(false);
+    first.action.SetEnabled(false);
+    first.action.SetEnabled(true);
+    EXPECT_FALSE(button->IsEnabled()) << "the old action re-applied the new one's state";
+
+    root->RemoveChild(*button);
+    delete button;
+    button = nullptr;
+    first.action.SetEnabled(false);
+    second.action.SetEnabled(false);
+}
+
+// An action that deletes the button it is run from: by a click, a double
+// click and Return. Nothing touches the button afterwards (AddressSanitizer
+// catches a use) and the tree goes on.
+TEST_F(ActionButtonTest, AnActionThatDeletesItsButtonIsSafe)
+{
+    struct SDeleting : Zarvo::Core::ICommand
+    {
+        std::function<void()> run;
+        int runs = 0;
+        void Execute() override
+        {
+            ++runs;
+            run();
+        }
+    };
+    for (int way = 0; way < 3; ++way)
+    {
+        SCOPED_TRACE(way);
+        auto* command = new SDeleting;
+        command->run = [this]
+        {
+            root->RemoveChild(*button);
+            delete button;
+            button = nullptr;
+        };
+        Zarvo::DataModel::Objects::CAction action{command, 1};
+        if (button == nullptr)
+        {
+            button = new CGUIImageActionButton(action);
+            button->SetPosition(C2DPoint(kLeft, kTop));
+            SetFlatStateImages(button->GetButtonGraphics(), PW::kStateCount, 20, 20, images);
+            root->AddChild(*button, false);
+            Pump();
+        }
+        else
+        {
+            button->GetActionHolder().Connect(action);
+        }
+        Enter();
+        if (way == 0)
+        {
+            Press(kX, kY);
+            Release(kX, kY);
+        }
+        else if (way == 1)
+        {
+            Mouse(D::kEventLeftMouseDown, kX, kY, 0, 2);
+            Mouse(D::kEventLeftMouseUp, kX, kY, 0, 2);
+        }
+        else
+        {
+            button->SetFocus(true);
+            Key(u'\r');
+        }
+        EXPECT_EQ(command->runs, 1);
+        EXPECT_EQ(button, nullptr);
+        MoveOnto(kOutX, kOutY);
+    }
+}
+
+// A key event with the key code given.
+class CKeyCodeEvent : public CTestKeyEvent
+{
+public:
+    explicit CKeyCodeEvent(int code) : m_code(code) {}
+    int GetKeyCode() const override { return m_code; }
+
+private:
+    int m_code;
+};
+
+// Return is the only key the button takes; the others go on to the host.
+TEST_F(ActionButtonTest, OnlyReturnIsAcceptedAsAKey)
+{
+    G::IKeyboardTarget& target = button->GetLightKeyboardTarget();
+    EXPECT_TRUE(target.AcceptsKey(CKeyCodeEvent(G::kKeyReturn)));
+    for (const int code : {G::kKeyCharacter, G::kKeySpace, G::kKeyEscape, G::kKeyShift, G::kKeyAlternate, G::kKeyUp,
+                           G::kKeyDown, G::kKeyLeft, G::kKeyRight, G::kKeyPageUp, G::kKeyPageDown, G::kKeyNone})
+        EXPECT_FALSE(target.AcceptsKey(CKeyCodeEvent(code))) << code;
 }
 
 } // namespace

@@ -213,6 +213,20 @@ TEST(CurveGraph, ABarOnItsBaseIsAPoint)
     EXPECT_EQ(drawings[4].points.back(), C2DPoint(4, 0));
 }
 
+// The base row is the default's row truncated, not rounded: 0.27 of 10 rows
+// is 2.7, so the bars start at row 10 - 2 = 8 (rounding would give 7).
+TEST(CurveGraph, TheBaseRowOfHorizontalBarsIsTruncated)
+{
+    SGraph graph(Axis(0, 1), Axis(0, 1, 0.27f), [](float) { return 1.0f; }, C2DSize(3, 11));
+    graph.Graphics().SetBarGraph(true);
+
+    const std::vector<SSurfaceCall> drawings = graph.Draw().Drawings();
+
+    ASSERT_EQ(drawings.size(), 3u);
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(drawings[x].points, (std::vector<C2DPoint>{C2DPoint(x, 8), C2DPoint(x, 0)}));
+}
+
 TEST(CurveGraph, AnAntiAliasedBarWithinOnePixelOfItsBaseIsAPoint)
 {
     struct SCase
@@ -221,7 +235,9 @@ TEST(CurveGraph, AnAntiAliasedBarWithinOnePixelOfItsBaseIsAPoint)
         const char* op;
     };
     // H = 101: base row 100; 0.004 lies 0.4 pixel above it, 0.02 two pixels.
-    for (const SCase& c : {SCase{0.004f, "pointF"}, SCase{0.02f, "lineF"}})
+    // 0.009 lies 0.9 pixel above, 0.01 exactly one pixel, 0.011 1.1 pixels.
+    for (const SCase& c : {SCase{0.004f, "pointF"}, SCase{0.009f, "pointF"}, SCase{0.01f, "lineF"},
+                           SCase{0.011f, "lineF"}, SCase{0.02f, "lineF"}})
     {
         SCOPED_TRACE(c.value);
         SGraph graph(Axis(0, 1), Axis(0, 1, 0), [c](float) { return c.value; }, C2DSize(3, 101));

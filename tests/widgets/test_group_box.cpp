@@ -96,6 +96,42 @@ TEST_F(GroupBoxGraphicsTest, NinePiecesFillTheirCellsAtAnySize)
     EXPECT_EQ(graphics.GetCell(kBottomRight), C2DRectangle(30, 20, 10, 10));
 }
 
+// Every piece of its own size: each cell takes its sizes from the right
+// pieces (the centre from the edges' thicknesses, the edges' lengths from
+// their corners).
+TEST_F(GroupBoxGraphicsTest, EachCellFollowsTheSizesOfItsOwnNeighbours)
+{
+    const struct
+    {
+        int piece;
+        C2DSize image;
+        C2DRectangle cell;
+    } cases[] = {
+        {kTopLeft, C2DSize(12, 11), C2DRectangle(0, 0, 12, 11)},
+        {kTopRight, C2DSize(9, 8), C2DRectangle(91, 0, 9, 8)},
+        {kBottomLeft, C2DSize(8, 13), C2DRectangle(0, 47, 8, 13)},
+        {kBottomRight, C2DSize(14, 9), C2DRectangle(86, 51, 14, 9)},
+        {kTop, C2DSize(3, 6), C2DRectangle(12, 0, 79, 6)},
+        {kLeft, C2DSize(5, 3), C2DRectangle(0, 11, 5, 36)},
+        {kRight, C2DSize(7, 3), C2DRectangle(93, 8, 7, 43)},
+        {kBottom, C2DSize(3, 4), C2DRectangle(8, 56, 78, 4)},
+        {kCenter, C2DSize(3, 3), C2DRectangle(5, 6, 88, 50)},
+    };
+    for (const auto& c : cases)
+    {
+        images.emplace_back(MakeFlatImage(PieceColour(c.piece), c.image.width, c.image.height));
+        graphics.SetPieceImage(c.piece, *images.back(), nullptr);
+    }
+    graphics.SetSize(C2DSize(100, 60));
+    for (const auto& c : cases)
+        EXPECT_EQ(graphics.GetCell(c.piece), c.cell) << c.piece;
+    // The centre is drawn out to the edges' inner sides, where no other
+    // piece lies.
+    std::unique_ptr<CTestCanvas> canvas = Render();
+    EXPECT_EQ(canvas->Pixel(5, 11), PieceRGB(kCenter)) << "right of the left edge, below the top-left corner";
+    EXPECT_EQ(canvas->Pixel(92, 46), PieceRGB(kCenter)) << "left of the right edge, above the bottom-right corner";
+}
+
 TEST_F(GroupBoxGraphicsTest, CornersOfABoxNarrowerThanTwoOverlapTheRightOneOnTop)
 {
     SetPieces(All());

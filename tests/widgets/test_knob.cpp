@@ -198,6 +198,19 @@ TEST_F(KnobTest, TheWheelStepsOnePositionOrOnePixelsWorthPerUnit)
     EXPECT_EQ(param.host.GetCallKinds(), Kinds({"begin", "end"})) << "but still opens and closes a gesture";
 }
 
+// A step with Shift held is a fine one, and fine mode ends with the step: a
+// drag that follows without Shift moves at the normal rate.
+TEST_F(KnobTest, AShiftWheelStepIsFineAndLeavesFineModeOff)
+{
+    knob->SetFocus(true);
+    knob->GetControl().SetFineRatio(10);
+    Wheel(kX, kY, 10.0, D::kModifierShift);
+    EXPECT_NEAR(Position(), 1.0f / 60.0f, 1e-6f) << "ten units at a tenth: one pixel's worth";
+    EXPECT_FALSE(knob->GetControl().IsFineMode());
+    Wheel(kX, kY, 1.0);
+    EXPECT_NEAR(Position(), 2.0f / 60.0f, 1e-6f);
+}
+
 TEST_F(KnobTest, KeysStepThePositionAndTheValue)
 {
     knob->SetFocus(true);

@@ -220,6 +220,8 @@ TEST_F(LinearBitmapDrawerTest, AStateWithoutImagesDrawsNothingAndIsTransparent)
     EXPECT_TRUE(drawer.IsTransparent());
     drawer.GetBackgroundCatalog().SetMaskedImage(1, *background, nullptr);
     EXPECT_FALSE(drawer.IsTransparent());
+    drawer.GetFilledCatalog().SetAlphaImage(1, *filled, nullptr, 128);
+    EXPECT_TRUE(drawer.IsTransparent()) << "the filled image alone";
 }
 
 } // namespace

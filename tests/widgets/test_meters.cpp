@@ -118,6 +118,7 @@ TEST_F(LinearMeterTest, TheBarAndThumbFollowTheValueAndADisabledMeterShowsItsDis
     // Bar 100 x 10, thumb 5 x 20 centred: the meter is 104 x 20 and the bar
     // lies at (2, 5).
     EXPECT_EQ(meter->GetSize(), C2DSize(104, 20));
+    EXPECT_TRUE(meter->IsTransparent()) << "the room beside the bar is not painted, though its images are opaque";
     SetValue(50.0f);
     // The thumb's centre at bar x 50 (round(99 x 0.5)): columns 50..54.
     const auto shows = [&](int state) {

@@ -179,6 +179,46 @@ TEST(Ruler, AVerticalRulerStacksRightAlignedLabelsFromTheBottomUp)
     }
 }
 
+// From the default's label the walk up goes to half a step beyond the end
+// of the window and the walk down to half a step before its start. Zoomed
+// in and moved through every offset, the number of labels drawn is the
+// default's one and the steps above it up to 1 + half a step and below it
+// down to minus half a step; the offsets put labels both just inside and
+// just outside those half steps.
+TEST(Ruler, TheLabelsReachHalfAStepBeyondEitherEndOfTheWindow)
+{
+    SRuler ruler(Axis(0, 10), 11, C2DSize(201, 20), 0, false);
+    auto& config = ruler.widget.GetViewerConfig();
+    config.SetZoom(2.0f);
+    bool insideHalfStep = false;
+    bool outsideHalfStep = false;
+    for (int percent = 0; percent <= 100; ++percent)
+    {
+        SCOPED_TRACE(percent);
+        config.SetOffset(static_cast<float>(percent) / 100.0f);
+        const double origin = config.GetDefaultPosition(false);
+        const double step = 1.0 / (config.GetVisiblePositionsCount() - 1.0);
+        size_t expected = 1;
+        for (int k = 1; k <= 100; ++k)
+        {
+            const double up = origin + k * step;
+            const double down = origin - k * step;
+            expected += up <= 1.0 + step / 2.0 ? 1 : 0;
+            expected += down >= -step / 2.0 ? 1 : 0;
+            for (const double beyond : {up - 1.0, -down})
+            {
+                if (beyond > 1e-6 && beyond < step / 2.0 - 1e-6)
+                    insideHalfStep = true;
+                if (beyond > step / 2.0 + 1e-6 && beyond < step - 1e-6)
+                    outsideHalfStep = true;
+            }
+        }
+        EXPECT_EQ(ruler.Draw().size(), expected);
+    }
+    EXPECT_TRUE(insideHalfStep);
+    EXPECT_TRUE(outsideHalfStep);
+}
+
 TEST(Ruler, TheLabelsFollowTheZoomedWindowAndStayAnchoredOnTheDefault)
 {
     SRuler ruler(Axis(0, 10), 11, C2DSize(201, 20), 0, false);

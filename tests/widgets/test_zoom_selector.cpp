@@ -136,6 +136,15 @@ TEST_F(ZoomSelectorTest, ADragEndingBeyondTheWidgetIsLimitedFirst)
     const float zx = 200.0f / 99.0f;
     EXPECT_NEAR(xOffset.GetValue(), ((100.0f + 49.5f) / 199.0f * zx - 0.5f) / (zx - 1.0f), 1e-5f);
 
+    // Beyond the left and top edges: limited to (0, 0), a band of 100 x 50
+    // pixels centred on (50, 25).
+    ShowView(1.0f, 0.0f, 1.0f, 0.0f);
+    Band(C2DPoint(100, 50), C2DPoint(-40, -30));
+    EXPECT_FLOAT_EQ(xZoom.GetValue(), 2.0f);
+    EXPECT_FLOAT_EQ(yZoom.GetValue(), 2.0f);
+    EXPECT_NEAR(xOffset.GetValue(), 2.0f * 50.0f / 199.0f - 0.5f, 1e-5f);
+    EXPECT_NEAR(yOffset.GetValue(), 2.0f * (1.0f - 25.0f / 99.0f) - 0.5f, 1e-5f);
+
     // Zoomed in, the whole range reaches beyond the widget and the band may
     // follow it there: x zoom 2 at offset 0 covers columns 0 to 398.
     ShowView(2.0f, 0.0f, 1.0f, 0.0f);

@@ -2,6 +2,7 @@
 
 #include "Zarvo/GUI/Button.h"
 #include "Zarvo/GUI/Native/Utilities.h"
+#include "Zarvo/GUI/WidgetRoot.h"
 
 namespace Zarvo
 {
@@ -91,9 +92,8 @@ void ScreenToView(void* view, Core::C2DPoint& point)
 
 CDefaultButtonManager::~CDefaultButtonManager()
 {
-    for (SEntry& entry : m_buttons)
-        entry.button->GetFocusChangedProvider().RemoveListener(entry.focusCommand, true);
-    m_buttons.clear();
+    while (!m_buttons.empty())
+        ForgetButton(m_buttons.front().button);
 }
 
 void CDefaultButtonManager::SetDefaultButton(IButton* button)
@@ -116,9 +116,37 @@ void CDefaultButtonManager::SetDefaultButton(IButton* button)
 
 void CDefaultButtonManager::AddButton(IButton* button)
 {
-    Core::ICommand* command = new CButtonFocusCommand(*this, *button);
-    button->GetFocusChangedProvider().AddListener(command);
-    m_buttons.push_back(SEntry{button, command});
+    SEntry entry{button, new CButtonFocusCommand(*this, *button), &button->GetFocusChangedProvider(), nullptr,
+                 nullptr};
+    entry.focusEvent->AddListener(entry.focusCommand);
+    if (auto* root = dynamic_cast<CWidgetRoot*>(button))
+    {
+        entry.goneCommand = new CButtonGoneCommand(*this, *button);
+        entry.destroyingEvent = &root->GetDestroyingProvider();
+        entry.destroyingEvent->AddListener(entry.goneCommand);
+    }
+    m_buttons.push_back(entry);
+}
+
+void CDefaultButtonManager::ForgetButton(IButton* button)
+{
+    if (m_defaultButton == button)
+        m_defaultButton = nullptr;
+    for (auto it = m_buttons.begin(); it != m_buttons.end();)
+    {
+        if (it->button != button)
+        {
+            ++it;
+            continue;
+        }
+        SEntry entry = *it;
+        it = m_buttons.erase(it);
+        // A button being destroyed still has its events: the destruction
+        // event is raised first thing in its root's destructor.
+        entry.focusEvent->RemoveListener(entry.focusCommand, true);
+        if (entry.destroyingEvent != nullptr)
+            entry.destroyingEvent->RemoveListener(entry.goneCommand, true);
+    }
 }
 
 } // namespace GUI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zarvo/Core/Command.h"
+#include "Zarvo/Core/EventProvider.h"
 #include "Zarvo/Core/Geometry.h"
 #include "Zarvo/Graphics/DrawSurface.h"
 
@@ -51,12 +52,14 @@ void ScreenToView(void* view, Core::C2DPoint& point);
 
 // Which button of a window is the default one. A registered button becomes
 // the default whenever its focus changes, so the button that gains the focus
-// ends as the default (its window reports the loss before the gain).
+// ends as the default (its window reports the loss before the gain). A
+// registered button that is a widget root is forgotten when it is destroyed
+// (and stops being the default), so the manager may outlive it.
 class CDefaultButtonManager
 {
 public:
     CDefaultButtonManager() = default;
-    // Stops listening to the buttons' focus; the buttons are not touched.
+    // Stops listening to the living buttons' focus; the buttons are not told.
     virtual ~CDefaultButtonManager();
     CDefaultButtonManager(const CDefaultButtonManager&) = delete;
     CDefaultButtonManager& operator=(const CDefaultButtonManager&) = delete;
@@ -82,13 +85,38 @@ private:
         IButton& m_button;
     };
 
+    // Forgets its button when the button is being destroyed.
+    class CButtonGoneCommand : public Core::ICommand
+    {
+    public:
+        CButtonGoneCommand(CDefaultButtonManager& manager, IButton& button)
+            : m_manager(manager), m_button(button)
+        {
+        }
+        // Deletes this command: nothing of it is touched after the call.
+        void Execute() override { m_manager.ForgetButton(&m_button); }
+
+    private:
+        CDefaultButtonManager& m_manager;
+        IButton& m_button;
+    };
+
+    // The button's events are kept from its registration on, so that a
+    // button in the middle of its destruction is not called.
     struct SEntry
     {
         IButton* button;
         Core::ICommand* focusCommand;
+        Core::IEventProvider* focusEvent;
+        // Both null for a button whose destruction cannot be observed.
+        Core::ICommand* goneCommand;
+        Core::IEventProvider* destroyingEvent;
     };
 
     void AddButton(IButton* button);
+    // Stops listening to the button and drops it (and the default when it is
+    // the button); the button is not told.
+    void ForgetButton(IButton* button);
 
     IButton* m_defaultButton = nullptr;
     std::list<SEntry> m_buttons;

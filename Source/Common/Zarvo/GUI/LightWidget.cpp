@@ -31,6 +31,9 @@ CLightWidget::CLightWidget()
 
 CLightWidget::~CLightWidget()
 {
+    for (CLifeWatch* watch = m_pLifeWatches; watch != nullptr; watch = watch->m_pOuter)
+        watch->m_pWidget = nullptr;
+    m_pLifeWatches = nullptr;
     // No pointer to this widget or its subtree may outlive it: the input
     // manager forgets them and the parent's list drops this widget (a parent
     // that deletes its child has unlinked it already).
@@ -46,6 +49,26 @@ CLightWidget::~CLightWidget()
     RemoveAllChildren();
     delete m_pCursor;
     m_pCursor = nullptr;
+}
+
+// The record unlinks itself in its destructor, before it leaves the stack;
+// GCC cannot see that and warns about the stored address.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+CLightWidget::CLifeWatch::CLifeWatch(CLightWidget& widget) : m_pWidget(&widget), m_pOuter(widget.m_pLifeWatches)
+{
+    widget.m_pLifeWatches = this;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+CLightWidget::CLifeWatch::~CLifeWatch()
+{
+    if (m_pWidget != nullptr)
+        m_pWidget->m_pLifeWatches = m_pOuter;
 }
 
 void CLightWidget::ConnectGraphics()
@@ -786,21 +809,34 @@ Core::IEventProvider& CLightWidget::CRecursiveGraphics::GetSizeChangedProvider()
 
 // ---------------------------------------------------------------------------
 // Light targets
+//
+// A user handler, an input event listener or a state listener may destroy
+// the widget, and this target with it: every step after one checks the
+// widget's life watch, and the owner is kept in a local.
 
-void CLightWidget::CLightMouseTarget::Pass(void (IMouseTarget::*handler)(const IMouseEvent&),
+bool CLightWidget::CLightMouseTarget::Pass(void (IMouseTarget::*handler)(const IMouseEvent&),
                                            const IMouseEvent& event)
 {
-    (m_pOwner->GetMouseTarget().*handler)(event);
-    m_pOwner->m_inputEvent.Notify(event);
+    CLightWidget* owner = m_pOwner;
+    CLifeWatch watch(*owner);
+    (owner->GetMouseTarget().*handler)(event);
+    if (!watch.IsAlive())
+        return false;
+    owner->m_inputEvent.Notify(event);
+    return watch.IsAlive();
 }
 
-void CLightWidget::CLightMouseTarget::OnButtonDown(void (IMouseTarget::*handler)(const IMouseEvent&),
+bool CLightWidget::CLightMouseTarget::OnButtonDown(void (IMouseTarget::*handler)(const IMouseEvent&),
                                                    const IMouseEvent& event)
 {
+    CLightWidget* owner = m_pOwner;
+    CLifeWatch watch(*owner);
     m_bMouseOver = true;
-    m_pOwner->UpdateState();
-    Pass(handler, event);
-    m_pOwner->SetFocus(true);
+    owner->UpdateState();
+    if (!watch.IsAlive() || !Pass(handler, event))
+        return false;
+    owner->SetFocus(true);
+    return watch.IsAlive();
 }
 
 void CLightWidget::CLightMouseTarget::OnLeftButtonDown(const IMouseEvent& event)
@@ -855,72 +891,105 @@ void CLightWidget::CLightMouseTarget::OnMouseMove(const IMouseEvent& event)
 
 void CLightWidget::CLightMouseTarget::OnMouseWheel(const IMouseWheelEvent& event)
 {
-    m_pOwner->GetMouseTarget().OnMouseWheel(event);
-    m_pOwner->m_inputEvent.Notify(event);
+    CLightWidget* owner = m_pOwner;
+    CLifeWatch watch(*owner);
+    owner->GetMouseTarget().OnMouseWheel(event);
+    if (watch.IsAlive())
+        owner->m_inputEvent.Notify(event);
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseEnter(const IMouseEvent& event)
 {
+    CLightWidget* owner = m_pOwner;
+    CLifeWatch watch(*owner);
     m_bMouseOver = true;
-    m_pOwner->UpdateState();
-    Pass(&IMouseTarget::OnMouseEnter, event);
-    m_pOwner->m_mouseOverChanged.Notify();
+    owner->UpdateState();
+    if (!watch.IsAlive() || !Pass(&IMouseTarget::OnMouseEnter, event))
+        return;
+    owner->m_mouseOverChanged.Notify();
+    if (!watch.IsAlive())
+        return;
     if (m_bAutoFocus)
     {
-        IWidget* host = m_pOwner->GetNativeHost();
+        IWidget* host = owner->GetNativeHost();
         if (host != nullptr && Native::IsInKeyWindow(*host))
-            m_pOwner->SetFocus(true);
+            owner->SetFocus(true);
     }
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseInside(const IMouseEvent& event)
 {
+    CLightWidget* owner = m_pOwner;
+    CLifeWatch watch(*owner);
     m_bMouseOver = true;
-    m_pOwner->UpdateState();
-    Pass(&IMouseTarget::OnMouseInside, event);
-    m_pOwner->m_mousePosition.Notify(event.GetPosition());
+    owner->UpdateState();
+    if (!watch.IsAlive() || !Pass(&IMouseTarget::OnMouseInside, event))
+        return;
+    owner->m_mousePosition.Notify(event.GetPosition());
 }
 
 void CLightWidget::CLightMouseTarget::OnMouseLeave(const IMouseEvent& event)
 {
+    CLightWidget* owner = m_pOwner;
+    CLifeWatch watch(*owner);
     m_bMouseOver = false;
-    m_pOwner->UpdateState();
-    Pass(&IMouseTarget::OnMouseLeave, event);
-    m_pOwner->m_mouseOverChanged.Notify();
+    owner->UpdateState();
+    if (!watch.IsAlive() || !Pass(&IMouseTarget::OnMouseLeave, event))
+        return;
+    owner->m_mouseOverChanged.Notify();
 }
 
 void CLightWidget::CLightKeyboardTarget::OnKeyDown(const IKeyEvent& event)
 {
-    m_pOwner->GetKeyboardTarget().OnKeyDown(event);
-    m_pOwner->m_inputEvent.Notify(event);
+    CLightWidget* owner = m_pOwner;
+    CLifeWatch watch(*owner);
+    owner->GetKeyboardTarget().OnKeyDown(event);
+    if (watch.IsAlive())
+        owner->m_inputEvent.Notify(event);
 }
 
 void CLightWidget::CLightKeyboardTarget::OnKeyUp(const IKeyEvent& event)
 {
-    m_pOwner->GetKeyboardTarget().OnKeyUp(event);
-    m_pOwner->m_inputEvent.Notify(event);
+    CLightWidget* owner = m_pOwner;
+    CLifeWatch watch(*owner);
+    owner->GetKeyboardTarget().OnKeyUp(event);
+    if (watch.IsAlive())
+        owner->m_inputEvent.Notify(event);
 }
 
 void CLightWidget::CLightKeyboardTarget::OnKeyChar(const IKeyEvent& event)
 {
-    m_pOwner->GetKeyboardTarget().OnKeyChar(event);
-    m_pOwner->m_inputEvent.Notify(event);
+    CLightWidget* owner = m_pOwner;
+    CLifeWatch watch(*owner);
+    owner->GetKeyboardTarget().OnKeyChar(event);
+    if (watch.IsAlive())
+        owner->m_inputEvent.Notify(event);
 }
 
 bool CLightWidget::CLightKeyboardTarget::AcceptsKey(const IKeyEvent& event)
 {
-    const bool accepted = m_pOwner->GetKeyboardTarget().AcceptsKey(event);
-    m_pOwner->m_inputEvent.Notify(event);
+    CLightWidget* owner = m_pOwner;
+    CLifeWatch watch(*owner);
+    const bool accepted = owner->GetKeyboardTarget().AcceptsKey(event);
+    if (watch.IsAlive())
+        owner->m_inputEvent.Notify(event);
     return accepted;
 }
 
 void CLightWidget::CLightKeyboardTarget::OnFocusChange(void (IKeyboardTarget::*handler)(const IEvent&),
                                                        const IEvent& event)
 {
-    m_pOwner->UpdateState();
-    (m_pOwner->GetKeyboardTarget().*handler)(event);
-    m_pOwner->m_inputEvent.Notify(event);
-    m_pOwner->m_focusChanged.Notify();
+    CLightWidget* owner = m_pOwner;
+    CLifeWatch watch(*owner);
+    owner->UpdateState();
+    if (!watch.IsAlive())
+        return;
+    (owner->GetKeyboardTarget().*handler)(event);
+    if (!watch.IsAlive())
+        return;
+    owner->m_inputEvent.Notify(event);
+    if (watch.IsAlive())
+        owner->m_focusChanged.Notify();
 }
 
 void CLightWidget::CLightKeyboardTarget::OnFocusGained(const IEvent& event)

@@ -147,8 +147,10 @@ public:
     private:
         friend class CLightWidget;
 
-        void OnButtonDown(void (IMouseTarget::*handler)(const IMouseEvent&), const IMouseEvent& event);
-        void Pass(void (IMouseTarget::*handler)(const IMouseEvent&), const IMouseEvent& event);
+        // Each answers false when a handler or listener destroyed the widget
+        // (and this target with it): the caller then touches nothing more.
+        bool OnButtonDown(void (IMouseTarget::*handler)(const IMouseEvent&), const IMouseEvent& event);
+        bool Pass(void (IMouseTarget::*handler)(const IMouseEvent&), const IMouseEvent& event);
 
         CLightWidget* m_pOwner;
         bool m_bMouseOver = false;
@@ -267,6 +269,25 @@ protected:
     void DisconnectGraphics();
 
 private:
+    // A record on the stack of a call into code that may destroy the widget
+    // (an input handler that deletes its own widget): the widget's destructor
+    // marks every open record, and the caller checks IsAlive before it
+    // touches the widget again. Records nest as the calls do.
+    class CLifeWatch
+    {
+    public:
+        explicit CLifeWatch(CLightWidget& widget);
+        ~CLifeWatch();
+        CLifeWatch(const CLifeWatch&) = delete;
+        CLifeWatch& operator=(const CLifeWatch&) = delete;
+        bool IsAlive() const { return m_pWidget != nullptr; }
+
+    private:
+        friend class CLightWidget;
+        CLightWidget* m_pWidget;
+        CLifeWatch* m_pOuter;
+    };
+
     using CChildHolder = Core::TOwnership<ILightWidget>;
     using CChildList = std::list<CChildHolder*>;
 
@@ -295,6 +316,7 @@ private:
     ILightWidget* m_pParent = nullptr;
     IWidget* m_pNativeHost = nullptr;
     IInputManager* m_pInputManager = nullptr;
+    CLifeWatch* m_pLifeWatches = nullptr;
 
     Core::CEventProvider m_visibilityChanged;
     Core::CEventProvider m_enableChanged;

@@ -74,14 +74,15 @@ SRect ContentArea(const CView& view)
     return SRect{0, kTabStripHeight - 1, bounds.width, std::max(0, bounds.height - kTabStripHeight + 1)};
 }
 
-// The content view fills the area inside the frame.
+// The content view fills the area inside the frame but for the padding on
+// the left and right.
 void Layout(CView& view, CTabData& data)
 {
     if (!data.content->IsAlive())
         return;
     const SRect area = ContentArea(view);
-    data.content->SetFrame(
-        SRect{1, kTabStripHeight, std::max(0, area.width - 2), std::max(0, area.height - 2)});
+    data.content->SetFrame(SRect{kTabPageInset, kTabStripHeight, std::max(0, area.width - 2 * kTabPageInset),
+                                 std::max(0, area.height - 2)});
 }
 
 // The labels' tabs from the left, each sharing its left border with the

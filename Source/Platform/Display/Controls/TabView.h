@@ -29,6 +29,10 @@ CViewDelegate& TabViewDelegate();
 
 // The height of the label strip, in pixels.
 constexpr int kTabStripHeight = 24;
+// The page area's inset from the tab view's left and right edges (its 1-pixel
+// frame and 4 pixels of padding), in pixels; the area starts right below the
+// strip.
+constexpr int kTabPageInset = 5;
 
 // Adds an item at the end; the page (may be null) moves into the content
 // view at its top-left corner, hidden unless the item is the only one,

@@ -54,10 +54,13 @@ void CActionButtonUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
     GUI::CMouseTarget::OnLeftButtonDown(event);
 }
 
+// The action runs last: it may delete the button, and this control with it.
+
 void CActionButtonUserControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 {
-    ReleaseAndRun(m_pWidget->IsMouseOver());
+    const bool pointerOver = m_pWidget->IsMouseOver();
     GUI::CMouseTarget::OnLeftButtonUp(event);
+    ReleaseAndRun(pointerOver);
 }
 
 void CActionButtonUserControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
@@ -65,10 +68,11 @@ void CActionButtonUserControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
     // The second press of a double click sends no button-down: the double
     // click is a whole click of its own.
     Press();
+    const bool pointerOver = m_pWidget->IsMouseOver();
     GUI::CMouseTarget::OnLeftButtonDown(event);
-    ReleaseAndRun(m_pWidget->IsMouseOver());
     GUI::CMouseTarget::OnLeftButtonUp(event);
     GUI::CMouseTarget::OnLeftDoubleClick(event);
+    ReleaseAndRun(pointerOver);
 }
 
 void CActionButtonUserControl::OnMouseLeave(const GUI::IMouseEvent& event)
@@ -100,9 +104,9 @@ void CActionButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 
 void CActionButtonUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
+    GUI::CKeyboardTarget::OnKeyUp(event);
     if (event.GetKeyCode() == GUI::kKeyReturn)
         ReleaseAndRun(true);
-    GUI::CKeyboardTarget::OnKeyUp(event);
 }
 
 // ---------------------------------------------------------------------------

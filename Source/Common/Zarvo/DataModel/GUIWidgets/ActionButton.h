@@ -25,7 +25,8 @@ using CActionHolder = Core::TConnectablePointer<Objects::IConstAction>;
 // release that ends a push runs the action, with the pointer over the
 // widget for the mouse and wherever it is for Return. Dragging out lets go
 // without running and dragging back in pushes again. The action runs inside
-// the release handler. Every event is passed on to the wrapped target.
+// the release handler, as its last step, after the event was passed on to the
+// wrapped target (as every event is): an action may delete the button.
 class CActionButtonUserControl : public GUI::CMouseTarget, public GUI::CKeyboardTarget
 {
 public:
