@@ -56,7 +56,12 @@ TEST_F(InputTest, PressesDragsAndReleasesReachThePressedView)
 {
     MoveTo(origin.x + 20, origin.y + 30);
     Button(1, true);
+    // At a person's pace: a window manager's click-to-focus holds the
+    // pointer until it lets the press through, and moves made meanwhile
+    // arrive as one.
+    ASSERT_TRUE(WaitForEvents({D::kEventLeftMouseDown}, 1));
     MoveTo(origin.x + 60, origin.y + 50);
+    ASSERT_TRUE(WaitForEvents({D::kEventLeftMouseDragged}, 1));
     // Dragged out of the window: the pressed view still gets the drag.
     MoveTo(origin.x + 260, origin.y + 50);
     Button(1, false);
@@ -191,6 +196,10 @@ TEST_F(InputTest, KeysReachTheFirstResponderAfterAPressTakesTheFocus)
 
 TEST_F(InputTest, TheKeyWindowFollowsTheFocusAlsoThroughTheHostsWindows)
 {
+    // The host sets the X focus itself here, which a window manager takes
+    // back (the focus under a manager: test_x11_desktop).
+    if (Managed())
+        GTEST_SKIP() << "sets the focus past the window manager; run bare";
     EXPECT_FALSE(window->IsKeyWindow());
     // Focus on the host's top-level: the editor inside it is key.
     xcb_set_input_focus(host, XCB_INPUT_FOCUS_POINTER_ROOT, hostWindow, XCB_CURRENT_TIME);

@@ -151,8 +151,20 @@ TEST_F(WindowsTest, TopLevelsAreDialogsTransientForTheHostAndCloseOnTheDeleteReq
     EXPECT_EQ(Property(id, "WM_PROTOCOLS").Words(), std::vector<uint32_t>{Atom("WM_DELETE_WINDOW")});
     EXPECT_FALSE(Attributes(id)->override_redirect);
     auto geometry = Geometry(id);
-    EXPECT_EQ(geometry->x, 100);
-    EXPECT_EQ(geometry->y, 110);
+    if (Managed())
+    {
+        // In the manager's frame, which it placed where the program asked.
+        const D::SPoint at = RootPosition(id);
+        EXPECT_GE(at.x, 100);
+        EXPECT_LE(at.x, 100 + 12);
+        EXPECT_GE(at.y, 110);
+        EXPECT_LE(at.y, 110 + 40);
+    }
+    else
+    {
+        EXPECT_EQ(geometry->x, 100);
+        EXPECT_EQ(geometry->y, 110);
+    }
     EXPECT_EQ(geometry->width, 160);
 
     // A utility panel above normal windows; it has no close button, so the

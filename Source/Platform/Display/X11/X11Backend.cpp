@@ -124,6 +124,11 @@ struct SWindowData
     // events carry it); notices older than it are stale.
     uint16_t configureSequence = 0;
     bool configureSent = false;
+    // The sizes asked for whose notices have not come yet, oldest first: a
+    // window manager answers each request with a notice of its own (which
+    // carries no request number of ours), and those of the earlier sizes
+    // must not pull the window back either.
+    std::vector<std::pair<int, int>> askedSizes;
 };
 
 SWindowData* Data(const CWindow* window)
@@ -420,6 +425,12 @@ public:
             data->configureSequence =
                 static_cast<uint16_t>(xcb_configure_window(m_connection, data->id, mask, values.data()).sequence);
             data->configureSent = true;
+            if (resized && !data->embedded)
+            {
+                if (data->askedSizes.size() >= 64)
+                    data->askedSizes.erase(data->askedSizes.begin());
+                data->askedSizes.emplace_back(std::clamp(frame.width, 1, 32767), std::clamp(frame.height, 1, 32767));
+            }
         }
         data->frame = frame;
         if (resized && !data->embedded && !data->popUp)
@@ -1067,7 +1078,15 @@ private:
             frame.x = configure->x;
             frame.y = configure->y;
         }
-        if (window->GetFlags() & kWindowResizable)
+        bool echo = false;
+        auto asked = std::find(data->askedSizes.begin(), data->askedSizes.end(),
+                               std::make_pair(int{configure->width}, int{configure->height}));
+        if (asked != data->askedSizes.end())
+        {
+            echo = asked + 1 != data->askedSizes.end();
+            data->askedSizes.erase(data->askedSizes.begin(), asked + 1);
+        }
+        if ((window->GetFlags() & kWindowResizable) && !echo)
         {
             frame.width = configure->width;
             frame.height = configure->height;
