@@ -117,6 +117,12 @@ struct SWindowData
     uint32_t flags = 0;
     std::string title;
     double alpha = 1.0;
+    // Embedded: the host's top-level that carries our opacity (0 while it
+    // carries none of ours), and what it had before, given back when the
+    // window ends or goes opaque again.
+    xcb_window_t opacityTarget = 0;
+    bool opacityBeforeSet = false;
+    uint32_t opacityBefore = 0;
     int cursorKind = -1;
     // Exposed areas gathered until the last of a series.
     SRect exposed;
@@ -378,6 +384,7 @@ public:
         window.SetBackendData(nullptr);
         if (m_connection && data->id)
         {
+            GiveBackOpacity(*data);
             if (m_grabbed == data->id)
                 ReleaseGrab();
             if (!data->gone)
@@ -650,6 +657,11 @@ private:
         m_keymap = nullptr;
         m_xkbContext = nullptr;
         m_keysDown.clear();
+        // The server handles what was sent before the socket closes (a
+        // close with events still unread may make the server drop requests
+        // it has not read yet, such as the host's opacity given back).
+        if (!xcb_connection_has_error(m_connection))
+            RoundTrip();
         // Closing the connection frees every resource made on it.
         xcb_disconnect(m_connection);
         m_connection = nullptr;
@@ -1227,15 +1239,54 @@ private:
     }
 
     // Opacity belongs to the top-level: the host's for an embedded window.
+    // The host's window is lent: an embedded window that is opaque again, or
+    // ends, gives the top-level back the opacity it had before (none: the
+    // property goes).
     void SetOpacity(SWindowData& data)
     {
         const xcb_window_t target = data.embedded ? data.topLevel : data.id;
         if (!target || !m_atoms[kAtomNetWmWindowOpacity])
             return;
         const double alpha = std::clamp(data.alpha, 0.0, 1.0);
+        if (data.embedded)
+        {
+            if (data.opacityTarget && data.opacityTarget != target)
+                GiveBackOpacity(data);
+            if (alpha >= 1.0)
+            {
+                GiveBackOpacity(data);
+                return;
+            }
+            if (!data.opacityTarget)
+            {
+                SReply<xcb_get_property_reply_t> before(xcb_get_property_reply(
+                    m_connection,
+                    xcb_get_property(m_connection, 0, target, m_atoms[kAtomNetWmWindowOpacity], XCB_ATOM_CARDINAL,
+                                     0, 1),
+                    nullptr));
+                data.opacityBeforeSet =
+                    before && before->format == 32 && xcb_get_property_value_length(before.value) == 4;
+                if (data.opacityBeforeSet)
+                    std::memcpy(&data.opacityBefore, xcb_get_property_value(before.value), 4);
+                data.opacityTarget = target;
+            }
+        }
         const uint32_t value = static_cast<uint32_t>(std::llround(alpha * 4294967295.0));
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, target, m_atoms[kAtomNetWmWindowOpacity],
                             XCB_ATOM_CARDINAL, 32, 1, &value);
+    }
+
+    void GiveBackOpacity(SWindowData& data)
+    {
+        if (!data.opacityTarget)
+            return;
+        if (data.opacityBeforeSet)
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, data.opacityTarget,
+                                m_atoms[kAtomNetWmWindowOpacity], XCB_ATOM_CARDINAL, 32, 1, &data.opacityBefore);
+        else
+            xcb_delete_property(m_connection, data.opacityTarget, m_atoms[kAtomNetWmWindowOpacity]);
+        data.opacityTarget = 0;
+        data.opacityBeforeSet = false;
     }
 
     // A dialog stays with its owner: the layer's parent window, else the
