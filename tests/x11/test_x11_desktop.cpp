@@ -1,6 +1,7 @@
 // The editor on a desktop: what a window manager sees of the layer's windows
 // (run bare and, as the "_wm" entry, under openbox). Tooltips are pop-ups
-// that the manager leaves alone and that take no focus.
+// that the manager leaves alone and that take no focus; dialogs are placed
+// where the program puts them, take the focus and give it back.
 
 #include "X11Fixture.h"
 
@@ -99,6 +100,106 @@ TEST_F(DesktopTest, TooltipIsAnUnmanagedPopUpNextToThePointerThatTakesNoFocus)
     EXPECT_LT(at2.y + geometry->height, moved.y + 195) << "above the pointer";
     EXPECT_EQ(Focus(), hostWindow);
     D::RemoveAllTooltips(view);
+}
+
+TEST_F(DesktopTest, ADialogTakesTheFocusWhenItOpensTakesKeysAndGivesTheFocusBack)
+{
+    D::CWindow* editor = Embed(300, 200);
+    Fill(editor, &Make("editor", 0xFF406080));
+    ASSERT_TRUE(PixelIs(D::X11::GetWindowId(editor), 5, 5, 0x406080));
+    FocusHost();
+
+    // A dialog as the settings dialog is made: no minimise or maximise, and
+    // one view that takes keys; the rest of the window is its background.
+    D::CWindow* dialog = D::CWindow::Create(D::SRect{300, 200, 240, 160},
+                                            D::kWindowTitled | D::kWindowClosable |
+                                                D::kWindowMiniaturizeButtonHidden | D::kWindowZoomButtonHidden);
+    auto& field = Make("field", 0xFFFFFFFF);
+    field.acceptsFocus = true;
+    D::CView* view = D::CView::Create(D::SRect{20, 20, 100, 30}, &field);
+    dialog->GetContentView()->AddSubview(view);
+    view->Release();
+    ASSERT_TRUE(dialog->MakeFirstResponder(view));
+    dialog->OrderFront();
+    dialog->MakeKeyWindow();
+    const xcb_window_t id = D::X11::GetWindowId(dialog);
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return Focus() == id; })) << (Managed() ? "managed" : "bare");
+
+    EXPECT_EQ(Property(id, "_NET_WM_WINDOW_TYPE").Words(), std::vector<uint32_t>{Atom("_NET_WM_WINDOW_TYPE_DIALOG")});
+    EXPECT_EQ(Property(id, XCB_ATOM_WM_TRANSIENT_FOR).Words(), std::vector<uint32_t>{hostWindow});
+    const std::vector<uint32_t> motif = Property(id, "_MOTIF_WM_HINTS").Words();
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[1] & (8u | 16u), 0u) << "no minimise or maximise";
+    EXPECT_NE(motif[1] & 32u, 0u) << "close";
+    // Placed where the program put it: the manager's frame starts there.
+    const D::SPoint at = RootPosition(id);
+    EXPECT_GE(at.x, 300);
+    EXPECT_LE(at.x, 300 + 12);
+    EXPECT_GE(at.y, 200);
+    EXPECT_LE(at.y, 200 + 40);
+    // The whole window is painted: outside the view, the background.
+    EXPECT_TRUE(PixelIs(id, 5, 5, D::kTitledWindowBackground & 0xFFFFFF));
+    EXPECT_TRUE(PixelIs(id, 200, 140, D::kTitledWindowBackground & 0xFFFFFF));
+    EXPECT_TRUE(PixelIs(id, 30, 30, 0xFFFFFF));
+
+    // Typed without a click.
+    const xcb_keycode_t a = Keycode('a');
+    ASSERT_NE(a, 0u);
+    Tap(a);
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const D::EventRecord& event : field.events)
+            if (event.type == D::kEventKeyDown && event.characters == u"a")
+                return true;
+        return false;
+    }));
+
+    // Closed: the focus goes back where it was.
+    dialog->Close();
+    EXPECT_TRUE(WaitUntil([&] { return Focus() == hostWindow; })) << std::hex << Focus();
+    EXPECT_TRUE(WaitUntil([&] { return editor->IsKeyWindow(); }));
+}
+
+TEST_F(DesktopTest, MakeKeyWindowMovesTheFocusBetweenTheEditorAndADialog)
+{
+    D::CWindow* editor = Embed(300, 200);
+    auto& editorView = Make("editor", 0xFF406080);
+    editorView.acceptsFocus = true;
+    D::CView* inEditor = Fill(editor, &editorView);
+    ASSERT_TRUE(editor->MakeFirstResponder(inEditor));
+    const xcb_window_t editorId = D::X11::GetWindowId(editor);
+    ASSERT_TRUE(PixelIs(editorId, 5, 5, 0x406080));
+    FocusHost();
+
+    D::CWindow* dialog = D::CWindow::Create(D::SRect{300, 200, 200, 120}, D::kWindowTitled | D::kWindowClosable);
+    auto& dialogView = Make("dialog", 0xFFFFFFFF);
+    dialogView.acceptsFocus = true;
+    D::CView* inDialog = Fill(dialog, &dialogView);
+    ASSERT_TRUE(dialog->MakeFirstResponder(inDialog));
+    dialog->OrderFront();
+    const xcb_window_t dialogId = D::X11::GetWindowId(dialog);
+    ASSERT_TRUE(WaitUntil([&] { return IsViewable(dialogId); }));
+    ASSERT_TRUE(PixelIs(dialogId, 5, 5, 0xFFFFFF));
+
+    const xcb_keycode_t b = Keycode('b');
+    ASSERT_NE(b, 0u);
+    const auto typed = [&](CRecordingDelegate& recorder) {
+        return WaitUntil([&] {
+            for (const D::EventRecord& event : recorder.events)
+                if (event.type == D::kEventKeyDown && event.characters == u"b")
+                    return true;
+            return false;
+        });
+    };
+    dialog->MakeKeyWindow();
+    EXPECT_TRUE(WaitUntil([&] { return Focus() == dialogId; }));
+    Tap(b);
+    EXPECT_TRUE(typed(dialogView));
+    editor->MakeKeyWindow();
+    EXPECT_TRUE(WaitUntil([&] { return Focus() == editorId; })) << std::hex << Focus();
+    Tap(b);
+    EXPECT_TRUE(typed(editorView));
+    dialog->Close();
 }
 
 } // namespace

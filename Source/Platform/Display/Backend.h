@@ -55,6 +55,10 @@ public:
     virtual void WindowChanged(CWindow& window) = 0;
     // The rectangle (window coordinates) of the window's picture was painted.
     virtual void WindowPainted(CWindow& window, const SRect& rect) = 0;
+    // The program made the window the key window: a back end gives its
+    // native window the keyboard focus (a back end's own following of the
+    // platform's focus does not come here again). The default does nothing.
+    virtual void WindowMadeKey(CWindow&) {}
 };
 
 // Makes the back end the layer's; false (and the back end is dropped) once

@@ -67,6 +67,9 @@ enum EAtom
     kAtomClipboard,
     kAtomTargets,
     kAtomSelectionProperty,
+    kAtomNetActiveWindow,
+    kAtomNetSupportingWmCheck,
+    kAtomMotifWmHints,
     kAtomCount
 };
 
@@ -85,6 +88,9 @@ const char* const kAtomNames[kAtomCount] = {
     "CLIPBOARD",
     "TARGETS",
     "_ZARVO_SELECTION",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_MOTIF_WM_HINTS",
 };
 
 constexpr uint32_t kWindowEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
@@ -106,6 +112,12 @@ struct SWindowData
     bool popUp = false;
     // Map requested (the layer window shows).
     bool mapped = false;
+    // Mapped as the server says (for a top-level under a window manager,
+    // once the manager has mapped it).
+    bool viewable = false;
+    // A top-level that took the focus: the window that had it, to which it
+    // goes back when the top-level ends.
+    xcb_window_t focusBefore = 0;
     // The X window went (its host destroyed it): no request names it again.
     bool gone = false;
     // Embedded: the host's windows from the parent up to the root's child,
@@ -371,6 +383,7 @@ public:
                                 9, hints);
             SetWindowType(*data);
             SetSizeHints(window, *data);
+            SetMotifHints(*data);
         }
         SetAboveState(*data, false);
         Flush();
@@ -387,12 +400,16 @@ public:
             GiveBackOpacity(*data);
             if (m_grabbed == data->id)
                 ReleaseGrab();
+            if (!data->gone && data->mapped)
+                Unmap(*data);
             if (!data->gone)
                 xcb_destroy_window(m_connection, data->id);
             xcb_free_gc(m_connection, data->gc);
             m_windows.erase(data->id);
             if (m_pointerWindow == data->id)
                 m_pointerWindow = 0;
+            if (m_focusWanted == data->id)
+                m_focusWanted = 0;
             Flush();
         }
         delete data;
@@ -440,7 +457,8 @@ public:
             }
         }
         data->frame = frame;
-        if (resized && !data->embedded && !data->popUp)
+        // The position hint tells a window manager where the program placed it.
+        if ((resized || moved) && !data->embedded && !data->popUp)
             SetSizeHints(window, *data);
 
         const uint32_t flags = window.GetFlags();
@@ -454,6 +472,10 @@ public:
                 SetAboveState(*data, true);
             if ((changed & kWindowResizable) && !data->embedded && !data->popUp)
                 SetSizeHints(window, *data);
+            if ((changed & (kWindowResizable | kWindowClosable | kWindowMiniaturizeButtonHidden |
+                            kWindowZoomButtonHidden | kWindowUtility)) &&
+                !data->embedded && !data->popUp)
+                SetMotifHints(*data);
         }
         if (window.GetTitle() != data->title)
         {
@@ -478,9 +500,7 @@ public:
             }
             else
             {
-                if (m_grabbed == data->id)
-                    ReleaseGrab();
-                xcb_unmap_window(m_connection, data->id);
+                Unmap(*data);
             }
         }
         Flush();
@@ -492,6 +512,32 @@ public:
         if (!m_connection || !data || !data->id || data->gone || !data->mapped)
             return;
         Present(window, *data, rect);
+        Flush();
+    }
+
+    // The program's key window takes the X input focus: a top-level under a
+    // window manager asks the manager (_NET_ACTIVE_WINDOW), which also raises
+    // it; otherwise the focus is set directly. A window that is not mapped
+    // yet takes it once it is.
+    void WindowMadeKey(CWindow& window) override
+    {
+        SWindowData* data = Data(&window);
+        if (m_followingFocus || !m_connection || !data || !data->id || data->gone || data->popUp)
+            return;
+        m_focusWanted = 0;
+        if (!data->viewable)
+        {
+            if (data->embedded && data->mapped && IsViewable(data->id))
+                data->viewable = true;
+            else
+            {
+                // The latest window the program made key takes the focus
+                // once it is mapped.
+                m_focusWanted = data->mapped ? data->id : 0;
+                return;
+            }
+        }
+        TakeFocus(*data);
         Flush();
     }
 
@@ -669,6 +715,7 @@ private:
         m_selectionWindow = 0;
         m_grabbed = 0;
         m_pointerWindow = 0;
+        m_focusWanted = 0;
         m_owns[0] = m_owns[1] = false;
         m_owned[0].clear();
         m_owned[1].clear();
@@ -879,6 +926,22 @@ private:
         case XCB_CONFIGURE_NOTIFY:
             HandleConfigure(reinterpret_cast<xcb_configure_notify_event_t*>(event));
             break;
+        case XCB_MAP_NOTIFY:
+        case XCB_UNMAP_NOTIFY:
+        {
+            // Both events start with the event and the window.
+            auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            if (map->event != map->window)
+                break;
+            CWindow* window = FindWindow(map->window);
+            SWindowData* data = Data(window);
+            if (!data)
+                break;
+            data->viewable = type == XCB_MAP_NOTIFY;
+            if (data->viewable && m_focusWanted == data->id)
+                TakeFocus(*data);
+            break;
+        }
         case XCB_DESTROY_NOTIFY:
         {
             auto* destroy = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
@@ -987,6 +1050,82 @@ private:
         window->DispatchEvent(record);
     }
 
+    // Hides the X window; a top-level that has the focus gives it back to
+    // the window that had it before.
+    void Unmap(SWindowData& data)
+    {
+        if (m_grabbed == data.id)
+            ReleaseGrab();
+        if (m_focusWanted == data.id)
+            m_focusWanted = 0;
+        const xcb_window_t giveFocusTo =
+            !data.embedded && data.focusBefore && CurrentFocus() == data.id ? data.focusBefore : 0;
+        data.mapped = false;
+        xcb_unmap_window(m_connection, data.id);
+        if (giveFocusTo && IsViewable(giveFocusTo))
+            xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, giveFocusTo, XCB_CURRENT_TIME);
+        data.focusBefore = 0;
+    }
+
+    void TakeFocus(SWindowData& data)
+    {
+        m_focusWanted = 0;
+        const xcb_window_t focus = CurrentFocus();
+        if (focus == data.id)
+            return;
+        if (!data.embedded && !FindWindow(focus) && focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT &&
+            focus != m_screen->root)
+            data.focusBefore = focus;
+        if (!data.embedded && WindowManagerRuns())
+        {
+            xcb_client_message_event_t message = {};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = data.id;
+            message.type = m_atoms[kAtomNetActiveWindow];
+            // From an application, at the time of the last input it saw.
+            message.data.data32[0] = 1;
+            message.data.data32[1] = m_lastTime;
+            message.data.data32[2] = FindWindow(focus) ? focus : XCB_NONE;
+            SendToRoot(message);
+            return;
+        }
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, data.id, XCB_CURRENT_TIME);
+    }
+
+    xcb_window_t CurrentFocus()
+    {
+        SReply<xcb_get_input_focus_reply_t> reply(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        return reply ? reply->focus : XCB_NONE;
+    }
+
+    bool IsViewable(xcb_window_t window)
+    {
+        SReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    // Whether a window manager runs: the root names its check window, which
+    // names itself.
+    bool WindowManagerRuns()
+    {
+        const xcb_atom_t check = m_atoms[kAtomNetSupportingWmCheck];
+        if (!check || !m_atoms[kAtomNetActiveWindow])
+            return false;
+        auto read = [&](xcb_window_t window) -> xcb_window_t {
+            SReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, window, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+            xcb_window_t found = XCB_NONE;
+            if (reply && reply->format == 32 && xcb_get_property_value_length(reply.value) == 4)
+                std::memcpy(&found, xcb_get_property_value(reply.value), 4);
+            return found;
+        };
+        const xcb_window_t window = read(m_screen->root);
+        return window != XCB_NONE && read(window) == window;
+    }
+
     // A press in a view that takes the keyboard gives the window the X input
     // focus (back to the parent when the window goes).
     void TakeFocusForPress(CWindow& window, SPoint point, xcb_timestamp_t time)
@@ -1065,7 +1204,11 @@ private:
         if (target)
         {
             if (!target->IsKeyWindow())
+            {
+                m_followingFocus = true;
                 target->MakeKeyWindow();
+                m_followingFocus = false;
+            }
         }
         else if (key && Data(key) && !Data(key)->popUp && Data(key)->id)
             key->ResignKeyWindow();
@@ -1193,6 +1336,57 @@ private:
         }
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, data.id, XCB_ATOM_WM_NORMAL_HINTS,
                             XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    }
+
+    // The functions and decorations that a window manager gives the window
+    // (_MOTIF_WM_HINTS, which desktop window managers read): no minimise or
+    // maximise where the layer hides those buttons, no resizing where the
+    // window is not resizable, no close where it has no close button.
+    void SetMotifHints(SWindowData& data)
+    {
+        if (!m_atoms[kAtomMotifWmHints])
+            return;
+        enum : uint32_t
+        {
+            kFunctions = 1,
+            kDecorations = 2,
+            kFuncResize = 2,
+            kFuncMove = 4,
+            kFuncMinimize = 8,
+            kFuncMaximize = 16,
+            kFuncClose = 32,
+            kDecorBorder = 2,
+            kDecorResizeH = 4,
+            kDecorTitle = 8,
+            kDecorMenu = 16,
+            kDecorMinimize = 32,
+            kDecorMaximize = 64,
+        };
+        const bool resizable = (data.flags & kWindowResizable) != 0;
+        const bool minimise = !(data.flags & kWindowMiniaturizeButtonHidden) && !(data.flags & kWindowUtility);
+        const bool maximise = !(data.flags & kWindowZoomButtonHidden) && resizable;
+        uint32_t functions = kFuncMove;
+        uint32_t decorations = kDecorBorder | kDecorTitle | kDecorMenu;
+        if (resizable)
+        {
+            functions |= kFuncResize;
+            decorations |= kDecorResizeH;
+        }
+        if (minimise)
+        {
+            functions |= kFuncMinimize;
+            decorations |= kDecorMinimize;
+        }
+        if (maximise)
+        {
+            functions |= kFuncMaximize;
+            decorations |= kDecorMaximize;
+        }
+        if (data.flags & kWindowClosable)
+            functions |= kFuncClose;
+        const uint32_t hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, data.id, m_atoms[kAtomMotifWmHints],
+                            m_atoms[kAtomMotifWmHints], 32, 5, hints);
     }
 
     void SetAboveState(SWindowData& data, bool changed)
@@ -1531,6 +1725,10 @@ private:
     std::set<uint8_t> m_wordDepths;
     bool m_swapBytes = false;
     size_t m_maxRequestBytes = 0;
+    // UpdateFocus makes the window that has the X focus key: no focus request.
+    bool m_followingFocus = false;
+    // The window that the program made key before it was mapped.
+    xcb_window_t m_focusWanted = 0;
     std::vector<uint32_t> m_scratch;
     std::map<xcb_window_t, CWindow*> m_windows;
     std::deque<xcb_generic_event_t*> m_deferred;
