@@ -1,7 +1,8 @@
 // The editor on a desktop: what a window manager sees of the layer's windows
 // (run bare and, as the "_wm" entry, under openbox). Tooltips are pop-ups
 // that the manager leaves alone and that take no focus; dialogs are placed
-// where the program puts them, take the focus and give it back.
+// where the program puts them, take the focus and give it back; the editor
+// follows its host's window when the host moves it or moves it elsewhere.
 
 #include "X11Fixture.h"
 
@@ -200,6 +201,77 @@ TEST_F(DesktopTest, MakeKeyWindowMovesTheFocusBetweenTheEditorAndADialog)
     Tap(b);
     EXPECT_TRUE(typed(editorView));
     dialog->Close();
+}
+
+TEST_F(DesktopTest, TheEditorFollowsItsHostsMovesWithoutThePointer)
+{
+    // The editor sits in a child window of the host's top-level.
+    const xcb_window_t container = MakeHostWindow(hostWindow, 10, 10, 320, 220);
+    D::CWindow* editor = Embed(300, 200, container);
+    const xcb_window_t id = D::X11::GetWindowId(editor);
+    ASSERT_NE(id, 0u);
+    const auto agrees = [&] {
+        const D::SPoint at = RootPosition(id);
+        return editor->GetFrame().x == at.x && editor->GetFrame().y == at.y;
+    };
+    ASSERT_TRUE(WaitUntil(agrees));
+    const D::SPoint before = RootPosition(id);
+    // The host moves its top-level, then the child inside it.
+    const uint32_t place[] = {200, 150};
+    xcb_configure_window(host, hostWindow, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    Sync();
+    ASSERT_TRUE(WaitUntil([&] { return RootPosition(id).x != before.x || RootPosition(id).y != before.y; }));
+    EXPECT_TRUE(WaitUntil(agrees)) << "layer " << editor->GetFrame().x << "," << editor->GetFrame().y << " X "
+                                   << RootPosition(id).x << "," << RootPosition(id).y;
+    const D::SPoint moved = RootPosition(id);
+    const uint32_t inner[] = {30, 25};
+    xcb_configure_window(host, container, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, inner);
+    Sync();
+    ASSERT_TRUE(WaitUntil([&] { return RootPosition(id).x == moved.x + 20; }));
+    EXPECT_TRUE(WaitUntil(agrees));
+    // Conversions use the new origin.
+    const D::SPoint screenPoint = editor->ConvertToScreen(D::SPoint{5, 6});
+    EXPECT_EQ(screenPoint.x, RootPosition(id).x + 5);
+    EXPECT_EQ(screenPoint.y, RootPosition(id).y + 6);
+}
+
+TEST_F(DesktopTest, AfterTheHostReparentsItsWindowTheNewTopLevelIsFollowed)
+{
+    const xcb_window_t container = MakeHostWindow(hostWindow, 10, 10, 320, 220);
+    D::CWindow* editor = Embed(300, 200, container);
+    Fill(editor, &Make("editor", 0xFF406080));
+    const xcb_window_t id = D::X11::GetWindowId(editor);
+    ASSERT_NE(id, 0u);
+    const xcb_atom_t opacity = Atom("_NET_WM_WINDOW_OPACITY");
+    editor->SetAlpha(0.5);
+    ASSERT_TRUE(WaitUntil([&] { return !Property(hostWindow, opacity).bytes.empty(); }));
+
+    // The host moves the container into another top-level of its own.
+    const xcb_window_t other = MakeHostWindow(root, 500, 300, 400, 300);
+    xcb_reparent_window(host, container, other, 40, 50);
+    Sync();
+    ASSERT_TRUE(WaitUntil([&] { return Children(other) == std::vector<xcb_window_t>{container}; }));
+    const auto agrees = [&] {
+        const D::SPoint at = RootPosition(id);
+        return editor->GetFrame().x == at.x && editor->GetFrame().y == at.y;
+    };
+    EXPECT_TRUE(WaitUntil(agrees));
+    // The opacity goes with the editor: the old top-level gets its own back.
+    EXPECT_TRUE(WaitUntil([&] {
+        return Property(hostWindow, opacity).bytes.empty() &&
+               Property(other, opacity).Words() == std::vector<uint32_t>{0x80000000u};
+    }));
+    // Focus on the new top-level makes the editor key; on the old one not.
+    xcb_set_input_focus(host, XCB_INPUT_FOCUS_POINTER_ROOT, hostWindow, XCB_CURRENT_TIME);
+    Sync();
+    EXPECT_TRUE(WaitUntil([&] { return !editor->IsKeyWindow(); }));
+    xcb_set_input_focus(host, XCB_INPUT_FOCUS_POINTER_ROOT, other, XCB_CURRENT_TIME);
+    Sync();
+    EXPECT_TRUE(WaitUntil([&] { return editor->IsKeyWindow(); }));
+    editor->Close();
+    EXPECT_TRUE(WaitUntil([&] { return Property(other, opacity).bytes.empty(); }));
+    xcb_destroy_window(host, other);
+    Sync();
 }
 
 } // namespace

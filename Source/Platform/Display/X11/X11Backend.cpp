@@ -924,8 +924,21 @@ private:
             break;
         }
         case XCB_CONFIGURE_NOTIFY:
-            HandleConfigure(reinterpret_cast<xcb_configure_notify_event_t*>(event));
+        {
+            auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+            if (configure->event == configure->window && !FindWindow(configure->window))
+                HostWindowChanged(configure->window, false);
+            else
+                HandleConfigure(configure);
             break;
+        }
+        case XCB_REPARENT_NOTIFY:
+        {
+            auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
+            if (reparent->event == reparent->window && !FindWindow(reparent->window))
+                HostWindowChanged(reparent->window, true);
+            break;
+        }
         case XCB_MAP_NOTIFY:
         case XCB_UNMAP_NOTIFY:
         {
@@ -1252,6 +1265,42 @@ private:
         window->SetFrame(frame);
     }
 
+    // A window of the host above embedded windows of ours moved, or was
+    // moved into another parent: their origins on the screen are learnt
+    // again (and after a reparent the host's windows above them and their
+    // top-level, which then carries their opacity and their focus).
+    void HostWindowChanged(xcb_window_t changed, bool reparented)
+    {
+        std::vector<CWindow*> affected;
+        for (auto& entry : m_windows)
+        {
+            SWindowData* data = Data(entry.second);
+            if (data && data->embedded && !data->gone &&
+                std::find(data->ancestors.begin(), data->ancestors.end(), changed) != data->ancestors.end())
+                affected.push_back(entry.second);
+        }
+        for (CWindow* window : affected)
+        {
+            SWindowData* data = Data(window);
+            if (!window->IsAlive() || !data || data->gone || !m_connection)
+                continue;
+            if (reparented)
+            {
+                data->ancestors.clear();
+                LearnAncestors(*window, *data);
+                if (data->opacityTarget && data->opacityTarget != data->topLevel)
+                    SetOpacity(*data);
+                continue;
+            }
+            SReply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+                m_connection, xcb_translate_coordinates(m_connection, data->id, m_screen->root, 0, 0), nullptr));
+            if (origin)
+                FollowOrigin(*window, origin->dst_x, origin->dst_y);
+        }
+        if (reparented && !affected.empty() && m_connection)
+            UpdateFocus();
+    }
+
     // ---- Window properties ----------------------------------------------------
 
     void LearnAncestors(CWindow& window, SWindowData& data)
@@ -1287,14 +1336,16 @@ private:
                 }
             }
         }
-        // Focus changes of the host's windows tell when the editor is key.
+        // Focus changes of the host's windows tell when the editor is key;
+        // their moves and reparents, where it shows.
         for (xcb_window_t ancestor : data.ancestors)
         {
             SReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
                 m_connection, xcb_get_window_attributes(m_connection, ancestor), nullptr));
             if (!attributes)
                 continue;
-            const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_FOCUS_CHANGE;
+            const uint32_t mask =
+                attributes->your_event_mask | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
             xcb_change_window_attributes(m_connection, ancestor, XCB_CW_EVENT_MASK, &mask);
         }
         SReply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
