@@ -86,7 +86,7 @@ TEST_F(InputTest, PressesDragsAndReleasesReachThePressedView)
 TEST_F(InputTest, ButtonsWheelClicksAndModifiers)
 {
     MoveTo(origin.x + 40, origin.y + 40);
-    // Right, middle, wheel up and down, the sideways wheel (nothing).
+    // Right, middle, wheel up and down, the sideways wheel left and right.
     Click(3);
     Click(2);
     Click(4);
@@ -102,7 +102,7 @@ TEST_F(InputTest, ButtonsWheelClicksAndModifiers)
                              D::kEventLeftMouseUp});
     const int types[] = {D::kEventRightMouseDown, D::kEventRightMouseUp, D::kEventOtherMouseDown,
                          D::kEventOtherMouseUp,   D::kEventScrollWheel,  D::kEventScrollWheel,
-                         D::kEventLeftMouseDown,  D::kEventLeftMouseUp,  D::kEventLeftMouseDown,
+                         D::kEventScrollWheel,    D::kEventScrollWheel,  D::kEventLeftMouseDown,  D::kEventLeftMouseUp,  D::kEventLeftMouseDown,
                          D::kEventLeftMouseUp};
     ASSERT_EQ(all.size(), std::size(types));
     for (size_t i = 0; i < all.size(); ++i)
@@ -111,9 +111,13 @@ TEST_F(InputTest, ButtonsWheelClicksAndModifiers)
     EXPECT_EQ(all[2].buttonNumber, 2);
     EXPECT_EQ(all[4].deltaY, 1.0);
     EXPECT_EQ(all[5].deltaY, -1.0);
-    EXPECT_EQ(all[6].clickCount, 1);
-    EXPECT_EQ(all[8].clickCount, 2);
-    EXPECT_EQ(all[9].clickCount, 2);
+    EXPECT_EQ(all[4].deltaX, 0.0);
+    EXPECT_EQ(all[6].deltaX, 1.0);
+    EXPECT_EQ(all[7].deltaX, -1.0);
+    EXPECT_EQ(all[6].deltaY, 0.0);
+    EXPECT_EQ(all[8].clickCount, 1);
+    EXPECT_EQ(all[10].clickCount, 2);
+    EXPECT_EQ(all[11].clickCount, 2);
 
     // Moved away by more than 4 pixels: a single click again; with Shift
     // and Control held, the flags.

@@ -1052,6 +1052,7 @@ private:
         record.modifierFlags = ModifierFlagsForState(button->state);
         record.buttonNumber = action.buttonNumber;
         record.deltaY = action.deltaY;
+        record.deltaX = action.deltaX;
         if (action.type != kEventScrollWheel)
         {
             record.clickCount = press ? m_clicks.Press(button->event, button->detail, button->time, button->root_x,
