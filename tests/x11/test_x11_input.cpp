@@ -83,6 +83,27 @@ TEST_F(InputTest, PressesDragsAndReleasesReachThePressedView)
     EXPECT_EQ(events[0].window, window);
 }
 
+TEST_F(InputTest, MovesThatWaitTogetherComeAsTheLatest)
+{
+    MoveTo(origin.x + 10, origin.y + 10);
+    Button(1, true);
+    ASSERT_TRUE(WaitForEvents({D::kEventLeftMouseDown}, 1));
+    // Forty drags reach the server before the layer reads any of them.
+    for (int i = 1; i <= 40; ++i)
+        MoveTo(origin.x + 10 + i * 4, origin.y + 10 + i);
+    const auto drags = [&] { return Events({D::kEventLeftMouseDragged}); };
+    EXPECT_TRUE(WaitUntil([&] {
+        return !drags().empty() && drags().back().windowX == 170 && drags().back().windowY == 50;
+    }));
+    EXPECT_LE(drags().size(), 3u) << "compressed to the latest";
+    // The release after them is its own event, at the last place.
+    Button(1, false);
+    ASSERT_TRUE(WaitForEvents({D::kEventLeftMouseUp}, 1));
+    const auto up = Events({D::kEventLeftMouseUp}).back();
+    EXPECT_EQ(up.windowX, 170);
+    EXPECT_EQ(up.windowY, 50);
+}
+
 TEST_F(InputTest, ButtonsWheelClicksAndModifiers)
 {
     MoveTo(origin.x + 40, origin.y + 40);

@@ -300,6 +300,7 @@ public:
                     event = xcb_poll_for_event(m_connection);
                 if (!event)
                     break;
+                event = LatestMotion(event);
                 Handle(event);
                 std::free(event);
             }
@@ -311,6 +312,37 @@ public:
         --m_processing;
         if (m_processing == 0 && m_disconnectWanted)
             Disconnect();
+    }
+
+    // Moves of the pointer that follow one another in the same window with
+    // the same buttons and modifiers come as the latest of them: a view
+    // that redraws on each move does not fall behind the pointer.
+    xcb_generic_event_t* LatestMotion(xcb_generic_event_t* event)
+    {
+        while ((event->response_type & 0x7F) == XCB_MOTION_NOTIFY)
+        {
+            xcb_generic_event_t* next = nullptr;
+            if (!m_deferred.empty())
+            {
+                next = m_deferred.front();
+                m_deferred.pop_front();
+            }
+            else
+                next = xcb_poll_for_event(m_connection);
+            if (!next)
+                break;
+            const auto* motion = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
+            const auto* following = reinterpret_cast<const xcb_motion_notify_event_t*>(next);
+            if ((next->response_type & 0x7F) != XCB_MOTION_NOTIFY || following->event != motion->event ||
+                following->state != motion->state)
+            {
+                m_deferred.push_front(next);
+                break;
+            }
+            std::free(event);
+            event = next;
+        }
+        return event;
     }
 
     // ---- Windows --------------------------------------------------------------
