@@ -6,7 +6,11 @@
 
 #include "X11Fixture.h"
 
+#include "Platform/Display/FileDialog.h"
 #include "Platform/Display/Tooltips.h"
+
+#include <fstream>
+#include <sys/stat.h>
 
 namespace X11Test
 {
@@ -272,6 +276,37 @@ TEST_F(DesktopTest, AfterTheHostReparentsItsWindowTheNewTopLevelIsFollowed)
     EXPECT_TRUE(WaitUntil([&] { return Property(other, opacity).bytes.empty(); }));
     xcb_destroy_window(host, other);
     Sync();
+}
+
+TEST_F(DesktopTest, AFileDialogProgramIsAttachedToTheHostsTopLevel)
+{
+    // The editor in a child of the host's top-level, as hosts embed it.
+    const xcb_window_t container = MakeHostWindow(hostWindow, 10, 10, 320, 220);
+    D::CWindow* editor = Embed(300, 200, container);
+    ASSERT_NE(D::X11::GetWindowId(editor), 0u);
+    editor->MakeKeyWindow();
+    // A stand-in for zenity that writes its arguments and cancels.
+    char folderName[] = "/tmp/zarvo-attach-XXXXXX";
+    ASSERT_NE(mkdtemp(folderName), nullptr);
+    const std::string folder = folderName;
+    std::ofstream(folder + "/zenity") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << folder << "/args'\nexit 1\n";
+    chmod((folder + "/zenity").c_str(), 0755);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", folder.c_str(), 1);
+    std::string path;
+    D::FileDialogRequest request;
+    request.title = "Load Preset";
+    EXPECT_FALSE(D::RunFileDialog(request, path));
+    setenv("PATH", savedPath.c_str(), 1);
+    std::vector<std::string> arguments;
+    std::ifstream in(folder + "/args");
+    for (std::string line; std::getline(in, line);)
+        arguments.push_back(line);
+    unlink((folder + "/args").c_str());
+    unlink((folder + "/zenity").c_str());
+    rmdir(folder.c_str());
+    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--attach=" + std::to_string(hostWindow)),
+              arguments.end());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Platform/Display/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ public:
     {
         return false;
     }
+    // The native window (the platform's id) that a dialog of another
+    // program belongs to now: that of the key window, for an embedded
+    // window its host's top-level; 0 for none (the default).
+    virtual uint64_t GetDialogOwner() { return 0; }
 
     // A descriptor that becomes readable when events wait, polled beside
     // the run loop's wake descriptor; -1 for none.

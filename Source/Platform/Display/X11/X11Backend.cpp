@@ -245,6 +245,28 @@ public:
         Flush();
     }
 
+    uint64_t GetDialogOwner() override
+    {
+        SWindowData* data = Data(CWindow::GetKeyWindow());
+        if (!m_connection || !data || data->gone || data->popUp)
+        {
+            // No key window of ours: the host's top-level of an editor.
+            data = nullptr;
+            for (auto& entry : m_windows)
+            {
+                SWindowData* other = Data(entry.second);
+                if (other && other->embedded && !other->gone && other->topLevel)
+                {
+                    data = other;
+                    break;
+                }
+            }
+        }
+        if (!data)
+            return 0;
+        return data->embedded ? data->topLevel : data->id;
+    }
+
     // Message boxes are the layer's own windows.
     bool ShowMessageBox(int, const char*, const char*) override { return false; }
     void DocumentOpening(const char*) override {}
