@@ -108,6 +108,10 @@ struct SWindowData
     xcb_window_t id = 0;
     xcb_gcontext_t gc = 0;
     uint8_t depth = 0;
+    // The window's visual's colour masks when its pixels are not the
+    // picture's own 8-8-8 words (depth 16, 30): pictures are converted.
+    bool convert = false;
+    uint32_t masks[3] = {0, 0, 0};
     bool embedded = false;
     bool popUp = false;
     // Map requested (the layer window shows).
@@ -419,6 +423,20 @@ public:
         SReply<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr));
         data->depth = geometry ? geometry->depth : m_screen->root_depth;
+        {
+            SReply<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, id), nullptr));
+            const xcb_visualtype_t* visual =
+                FindVisual(attributes ? attributes->visual : m_screen->root_visual);
+            if (visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+            {
+                data->masks[0] = visual->red_mask;
+                data->masks[1] = visual->green_mask;
+                data->masks[2] = visual->blue_mask;
+                data->convert = !(data->masks[0] == 0xFF0000 && data->masks[1] == 0xFF00 &&
+                                  data->masks[2] == 0xFF && m_wordDepths.count(data->depth));
+            }
+        }
         data->gc = xcb_generate_id(m_connection);
         const uint32_t gcValues[] = {0};
         xcb_create_gc(m_connection, data->gc, id, XCB_GC_GRAPHICS_EXPOSURES, gcValues);
@@ -694,11 +712,14 @@ private:
 
         // Pictures go out as 32-bit words: the depths whose pixels are 32 bits.
         m_wordDepths.clear();
+        m_pixelBits.clear();
         for (xcb_format_iterator_t formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
              xcb_format_next(&formats))
         {
             if (formats.data->bits_per_pixel == 32 && formats.data->scanline_pad == 32)
                 m_wordDepths.insert(formats.data->depth);
+            if (formats.data->scanline_pad == 32)
+                m_pixelBits[formats.data->depth] = formats.data->bits_per_pixel;
         }
         const uint16_t probe = 1;
         const bool littleEndian = *reinterpret_cast<const uint8_t*>(&probe) == 1;
@@ -1701,6 +1722,11 @@ private:
     // premultiplied alpha it is), in bands that fit one request.
     void Present(CWindow& window, SWindowData& data, const SRect& rect)
     {
+        if (data.convert)
+        {
+            PresentConverted(window, data, rect);
+            return;
+        }
         if (!m_wordDepths.count(data.depth))
             return;
         const SSize size = window.GetPixelSize();
@@ -1733,6 +1759,75 @@ private:
                           static_cast<uint16_t>(area.width), static_cast<uint16_t>(rows),
                           static_cast<int16_t>(area.x), static_cast<int16_t>(top), 0, data.depth,
                           static_cast<uint32_t>(rowBytes * rows), reinterpret_cast<const uint8_t*>(source));
+        }
+    }
+
+    const xcb_visualtype_t* FindVisual(xcb_visualid_t id) const
+    {
+        for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(m_screen); depths.rem;
+             xcb_depth_next(&depths))
+            for (xcb_visualtype_iterator_t visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+                 xcb_visualtype_next(&visuals))
+                if (visuals.data->visual_id == id)
+                    return visuals.data;
+        return nullptr;
+    }
+
+    // The picture converted to the visual's pixels (its masks, the depth's
+    // pixel size of 16 or 32 bits, the server's byte order), in bands that
+    // fit one request: TrueColor visuals of depth 16 (5-6-5) or 30 (10-10-10).
+    void PresentConverted(CWindow& window, SWindowData& data, const SRect& rect)
+    {
+        const int bitsPerPixel = m_pixelBits.count(data.depth) ? m_pixelBits[data.depth] : 0;
+        if (bitsPerPixel != 16 && bitsPerPixel != 32)
+            return;
+        const SSize size = window.GetPixelSize();
+        const SRect area = Intersect(rect, SRect{0, 0, size.width, size.height});
+        if (area.IsEmpty())
+            return;
+        const int bytesPerPixel = bitsPerPixel / 8;
+        // Rows are padded to 32 bits.
+        const size_t rowBytes = (static_cast<size_t>(area.width) * bytesPerPixel + 3) & ~size_t{3};
+        const size_t budget = m_maxRequestBytes > 64 ? m_maxRequestBytes - 64 : 0;
+        if (rowBytes > budget)
+            return;
+        const int bandRows = static_cast<int>(std::max<size_t>(1, std::min<size_t>(area.height, budget / rowBytes)));
+        int shift[3];
+        uint32_t top[3];
+        for (int c = 0; c < 3; ++c)
+        {
+            shift[c] = data.masks[c] ? __builtin_ctz(data.masks[c]) : 0;
+            top[c] = data.masks[c] >> shift[c];
+        }
+        const bool serverLittle = xcb_get_setup(m_connection)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+        const uint32_t* pixels = window.GetPixels();
+        std::vector<uint8_t> band;
+        for (int y0 = area.y; y0 < area.y + area.height; y0 += bandRows)
+        {
+            const int rows = std::min(bandRows, area.y + area.height - y0);
+            band.assign(rowBytes * rows, 0);
+            for (int y = 0; y < rows; ++y)
+            {
+                const uint32_t* source = pixels + static_cast<size_t>(y0 + y) * size.width + area.x;
+                uint8_t* out = band.data() + rowBytes * y;
+                for (int x = 0; x < area.width; ++x)
+                {
+                    const uint32_t word = source[x];
+                    const uint32_t channel[3] = {(word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF};
+                    uint32_t value = 0;
+                    for (int c = 0; c < 3; ++c)
+                        value |= ((channel[c] * top[c] + 127) / 255) << shift[c];
+                    for (int b = 0; b < bytesPerPixel; ++b)
+                    {
+                        const int byteShift = serverLittle ? 8 * b : 8 * (bytesPerPixel - 1 - b);
+                        out[x * bytesPerPixel + b] = static_cast<uint8_t>(value >> byteShift);
+                    }
+                }
+            }
+            xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, data.id, data.gc,
+                          static_cast<uint16_t>(area.width), static_cast<uint16_t>(rows),
+                          static_cast<int16_t>(area.x), static_cast<int16_t>(y0), 0, data.depth,
+                          static_cast<uint32_t>(band.size()), band.data());
         }
     }
 
@@ -1829,6 +1924,8 @@ private:
     xcb_screen_t* m_screen = nullptr;
     xcb_atom_t m_atoms[kAtomCount] = {};
     std::set<uint8_t> m_wordDepths;
+    // Bits per pixel of the depths whose rows are padded to 32 bits.
+    std::map<uint8_t, int> m_pixelBits;
     bool m_swapBytes = false;
     size_t m_maxRequestBytes = 0;
     // UpdateFocus makes the window that has the X focus key: no focus request.
