@@ -19,7 +19,12 @@
 # temporary folder, so no first-run dialog waits and the user's settings are
 # left alone. Set ARDOUR_CHECK_KEEP=1 to keep that folder for a look.
 #
-# Needs Debian's ardour (7), xvfb, xdotool, x11-utils, x11-apps and netpbm.
+# Set ARDOUR_CHECK_WM=1 to run a window manager (openbox) on the Xvfb display
+# as well, as on a desktop: Ardour's windows are then decorated, placed and
+# focused by it.
+#
+# Needs Debian's ardour (7), xvfb, xdotool, x11-utils, x11-apps and netpbm
+# (and openbox for ARDOUR_CHECK_WM=1).
 set -euo pipefail
 
 build_dir=${1:-build}
@@ -60,11 +65,16 @@ done
 out_dir=$(mkdir -p "$out_dir" && cd "$out_dir" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/ardour-check.XXXXXX")
 xvfb_pid=
+wm_pid=
 ardour_pid=
 cleanup() {
   if [ -n "$ardour_pid" ] && kill -0 "$ardour_pid" 2> /dev/null; then
     kill "$ardour_pid" 2> /dev/null || true
     wait "$ardour_pid" 2> /dev/null || true
+  fi
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2> /dev/null || true
+    wait "$wm_pid" 2> /dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2> /dev/null || true
@@ -192,6 +202,17 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 xwininfo -root > /dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+if [ "${ARDOUR_CHECK_WM:-0}" = 1 ]; then
+  command -v openbox > /dev/null || fail "openbox is missing (ARDOUR_CHECK_WM=1); install openbox"
+  openbox --sm-disable > "$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  # Managing once it has named itself on the root window.
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' || fail "openbox did not start on $DISPLAY"
+fi
 
 start=$(date +%s)
 "$ardour_bin" --no-splash --no-announcements "$session_file" > "$out_dir/ardour.log" 2>&1 &

@@ -16,6 +16,8 @@ packages=(
   # The editor's X11 windows through xcb (cursors, keyboard maps), and the
   # tests' X server with its input injection.
   libxcb1-dev libxcb-cursor-dev libxkbcommon-x11-dev libxcb-xkb-dev libxcb-xtest0-dev xvfb
+  # A light window manager, for the x11 tests that run as on a desktop.
+  openbox
   # 3-D views: offscreen OpenGL through EGL with Mesa's software renderer, OSMesa
   # as the run-time fallback, and GLU for the tests that check our projections.
   libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0 libosmesa6

@@ -73,6 +73,7 @@ TEST(X11Translation, ButtonsAndWheel)
         int type;
         int buttonNumber;
         double deltaY;
+        double deltaX = 0.0;
     };
     const Case cases[] = {
         {1, true, D::kEventLeftMouseDown, 0, 0.0},   {1, false, D::kEventLeftMouseUp, 0, 0.0},
@@ -80,7 +81,9 @@ TEST(X11Translation, ButtonsAndWheel)
         {2, true, D::kEventOtherMouseDown, 2, 0.0},  {2, false, D::kEventOtherMouseUp, 2, 0.0},
         {4, true, D::kEventScrollWheel, 0, 1.0},     {5, true, D::kEventScrollWheel, 0, -1.0},
         {4, false, D::kEventNone, 0, 0.0},           {5, false, D::kEventNone, 0, 0.0},
-        {6, true, D::kEventNone, 0, 0.0},            {7, true, D::kEventNone, 0, 0.0},
+        // Horizontal: 6 scrolls left, 7 right (positive deltas go left, as up).
+        {6, true, D::kEventScrollWheel, 0, 0.0, 1.0}, {7, true, D::kEventScrollWheel, 0, 0.0, -1.0},
+        {6, false, D::kEventNone, 0, 0.0},           {7, false, D::kEventNone, 0, 0.0},
         {8, true, D::kEventNone, 0, 0.0},
     };
     for (const Case& c : cases)
@@ -89,6 +92,7 @@ TEST(X11Translation, ButtonsAndWheel)
         EXPECT_EQ(action.type, c.type) << c.button << (c.press ? " press" : " release");
         EXPECT_EQ(action.buttonNumber, c.buttonNumber) << c.button;
         EXPECT_EQ(action.deltaY, c.deltaY) << c.button;
+        EXPECT_EQ(action.deltaX, c.deltaX) << c.button;
     }
     EXPECT_EQ(D::kEventOtherMouseDown, 25);
     EXPECT_EQ(D::kEventOtherMouseUp, 26);

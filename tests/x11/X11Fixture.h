@@ -95,6 +95,12 @@ protected:
     }
 
     static void Pump(int timeoutMs = 0) { D::CRunLoop::Get().PumpOnce(timeoutMs); }
+    // Whether a window manager runs on the display (the launcher's --wm).
+    static bool Managed()
+    {
+        const char* wm = std::getenv("ZARVO_XVFB_WM");
+        return wm && std::string(wm) == "1";
+    }
     // One turn of the waits: pumps the layer (a fixture that plays a host of
     // a plug-in idles the plug-in's editors instead).
     virtual void Turn(int timeoutMs) { Pump(timeoutMs); }
@@ -218,6 +224,20 @@ protected:
             return {};
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+    }
+
+    // The root's children and theirs: the top-levels of clients, also those
+    // that a window manager holds in frames of its own.
+    std::vector<xcb_window_t> TopLevels()
+    {
+        std::vector<xcb_window_t> all;
+        for (xcb_window_t child : Children(root))
+        {
+            all.push_back(child);
+            for (xcb_window_t inner : Children(child))
+                all.push_back(inner);
+        }
+        return all;
     }
 
     Owned<xcb_get_geometry_reply_t> Geometry(xcb_window_t window)
@@ -355,6 +375,12 @@ class CPerson
 public:
     CPerson(xcb_window_t root, std::vector<xcb_keycode_t> keys) : m_root(root), m_keys(std::move(keys))
     {
+        // Pop-ups shown before (a window manager's own) are not the menu.
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, m_root), nullptr));
+        for (int i = 0; tree && i < xcb_query_tree_children_length(tree.get()); ++i)
+            m_before.push_back(xcb_query_tree_children(tree.get())[i]);
+        xcb_disconnect(c);
         m_thread = std::thread([this] { Run(); });
     }
     ~CPerson() { m_thread.join(); }
@@ -377,7 +403,8 @@ private:
                 Owned<xcb_get_window_attributes_reply_t> attributes(
                     xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
                 if (attributes && attributes->override_redirect &&
-                    attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+                    attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                    std::find(m_before.begin(), m_before.end(), children[i]) == m_before.end())
                 {
                     overrideRedirect = true;
                     menu = children[i];
@@ -385,6 +412,20 @@ private:
             }
             if (!menu)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // The menu takes the keyboard once it tracks: until then keys would go
+        // to the focused window (under a window manager, not the pointer's).
+        for (int i = 0; menu && i < 1000; ++i)
+        {
+            Owned<xcb_grab_keyboard_reply_t> grab(xcb_grab_keyboard_reply(
+                c, xcb_grab_keyboard(c, 0, m_root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                nullptr));
+            if (grab && grab->status == XCB_GRAB_STATUS_ALREADY_GRABBED)
+                break;
+            if (grab && grab->status == XCB_GRAB_STATUS_SUCCESS)
+                xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+            xcb_flush(c);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         for (xcb_keycode_t key : m_keys)
             if (menu)
@@ -399,6 +440,7 @@ private:
 
     xcb_window_t m_root;
     std::vector<xcb_keycode_t> m_keys;
+    std::vector<xcb_window_t> m_before;
     std::thread m_thread;
 };
 

@@ -521,7 +521,7 @@ TEST_F(EditorTest, TheTestHostWritesAScreenshotOfTheEditorsWindowAndEnds)
     std::remove(png.c_str());
     rmdir(folder);
     // No window of the tool is left.
-    for (xcb_window_t window : Children(root))
+    for (xcb_window_t window : TopLevels())
         EXPECT_NE(Property(window, "_NET_WM_NAME").Text().rfind("zarvo-testhost: ", 0), 0u);
 }
 
@@ -552,7 +552,7 @@ TEST_F(EditorTest, TheTestHostShowsTheEditorInAWindowOfItsOwnUntilItIsClosed)
     xcb_window_t top = 0;
     xcb_window_t editor = 0;
     EXPECT_TRUE(WaitUntil([&] {
-        for (xcb_window_t window : Children(root))
+        for (xcb_window_t window : TopLevels())
             if (Property(window, "_NET_WM_NAME").Text().rfind("zarvo-testhost: ", 0) == 0 && IsViewable(window))
             {
                 top = window;

@@ -56,7 +56,12 @@ TEST_F(InputTest, PressesDragsAndReleasesReachThePressedView)
 {
     MoveTo(origin.x + 20, origin.y + 30);
     Button(1, true);
+    // At a person's pace: a window manager's click-to-focus holds the
+    // pointer until it lets the press through, and moves made meanwhile
+    // arrive as one.
+    ASSERT_TRUE(WaitForEvents({D::kEventLeftMouseDown}, 1));
     MoveTo(origin.x + 60, origin.y + 50);
+    ASSERT_TRUE(WaitForEvents({D::kEventLeftMouseDragged}, 1));
     // Dragged out of the window: the pressed view still gets the drag.
     MoveTo(origin.x + 260, origin.y + 50);
     Button(1, false);
@@ -78,10 +83,31 @@ TEST_F(InputTest, PressesDragsAndReleasesReachThePressedView)
     EXPECT_EQ(events[0].window, window);
 }
 
+TEST_F(InputTest, MovesThatWaitTogetherComeAsTheLatest)
+{
+    MoveTo(origin.x + 10, origin.y + 10);
+    Button(1, true);
+    ASSERT_TRUE(WaitForEvents({D::kEventLeftMouseDown}, 1));
+    // Forty drags reach the server before the layer reads any of them.
+    for (int i = 1; i <= 40; ++i)
+        MoveTo(origin.x + 10 + i * 4, origin.y + 10 + i);
+    const auto drags = [&] { return Events({D::kEventLeftMouseDragged}); };
+    EXPECT_TRUE(WaitUntil([&] {
+        return !drags().empty() && drags().back().windowX == 170 && drags().back().windowY == 50;
+    }));
+    EXPECT_LE(drags().size(), 3u) << "compressed to the latest";
+    // The release after them is its own event, at the last place.
+    Button(1, false);
+    ASSERT_TRUE(WaitForEvents({D::kEventLeftMouseUp}, 1));
+    const auto up = Events({D::kEventLeftMouseUp}).back();
+    EXPECT_EQ(up.windowX, 170);
+    EXPECT_EQ(up.windowY, 50);
+}
+
 TEST_F(InputTest, ButtonsWheelClicksAndModifiers)
 {
     MoveTo(origin.x + 40, origin.y + 40);
-    // Right, middle, wheel up and down, the sideways wheel (nothing).
+    // Right, middle, wheel up and down, the sideways wheel left and right.
     Click(3);
     Click(2);
     Click(4);
@@ -97,7 +123,7 @@ TEST_F(InputTest, ButtonsWheelClicksAndModifiers)
                              D::kEventLeftMouseUp});
     const int types[] = {D::kEventRightMouseDown, D::kEventRightMouseUp, D::kEventOtherMouseDown,
                          D::kEventOtherMouseUp,   D::kEventScrollWheel,  D::kEventScrollWheel,
-                         D::kEventLeftMouseDown,  D::kEventLeftMouseUp,  D::kEventLeftMouseDown,
+                         D::kEventScrollWheel,    D::kEventScrollWheel,  D::kEventLeftMouseDown,  D::kEventLeftMouseUp,  D::kEventLeftMouseDown,
                          D::kEventLeftMouseUp};
     ASSERT_EQ(all.size(), std::size(types));
     for (size_t i = 0; i < all.size(); ++i)
@@ -106,9 +132,13 @@ TEST_F(InputTest, ButtonsWheelClicksAndModifiers)
     EXPECT_EQ(all[2].buttonNumber, 2);
     EXPECT_EQ(all[4].deltaY, 1.0);
     EXPECT_EQ(all[5].deltaY, -1.0);
-    EXPECT_EQ(all[6].clickCount, 1);
-    EXPECT_EQ(all[8].clickCount, 2);
-    EXPECT_EQ(all[9].clickCount, 2);
+    EXPECT_EQ(all[4].deltaX, 0.0);
+    EXPECT_EQ(all[6].deltaX, 1.0);
+    EXPECT_EQ(all[7].deltaX, -1.0);
+    EXPECT_EQ(all[6].deltaY, 0.0);
+    EXPECT_EQ(all[8].clickCount, 1);
+    EXPECT_EQ(all[10].clickCount, 2);
+    EXPECT_EQ(all[11].clickCount, 2);
 
     // Moved away by more than 4 pixels: a single click again; with Shift
     // and Control held, the flags.
@@ -191,6 +221,10 @@ TEST_F(InputTest, KeysReachTheFirstResponderAfterAPressTakesTheFocus)
 
 TEST_F(InputTest, TheKeyWindowFollowsTheFocusAlsoThroughTheHostsWindows)
 {
+    // The host sets the X focus itself here, which a window manager takes
+    // back (the focus under a manager: test_x11_desktop).
+    if (Managed())
+        GTEST_SKIP() << "sets the focus past the window manager; run bare";
     EXPECT_FALSE(window->IsKeyWindow());
     // Focus on the host's top-level: the editor inside it is key.
     xcb_set_input_focus(host, XCB_INPUT_FOCUS_POINTER_ROOT, hostWindow, XCB_CURRENT_TIME);

@@ -151,8 +151,20 @@ TEST_F(WindowsTest, TopLevelsAreDialogsTransientForTheHostAndCloseOnTheDeleteReq
     EXPECT_EQ(Property(id, "WM_PROTOCOLS").Words(), std::vector<uint32_t>{Atom("WM_DELETE_WINDOW")});
     EXPECT_FALSE(Attributes(id)->override_redirect);
     auto geometry = Geometry(id);
-    EXPECT_EQ(geometry->x, 100);
-    EXPECT_EQ(geometry->y, 110);
+    if (Managed())
+    {
+        // In the manager's frame, which it placed where the program asked.
+        const D::SPoint at = RootPosition(id);
+        EXPECT_GE(at.x, 100);
+        EXPECT_LE(at.x, 100 + 12);
+        EXPECT_GE(at.y, 110);
+        EXPECT_LE(at.y, 110 + 40);
+    }
+    else
+    {
+        EXPECT_EQ(geometry->x, 100);
+        EXPECT_EQ(geometry->y, 110);
+    }
     EXPECT_EQ(geometry->width, 160);
 
     // A utility panel above normal windows; it has no close button, so the
@@ -246,13 +258,54 @@ TEST_F(WindowsTest, OpacityGoesToTheHostTopLevel)
     window->SetAlpha(0.5);
     EXPECT_TRUE(opacity(hostWindow, 0x80000000u));
     EXPECT_TRUE(Property(container, "_NET_WM_WINDOW_OPACITY").bytes.empty());
+    // Opaque again: the host's window is given back as it was, without one.
     window->SetAlpha(1.0);
-    EXPECT_TRUE(opacity(hostWindow, 0xFFFFFFFFu));
+    EXPECT_TRUE(WaitUntil([&] { return Property(hostWindow, "_NET_WM_WINDOW_OPACITY").bytes.empty(); }));
 
     // A top-level of ours carries its own.
     D::CWindow* dialog = D::CWindow::Create(D::SRect{0, 0, 40, 40}, D::kWindowTitled);
     dialog->SetAlpha(0.25);
     EXPECT_TRUE(opacity(D::X11::GetWindowId(dialog), 0x40000000u));
+}
+
+TEST_F(WindowsTest, TheHostsOwnOpacityIsGivenBackWhenTheEditorGoesOpaqueOrEnds)
+{
+    const xcb_atom_t atom = Atom("_NET_WM_WINDOW_OPACITY");
+    const auto hostOpacity = [&] { return Property(hostWindow, atom).Words(); };
+    const uint32_t own = 0xC0000000u;
+    xcb_change_property(host, XCB_PROP_MODE_REPLACE, hostWindow, atom, XCB_ATOM_CARDINAL, 32, 1, &own);
+    Sync();
+    struct SCase
+    {
+        const char* how;
+        std::function<void(D::CWindow*)> end;
+    };
+    const SCase cases[] = {
+        {"opaque again (another skin)", [](D::CWindow* w) { w->SetAlpha(1.0); }},
+        {"closed", [](D::CWindow* w) { w->Close(); }},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        D::CWindow* window = Embed(200, 120);
+        window->SetAlpha(0.5);
+        EXPECT_TRUE(WaitUntil([&] { return hostOpacity() == std::vector<uint32_t>{0x80000000u}; }));
+        window->SetAlpha(0.25);
+        EXPECT_TRUE(WaitUntil([&] { return hostOpacity() == std::vector<uint32_t>{0x40000000u}; }));
+        const bool closes = std::string(c.how) == "closed";
+        c.end(window);
+        EXPECT_TRUE(WaitUntil([&] { return hostOpacity() == std::vector<uint32_t>{own}; }))
+            << std::hex << (hostOpacity().empty() ? 0u : hostOpacity()[0]);
+        if (!closes)
+        {
+            // Translucent once more, then closed: the host's value again.
+            window->SetAlpha(0.5);
+            EXPECT_TRUE(WaitUntil([&] { return hostOpacity() == std::vector<uint32_t>{0x80000000u}; }));
+            window->Close();
+            EXPECT_TRUE(WaitUntil([&] { return hostOpacity() == std::vector<uint32_t>{own}; }));
+        }
+        Pump();
+    }
 }
 
 TEST_F(WindowsTest, MenuIsAnOverrideRedirectPopUpThatGrabsUntilEscape)

@@ -2,6 +2,7 @@
 
 #include "Platform/Display/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ public:
     {
         return false;
     }
+    // The native window (the platform's id) that a dialog of another
+    // program belongs to now: that of the key window, for an embedded
+    // window its host's top-level; 0 for none (the default).
+    virtual uint64_t GetDialogOwner() { return 0; }
 
     // A descriptor that becomes readable when events wait, polled beside
     // the run loop's wake descriptor; -1 for none.
@@ -55,6 +60,10 @@ public:
     virtual void WindowChanged(CWindow& window) = 0;
     // The rectangle (window coordinates) of the window's picture was painted.
     virtual void WindowPainted(CWindow& window, const SRect& rect) = 0;
+    // The program made the window the key window: a back end gives its
+    // native window the keyboard focus (a back end's own following of the
+    // platform's focus does not come here again). The default does nothing.
+    virtual void WindowMadeKey(CWindow&) {}
 };
 
 // Makes the back end the layer's; false (and the back end is dropped) once

@@ -70,9 +70,12 @@ std::string Patterns(const Filter& filter)
 
 std::string StartPath(const FileDialogRequest& request) { return request.folder + request.fileName; }
 
-std::vector<std::string> ZenityArguments(const FileDialogRequest& request)
+std::vector<std::string> ZenityArguments(const FileDialogRequest& request, uint64_t owner)
 {
     std::vector<std::string> arguments{"zenity", "--file-selection"};
+    // Kept above the window it belongs to, as its dialog.
+    if (owner != 0)
+        arguments.push_back("--attach=" + std::to_string(owner));
     if (!request.title.empty())
         arguments.push_back("--title=" + request.title);
     if (request.kind == kFileDialogSave)
@@ -95,9 +98,14 @@ std::vector<std::string> ZenityArguments(const FileDialogRequest& request)
 
 // kdialog takes the start path and then one filter argument: lines of
 // "Description (*.a *.b)". Its save dialog asks before overwriting by itself.
-std::vector<std::string> KDialogArguments(const FileDialogRequest& request)
+std::vector<std::string> KDialogArguments(const FileDialogRequest& request, uint64_t owner)
 {
     std::vector<std::string> arguments{"kdialog"};
+    if (owner != 0)
+    {
+        arguments.push_back("--attach");
+        arguments.push_back(std::to_string(owner));
+    }
     if (!request.title.empty())
     {
         arguments.push_back("--title");
@@ -287,7 +295,8 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& path)
     }
     // The first program that runs and answers decides; one that fails (no
     // display, a broken installation) hands over to the next.
-    for (const auto& arguments : {ZenityArguments(request), KDialogArguments(request)})
+    const uint64_t owner = GetBackend().GetDialogOwner();
+    for (const auto& arguments : {ZenityArguments(request, owner), KDialogArguments(request, owner)})
     {
         switch (RunProgram(arguments, path))
         {

@@ -227,7 +227,7 @@ void Show(const std::string& text, int tag)
 
     if (!s.window)
     {
-        CWindow* window = CWindow::Create(frame, kWindowAboveNormal, &WindowDelegate());
+        CWindow* window = CWindow::Create(frame, kWindowAboveNormal | kWindowPopUp, &WindowDelegate());
         window->SetLevel(kWindowLevelAboveNormal);
         window->GetContentView()->SetDelegate(&ViewDelegate());
         s.window = window;

@@ -22,8 +22,9 @@
 // asked first, and the first owner that answers a text that is not empty
 // shows it.
 //
-// The tooltip window is a top-level window above normal ones that never
-// becomes the key window, so showing it leaves the key window as it was.
+// The tooltip window is a pop-up above normal ones (undecorated, left alone
+// by a window manager, placed by us) that never becomes the key window, so
+// showing it leaves the key window and the keyboard focus as they were.
 //
 // User-interface thread only.
 namespace Platform::Display

@@ -366,6 +366,8 @@ void CWindow::MakeKeyWindow()
         previous->Delegate().ResignedKey(*previous);
     if (!m_ended && IsKeyWindow())
         Delegate().BecameKey(*this);
+    if (!m_ended && IsKeyWindow())
+        GetBackend().WindowMadeKey(*this);
 }
 
 void CWindow::ResignKeyWindow()
@@ -445,8 +447,11 @@ void CWindow::DisplayIfNeeded()
 void CWindow::PaintRect(const SRect& rect)
 {
     const Target target{m_pixels.data(), SRect{0, 0, m_frame.width, m_frame.height}, m_frame.width};
+    // A titled window (a dialog, a panel) has the controls' face behind its
+    // views, as a desktop's dialogs do; other windows start transparent.
+    const uint32_t background = (m_flags & kWindowTitled) ? kTitledWindowBackground : 0u;
     for (int y = rect.y; y < rect.y + rect.height; ++y)
-        std::fill_n(PixelAt(target, rect.x, y), rect.width, 0u);
+        std::fill_n(PixelAt(target, rect.x, y), rect.width, background);
     if (m_contentView)
         PaintView(m_contentView, SPoint{0, 0}, rect, target);
 }

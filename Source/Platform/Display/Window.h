@@ -60,6 +60,10 @@ enum EWindowFlag : uint32_t
     kWindowPopUp = 1u << 8,
 };
 
+// What shows behind the views of a titled window (0xAARRGGBB, opaque): the
+// controls' face colour.
+constexpr uint32_t kTitledWindowBackground = 0xFFE6E6E6;
+
 // The level of a window above normal ones (it also sets kWindowAboveNormal).
 constexpr int kWindowLevelAboveNormal = 13;
 

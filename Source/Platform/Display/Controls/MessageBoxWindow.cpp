@@ -224,7 +224,9 @@ void CMessageBoxWindow::Run()
     const SRect screen = GetScreenFrame();
     const SRect frame{screen.x + (screen.width - m_size.width) / 2, screen.y + (screen.height - m_size.height) / 3,
                       m_size.width, m_size.height};
-    m_window = CWindow::Create(frame, kWindowTitled | kWindowClosable, m_delegate.get());
+    m_window = CWindow::Create(frame,
+                               kWindowTitled | kWindowClosable | kWindowMiniaturizeButtonHidden | kWindowZoomButtonHidden,
+                               m_delegate.get());
     m_window->SetTitle(m_title.c_str());
     CView* content = m_window->GetContentView();
     content->SetDelegate(m_delegate.get());

@@ -67,6 +67,9 @@ enum EAtom
     kAtomClipboard,
     kAtomTargets,
     kAtomSelectionProperty,
+    kAtomNetActiveWindow,
+    kAtomNetSupportingWmCheck,
+    kAtomMotifWmHints,
     kAtomCount
 };
 
@@ -85,6 +88,9 @@ const char* const kAtomNames[kAtomCount] = {
     "CLIPBOARD",
     "TARGETS",
     "_ZARVO_SELECTION",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_MOTIF_WM_HINTS",
 };
 
 constexpr uint32_t kWindowEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
@@ -102,10 +108,20 @@ struct SWindowData
     xcb_window_t id = 0;
     xcb_gcontext_t gc = 0;
     uint8_t depth = 0;
+    // The window's visual's colour masks when its pixels are not the
+    // picture's own 8-8-8 words (depth 16, 30): pictures are converted.
+    bool convert = false;
+    uint32_t masks[3] = {0, 0, 0};
     bool embedded = false;
     bool popUp = false;
     // Map requested (the layer window shows).
     bool mapped = false;
+    // Mapped as the server says (for a top-level under a window manager,
+    // once the manager has mapped it).
+    bool viewable = false;
+    // A top-level that took the focus: the window that had it, to which it
+    // goes back when the top-level ends.
+    xcb_window_t focusBefore = 0;
     // The X window went (its host destroyed it): no request names it again.
     bool gone = false;
     // Embedded: the host's windows from the parent up to the root's child,
@@ -117,6 +133,12 @@ struct SWindowData
     uint32_t flags = 0;
     std::string title;
     double alpha = 1.0;
+    // Embedded: the host's top-level that carries our opacity (0 while it
+    // carries none of ours), and what it had before, given back when the
+    // window ends or goes opaque again.
+    xcb_window_t opacityTarget = 0;
+    bool opacityBeforeSet = false;
+    uint32_t opacityBefore = 0;
     int cursorKind = -1;
     // Exposed areas gathered until the last of a series.
     SRect exposed;
@@ -124,6 +146,11 @@ struct SWindowData
     // events carry it); notices older than it are stale.
     uint16_t configureSequence = 0;
     bool configureSent = false;
+    // The sizes asked for whose notices have not come yet, oldest first: a
+    // window manager answers each request with a notice of its own (which
+    // carries no request number of ours), and those of the earlier sizes
+    // must not pull the window back either.
+    std::vector<std::pair<int, int>> askedSizes;
 };
 
 SWindowData* Data(const CWindow* window)
@@ -222,6 +249,28 @@ public:
         Flush();
     }
 
+    uint64_t GetDialogOwner() override
+    {
+        SWindowData* data = Data(CWindow::GetKeyWindow());
+        if (!m_connection || !data || data->gone || data->popUp)
+        {
+            // No key window of ours: the host's top-level of an editor.
+            data = nullptr;
+            for (auto& entry : m_windows)
+            {
+                SWindowData* other = Data(entry.second);
+                if (other && other->embedded && !other->gone && other->topLevel)
+                {
+                    data = other;
+                    break;
+                }
+            }
+        }
+        if (!data)
+            return 0;
+        return data->embedded ? data->topLevel : data->id;
+    }
+
     // Message boxes are the layer's own windows.
     bool ShowMessageBox(int, const char*, const char*) override { return false; }
     void DocumentOpening(const char*) override {}
@@ -277,6 +326,7 @@ public:
                     event = xcb_poll_for_event(m_connection);
                 if (!event)
                     break;
+                event = LatestMotion(event);
                 Handle(event);
                 std::free(event);
             }
@@ -288,6 +338,37 @@ public:
         --m_processing;
         if (m_processing == 0 && m_disconnectWanted)
             Disconnect();
+    }
+
+    // Moves of the pointer that follow one another in the same window with
+    // the same buttons and modifiers come as the latest of them: a view
+    // that redraws on each move does not fall behind the pointer.
+    xcb_generic_event_t* LatestMotion(xcb_generic_event_t* event)
+    {
+        while ((event->response_type & 0x7F) == XCB_MOTION_NOTIFY)
+        {
+            xcb_generic_event_t* next = nullptr;
+            if (!m_deferred.empty())
+            {
+                next = m_deferred.front();
+                m_deferred.pop_front();
+            }
+            else
+                next = xcb_poll_for_event(m_connection);
+            if (!next)
+                break;
+            const auto* motion = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
+            const auto* following = reinterpret_cast<const xcb_motion_notify_event_t*>(next);
+            if ((next->response_type & 0x7F) != XCB_MOTION_NOTIFY || following->event != motion->event ||
+                following->state != motion->state)
+            {
+                m_deferred.push_front(next);
+                break;
+            }
+            std::free(event);
+            event = next;
+        }
+        return event;
     }
 
     // ---- Windows --------------------------------------------------------------
@@ -342,6 +423,20 @@ public:
         SReply<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr));
         data->depth = geometry ? geometry->depth : m_screen->root_depth;
+        {
+            SReply<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, id), nullptr));
+            const xcb_visualtype_t* visual =
+                FindVisual(attributes ? attributes->visual : m_screen->root_visual);
+            if (visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+            {
+                data->masks[0] = visual->red_mask;
+                data->masks[1] = visual->green_mask;
+                data->masks[2] = visual->blue_mask;
+                data->convert = !(data->masks[0] == 0xFF0000 && data->masks[1] == 0xFF00 &&
+                                  data->masks[2] == 0xFF && m_wordDepths.count(data->depth));
+            }
+        }
         data->gc = xcb_generate_id(m_connection);
         const uint32_t gcValues[] = {0};
         xcb_create_gc(m_connection, data->gc, id, XCB_GC_GRAPHICS_EXPOSURES, gcValues);
@@ -360,6 +455,7 @@ public:
                                 9, hints);
             SetWindowType(*data);
             SetSizeHints(window, *data);
+            SetMotifHints(*data);
         }
         SetAboveState(*data, false);
         Flush();
@@ -373,14 +469,19 @@ public:
         window.SetBackendData(nullptr);
         if (m_connection && data->id)
         {
+            GiveBackOpacity(*data);
             if (m_grabbed == data->id)
                 ReleaseGrab();
+            if (!data->gone && data->mapped)
+                Unmap(*data);
             if (!data->gone)
                 xcb_destroy_window(m_connection, data->id);
             xcb_free_gc(m_connection, data->gc);
             m_windows.erase(data->id);
             if (m_pointerWindow == data->id)
                 m_pointerWindow = 0;
+            if (m_focusWanted == data->id)
+                m_focusWanted = 0;
             Flush();
         }
         delete data;
@@ -420,9 +521,16 @@ public:
             data->configureSequence =
                 static_cast<uint16_t>(xcb_configure_window(m_connection, data->id, mask, values.data()).sequence);
             data->configureSent = true;
+            if (resized && !data->embedded)
+            {
+                if (data->askedSizes.size() >= 64)
+                    data->askedSizes.erase(data->askedSizes.begin());
+                data->askedSizes.emplace_back(std::clamp(frame.width, 1, 32767), std::clamp(frame.height, 1, 32767));
+            }
         }
         data->frame = frame;
-        if (resized && !data->embedded && !data->popUp)
+        // The position hint tells a window manager where the program placed it.
+        if ((resized || moved) && !data->embedded && !data->popUp)
             SetSizeHints(window, *data);
 
         const uint32_t flags = window.GetFlags();
@@ -436,6 +544,10 @@ public:
                 SetAboveState(*data, true);
             if ((changed & kWindowResizable) && !data->embedded && !data->popUp)
                 SetSizeHints(window, *data);
+            if ((changed & (kWindowResizable | kWindowClosable | kWindowMiniaturizeButtonHidden |
+                            kWindowZoomButtonHidden | kWindowUtility)) &&
+                !data->embedded && !data->popUp)
+                SetMotifHints(*data);
         }
         if (window.GetTitle() != data->title)
         {
@@ -460,9 +572,7 @@ public:
             }
             else
             {
-                if (m_grabbed == data->id)
-                    ReleaseGrab();
-                xcb_unmap_window(m_connection, data->id);
+                Unmap(*data);
             }
         }
         Flush();
@@ -474,6 +584,32 @@ public:
         if (!m_connection || !data || !data->id || data->gone || !data->mapped)
             return;
         Present(window, *data, rect);
+        Flush();
+    }
+
+    // The program's key window takes the X input focus: a top-level under a
+    // window manager asks the manager (_NET_ACTIVE_WINDOW), which also raises
+    // it; otherwise the focus is set directly. A window that is not mapped
+    // yet takes it once it is.
+    void WindowMadeKey(CWindow& window) override
+    {
+        SWindowData* data = Data(&window);
+        if (m_followingFocus || !m_connection || !data || !data->id || data->gone || data->popUp)
+            return;
+        m_focusWanted = 0;
+        if (!data->viewable)
+        {
+            if (data->embedded && data->mapped && IsViewable(data->id))
+                data->viewable = true;
+            else
+            {
+                // The latest window the program made key takes the focus
+                // once it is mapped.
+                m_focusWanted = data->mapped ? data->id : 0;
+                return;
+            }
+        }
+        TakeFocus(*data);
         Flush();
     }
 
@@ -576,11 +712,14 @@ private:
 
         // Pictures go out as 32-bit words: the depths whose pixels are 32 bits.
         m_wordDepths.clear();
+        m_pixelBits.clear();
         for (xcb_format_iterator_t formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
              xcb_format_next(&formats))
         {
             if (formats.data->bits_per_pixel == 32 && formats.data->scanline_pad == 32)
                 m_wordDepths.insert(formats.data->depth);
+            if (formats.data->scanline_pad == 32)
+                m_pixelBits[formats.data->depth] = formats.data->bits_per_pixel;
         }
         const uint16_t probe = 1;
         const bool littleEndian = *reinterpret_cast<const uint8_t*>(&probe) == 1;
@@ -639,6 +778,11 @@ private:
         m_keymap = nullptr;
         m_xkbContext = nullptr;
         m_keysDown.clear();
+        // The server handles what was sent before the socket closes (a
+        // close with events still unread may make the server drop requests
+        // it has not read yet, such as the host's opacity given back).
+        if (!xcb_connection_has_error(m_connection))
+            RoundTrip();
         // Closing the connection frees every resource made on it.
         xcb_disconnect(m_connection);
         m_connection = nullptr;
@@ -646,6 +790,7 @@ private:
         m_selectionWindow = 0;
         m_grabbed = 0;
         m_pointerWindow = 0;
+        m_focusWanted = 0;
         m_owns[0] = m_owns[1] = false;
         m_owned[0].clear();
         m_owned[1].clear();
@@ -854,8 +999,37 @@ private:
             break;
         }
         case XCB_CONFIGURE_NOTIFY:
-            HandleConfigure(reinterpret_cast<xcb_configure_notify_event_t*>(event));
+        {
+            auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+            if (configure->event == configure->window && !FindWindow(configure->window))
+                HostWindowChanged(configure->window, false);
+            else
+                HandleConfigure(configure);
             break;
+        }
+        case XCB_REPARENT_NOTIFY:
+        {
+            auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
+            if (reparent->event == reparent->window && !FindWindow(reparent->window))
+                HostWindowChanged(reparent->window, true);
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+        case XCB_UNMAP_NOTIFY:
+        {
+            // Both events start with the event and the window.
+            auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+            if (map->event != map->window)
+                break;
+            CWindow* window = FindWindow(map->window);
+            SWindowData* data = Data(window);
+            if (!data)
+                break;
+            data->viewable = type == XCB_MAP_NOTIFY;
+            if (data->viewable && m_focusWanted == data->id)
+                TakeFocus(*data);
+            break;
+        }
         case XCB_DESTROY_NOTIFY:
         {
             auto* destroy = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
@@ -953,6 +1127,7 @@ private:
         record.modifierFlags = ModifierFlagsForState(button->state);
         record.buttonNumber = action.buttonNumber;
         record.deltaY = action.deltaY;
+        record.deltaX = action.deltaX;
         if (action.type != kEventScrollWheel)
         {
             record.clickCount = press ? m_clicks.Press(button->event, button->detail, button->time, button->root_x,
@@ -962,6 +1137,82 @@ private:
         if (press && action.type != kEventScrollWheel)
             TakeFocusForPress(*window, SPoint{button->event_x, button->event_y}, button->time);
         window->DispatchEvent(record);
+    }
+
+    // Hides the X window; a top-level that has the focus gives it back to
+    // the window that had it before.
+    void Unmap(SWindowData& data)
+    {
+        if (m_grabbed == data.id)
+            ReleaseGrab();
+        if (m_focusWanted == data.id)
+            m_focusWanted = 0;
+        const xcb_window_t giveFocusTo =
+            !data.embedded && data.focusBefore && CurrentFocus() == data.id ? data.focusBefore : 0;
+        data.mapped = false;
+        xcb_unmap_window(m_connection, data.id);
+        if (giveFocusTo && IsViewable(giveFocusTo))
+            xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, giveFocusTo, XCB_CURRENT_TIME);
+        data.focusBefore = 0;
+    }
+
+    void TakeFocus(SWindowData& data)
+    {
+        m_focusWanted = 0;
+        const xcb_window_t focus = CurrentFocus();
+        if (focus == data.id)
+            return;
+        if (!data.embedded && !FindWindow(focus) && focus != XCB_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT &&
+            focus != m_screen->root)
+            data.focusBefore = focus;
+        if (!data.embedded && WindowManagerRuns())
+        {
+            xcb_client_message_event_t message = {};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = data.id;
+            message.type = m_atoms[kAtomNetActiveWindow];
+            // From an application, at the time of the last input it saw.
+            message.data.data32[0] = 1;
+            message.data.data32[1] = m_lastTime;
+            message.data.data32[2] = FindWindow(focus) ? focus : XCB_NONE;
+            SendToRoot(message);
+            return;
+        }
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, data.id, XCB_CURRENT_TIME);
+    }
+
+    xcb_window_t CurrentFocus()
+    {
+        SReply<xcb_get_input_focus_reply_t> reply(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        return reply ? reply->focus : XCB_NONE;
+    }
+
+    bool IsViewable(xcb_window_t window)
+    {
+        SReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    // Whether a window manager runs: the root names its check window, which
+    // names itself.
+    bool WindowManagerRuns()
+    {
+        const xcb_atom_t check = m_atoms[kAtomNetSupportingWmCheck];
+        if (!check || !m_atoms[kAtomNetActiveWindow])
+            return false;
+        auto read = [&](xcb_window_t window) -> xcb_window_t {
+            SReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, window, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+            xcb_window_t found = XCB_NONE;
+            if (reply && reply->format == 32 && xcb_get_property_value_length(reply.value) == 4)
+                std::memcpy(&found, xcb_get_property_value(reply.value), 4);
+            return found;
+        };
+        const xcb_window_t window = read(m_screen->root);
+        return window != XCB_NONE && read(window) == window;
     }
 
     // A press in a view that takes the keyboard gives the window the X input
@@ -1042,7 +1293,11 @@ private:
         if (target)
         {
             if (!target->IsKeyWindow())
+            {
+                m_followingFocus = true;
                 target->MakeKeyWindow();
+                m_followingFocus = false;
+            }
         }
         else if (key && Data(key) && !Data(key)->popUp && Data(key)->id)
             key->ResignKeyWindow();
@@ -1067,7 +1322,15 @@ private:
             frame.x = configure->x;
             frame.y = configure->y;
         }
-        if (window->GetFlags() & kWindowResizable)
+        bool echo = false;
+        auto asked = std::find(data->askedSizes.begin(), data->askedSizes.end(),
+                               std::make_pair(int{configure->width}, int{configure->height}));
+        if (asked != data->askedSizes.end())
+        {
+            echo = asked + 1 != data->askedSizes.end();
+            data->askedSizes.erase(data->askedSizes.begin(), asked + 1);
+        }
+        if ((window->GetFlags() & kWindowResizable) && !echo)
         {
             frame.width = configure->width;
             frame.height = configure->height;
@@ -1076,6 +1339,42 @@ private:
             return;
         data->frame = frame;
         window->SetFrame(frame);
+    }
+
+    // A window of the host above embedded windows of ours moved, or was
+    // moved into another parent: their origins on the screen are learnt
+    // again (and after a reparent the host's windows above them and their
+    // top-level, which then carries their opacity and their focus).
+    void HostWindowChanged(xcb_window_t changed, bool reparented)
+    {
+        std::vector<CWindow*> affected;
+        for (auto& entry : m_windows)
+        {
+            SWindowData* data = Data(entry.second);
+            if (data && data->embedded && !data->gone &&
+                std::find(data->ancestors.begin(), data->ancestors.end(), changed) != data->ancestors.end())
+                affected.push_back(entry.second);
+        }
+        for (CWindow* window : affected)
+        {
+            SWindowData* data = Data(window);
+            if (!window->IsAlive() || !data || data->gone || !m_connection)
+                continue;
+            if (reparented)
+            {
+                data->ancestors.clear();
+                LearnAncestors(*window, *data);
+                if (data->opacityTarget && data->opacityTarget != data->topLevel)
+                    SetOpacity(*data);
+                continue;
+            }
+            SReply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+                m_connection, xcb_translate_coordinates(m_connection, data->id, m_screen->root, 0, 0), nullptr));
+            if (origin)
+                FollowOrigin(*window, origin->dst_x, origin->dst_y);
+        }
+        if (reparented && !affected.empty() && m_connection)
+            UpdateFocus();
     }
 
     // ---- Window properties ----------------------------------------------------
@@ -1113,14 +1412,16 @@ private:
                 }
             }
         }
-        // Focus changes of the host's windows tell when the editor is key.
+        // Focus changes of the host's windows tell when the editor is key;
+        // their moves and reparents, where it shows.
         for (xcb_window_t ancestor : data.ancestors)
         {
             SReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
                 m_connection, xcb_get_window_attributes(m_connection, ancestor), nullptr));
             if (!attributes)
                 continue;
-            const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_FOCUS_CHANGE;
+            const uint32_t mask =
+                attributes->your_event_mask | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
             xcb_change_window_attributes(m_connection, ancestor, XCB_CW_EVENT_MASK, &mask);
         }
         SReply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
@@ -1162,6 +1463,57 @@ private:
         }
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, data.id, XCB_ATOM_WM_NORMAL_HINTS,
                             XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    }
+
+    // The functions and decorations that a window manager gives the window
+    // (_MOTIF_WM_HINTS, which desktop window managers read): no minimise or
+    // maximise where the layer hides those buttons, no resizing where the
+    // window is not resizable, no close where it has no close button.
+    void SetMotifHints(SWindowData& data)
+    {
+        if (!m_atoms[kAtomMotifWmHints])
+            return;
+        enum : uint32_t
+        {
+            kFunctions = 1,
+            kDecorations = 2,
+            kFuncResize = 2,
+            kFuncMove = 4,
+            kFuncMinimize = 8,
+            kFuncMaximize = 16,
+            kFuncClose = 32,
+            kDecorBorder = 2,
+            kDecorResizeH = 4,
+            kDecorTitle = 8,
+            kDecorMenu = 16,
+            kDecorMinimize = 32,
+            kDecorMaximize = 64,
+        };
+        const bool resizable = (data.flags & kWindowResizable) != 0;
+        const bool minimise = !(data.flags & kWindowMiniaturizeButtonHidden) && !(data.flags & kWindowUtility);
+        const bool maximise = !(data.flags & kWindowZoomButtonHidden) && resizable;
+        uint32_t functions = kFuncMove;
+        uint32_t decorations = kDecorBorder | kDecorTitle | kDecorMenu;
+        if (resizable)
+        {
+            functions |= kFuncResize;
+            decorations |= kDecorResizeH;
+        }
+        if (minimise)
+        {
+            functions |= kFuncMinimize;
+            decorations |= kDecorMinimize;
+        }
+        if (maximise)
+        {
+            functions |= kFuncMaximize;
+            decorations |= kDecorMaximize;
+        }
+        if (data.flags & kWindowClosable)
+            functions |= kFuncClose;
+        const uint32_t hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, data.id, m_atoms[kAtomMotifWmHints],
+                            m_atoms[kAtomMotifWmHints], 32, 5, hints);
     }
 
     void SetAboveState(SWindowData& data, bool changed)
@@ -1208,15 +1560,54 @@ private:
     }
 
     // Opacity belongs to the top-level: the host's for an embedded window.
+    // The host's window is lent: an embedded window that is opaque again, or
+    // ends, gives the top-level back the opacity it had before (none: the
+    // property goes).
     void SetOpacity(SWindowData& data)
     {
         const xcb_window_t target = data.embedded ? data.topLevel : data.id;
         if (!target || !m_atoms[kAtomNetWmWindowOpacity])
             return;
         const double alpha = std::clamp(data.alpha, 0.0, 1.0);
+        if (data.embedded)
+        {
+            if (data.opacityTarget && data.opacityTarget != target)
+                GiveBackOpacity(data);
+            if (alpha >= 1.0)
+            {
+                GiveBackOpacity(data);
+                return;
+            }
+            if (!data.opacityTarget)
+            {
+                SReply<xcb_get_property_reply_t> before(xcb_get_property_reply(
+                    m_connection,
+                    xcb_get_property(m_connection, 0, target, m_atoms[kAtomNetWmWindowOpacity], XCB_ATOM_CARDINAL,
+                                     0, 1),
+                    nullptr));
+                data.opacityBeforeSet =
+                    before && before->format == 32 && xcb_get_property_value_length(before.value) == 4;
+                if (data.opacityBeforeSet)
+                    std::memcpy(&data.opacityBefore, xcb_get_property_value(before.value), 4);
+                data.opacityTarget = target;
+            }
+        }
         const uint32_t value = static_cast<uint32_t>(std::llround(alpha * 4294967295.0));
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, target, m_atoms[kAtomNetWmWindowOpacity],
                             XCB_ATOM_CARDINAL, 32, 1, &value);
+    }
+
+    void GiveBackOpacity(SWindowData& data)
+    {
+        if (!data.opacityTarget)
+            return;
+        if (data.opacityBeforeSet)
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, data.opacityTarget,
+                                m_atoms[kAtomNetWmWindowOpacity], XCB_ATOM_CARDINAL, 32, 1, &data.opacityBefore);
+        else
+            xcb_delete_property(m_connection, data.opacityTarget, m_atoms[kAtomNetWmWindowOpacity]);
+        data.opacityTarget = 0;
+        data.opacityBeforeSet = false;
     }
 
     // A dialog stays with its owner: the layer's parent window, else the
@@ -1331,6 +1722,11 @@ private:
     // premultiplied alpha it is), in bands that fit one request.
     void Present(CWindow& window, SWindowData& data, const SRect& rect)
     {
+        if (data.convert)
+        {
+            PresentConverted(window, data, rect);
+            return;
+        }
         if (!m_wordDepths.count(data.depth))
             return;
         const SSize size = window.GetPixelSize();
@@ -1363,6 +1759,75 @@ private:
                           static_cast<uint16_t>(area.width), static_cast<uint16_t>(rows),
                           static_cast<int16_t>(area.x), static_cast<int16_t>(top), 0, data.depth,
                           static_cast<uint32_t>(rowBytes * rows), reinterpret_cast<const uint8_t*>(source));
+        }
+    }
+
+    const xcb_visualtype_t* FindVisual(xcb_visualid_t id) const
+    {
+        for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(m_screen); depths.rem;
+             xcb_depth_next(&depths))
+            for (xcb_visualtype_iterator_t visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+                 xcb_visualtype_next(&visuals))
+                if (visuals.data->visual_id == id)
+                    return visuals.data;
+        return nullptr;
+    }
+
+    // The picture converted to the visual's pixels (its masks, the depth's
+    // pixel size of 16 or 32 bits, the server's byte order), in bands that
+    // fit one request: TrueColor visuals of depth 16 (5-6-5) or 30 (10-10-10).
+    void PresentConverted(CWindow& window, SWindowData& data, const SRect& rect)
+    {
+        const int bitsPerPixel = m_pixelBits.count(data.depth) ? m_pixelBits[data.depth] : 0;
+        if (bitsPerPixel != 16 && bitsPerPixel != 32)
+            return;
+        const SSize size = window.GetPixelSize();
+        const SRect area = Intersect(rect, SRect{0, 0, size.width, size.height});
+        if (area.IsEmpty())
+            return;
+        const int bytesPerPixel = bitsPerPixel / 8;
+        // Rows are padded to 32 bits.
+        const size_t rowBytes = (static_cast<size_t>(area.width) * bytesPerPixel + 3) & ~size_t{3};
+        const size_t budget = m_maxRequestBytes > 64 ? m_maxRequestBytes - 64 : 0;
+        if (rowBytes > budget)
+            return;
+        const int bandRows = static_cast<int>(std::max<size_t>(1, std::min<size_t>(area.height, budget / rowBytes)));
+        int shift[3];
+        uint32_t top[3];
+        for (int c = 0; c < 3; ++c)
+        {
+            shift[c] = data.masks[c] ? __builtin_ctz(data.masks[c]) : 0;
+            top[c] = data.masks[c] >> shift[c];
+        }
+        const bool serverLittle = xcb_get_setup(m_connection)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+        const uint32_t* pixels = window.GetPixels();
+        std::vector<uint8_t> band;
+        for (int y0 = area.y; y0 < area.y + area.height; y0 += bandRows)
+        {
+            const int rows = std::min(bandRows, area.y + area.height - y0);
+            band.assign(rowBytes * rows, 0);
+            for (int y = 0; y < rows; ++y)
+            {
+                const uint32_t* source = pixels + static_cast<size_t>(y0 + y) * size.width + area.x;
+                uint8_t* out = band.data() + rowBytes * y;
+                for (int x = 0; x < area.width; ++x)
+                {
+                    const uint32_t word = source[x];
+                    const uint32_t channel[3] = {(word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF};
+                    uint32_t value = 0;
+                    for (int c = 0; c < 3; ++c)
+                        value |= ((channel[c] * top[c] + 127) / 255) << shift[c];
+                    for (int b = 0; b < bytesPerPixel; ++b)
+                    {
+                        const int byteShift = serverLittle ? 8 * b : 8 * (bytesPerPixel - 1 - b);
+                        out[x * bytesPerPixel + b] = static_cast<uint8_t>(value >> byteShift);
+                    }
+                }
+            }
+            xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, data.id, data.gc,
+                          static_cast<uint16_t>(area.width), static_cast<uint16_t>(rows),
+                          static_cast<int16_t>(area.x), static_cast<int16_t>(y0), 0, data.depth,
+                          static_cast<uint32_t>(band.size()), band.data());
         }
     }
 
@@ -1459,8 +1924,14 @@ private:
     xcb_screen_t* m_screen = nullptr;
     xcb_atom_t m_atoms[kAtomCount] = {};
     std::set<uint8_t> m_wordDepths;
+    // Bits per pixel of the depths whose rows are padded to 32 bits.
+    std::map<uint8_t, int> m_pixelBits;
     bool m_swapBytes = false;
     size_t m_maxRequestBytes = 0;
+    // UpdateFocus makes the window that has the X focus key: no focus request.
+    bool m_followingFocus = false;
+    // The window that the program made key before it was mapped.
+    xcb_window_t m_focusWanted = 0;
     std::vector<uint32_t> m_scratch;
     std::map<xcb_window_t, CWindow*> m_windows;
     std::deque<xcb_generic_event_t*> m_deferred;

@@ -166,6 +166,14 @@ SButtonAction ButtonAction(int xButton, bool press)
             action.deltaY = xButton == 4 ? 1.0 : -1.0;
         }
         break;
+    case 6:
+    case 7:
+        if (press)
+        {
+            action.type = kEventScrollWheel;
+            action.deltaX = xButton == 6 ? 1.0 : -1.0;
+        }
+        break;
     default:
         break;
     }

@@ -29,9 +29,11 @@ struct SButtonAction
     int type = 0;
     int buttonNumber = 0;
     double deltaY = 0.0;
+    double deltaX = 0.0;
 };
 // Buttons 1 and 3 are the left and right button, 2 the "other" one; 4 and 5
-// scroll up and down by one line when pressed; 6, 7 and above give nothing.
+// scroll up and down by one line when pressed, 6 and 7 left and right
+// (positive deltas go up and left); 8 and above give nothing.
 SButtonAction ButtonAction(int xButton, bool press);
 // The type of a motion event with the X state mask: a drag of the left, the
 // right or the middle button (checked in that order), else a move.
