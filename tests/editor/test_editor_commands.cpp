@@ -4,6 +4,7 @@
 // handed to the opener, and the commands that change the preset's MIDI
 // settings.
 #include "EditorTestSupport.h"
+#include "FifoSupport.h"
 
 #include "../graphics/PngFixtures.h"
 #include "../native/NestedPumpSteps.h"
@@ -468,6 +469,25 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{"Load Preset Error: Could not load preset file. Invalid preset file."});
     EXPECT_FALSE(History().CanRedo()) << "a snapshot was taken";
+}
+
+TEST_F(CommandsFixture, APresetFileThatIsAPipeIsRefusedAtOnceWithTheLoadError)
+{
+    // A named pipe chosen in the dialog used to keep the host's thread in
+    // fopen for ever.
+    CScratchFolder folder;
+    ASSERT_EQ(Open(*effect), 1);
+    const std::string pipe = folder.GetPath() + "/pipe.preset";
+    ASSERT_TRUE(ZarvoTest::MakeFifo(pipe));
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(pipe.c_str());
+    editor->GetAction("LoadPreset")->Execute();
+    ZarvoTest::CFifoGuard guard(pipe);
+    PumpSome();
+    EXPECT_TRUE(guard.Finish()) << guard.ElapsedMilliseconds() << " ms";
+    ASSERT_EQ(D::Headless::GetFileDialogRequests().size(), 1u);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"Load Preset Error: Could not load preset file. Invalid preset file."});
 }
 
 // A preset with its own skin, loaded from a skin button: the skin that runs

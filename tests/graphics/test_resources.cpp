@@ -1,5 +1,6 @@
 // The graphic resources cache and cursors.
 
+#include "FifoSupport.h"
 #include "PngFixtures.h"
 
 #include "Zarvo/Graphics/Cursor.h"
@@ -134,6 +135,22 @@ TEST_F(ResourcesCache, AMaskBitmapIsEightBitGreyWithTransparentPartsBlack)
     EXPECT_EQ(bitmap->GetReferenceCount(), 3);
     EXPECT_EQ(m_cache.GetMaskBitmap(m_missing.c_str()), nullptr);
     EXPECT_EQ(m_cache.GetMaskBitmap(""), nullptr);
+}
+
+TEST_F(ResourcesCache, ImagesMasksAndMouseMasksThatArePipesAreRefusedAtOnce)
+{
+    // Each used to keep the host in fopen for ever.
+    const std::string pipe = m_folder.Path("pipe.png");
+    ASSERT_TRUE(ZarvoTest::MakeFifo(pipe));
+    ZarvoTest::CFifoGuard guard(pipe);
+    EXPECT_EQ(m_cache.GetImage(pipe.c_str()), nullptr);
+    EXPECT_EQ(m_cache.GetMaskedImage(pipe.c_str(), m_mask.c_str()), nullptr);
+    std::unique_ptr<ISharedImage> unmasked(m_cache.GetMaskedImage(m_image.c_str(), pipe.c_str()));
+    EXPECT_EQ(m_cache.GetMaskBitmap(pipe.c_str()), nullptr);
+    EXPECT_EQ(PG::CreateImageFromFile(pipe.c_str()), nullptr);
+    EXPECT_TRUE(guard.Finish()) << guard.ElapsedMilliseconds() << " ms";
+    ASSERT_NE(unmasked, nullptr) << "the plain image, as without a mask";
+    EXPECT_EQ(unmasked->GetSize(), C2DSize(2, 1));
 }
 
 TEST(Cursors, ClonesShareTheNativeCursorAndTheLastReleasesIt)

@@ -2,6 +2,7 @@
 // file "global.pref", the copies in and out and their events.
 
 #include "PluginTestSupport.h"
+#include "FifoSupport.h"
 #include "ThreadTestSupport.h"
 
 #include <dirent.h>
@@ -316,6 +317,25 @@ TEST_F(GlobalSettings, AMissingOrBrokenFileLeavesTheFactoryDefaults)
         EXPECT_EQ(m_controller->GetOutputCCSettings().GetAt(0).GetChannel(), 1);
         EXPECT_EQ(SkinFile(*m_settings), m_dataFolder + "/Skins/default.xml");
     }
+}
+
+TEST_F(GlobalSettings, APipeInPlaceOfTheFileIsRefusedAtOnceAndLeavesTheFactoryDefaults)
+{
+    // Load runs inside VSTPluginMain: a named pipe there used to keep the
+    // host in fopen for ever.
+    Build(2, 2);
+    CMIDIController edited(2, 2);
+    edited.GetInputCCSettings().GetAt(1).SetEnabled(true);
+    m_settings->SetInputCCSettings(edited.GetInputCCSettings());
+    m_settings->SetSkinFile("/some/skin.xml");
+    ASSERT_TRUE(MakeFifo(m_file));
+    CFifoGuard guard(m_file);
+    m_settings->Load();
+    EXPECT_TRUE(guard.Finish()) << "Load took " << guard.ElapsedMilliseconds() << " ms"
+                                << (guard.Released() ? " and was released by the test" : "");
+    CopyOut(*m_settings);
+    EXPECT_FALSE(m_controller->GetInputCCSettings().GetAt(1).IsEnabled());
+    EXPECT_EQ(SkinFile(*m_settings), m_dataFolder + "/Skins/default.xml");
 }
 
 TEST_F(GlobalSettings, SettersRaiseTheirGroupEventAndListenersMayCopyBackOut)

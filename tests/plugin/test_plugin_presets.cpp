@@ -6,6 +6,7 @@
 #include <set>
 
 #include "BrannelEQ/BrannelEQ.h"
+#include "FifoSupport.h"
 #include "PluginCoreTestSupport.h"
 
 using namespace ZarvoTest;
@@ -169,6 +170,25 @@ TEST(PluginPresets, UnusablePresetFilesAndCounts)
                 << "a failed load leaves the document empty";
         }
     }
+}
+
+TEST(PluginPresets, APipeInPlaceOfTheFactoryPresetsIsRefusedAtOnceForTheBuiltInPrograms)
+{
+    // The core reads factory.presets as it is made, inside VSTPluginMain: a
+    // named pipe there used to keep the host in fopen for ever.
+    CConfigFolders folders;
+    folders.WriteDataFile("Presets/placeholder", "");
+    const std::string pipe = folders.dataFolder + "/Presets/factory.presets";
+    ASSERT_TRUE(MakeFifo(pipe));
+    STestFilterShape shape;
+    for (const char* name : {"A", "B", "C"})
+        shape.presets.emplace_back(0, DSP::CParamsValues(3), name);
+    CFifoGuard guard(pipe);
+    CConnectedCore rig(new CTestFilter(shape), *folders.config);
+    EXPECT_TRUE(guard.Finish()) << "the core took " << guard.ElapsedMilliseconds() << " ms"
+                                << (guard.Released() ? " and was released by the test" : "");
+    EXPECT_EQ(Names(rig.core->GetPresets()), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(rig.core->GetFactoryPresetsDocument().FindChildElement("PresetCount"), nullptr);
 }
 
 TEST(PluginPresets, BuiltInPresetsBeyondTheProgramsAreEmpty)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "FifoSupport.h"
 #include "PluginCoreTestSupport.h"
 #include "Zarvo/SkinEngine/Model/ModelObjectLookup.h"
 #include "Zarvo/SkinEngine/Model/SkinModel.h"
@@ -174,6 +175,25 @@ TEST(PluginScriptModel, AnInstanceModelWithAnErrorIsDropped)
     CConfigFolders folders;
     folders.WriteDataFile("Model/model.model", "<MODEL><PARAM_LINK from=\"dsp.input99\" to=\"x\"/></MODEL>");
     CConnectedCore rig(new CTestFilter(), *folders.config);
+    EXPECT_EQ(ScriptModel(rig).GetModel(), nullptr);
+}
+
+TEST(PluginScriptModel, PipesInPlaceOfTheModelFilesAreRefusedAtOnce)
+{
+    // The cores wait for the loads on the loop thread: a model file that
+    // blocked would keep the host waiting with it.
+    CConfigFolders folders;
+    folders.WriteDataFile("Model/placeholder", "");
+    const std::string shared = folders.dataFolder + "/Model/shared.model";
+    const std::string own = folders.dataFolder + "/Model/model.model";
+    ASSERT_TRUE(MakeFifo(shared));
+    ASSERT_TRUE(MakeFifo(own));
+    CFifoGuard sharedGuard(shared);
+    CFifoGuard ownGuard(own);
+    CConnectedCore rig(new CTestFilter(), *folders.config);
+    EXPECT_TRUE(sharedGuard.Finish()) << sharedGuard.ElapsedMilliseconds() << " ms";
+    EXPECT_TRUE(ownGuard.Finish()) << ownGuard.ElapsedMilliseconds() << " ms";
+    EXPECT_EQ(ScriptModel(rig).GetSharedModel(), nullptr);
     EXPECT_EQ(ScriptModel(rig).GetModel(), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The structural layer read from fixture files: includes, variables, local
 // variables, repetitions and scripts, as a recording handler sees them.
 
+#include "FifoSupport.h"
 #include "SkinParserTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -155,10 +156,25 @@ TEST(StructuralElements, IncludeReadsOnlyRegularFilesNeverAPipeOrAFolder)
     CSkinParser parser(&log);
     CRecorder recorder;
     recorder.Register(parser, {"SKIN", "END"});
+    ZarvoTest::CFifoGuard guard(folder.Path("pipe.xml"));
     EXPECT_FALSE(parser.Parse(skin.c_str()));
+    EXPECT_TRUE(guard.Finish()) << guard.ElapsedMilliseconds() << " ms";
     EXPECT_EQ(Messages(log, 0), (Strings{folder.Path("pipe.xml") + ": not a file",
                                          folder.Path("folder.xml") + ": not a file",
                                          folder.Path("zero.xml") + ": not a file"}));
     // The including file is read to its end.
     EXPECT_EQ(recorder.events, (Strings{"1 <SKIN>", "2 <END>", "2 </END>", "1 </SKIN>"}));
+}
+
+TEST(StructuralElements, ASkinFileThatIsAPipeIsRefusedAtOnce)
+{
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    ASSERT_TRUE(ZarvoTest::MakeFifo(folder.Path("skin.xml")));
+    CMemMessageLog log;
+    CSkinParser parser(&log);
+    ZarvoTest::CFifoGuard guard(folder.Path("skin.xml"));
+    EXPECT_FALSE(parser.Parse(folder.Path("skin.xml").c_str()));
+    EXPECT_TRUE(guard.Finish()) << guard.ElapsedMilliseconds() << " ms";
+    EXPECT_EQ(Messages(log, 0), (Strings{folder.Path("skin.xml") + ": not a file"}));
 }

@@ -6,6 +6,8 @@
 
 #include "SkinWindowTestSupport.h"
 
+#include "FifoSupport.h"
+
 #include "Zarvo/DataModel/GUIWidgets/ActionButton.h"
 #include "Zarvo/DataModel/GUIWidgets/ImageGroupBox.h"
 #include "Zarvo/DataModel/GUIWidgets/InvisibleParamWidgets.h"
@@ -107,6 +109,35 @@ TEST_F(ImageElementsTest, AnImageWithAnExistingMaskFileIsDrawnWithAlphaElseWithI
     EXPECT_EQ(none->GetSize(), C2DSize(0, 0)) << "no image, no size";
     EXPECT_EQ(Pixel(5, 4), kRed);
     EXPECT_EQ(Pixel(15, 4), kRed);
+}
+
+TEST_F(ImageElementsTest, ImagesAndMasksNamingPipesAreRefusedAtOnceAsMissingFiles)
+{
+    // A skin image or mask that is a named pipe used to keep the host in
+    // fopen for ever while the skin was built (inside effEditGetRect).
+    WritePng("pic.png", 10, 8, Flat(10, 8, kRed));
+    const std::string image = folder.GetPath() + "/pipe.png";
+    const std::string mask = folder.GetPath() + "/pipe mask.png";
+    ASSERT_TRUE(ZarvoTest::MakeFifo(image));
+    ASSERT_TRUE(ZarvoTest::MakeFifo(mask));
+    ZarvoTest::CFifoGuard imageGuard(image);
+    ZarvoTest::CFifoGuard maskGuard(mask);
+    const bool opened = Open(R"(
+<ROW>
+  <IMAGE image="pic.png" image_mask="pipe mask.png"/>
+  <IMAGE image="pipe.png"/>
+</ROW>)",
+                             kMargins);
+    EXPECT_TRUE(imageGuard.Finish()) << imageGuard.ElapsedMilliseconds() << " ms";
+    EXPECT_TRUE(maskGuard.Finish()) << maskGuard.ElapsedMilliseconds() << " ms";
+    ASSERT_TRUE(opened);
+    CBitmapLightWidget* unmasked = Find<CBitmapLightWidget>(0);
+    CBitmapLightWidget* none = Find<CBitmapLightWidget>(1);
+    ASSERT_NE(none, nullptr);
+    // As with a mask file that does not read: the plain picture.
+    EXPECT_EQ(unmasked->GetSize(), C2DSize(10, 8));
+    EXPECT_EQ(none->GetSize(), C2DSize(0, 0)) << "as with a missing image";
+    EXPECT_EQ(Pixel(5, 4), kRed);
 }
 
 TEST_F(ImageElementsTest, ARepeatedImageFollowsItsCellAStretchedOneKeepsItsSizeUnlessSized)

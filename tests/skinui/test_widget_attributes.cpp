@@ -3,6 +3,8 @@
 // native hosts, LOAD_FONT, and the widget properties they publish.
 #include "SkinUITestSupport.h"
 
+#include "FifoSupport.h"
+
 #include "Zarvo/GUI/LightWidgetAdapter.h"
 #include "Zarvo/GUI/Native/Widget.h"
 #include "Platform/Graphics/Cursor.h"
@@ -290,6 +292,19 @@ TEST_F(AttributesFixture, LoadFontLoadsAFileOfTheSkinOrFailsWithItsError)
     const std::string noFile = folder.WriteSkin(R"(<LOAD_FONT/>)");
     EXPECT_FALSE(factory->Parse(noFile.c_str()));
     EXPECT_TRUE(Logged(0, "Cannot load font. \"file\" attribute missing."));
+}
+
+TEST_F(AttributesFixture, ALoadFontNamingAPipeIsRefusedAtOnce)
+{
+    // FreeType opens the font itself: a named pipe used to keep it (and the
+    // host building the skin) in open() for ever.
+    const std::string pipe = folder.GetPath() + "/Pipe Font.ttf";
+    ASSERT_TRUE(ZarvoTest::MakeFifo(pipe));
+    const std::string skin = folder.WriteSkin(R"(<LOAD_FONT file="Pipe Font.ttf"/>)");
+    ZarvoTest::CFifoGuard guard(pipe);
+    EXPECT_FALSE(factory->Parse(skin.c_str()));
+    EXPECT_TRUE(guard.Finish()) << guard.ElapsedMilliseconds() << " ms";
+    EXPECT_TRUE(Logged(0, "Could not load font " + pipe));
 }
 
 TEST_F(AttributesFixture, WidgetPropertiesArePublishedWhenReferredTo)

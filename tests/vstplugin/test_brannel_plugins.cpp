@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "BrannelEQ/BrannelEQ.h"
+#include "FifoSupport.h"
 #include "TestHost/Audio.h"
 #include "VSTTestSupport.h"
 #include "Zarvo/Audio/Plugin/MIDIController.h"
@@ -411,6 +413,43 @@ TEST(BrannelPlugins, AFactoryPresetsFileBesideTheLibrarySetsThePrograms)
     EXPECT_FLOAT_EQ(effect->GetParameter(1), 0.5f) << "a user slot holds the defaults";
     effect->SetProgram(12);
     EXPECT_FLOAT_EQ(effect->GetParameter(1), (2.0f + 40.0f) / 80.0f);
+}
+
+TEST(BrannelPlugins, PipesInPlaceOfFactoryPresetsAndGlobalPrefNeverHoldTheEntryPoint)
+{
+    // VSTPluginMain reads factory.presets beside the library and the user's
+    // global.pref: either, a named pipe, used to keep the host in fopen for
+    // ever while it scanned the plug-in.
+    CInstalledPlugin plugin(Mono().library, Mono().name);
+    const std::string presets = plugin.DataFolder() + "/Presets/factory.presets";
+    ASSERT_TRUE(MakeFifo(presets));
+    CScratchFolder config;
+    const std::string userFolder = config / "Ostrel Audio";
+    mkdir(userFolder.c_str(), 0700);
+    mkdir((userFolder + "/" + Mono().name).c_str(), 0700);
+    const std::string settings = userFolder + "/" + Mono().name + "/global.pref";
+    ASSERT_TRUE(MakeFifo(settings));
+    const char* former = std::getenv("XDG_CONFIG_HOME");
+    const std::string formerValue = former != nullptr ? former : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+
+    Host host;
+    std::unique_ptr<Effect> effect;
+    {
+        CFifoGuard presetsGuard(presets);
+        CFifoGuard settingsGuard(settings);
+        effect = Load(host, plugin);
+        EXPECT_TRUE(presetsGuard.Finish()) << presetsGuard.ElapsedMilliseconds() << " ms";
+        EXPECT_TRUE(settingsGuard.Finish()) << settingsGuard.ElapsedMilliseconds() << " ms";
+    }
+    if (former != nullptr)
+        setenv("XDG_CONFIG_HOME", formerValue.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(effect);
+    // The built-in programs, as without the file.
+    EXPECT_EQ(effect->ProgramCount(), 16);
+    EXPECT_EQ(effect->ProgramNameIndexed(1), "Guitar Speaker");
 }
 
 TEST(BrannelPlugins, ScannersAndLoadersInTheOrdersHostsUseGetDefinedAnswers)

@@ -1,6 +1,7 @@
 #include "Platform/Graphics/Font.h"
 
 #include "Platform/Graphics/CairoObjects.h"
+#include "Platform/File/RegularFile.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -184,6 +185,10 @@ bool AddFontFile(const char* path)
     std::set<std::string>& added = AddedFontFiles();
     if (added.count(path) != 0)
         return true;
+    // FreeType opens the file itself, blocking: a pipe or a device is
+    // refused before it is handed over.
+    if (Platform::Files::CheckRegularFile(path) != Platform::Files::EOpenResult::kOpened)
+        return false;
     if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path)))
         return false;
     added.insert(path);

@@ -1,4 +1,5 @@
 #include "Platform/Graphics/CairoObjects.h"
+#include "Platform/File/RegularFile.h"
 
 #include <png.h>
 
@@ -26,7 +27,9 @@ struct CFileCloser
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)
 {
     ++g_nFileOpens;
-    std::unique_ptr<std::FILE, CFileCloser> file(std::fopen(path, "rb"));
+    // Only a regular file, opened without blocking: a pipe named by a skin
+    // would otherwise keep the host waiting for ever.
+    std::unique_ptr<std::FILE, CFileCloser> file(Platform::Files::OpenRegularFileStream(path));
     if (!file)
         return false;
     if (std::fseek(file.get(), 0, SEEK_END) != 0)

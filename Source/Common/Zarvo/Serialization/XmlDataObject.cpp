@@ -1,5 +1,7 @@
 #include "Zarvo/Serialization/XmlDataObject.h"
 
+#include "Platform/File/RegularFile.h"
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -613,7 +615,10 @@ bool CXmlDataObject::LoadFile(const char* path)
     Reset();
     if (path == nullptr)
         return false;
-    std::FILE* file = std::fopen(path, "rb");
+    // Only a regular file, opened without blocking (global.pref, preset
+    // files and factory.presets come here): a pipe or a device in its place
+    // would keep the host waiting for ever.
+    std::FILE* file = Platform::Files::OpenRegularFileStream(path);
     if (file == nullptr)
         return false;
     std::string bytes;

@@ -1,6 +1,6 @@
 #include "Zarvo/Audio/Plugin/AudioPluginModel.h"
 
-#include <sys/stat.h>
+#include "Platform/File/RegularFile.h"
 
 #include <functional>
 #include <mutex>
@@ -52,8 +52,9 @@ void ReleaseEntry(SSharedModel* entry)
 
 bool FileExists(const char* path)
 {
-    struct stat status;
-    return path != nullptr && path[0] != '\0' && stat(path, &status) == 0 && S_ISREG(status.st_mode);
+    // A regular file that opens without blocking (a pipe in its place would
+    // keep the model's loop, and the host waiting for it, for ever).
+    return Platform::Files::CheckRegularFile(path) == Platform::Files::EOpenResult::kOpened;
 }
 
 bool HasError(const CoreUtilities::CMemMessageLog& log)

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "Platform/File/RegularFile.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -417,10 +419,11 @@ bool CSkinParser::ParseFile(const char* path)
         text.Append(": file does not exist", false);
         LogMessage(0, text.GetString());
     }
-    else if (stat(path, &status) == 0 && !S_ISREG(status.st_mode))
+    else if (Platform::Files::CheckRegularFile(path) == Platform::Files::EOpenResult::kNotAFile)
     {
         // A folder, a pipe or a device: a pipe or a terminal would block
-        // the parse for ever, a device like /dev/zero never end.
+        // the parse for ever, a device like /dev/zero never end (the reader
+        // opens the file through the same helper, without blocking).
         CCharString text(path);
         text.Append(": not a file", false);
         LogMessage(0, text.GetString());

@@ -1,5 +1,7 @@
 #include "Zarvo/SkinEngine/Parser/XercesSupport.h"
 
+#include "Platform/File/RegularFile.h"
+
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -227,7 +229,9 @@ CFileInputSource::~CFileInputSource() = default;
 
 xercesc::BinInputStream* CFileInputSource::makeStream() const
 {
-    std::FILE* file = std::fopen(m_path.GetString(), "rb");
+    // Only a regular file, opened without blocking (the parser has said why
+    // anything else is refused).
+    std::FILE* file = Platform::Files::OpenRegularFileStream(m_path.GetString());
     if (file == nullptr)
         return nullptr;
     return new CFileInputStream(file);
