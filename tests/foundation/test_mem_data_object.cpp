@@ -10,7 +10,9 @@
 
 #include "Zarvo/Runtime/ClassIds.h"
 #include "Zarvo/Serialization/DataBuffer.h"
+#include "Zarvo/Serialization/IncrementalDataObject.h"
 #include "Zarvo/Serialization/MemDataObject.h"
+#include "Zarvo/Serialization/XmlDataObject.h"
 
 using namespace Zarvo;
 using namespace Zarvo::Serialization;
@@ -366,6 +368,45 @@ TEST(MemDataObject, ComparesValuesOfTheirOwnKindOnly)
     block.SetData(nullptr, 0);
     EXPECT_TRUE(block.IsEqual(nullptr, 0));
     EXPECT_FALSE(block.IsEqual("\1", 1));
+    // An empty block given with a pointer (an empty vector's, a zero-length
+    // array's) is empty too.
+    EXPECT_TRUE(block.IsEqual("\1", 0));
+}
+
+TEST(MemDataObject, ABlockWithAnEmptyValueEqualsItself)
+{
+    // The mem_data_object fuzz target's find: a block whose value is an
+    // empty base-64 text (an empty CDATA section; an empty element has no
+    // text at all) holds a zero-length array, writes it with its pointer and
+    // the size 0, and used to compare unequal to its own copy, so that a
+    // snapshot of an unchanged state always counted as changed (and took an
+    // undo step).
+    for (int mode : {kXmlElements, kXmlTypedElements})
+    {
+        SCOPED_TRACE(mode);
+        const char text[] = "<Root><ItemsCount>1</ItemsCount><ItemName0>a</ItemName0>"
+                            "<Item0><type>6</type><value><![CDATA[]]></value></Item0></Root>";
+        CXmlDataObject document("Root", mode);
+        ASSERT_TRUE(document.LoadFromBuffer(text, sizeof text - 1));
+        CMemDataObject state;
+        if (!state.DeSerialize(document))
+            continue; // the typed layout names its values otherwise
+        CIncrementalMemDataObject first;
+        ASSERT_TRUE(state.Serialize(first));
+        CIncrementalMemDataObject second(&first);
+        ASSERT_TRUE(state.Serialize(second));
+        EXPECT_TRUE(second.IsIdentical());
+    }
+    CDataBuffer empty;
+    void* data = nullptr;
+    int size = 0;
+    CXmlDataObject document("Root");
+    ASSERT_TRUE(document.LoadFromBuffer("<Root><b><![CDATA[]]></b></Root>", 32));
+    ASSERT_TRUE(document.ReadData("b", data, size));
+    EXPECT_EQ(size, 0);
+    empty.SetData(data, size);
+    EXPECT_TRUE(empty.IsEqual(data, size));
+    delete[] static_cast<unsigned char*>(data);
 }
 
 TEST(MemDataObject, AWriteReplacesTheValueOfItsName)

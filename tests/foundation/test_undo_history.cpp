@@ -194,7 +194,10 @@ TEST(IncrementalSnapshot, ComparesByKindAndTreatsNaNAsEqual)
         {[](CIncrementalMemDataObject& s) { s.WriteString("null", nullptr); }, true},
         {[](CIncrementalMemDataObject& s) { s.WriteString("null", ""); }, false},
         {[](CIncrementalMemDataObject& s) { s.WriteData("empty", nullptr, 0); }, true},
-        {[](CIncrementalMemDataObject& s) { s.WriteData("empty", "", 0); }, false}, // a present block
+        // An empty block is empty whatever its pointer: the stored value
+        // cannot tell them apart, so neither may the comparison (a block
+        // would otherwise differ from itself).
+        {[](CIncrementalMemDataObject& s) { s.WriteData("empty", "", 0); }, true},
         {[](CIncrementalMemDataObject& s) { s.WriteData("empty", "x", 1); }, false},
         {[](CIncrementalMemDataObject& s) { s.WriteInt("new", 0); }, false},
         {[](CIncrementalMemDataObject&) {}, true}, // names of the base left out
@@ -205,6 +208,19 @@ TEST(IncrementalSnapshot, ComparesByKindAndTreatsNaNAsEqual)
         cases[i].write(snapshot);
         EXPECT_EQ(snapshot.IsIdentical(), cases[i].identical) << "case " << i;
     }
+}
+
+TEST(IncrementalSnapshot, AnEmptyBlockGivenWithAPointerIsIdenticalToItself)
+{
+    // An unchanged state holding such a block used to count as changed at
+    // every snapshot (the fuzz target mem_data_object's find).
+    const char bytes[] = "x";
+    CIncrementalMemDataObject base;
+    base.WriteData("block", bytes, 0);
+    CIncrementalMemDataObject snapshot(&base);
+    snapshot.WriteData("block", bytes, 0);
+    EXPECT_TRUE(snapshot.IsIdentical());
+    EXPECT_EQ(base.FindValue("block")->references, 2) << "the base's value is shared";
 }
 
 TEST(IncrementalSnapshot, AnUnchangedNestedObjectIsSharedWholeAndAChangedOneSharesItsUnchangedValues)

@@ -64,7 +64,7 @@ public:
     // Equality with a value of the kind; false for a value of another kind.
     // Floats and doubles compare equal when neither is less or greater than
     // the other, so a NaN equals anything; a null text equals a stored null
-    // text only; a null block equals an empty block.
+    // text only; an empty block (null, or of size 0) equals an empty block.
     bool IsEqual(bool value) const;
     bool IsEqual(int value) const;
     bool IsEqual(float value) const;
