@@ -13,6 +13,8 @@ packages=(
   libcairo2-dev libpixman-1-dev
   # PNG pictures, and text with Pango and fontconfig in a standard font.
   libpng-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
+  # zlib, for the decompression bombs the image tests make (libpng needs it too).
+  zlib1g-dev
   # The editor's X11 windows through xcb (cursors, keyboard maps), and the
   # tests' X server with its input injection.
   libxcb1-dev libxcb-cursor-dev libxkbcommon-x11-dev libxcb-xkb-dev libxcb-xtest0-dev xvfb

@@ -5,6 +5,7 @@
 #include "Zarvo/Graphics/Image.h"
 
 #include "Platform/Graphics/Context.h"
+#include "PngBombSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,21 @@ TEST(Bitmaps, LayoutsByRequestedBitsPerPixel)
         std::unique_ptr<IRGBPixelAccess> access(bitmap.CreatePixelAccess());
         EXPECT_NE(access, nullptr);
     }
+}
+
+TEST(Bitmaps, ALargeBitmapTakesMemoryOnlyWhereItIsWritten)
+{
+    // 8192 x 8192 32-bit pixels: 256 MB of zeros that used to be filled (and
+    // so committed) at once; they are now fresh pages, read as zeros.
+    ZarvoTest::CPeakMemoryProbe memory;
+    CDIBBitmap bitmap(C2DSize(8192, 8192), 32);
+    ASSERT_NE(bitmap.GetData(), nullptr);
+    const auto* pixels = static_cast<const std::uint32_t*>(bitmap.GetData());
+    EXPECT_EQ(pixels[0], 0u);
+    EXPECT_EQ(pixels[static_cast<std::size_t>(8192) * 8192 - 1], 0u);
+    const long growth = memory.GrowthKB();
+    if (memory.CanMeasure())
+        EXPECT_LT(growth, 4 * 1024 + ZarvoTest::UntouchedAllocationKB(8192LL * 8192 * 4)) << "KB more at the peak";
 }
 
 TEST(Bitmaps, EmptyBitmapKeepsItsFormatForALaterResize)

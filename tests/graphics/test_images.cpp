@@ -1,5 +1,6 @@
 // Images from PNG files, image catalogs, masks and their composition.
 
+#include "PngBombSupport.h"
 #include "PngFixtures.h"
 
 #include "Zarvo/Graphics/ImageCatalog.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace
@@ -116,6 +118,57 @@ TEST(ImageFiles, MissingTruncatedAndForeignFilesGiveNull)
     }
     EXPECT_EQ(CreateImageFromFile(nullptr), nullptr);
     EXPECT_EQ(CreateImageFromFile(""), nullptr);
+}
+
+TEST(ImageFiles, ADecompressionBombIsRefusedFromItsHeaderAtOnceAndWithoutMemory)
+{
+    // 65 KB on disk, 23170 x 23170 pixels of 1-bit grey: 2 GB decoded. It
+    // used to take 8 s and 2.1 GB inside effEditGetRect.
+    CScratchFolder folder;
+    const std::vector<std::uint8_t> bomb = ZarvoTest::MakePngBomb(23170, 23170);
+    ASSERT_FALSE(bomb.empty());
+    EXPECT_LT(bomb.size(), 100u * 1024);
+    const std::string path = folder.Write("bomb.png", bomb);
+
+    ZarvoTest::CPeakMemoryProbe memory;
+    const auto start = std::chrono::steady_clock::now();
+    CNativeImage* image = CreateImageFromFile(path.c_str());
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const long growth = memory.GrowthKB();
+    EXPECT_EQ(image, nullptr);
+    EXPECT_LT(milliseconds, 50.0);
+    if (memory.CanMeasure())
+        EXPECT_LT(growth, 4 * 1024) << "KB more at the peak";
+    std::printf("bomb of %zu bytes refused in %.3f ms, peak memory +%ld KB\n", bomb.size(), milliseconds, growth);
+    if (image != nullptr)
+        PG::Release(image);
+}
+
+TEST(ImageFiles, PicturesAreCappedByPixelCountNotOnlyBySide)
+{
+    // Each side within cairo's 32767, whole valid pictures, the count just
+    // above the cap: refused.
+    CScratchFolder folder;
+    EXPECT_EQ(PG::kMaxImagePixels, 16ull * 1024 * 1024);
+    const std::string over = folder.Write("over.png", ZarvoTest::MakePngBomb(4097, 4096));
+    const std::string wide = folder.Write("wide.png", ZarvoTest::MakePngBomb(32767, 513));
+    EXPECT_EQ(CreateImageFromFile(over.c_str()), nullptr);
+    EXPECT_EQ(CreateImageFromFile(wide.c_str()), nullptr);
+    // At the cap: read.
+    const std::string square = folder.Write("square.png", ZarvoTest::MakePngBomb(4096, 4096));
+    CNativeImage* largest = CreateImageFromFile(square.c_str());
+    EXPECT_NE(largest, nullptr);
+    if (largest != nullptr)
+        PG::Release(largest);
+    // A long film strip under the cap loads: 64 x 32000 pixels.
+    const std::string strip = folder.Write("strip.png", ZarvoTest::MakePngBomb(64, 32000));
+    CNativeImage* image = CreateImageFromFile(strip.c_str());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(PG::GetImageWidth(image), 64);
+    EXPECT_EQ(PG::GetImageHeight(image), 32000);
+    EXPECT_EQ(WordAt(image, 63, 31999), 0xFF000000u);
+    PG::Release(image);
 }
 
 TEST(SharedImages, ClonesShareOneRecordAndTheLastReleasesTheNativeImageOnce)

@@ -7,6 +7,7 @@
 #include "SkinWindowTestSupport.h"
 
 #include "FifoSupport.h"
+#include "PngBombSupport.h"
 
 #include "Zarvo/DataModel/GUIWidgets/ActionButton.h"
 #include "Zarvo/DataModel/GUIWidgets/ImageGroupBox.h"
@@ -137,6 +138,27 @@ TEST_F(ImageElementsTest, ImagesAndMasksNamingPipesAreRefusedAtOnceAsMissingFile
     // As with a mask file that does not read: the plain picture.
     EXPECT_EQ(unmasked->GetSize(), C2DSize(10, 8));
     EXPECT_EQ(none->GetSize(), C2DSize(0, 0)) << "as with a missing image";
+    EXPECT_EQ(Pixel(5, 4), kRed);
+}
+
+TEST_F(ImageElementsTest, ADecompressionBombIsAMissingImageAndCostsTheSkinNoMemory)
+{
+    // 65 KB on disk, 23170 x 23170 pixels: it used to cost 2.1 GB and 8 s
+    // inside effEditGetRect, once for every state of a widget.
+    folder.Write("bomb.png", ZarvoTest::MakePngBomb(23170, 23170));
+    WritePng("pic.png", 10, 8, Flat(10, 8, kRed));
+    ZarvoTest::CPeakMemoryProbe memory;
+    ASSERT_TRUE(Open(R"(
+<ROW>
+  <IMAGE image="bomb.png"/>
+  <IMAGE image="pic.png" image_mask="bomb.png"/>
+</ROW>)",
+                     kMargins));
+    const long growth = memory.GrowthKB();
+    if (memory.CanMeasure())
+        EXPECT_LT(growth, 8 * 1024) << "KB more at the peak";
+    EXPECT_EQ(Find<CBitmapLightWidget>(0)->GetSize(), C2DSize(0, 0));
+    EXPECT_EQ(Find<CBitmapLightWidget>(1)->GetSize(), C2DSize(10, 8));
     EXPECT_EQ(Pixel(5, 4), kRed);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -121,7 +122,7 @@ CCairoContext::~CCairoContext()
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     if (ownsData)
-        delete[] data;
+        std::free(data);
 }
 
 void ReadPixels(const CCairoContext& context, int x, int y, int width, int height, std::uint32_t* pixels,
@@ -382,7 +383,10 @@ CNativeContext* CreateBitmapContext(int width, int height, int bitsPerPixel)
     const int stride = GetBitmapRowStride(bitsPerPixel, width);
     if (stride == 0 || !ValidBitmapSize(width, height))
         return nullptr;
-    unsigned char* data = new (std::nothrow) unsigned char[static_cast<std::size_t>(stride) * height]();
+    // calloc: a large block comes as fresh zero pages from the system, which
+    // take memory only once they are written (a zero-filling new[] would
+    // commit every byte at once).
+    unsigned char* data = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(stride) * height, 1));
     if (data == nullptr)
         return nullptr;
     return new CCairoContext(false, data, true, width, height, bitsPerPixel, stride);
@@ -410,7 +414,7 @@ void FreeBitmapData(CNativeContext* context)
         return;
     // cairo must not touch the memory again: a finished surface draws nothing.
     cairo_surface_finish(c->surface);
-    delete[] c->data;
+    std::free(c->data);
     c->data = nullptr;
     c->ownsData = false;
 }

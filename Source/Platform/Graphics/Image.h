@@ -32,10 +32,17 @@ int GetImageBitsPerPixel(const CNativeImage* image);
 const std::uint32_t* GetImagePixels(const CNativeImage* image);
 int GetImageRowStride(const CNativeImage* image);
 
+// The most pixels a decoded picture may have (16 M, 64 MB decoded; the knob
+// strips of the factory skin have a quarter of a million). The cap is
+// checked from the PNG header, before any memory is taken for the pixels.
+constexpr unsigned long long kMaxImagePixels = 16ull * 1024 * 1024;
+
 // Decodes a PNG file (the path is UTF-8 bytes, used as given) into a
 // premultiplied 32-bit image; every colour type and depth is expanded to
-// 8 bits per channel. Null for a null or empty path, a file that cannot be
-// read, or anything that is not a whole, valid PNG picture.
+// 8 bits per channel. Null for a null or empty path, a file that is not a
+// regular file or cannot be read, a picture of more than kMaxImagePixels
+// pixels (or wider or taller than 32767), or anything that is not a whole,
+// valid PNG picture.
 CNativeImage* CreateImageFromFile(const char* path);
 // How many times CreateImageFromFile has opened a file in this process, for
 // tests that check that a file is read only once.

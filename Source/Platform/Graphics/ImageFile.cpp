@@ -53,7 +53,11 @@ cairo_surface_t* DecodePng(const std::vector<unsigned char>& bytes)
         png_image_free(&image);
         return nullptr;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxDimension || image.height > kMaxDimension)
+    // The header alone tells the size: a picture larger than the cap is
+    // refused before anything is allocated for its pixels (a 65 KB PNG may
+    // declare 23170 x 23170 pixels, 2 GB decoded).
+    if (image.width == 0 || image.height == 0 || image.width > kMaxDimension || image.height > kMaxDimension ||
+        static_cast<unsigned long long>(image.width) * image.height > kMaxImagePixels)
     {
         png_image_free(&image);
         return nullptr;
