@@ -66,7 +66,7 @@ TEST_F(ResourcesCache, CallersShareOneNativeImageAndReleaseDropsOnlyUnusedEntrie
     EXPECT_EQ(d->GetReferenceCount(), 1);
 }
 
-TEST_F(ResourcesCache, AMissingFileIsReadOnceUntilReleasedWithAll)
+TEST_F(ResourcesCache, AMissingFileIsReadOnceUntilTheNextReleaseOfEitherKind)
 {
     EXPECT_EQ(m_cache.GetImage(""), nullptr);
     EXPECT_EQ(m_cache.GetImage(nullptr), nullptr);
@@ -74,12 +74,31 @@ TEST_F(ResourcesCache, AMissingFileIsReadOnceUntilReleasedWithAll)
     EXPECT_EQ(m_cache.GetImage(m_missing.c_str()), nullptr);
     EXPECT_EQ(m_cache.GetImage(m_missing.c_str()), nullptr);
     EXPECT_EQ(PG::GetImageFileOpenCount(), opens + 1);
+    // A release of the unused entries drops the failures too: the file is
+    // tried again.
     m_cache.ReleaseResources(false);
     EXPECT_EQ(m_cache.GetImage(m_missing.c_str()), nullptr);
-    EXPECT_EQ(PG::GetImageFileOpenCount(), opens + 1);
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens + 2);
     m_cache.ReleaseResources(true);
     EXPECT_EQ(m_cache.GetImage(m_missing.c_str()), nullptr);
-    EXPECT_EQ(PG::GetImageFileOpenCount(), opens + 2);
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens + 3);
+}
+
+TEST_F(ResourcesCache, AFileRepairedAfterAFailedLoadIsReadAfterTheRelease)
+{
+    m_folder.Write("late.png", {'n', 'o', 't', ' ', 'y', 'e', 't'});
+    const std::string late = m_folder.Path("late.png");
+    EXPECT_EQ(m_cache.GetImage(late.c_str()), nullptr);
+    EXPECT_EQ(m_cache.GetMaskedImage(late.c_str(), m_mask.c_str()), nullptr);
+    m_folder.Write("late.png", CPngWriter::EncodeRGBA(3, 2, std::vector<std::uint32_t>(6, 0xFF112233u)));
+    EXPECT_EQ(m_cache.GetImage(late.c_str()), nullptr) << "remembered until released";
+    m_cache.ReleaseResources(false);
+    std::unique_ptr<ISharedImage> image(m_cache.GetImage(late.c_str()));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetSize(), C2DSize(3, 2));
+    std::unique_ptr<ISharedImage> masked(m_cache.GetMaskedImage(late.c_str(), m_mask.c_str()));
+    ASSERT_NE(masked, nullptr);
+    EXPECT_EQ(masked->GetSize(), C2DSize(3, 2));
 }
 
 TEST_F(ResourcesCache, MaskedImagesAreComposedOnceUnderTheCombinedKey)

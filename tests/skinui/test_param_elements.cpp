@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+#include "Platform/Graphics/Image.h"
+
 using namespace SkinUITest;
 
 namespace
@@ -88,6 +90,33 @@ TEST_F(ParamElementsTest, AKnobWithoutImagesIsEmptyAndHasTwoFrames)
                      R"( margin="0")"));
     // Nothing but the 20 x 20 of an empty skin.
     EXPECT_EQ(skin->GetSize(), C2DSize(20, 20));
+}
+
+TEST_F(ParamElementsTest, AKnobImageThatFailedIsReadAgainByTheNextSkinOnceRepaired)
+{
+    // A failed load used to stay cached as null until the library was
+    // unloaded: the knobs stayed missing after the file was repaired, in new
+    // editors too. Within one skin the failure is remembered (the knob's
+    // state variants read the broken file once).
+    const char body[] = R"(
+<PARAM id="gain" min="0" max="10" default="5" persistent="true"/>
+<ROW>
+  <IMAGE_PARAM_KNOB param_id="gain" image="knob.png" images_count="3" h_align="left" v_align="top"/>
+  <IMAGE_PARAM_KNOB param_id="gain" image="knob.png" images_count="3" h_align="left" v_align="top"/>
+</ROW>)";
+    folder.Write("knob.png", std::vector<std::uint8_t>{'b', 'r', 'o', 'k', 'e', 'n'});
+    const int opensBefore = Platform::Graphics::GetImageFileOpenCount();
+    ASSERT_TRUE(Open(body, R"( margin="0" spacing="0")"));
+    EXPECT_EQ(Platform::Graphics::GetImageFileOpenCount() - opensBefore, 1) << "once for the whole skin";
+    EXPECT_EQ(skin->GetSize(), C2DSize(20, 20)) << "no knob to see";
+
+    skin.reset();
+    WriteKnobImages();
+    skin = std::make_unique<CGUISkinWindow>();
+    ASSERT_TRUE(Open(body, R"( margin="0" spacing="0")"));
+    EXPECT_EQ(skin->GetSize(), C2DSize(20, 10));
+    EXPECT_EQ(Pixel(5, 5), kGreen);
+    EXPECT_EQ(Pixel(15, 5), kGreen);
 }
 
 TEST_F(ParamElementsTest, TheHoverStateShowsTheImageNamedAfterItsSuffix)

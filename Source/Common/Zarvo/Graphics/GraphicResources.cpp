@@ -23,11 +23,14 @@ template <class T> T* CloneOrNull(T* object)
     return object != nullptr ? object->Clone() : nullptr;
 }
 
+// Without all: the entries that nobody else holds, and every failed load (a
+// null entry), so that a file repaired since is read again by the next skin
+// that asks for it.
 template <class Map> void Release(Map& map, bool all)
 {
     std::vector<typename Map::key_type> doomed;
     for (const auto& entry : map)
-        if (all || (entry.second != nullptr && entry.second->GetReferenceCount() == 1))
+        if (all || entry.second == nullptr || entry.second->GetReferenceCount() == 1)
             doomed.push_back(entry.first);
     for (const auto& key : doomed)
     {

@@ -15,7 +15,10 @@ namespace Graphics
 // Loads each image file once, composes each image with its mask file once,
 // makes each grey hit-test bitmap once, and hands out shares of what it
 // keeps. A file that failed to load is remembered as null and not tried
-// again until the entry is released. Every Get returns a new object owned by
+// again until the entry is released: every release drops the failures, so a
+// failure is remembered only while the skin that met it is being built (a
+// skin window releases what it no longer needs once it is built and when it
+// goes), and the next skin reads a repaired file again. Every Get returns a new object owned by
 // the caller, or null.
 class CGraphicResourcesManager
 {
@@ -34,8 +37,8 @@ public:
     // that says where a mask takes the mouse.
     ISharedBitmap* GetMaskBitmap(const char* path);
 
-    // With all, drops every entry; otherwise only the entries that nobody
-    // else holds (failed loads stay).
+    // With all, drops every entry; otherwise the entries that nobody else
+    // holds and every failed load.
     void ReleaseResources(bool all);
 
 private:
