@@ -4,6 +4,8 @@
 
 #include "SkinParserTestSupport.h"
 
+#include <chrono>
+
 #include "Zarvo/Serialization/MemDataObject.h"
 
 #include <xercesc/sax/SAXParseException.hpp>
@@ -391,15 +393,18 @@ TEST(SkinParserSafety, AnIncludedFileThatBreaksOffInsideADefineLeavesTheIncludin
     EXPECT_NE(errors[0].find("(broken_part.xml)"), std::string::npos) << errors[0];
 }
 
-TEST_F(SkinParserDispatch, ElementsNestedTooDeeplyAreSkippedWithOneError)
+TEST_F(SkinParserDispatch, ElementsOpenedTooDeeplyByReplaysAreSkippedWithOneError)
 {
-    const int levels = CSkinParser::kMaxOpenElements + 50;
-    std::string text = "<SKIN>";
-    for (int i = 0; i < levels; ++i)
+    // A template of 200 nested levels that uses itself at its deepest: the
+    // text stays within kMaxElementDepth, the replays open more than
+    // kMaxOpenElements elements at once.
+    std::string text = "<SKIN><TEMPLATE id='T'>";
+    for (int i = 0; i < 200; ++i)
         text += "<N>";
-    for (int i = 0; i < levels; ++i)
+    text += "<T/>";
+    for (int i = 0; i < 200; ++i)
         text += "</N>";
-    text += "<AFTER/></SKIN>";
+    text += "</TEMPLATE><T/><AFTER/></SKIN>";
     int deepest = 0;
     parser.RegisterElementHandler("N", new CLambdaStartHandler(
                                            [&deepest](const IConstNamedAttributes&)
@@ -409,9 +414,85 @@ TEST_F(SkinParserDispatch, ElementsNestedTooDeeplyAreSkippedWithOneError)
                                            }));
     recorder.Register(parser, {"AFTER"});
     EXPECT_FALSE(ParseText(text));
-    EXPECT_EQ(deepest, CSkinParser::kMaxOpenElements - 1);
+    EXPECT_LT(deepest, CSkinParser::kMaxOpenElements);
+    EXPECT_GT(deepest, CSkinParser::kMaxOpenElements - 250);
     EXPECT_EQ(Messages(log, 0), Strings{"N: elements nested more than 2048 levels deep are skipped"});
     EXPECT_EQ(recorder.events, (Strings{"1 <AFTER>", "1 </AFTER>"}));
+}
+
+// The text of a skin nested up to `levels` elements deep (SKIN included),
+// the deepest element named `name`.
+std::string NestedSkin(int levels, const char* name = "N")
+{
+    std::string text = "<SKIN>";
+    for (int i = 1; i < levels; ++i)
+        text += std::string("<") + name + ">";
+    for (int i = 1; i < levels; ++i)
+        text += std::string("</") + name + ">";
+    return text + "<AFTER/></SKIN>";
+}
+
+TEST_F(SkinParserDispatch, ASkinNestedDeeperThanTheLimitFailsWithOneErrorNamingItAndIsNotReadFurther)
+{
+    EXPECT_EQ(CSkinParser::kMaxElementDepth, 256);
+    int count = 0;
+    parser.RegisterElementHandler("N", new CLambdaStartHandler(
+                                           [&count](const IConstNamedAttributes&)
+                                           {
+                                               ++count;
+                                               return true;
+                                           }));
+    recorder.Register(parser, {"AFTER"});
+
+    // At the limit: read whole.
+    EXPECT_TRUE(ParseText(NestedSkin(CSkinParser::kMaxElementDepth))) << DumpLog(log);
+    EXPECT_EQ(count, CSkinParser::kMaxElementDepth - 1);
+    EXPECT_EQ(recorder.events, (Strings{"1 <AFTER>", "1 </AFTER>"}));
+
+    // One deeper: the error, and nothing after it (not even AFTER).
+    count = 0;
+    recorder.events.clear();
+    log.Clear();
+    EXPECT_FALSE(ParseText(NestedSkin(CSkinParser::kMaxElementDepth + 1)));
+    EXPECT_EQ(count, CSkinParser::kMaxElementDepth - 1);
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_EQ(Messages(log, 0),
+              Strings{"line 1: 'N' is nested more than 256 elements deep (the limit of a skin's nesting); "
+                      "the skin is not read further (main.xml)"});
+}
+
+TEST_F(SkinParserDispatch, TheNestingOfAnIncludedFileCountsFromItsIncludeAndStopsTheIncludingFileToo)
+{
+    std::string part;
+    for (int i = 0; i < 300; ++i)
+        part += "<N>";
+    for (int i = 0; i < 300; ++i)
+        part += "</N>";
+    folder.Write("part.xml", "<PART>" + part + "</PART>");
+    recorder.Register(parser, {"AFTER"});
+    EXPECT_FALSE(ParseText("<SKIN>\n<INCLUDE file='part.xml'/>\n<AFTER/></SKIN>"));
+    EXPECT_TRUE(recorder.events.empty());
+    const Strings errors = Messages(log, 0);
+    ASSERT_EQ(errors.size(), 1u) << DumpLog(log);
+    EXPECT_NE(errors[0].find("'N' is nested more than 256 elements deep"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("(part.xml)"), std::string::npos) << errors[0];
+
+    // The parser is whole again for the next parse.
+    log.Clear();
+    EXPECT_TRUE(ParseText("<SKIN><AFTER/></SKIN>")) << DumpLog(log);
+    EXPECT_EQ(recorder.events, (Strings{"1 <AFTER>", "1 </AFTER>"}));
+}
+
+TEST_F(SkinParserDispatch, AHundredThousandNestedElementsAreRefusedWithinASecond)
+{
+    // 1.1 MB of nested ROW elements used to keep a host waiting for about
+    // 110 s: the reader's work grows faster than the depth.
+    const std::string text = NestedSkin(100000, "ROW");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ParseText(text));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(Messages(log, 0).size(), 1u) << DumpLog(log);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Zarvo/SkinEngine/Parser/SkinParsingReportSink.h"
 #include "Zarvo/SkinEngine/UI/SkinWindow.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,28 @@ TEST_F(SkinWindowTest, ParseReportsShowErrorsAndWarnings)
     reports.titles.clear();
     EXPECT_TRUE(Open("", R"( cursor="system::bogus" show_warnings="false")"));
     EXPECT_TRUE(reports.titles.empty());
+}
+
+TEST_F(SkinWindowTest, ASkinOfAHundredThousandNestedRowsIsRefusedWithinASecondWithItsError)
+{
+    // The editor's way: the pre-parse, then the skin built. It used to take
+    // about 110 s inside effEditGetRect.
+    std::string body;
+    for (int i = 0; i < 100000; ++i)
+        body += "<ROW>";
+    for (int i = 0; i < 100000; ++i)
+        body += "</ROW>";
+    const std::string path = folder.WriteSkin(body);
+    CRecordingReports reports;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(skin->PreParseSkin(path.c_str()), nullptr);
+    EXPECT_FALSE(skin->CreateForSkinFile(&host, path.c_str(), true));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_FALSE(skin->IsLoaded());
+    ASSERT_EQ(reports.titles, (std::vector<std::string>{"Skin Parsing Error", "Skin Parsing Error"}));
+    EXPECT_NE(reports.texts[1].find("'ROW' is nested more than 256 elements deep"), std::string::npos)
+        << reports.texts[1];
 }
 
 TEST_F(SkinWindowTest, TheSkinReadsAndSetsThePeriodOfItsQueueAndNothingPostedOutlivesTheView)

@@ -179,7 +179,7 @@ CSkinParser::CSkinParser(Core::IMessageLog* log)
       m_nRecorderNesting(0), m_bInDefine(false), m_bInUndefine(false), m_bInTemplate(false),
       m_pCurrentReader(nullptr), m_pLocator(nullptr), m_nDepth(0), m_publicState(*this), m_nEmitter(0),
       m_nLastEmitter(0), m_nReplayNesting(0), m_nReplayCost(0), m_bReplayBudgetSpent(false),
-      m_bNestingReported(false), m_bParsing(false), m_nRunningHandlers(0)
+      m_bNestingReported(false), m_nTextDepth(0), m_bStopped(false), m_bParsing(false), m_nRunningHandlers(0)
 {
     m_securityManager.setEntityExpansionLimit(kMaxEntityExpansions);
     RegisterStructuralHandlers();
@@ -388,6 +388,8 @@ void CSkinParser::ResetParseState()
     m_nReplayCost = 0;
     m_bReplayBudgetSpent = false;
     m_bNestingReported = false;
+    m_nTextDepth = 0;
+    m_bStopped = false;
     m_recursionReported.clear();
 }
 
@@ -407,6 +409,7 @@ bool CSkinParser::ParseFile(const char* path)
 {
     const CCharString savedFile(m_currentFile);
     const xercesc::Locator* savedLocator = m_pLocator;
+    const int savedTextDepth = m_nTextDepth;
     CoreUtilities::CFilePath normalized(path);
     normalized.Normalize();
     m_currentFile = normalized;
@@ -463,7 +466,15 @@ bool CSkinParser::ParseFile(const char* path)
             reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &m_securityManager);
             m_pCurrentReader = reader.get();
             const CFileInputSource source(path);
-            reader->parse(source);
+            // Token by token, so that a parse stopped at the nesting limit
+            // reads no further (in this file and in those that include it).
+            xercesc::XMLPScanToken token;
+            bool more = !m_bStopped && reader->parseFirst(source, token);
+            while (more && !m_bStopped)
+                more = reader->parseNext(token);
+            // Stopped before the end: the reader lets go of the file.
+            if (more)
+                reader->parseReset(token);
         }
         catch (const xercesc::OutOfMemoryException&)
         {
@@ -496,6 +507,7 @@ bool CSkinParser::ParseFile(const char* path)
     }
     m_currentFile = savedFile;
     m_pLocator = savedLocator;
+    m_nTextDepth = savedTextDepth;
     return result;
 }
 
@@ -550,7 +562,14 @@ void CSkinParser::setDocumentLocator(const xercesc::Locator* const locator)
 void CSkinParser::startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
                                const xercesc::Attributes& attrs)
 {
+    if (m_bStopped)
+        return;
     AssignUTF8(m_currentElementName, qname);
+    if (++m_nTextDepth > kMaxElementDepth)
+    {
+        ReportNestingLimit(m_currentElementName.GetString());
+        return;
+    }
     CXMLNamedAttributes attributes;
     const XMLSize_t count = attrs.getLength();
     for (XMLSize_t i = 0; i < count; ++i)
@@ -562,9 +581,30 @@ void CSkinParser::startElement(const XMLCh* const, const XMLCh* const, const XML
 
 void CSkinParser::endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname)
 {
+    if (m_bStopped)
+        return;
+    --m_nTextDepth;
     CCharString name;
     AssignUTF8(name, qname);
     OnEndElement(name.GetString());
+}
+
+void CSkinParser::ReportNestingLimit(const char* name)
+{
+    m_bStopped = true;
+    m_bSuccess = false;
+    CCharString text;
+    text.Reserve(32, false);
+    text.Format("line %llu: '", GetCurrentLine());
+    text.Append(name, false);
+    CCharString limit;
+    limit.Reserve(120, false);
+    limit.Format("' is nested more than %d elements deep (the limit of a skin's nesting); "
+                 "the skin is not read further",
+                 kMaxElementDepth);
+    text.Append(limit, false);
+    text.Append(GetFileSuffix(), false);
+    LogMessage(0, text.GetString());
 }
 
 unsigned long long CSkinParser::GetCurrentLine() const

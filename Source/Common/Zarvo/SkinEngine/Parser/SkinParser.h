@@ -89,6 +89,13 @@ public:
     // allowed in one parse; when it is spent, further replays stop with one
     // error.
     static constexpr long kReplayBudget = 1000000;
+    // Elements nested in a skin's text (an included file's elements counted
+    // from the INCLUDE's level): an element deeper than this fails the
+    // parse with one error naming the limit, and nothing more of the file
+    // (nor of the files that include it) is read. The reader's own work
+    // grows faster than the depth (100,000 nested elements kept a host
+    // waiting for minutes); no skin needs more than a few dozen levels.
+    static constexpr int kMaxElementDepth = 256;
     // Elements open at once (file nesting, template nesting and replays
     // together); deeper elements are refused with one error per parse, which
     // keeps the replay recursion within a normal thread stack.
@@ -243,6 +250,8 @@ private:
                                   int& value);
 
     unsigned long long GetCurrentLine() const;
+    // Stops the parse at kMaxElementDepth with its error.
+    void ReportNestingLimit(const char* name);
     // " (" + the current file relative to the root folder + ")".
     Core::CCharString GetFileSuffix() const;
     void ReportReaderProblem(int code, const char* prefixFormat, const xercesc::SAXParseException& exc);
@@ -299,6 +308,10 @@ private:
     long m_nReplayCost;
     bool m_bReplayBudgetSpent;
     bool m_bNestingReported;
+    // The depth of the elements the readers reported, across INCLUDEs, and
+    // whether the parse stopped at kMaxElementDepth.
+    int m_nTextDepth;
+    bool m_bStopped;
     // Templates whose recursion warning was logged in this parse.
     std::set<Core::CCharString> m_recursionReported;
     bool m_bParsing;
