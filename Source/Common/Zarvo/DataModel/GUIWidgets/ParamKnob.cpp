@@ -124,16 +124,35 @@ void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
     GUI::CMouseTarget::OnLeftDoubleClick(event);
 }
 
+void CParamKnobMouseControl::RebaseDrag()
+{
+    m_referencePoint = m_lastPoint;
+    m_fReferencePosition = m_pControl->GetDisplayedValue();
+}
+
 void CParamKnobMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event)
 {
-    m_pControl->StartCapture();
-    m_pControl->ResetToDefault();
+    if (m_bDragging)
+    {
+        // During a drag the reset is one more change of the drag's gesture
+        // (a gesture of its own would end the drag's), and the drag goes on
+        // from the default.
+        m_pControl->ResetToDefault();
+        RebaseDrag();
+    }
+    else
+    {
+        m_pControl->StartCapture();
+        m_pControl->ResetToDefault();
+    }
     GUI::CMouseTarget::OnRightButtonDown(event);
 }
 
 void CParamKnobMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event)
 {
-    m_pControl->StopCapture();
+    // A drag's gesture ends only at the drag's release.
+    if (!m_bDragging)
+        m_pControl->StopCapture();
     GUI::CMouseTarget::OnRightButtonUp(event);
 }
 
@@ -141,10 +160,21 @@ void CParamKnobMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
 {
     m_pControl->SetFineMode(event.IsModifierDown(GUI::kModifierShift));
     const float step = StepOf(*m_pControl, m_fPixelRange, static_cast<float>(event.GetDelta()));
-    m_pControl->StartCapture();
-    m_pControl->SetNormalizedValue(m_pControl->GetDisplayedValue() + step);
-    m_pControl->StopCapture();
-    m_pControl->SetFineMode(false);
+    if (m_bDragging)
+    {
+        // Inside the drag's gesture; the drag goes on from the new value
+        // (and in the fine mode the drag's own events set).
+        m_pControl->SetNormalizedValue(m_pControl->GetDisplayedValue() + step);
+        RebaseDrag();
+        m_pControl->SetFineMode(m_bFineAtReference);
+    }
+    else
+    {
+        m_pControl->StartCapture();
+        m_pControl->SetNormalizedValue(m_pControl->GetDisplayedValue() + step);
+        m_pControl->StopCapture();
+        m_pControl->SetFineMode(false);
+    }
     GUI::CMouseTarget::OnMouseWheel(event);
 }
 

@@ -46,8 +46,10 @@ float StepOf(const Controls::IParamControl& control, float pixelRange, float uni
 // drags finely (the control's fine ratio), and pressing or releasing it
 // during a drag continues from where the knob stands. Option-click and a
 // right click reset to the default; the wheel steps one position or one
-// pixel's worth; a double click opens the fine-edit dialog. Every event is
-// passed on to the wrapped target.
+// pixel's worth; a double click opens the fine-edit dialog. During a drag,
+// a right click and a wheel step change the value inside the drag's gesture
+// (which only the drag's release ends) and the drag goes on from the new
+// value. Every event is passed on to the wrapped target.
 class CParamKnobMouseControl : public GUI::CMouseTarget
 {
 public:
@@ -85,6 +87,9 @@ protected:
     float GetScale() const;
 
 private:
+    // The drag goes on from where the pointer and the value stand.
+    void RebaseDrag();
+
     GUI::ILightWidget* m_pWidget;
     Controls::IParamControl* m_pControl;
     CPushableWidgetState* m_pState;

@@ -142,16 +142,28 @@ void CScratchPadMouseControl::OnRightButtonDown(const GUI::IMouseEvent& event)
 {
     for (Controls::IParamControl* control : {m_pX, m_pY, m_pZ})
     {
-        control->StartCapture();
+        // x and y reset inside a drag's gesture (one of their own would end
+        // the drag's); z, which no drag moves, in one of its own.
+        if (!m_bDragging || control == m_pZ)
+            control->StartCapture();
         control->ResetToDefault();
+    }
+    if (m_bDragging)
+    {
+        // The drag goes on from the defaults.
+        m_referencePoint = m_lastPoint;
+        m_fXReference = m_pX->GetDisplayedValue();
+        m_fYReference = m_pY->GetDisplayedValue();
     }
     GUI::CMouseTarget::OnRightButtonDown(event);
 }
 
 void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event)
 {
+    // A drag's gestures on x and y end only at the drag's release.
     for (Controls::IParamControl* control : {m_pX, m_pY, m_pZ})
-        control->StopCapture();
+        if (!m_bDragging || control == m_pZ)
+            control->StopCapture();
     GUI::CMouseTarget::OnRightButtonUp(event);
 }
 

@@ -34,7 +34,9 @@ constexpr int kDefaultPadPixelRange = 40;
 // steps z (whether or not z is enabled); a double click opens z's fine-edit
 // dialog only while z is enabled. A drag is one gesture on x and y, each
 // wheel step one on z, an Option-click one on each axis, a right click one
-// on each axis for as long as the button is held. Every event is passed on.
+// on each axis for as long as the button is held (during a drag, x and y
+// reset inside the drag's gestures, which only the drag's release ends, and
+// the drag goes on from the defaults). Every event is passed on.
 class CScratchPadMouseControl : public GUI::CMouseTarget
 {
 public:
