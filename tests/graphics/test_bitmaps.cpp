@@ -84,7 +84,9 @@ TEST(Bitmaps, ALargeBitmapTakesMemoryOnlyWhereItIsWritten)
     EXPECT_EQ(pixels[static_cast<std::size_t>(8192) * 8192 - 1], 0u);
     const long growth = memory.GrowthKB();
     if (memory.CanMeasure())
+    {
         EXPECT_LT(growth, 4 * 1024 + ZarvoTest::UntouchedAllocationKB(8192LL * 8192 * 4)) << "KB more at the peak";
+    }
 }
 
 TEST(Bitmaps, EmptyBitmapKeepsItsFormatForALaterResize)

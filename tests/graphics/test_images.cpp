@@ -139,7 +139,9 @@ TEST(ImageFiles, ADecompressionBombIsRefusedFromItsHeaderAtOnceAndWithoutMemory)
     EXPECT_EQ(image, nullptr);
     EXPECT_LT(milliseconds, 50.0);
     if (memory.CanMeasure())
+    {
         EXPECT_LT(growth, 4 * 1024) << "KB more at the peak";
+    }
     std::printf("bomb of %zu bytes refused in %.3f ms, peak memory +%ld KB\n", bomb.size(), milliseconds, growth);
     if (image != nullptr)
         PG::Release(image);

@@ -156,7 +156,9 @@ TEST_F(ImageElementsTest, ADecompressionBombIsAMissingImageAndCostsTheSkinNoMemo
                      kMargins));
     const long growth = memory.GrowthKB();
     if (memory.CanMeasure())
+    {
         EXPECT_LT(growth, 8 * 1024) << "KB more at the peak";
+    }
     EXPECT_EQ(Find<CBitmapLightWidget>(0)->GetSize(), C2DSize(0, 0));
     EXPECT_EQ(Find<CBitmapLightWidget>(1)->GetSize(), C2DSize(10, 8));
     EXPECT_EQ(Pixel(5, 4), kRed);

@@ -57,7 +57,9 @@ TEST(PluginInstall, InstallsBothPluginsStrippedBesideTheirDataFoldersAndTheyLoad
         for (const char* file : {"Skins/default.xml", "Skins/background.png", "Skins/knob.png"})
             EXPECT_TRUE(std::ifstream(folder + "/" + name + " data/" + file).good()) << file;
         if (std::ifstream(std::string(ZARVO_BUILD_DIR) + "/plugins/" + name + " data/manual.pdf").good())
+        {
             EXPECT_TRUE(std::ifstream(folder + "/" + name + " data/manual.pdf").good());
+        }
 
         std::vector<std::string> sections;
         std::string error;
