@@ -243,10 +243,8 @@ bool CDataValue::IsEqual(const void* data, int size) const
     // An empty block, null or of size 0 whatever its pointer, equals no
     // stored bytes: a value that holds a zero-length array (read from an
     // empty base-64 text, such as an empty CDATA section) writes that
-    // array's pointer with the size 0, and
-    // must still equal its own copy (Part 1.131 speaks of the null block
-    // only; a snapshot of an unchanged state would otherwise count as
-    // changed).
+    // array's pointer with the size 0, and must still equal its own copy
+    // (a snapshot of an unchanged state would otherwise count as changed).
     if (data == nullptr || size == 0)
         return storedEmpty;
     if (size < 0 || storedEmpty || m_nLength != static_cast<std::uint64_t>(size))
