@@ -1,5 +1,7 @@
 #include "Platform/Display/Event.h"
 
+#include "Platform/Module/LibraryRegistry.h"
+
 #include <mutex>
 #include <unordered_set>
 
@@ -13,18 +15,19 @@ struct LiveRecords
 {
     std::mutex lock;
     std::unordered_set<const void*> records;
+
+    bool IsIdle() const { return records.empty(); }
 };
 
-// Never destroyed: records with static storage may end after this would.
-LiveRecords& Live()
-{
-    static LiveRecords* live = new LiveRecords;
-    return *live;
-}
+// Records with static storage may end after the library's statics are
+// destroyed: the set lives until the library is unloaded and the last record
+// has gone (Platform/Module/LibraryRegistry.h).
+TLibraryRegistry<LiveRecords> g_live;
+const TLibraryRegistryUnload<LiveRecords> g_liveUnload(g_live);
 
 void Register(const void* record)
 {
-    LiveRecords& live = Live();
+    LiveRecords& live = g_live.Get();
     std::lock_guard<std::mutex> guard(live.lock);
     live.records.insert(record);
 }
@@ -39,18 +42,23 @@ EventRecord::EventRecord(const EventRecord& other) : EventRecord() { *this = oth
 
 EventRecord::~EventRecord()
 {
-    LiveRecords& live = Live();
-    std::lock_guard<std::mutex> guard(live.lock);
-    live.records.erase(this);
+    if (LiveRecords* live = g_live.Find())
+    {
+        {
+            std::lock_guard<std::mutex> guard(live->lock);
+            live->records.erase(this);
+        }
+        g_live.Prune();
+    }
 }
 
 bool EventRecord::IsEventRecord(const void* handle)
 {
-    if (!handle)
+    LiveRecords* live = g_live.Find();
+    if (!handle || live == nullptr)
         return false;
-    LiveRecords& live = Live();
-    std::lock_guard<std::mutex> guard(live.lock);
-    return live.records.count(handle) != 0;
+    std::lock_guard<std::mutex> guard(live->lock);
+    return live->records.count(handle) != 0;
 }
 
 } // namespace Platform::Display

@@ -6,6 +6,7 @@
 #include "Platform/Display/View.h"
 #include "Platform/Display/Window.h"
 #include "Platform/Graphics/Font.h"
+#include "Platform/Module/LibraryRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,14 +62,19 @@ struct STooltips
     CWindow* window = nullptr;
     int shownTag = -1;
     std::string shownText;
+
+    bool IsIdle() const { return rects.empty() && window == nullptr && timer == 0; }
 };
 
-// Never freed: views may end (and remove their rectangles) while the
-// statics of the process go.
+// Views may end (and remove their rectangles) after the library's statics
+// are destroyed: the state lives until the library is unloaded and the last
+// rectangle and tooltip have gone (Platform/Module/LibraryRegistry.h).
+TLibraryRegistry<STooltips> g_tooltips;
+const TLibraryRegistryUnload<STooltips> g_tooltipsUnload(g_tooltips);
+
 STooltips& State()
 {
-    static STooltips* state = new STooltips;
-    return *state;
+    return g_tooltips.Get();
 }
 
 class CTooltipData : public CControlData
@@ -113,12 +119,12 @@ public:
     bool CanBecomeKeyWindow(CWindow&) override { return false; }
     void Dealloc(CWindow& window) override
     {
-        STooltips& s = State();
-        if (s.window == &window)
+        STooltips* s = g_tooltips.Find();
+        if (s != nullptr && s->window == &window)
         {
-            s.window = nullptr;
-            s.shownTag = -1;
-            s.shownText.clear();
+            s->window = nullptr;
+            s->shownTag = -1;
+            s->shownText.clear();
         }
     }
 };
@@ -395,6 +401,8 @@ int AddTooltipRect(CView* view, const SRect& rect, ITooltipOwner* owner, void* u
 
 void RemoveTooltip(CView* view, int tag)
 {
+    if (g_tooltips.Find() == nullptr)
+        return;
     STooltips& s = State();
     auto it = s.rects.find(view);
     if (it == s.rects.end())
@@ -415,10 +423,13 @@ void RemoveTooltip(CView* view, int tag)
                        s.candidates.end());
     if (s.candidates.empty())
         CancelTimer();
+    g_tooltips.Prune();
 }
 
 void RemoveAllTooltips(CView* view)
 {
+    if (g_tooltips.Find() == nullptr)
+        return;
     STooltips& s = State();
     auto it = s.rects.find(view);
     if (it == s.rects.end())

@@ -3,6 +3,7 @@
 #include "Platform/Display/Core.h"
 #include "Platform/Display/Tooltips.h"
 #include "Platform/Display/Window.h"
+#include "Platform/Module/LibraryRegistry.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -86,29 +87,40 @@ void CView::PassToNextResponder(CView& view, const EventRecord& event)
 namespace
 {
 
-// Every view in memory, for the class tests on opaque handles. Never
-// destroyed, so that views freed late in the process still find it.
-std::unordered_set<const void*>& Views()
+// Every view in memory, for the class tests on opaque handles. Views freed
+// late (after the library's statics) still find it: it lives until the
+// library is unloaded and the last view has gone
+// (Platform/Module/LibraryRegistry.h).
+struct SViews
 {
-    static auto* views = new std::unordered_set<const void*>;
-    return *views;
-}
+    std::unordered_set<const void*> views;
+    bool IsIdle() const { return views.empty(); }
+};
+
+TLibraryRegistry<SViews> g_views;
+const TLibraryRegistryUnload<SViews> g_viewsUnload(g_views);
 
 } // namespace
 
 CView::CView(const SRect& frame, CViewDelegate* delegate) : m_frame(frame), m_delegate(delegate)
 {
-    Views().insert(this);
+    g_views.Get().views.insert(this);
 }
 
 CView::~CView()
 {
-    Views().erase(this);
+    if (SViews* all = g_views.Find())
+    {
+        all->views.erase(this);
+        g_views.Prune();
+    }
 }
 
 bool CView::IsView(const void* handle)
 {
-    return handle && Views().count(handle) != 0 && static_cast<const CView*>(handle)->IsAlive();
+    const SViews* all = g_views.Find();
+    return handle && all != nullptr && all->views.count(handle) != 0 &&
+           static_cast<const CView*>(handle)->IsAlive();
 }
 
 CView* CView::Create(const SRect& frame, CViewDelegate* delegate)

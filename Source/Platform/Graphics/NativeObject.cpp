@@ -1,5 +1,7 @@
 #include "Platform/Graphics/NativeObject.h"
 
+#include "Platform/Module/LibraryRegistry.h"
+
 #include <mutex>
 #include <unordered_set>
 
@@ -13,38 +15,44 @@ struct LiveObjects
 {
     std::mutex lock;
     std::unordered_set<const void*> objects;
+
+    bool IsIdle() const { return objects.empty(); }
 };
 
-// Never destroyed: objects with static storage may end after this would.
-LiveObjects& Live()
-{
-    static LiveObjects* live = new LiveObjects;
-    return *live;
-}
+// Objects with static storage may end after the library's statics are
+// destroyed: the set lives until the library is unloaded and the last
+// object has gone (Platform/Module/LibraryRegistry.h).
+TLibraryRegistry<LiveObjects> g_live;
+const TLibraryRegistryUnload<LiveObjects> g_liveUnload(g_live);
 
 } // namespace
 
 CNativeObject::CNativeObject()
 {
-    LiveObjects& live = Live();
+    LiveObjects& live = g_live.Get();
     std::lock_guard<std::mutex> guard(live.lock);
     live.objects.insert(this);
 }
 
 CNativeObject::~CNativeObject()
 {
-    LiveObjects& live = Live();
-    std::lock_guard<std::mutex> guard(live.lock);
-    live.objects.erase(this);
+    if (LiveObjects* live = g_live.Find())
+    {
+        {
+            std::lock_guard<std::mutex> guard(live->lock);
+            live->objects.erase(this);
+        }
+        g_live.Prune();
+    }
 }
 
 CNativeObject* AsNativeObject(void* handle, ENativeObjectKind kind)
 {
-    if (handle == nullptr)
+    LiveObjects* live = g_live.Find();
+    if (handle == nullptr || live == nullptr)
         return nullptr;
-    LiveObjects& live = Live();
-    std::lock_guard<std::mutex> guard(live.lock);
-    if (live.objects.count(handle) == 0)
+    std::lock_guard<std::mutex> guard(live->lock);
+    if (live->objects.count(handle) == 0)
         return nullptr;
     CNativeObject* object = static_cast<CNativeObject*>(handle);
     return object->GetNativeKind() == kind ? object : nullptr;
