@@ -447,25 +447,139 @@ TEST_F(EditorFixture, ABrokenGlobalSkinGoesStraightToTheFactoryDefaultWhichBecom
 TEST_F(EditorFixture, NothingLoadsWhenEvenTheFactoryDefaultSkinFails)
 {
     std::remove(defaultSkin.c_str());
-    D::Headless::QueueFileDialogAnswer(nullptr);
+    // The host's size request builds the editor before any window shows it:
+    // no box and no dialog there (no one could answer them).
     ERect* rect = GetRect(*effect);
     ASSERT_NE(rect, nullptr);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty());
+    EXPECT_FALSE(editor->GetSkinWindow().IsLoaded());
+    // In the host's window the chain asks, and reports.
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    EXPECT_EQ(Open(*effect), 1) << "an empty editor still opens";
     const std::vector<std::string> boxes = BoxTexts();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "Error: Could not load factory default skin. Please reinstall the software.");
+    EXPECT_EQ(D::Headless::GetFileDialogRequests().size(), 1u);
     EXPECT_FALSE(editor->GetSkinWindow().IsLoaded());
-    EXPECT_EQ(Open(*effect), 1) << "an empty editor still opens";
 }
 
-TEST_F(EditorFixture, ASkinWithErrorsShowsItsParseReport)
+// The editor's window in the host's: the window that shows the editor.
+D::CWindow* EditorWindow(CAudioPluginSkinGUI& editor)
+{
+    auto* view = static_cast<D::CView*>(editor.GetNativeHandle());
+    return view != nullptr ? view->GetWindow() : nullptr;
+}
+
+TEST_F(EditorFixture, ASkinWithErrorsShowsItsParseReportOnceTheEditorShowsInTheHostsWindow)
 {
     WriteFile(defaultSkin, SkinText("<UNCLOSED>", kDefaultSkinAttributes));
-    D::Headless::QueueFileDialogAnswer(nullptr);
     GetRect(*effect);
+    EXPECT_TRUE(D::Headless::GetMessageBoxes().empty()) << "none inside the host's size request";
+    EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty());
+    // No skin loaded: the open builds again in the host's window, reporting
+    // as it goes and offering the dialog of the chain.
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    ASSERT_EQ(Open(*effect), 1);
     const auto boxes = D::Headless::GetMessageBoxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front().title, "Skin Parsing Error");
     EXPECT_EQ(boxes.front().style, D::kMessageBoxCritical);
+    D::CWindow* window = EditorWindow(*editor);
+    ASSERT_NE(window, nullptr);
+    for (const auto& box : boxes)
+        EXPECT_EQ(box.owner, window) << box.title << ": " << box.text;
+    const auto dialogs = D::Headless::GetFileDialogRequests();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].owner, window);
+
+    // Shown once: closing and opening again reports what the new build
+    // meets, and nothing kept from before.
+    effect->Dispatch(effEditClose);
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    EXPECT_EQ(Open(*effect), 1);
+    const auto again = D::Headless::GetMessageBoxes();
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.front().title, "Skin Parsing Error");
+}
+
+TEST_F(EditorFixture, WhatTheEarlyBuildMetIsReportedOnceTheEditorShowsInTheHostsWindow)
+{
+    // A broken global skin: the early build falls back to the factory
+    // default silently (no dialog: no one to answer it), keeping the boxes;
+    // they show, owned by the editor's window, when the host opens it.
+    const std::string broken = dataFolder + "/Skins/broken.xml";
+    WriteFile(broken, SkinText("<UNCLOSED>", kDefaultSkinAttributes));
+    Settings().SetSkinFile(broken.c_str());
+    editor->SetConnections(&Plug(*effect).GetInternals().GetConnections());
+    ERect* rect = GetRect(*effect);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right, 120) << "the factory default skin's size";
+    EXPECT_TRUE(D::Headless::GetMessageBoxes().empty());
+    EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty());
+    EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+
+    ASSERT_EQ(Open(*effect), 1);
+    D::CWindow* window = EditorWindow(*editor);
+    ASSERT_NE(window, nullptr);
+    const auto boxes = D::Headless::GetMessageBoxes();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes.front().title, "Skin Parsing Error");
+    EXPECT_EQ(boxes.back().title + ": " + boxes.back().text,
+              "Error: Could not load skin. Please choose a valid skin file.");
+    for (const auto& box : boxes)
+        EXPECT_EQ(box.owner, window) << box.title << ": " << box.text;
+    EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty());
+
+    // Reported once.
+    effect->Dispatch(effEditIdle);
+    Pump();
+    EXPECT_EQ(D::Headless::GetMessageBoxes().size(), boxes.size());
+    Settings().SetSkinFile(defaultSkin.c_str());
+    std::remove(broken.c_str());
+}
+
+TEST_F(EditorFixture, AnEditorBuiltForTheSizeAndNeverOpenedReportsNothing)
+{
+    WriteFile(defaultSkin, SkinText("<UNCLOSED>", kDefaultSkinAttributes));
+    GetRect(*effect);
+    effect->Dispatch(effEditClose);
+    effect->Close();
+    Pump();
+    EXPECT_TRUE(D::Headless::GetMessageBoxes().empty());
+    EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty());
+}
+
+TEST_F(EditorFixture, EachEditorsBoxesAndDialogsBelongToItsOwnWindow)
+{
+    TestHost::Effect* other = MakeEffect();
+    ASSERT_TRUE(other);
+    CAudioPluginSkinGUI* otherEditor = EditorOf(*other);
+    ASSERT_NE(otherEditor, nullptr);
+    otherEditor->SetConnections(&Plug(*other).GetInternals().GetConnections());
+    ASSERT_EQ(Open(*effect), 1);
+    ASSERT_EQ(Open(*other), 1);
+    D::CWindow* first = EditorWindow(*editor);
+    D::CWindow* second = EditorWindow(*otherEditor);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    D::Headless::ClearRecords();
+    otherEditor->GetAction("DisplayAbout")->Execute();
+    editor->GetAction("DisplayAbout")->Execute();
+    Pump();
+    const auto boxes = D::Headless::GetMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].owner, second);
+    EXPECT_EQ(boxes[1].owner, first);
+
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    otherEditor->GetAction("LoadPreset")->Execute();
+    Pump();
+    const auto dialogs = D::Headless::GetFileDialogRequests();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].owner, second);
 }
 
 } // namespace

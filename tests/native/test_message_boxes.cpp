@@ -193,6 +193,72 @@ TEST_F(MessageBoxTest, TheRecordingModeShowsNothing)
     }
 }
 
+TEST_F(MessageBoxTest, ABoxIsADialogOfTheWindowThatShowsItsParent)
+{
+    // The parent given is a view: its window owns the box (a child window,
+    // which the X11 back end makes transient for the owner's top-level).
+    D::CView* content = owner->GetContentView();
+    D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+    D::CWindow* parentOfBox = nullptr;
+    WhileOpen({[&](C::CMessageBoxWindow& box) {
+        parentOfBox = box.GetWindow()->GetParentWindow();
+        Key(box, u"\x1b");
+    }});
+    G::ShowErrorMessage(content, "Bad.", "Error");
+    EXPECT_EQ(stepsRun, 1);
+    EXPECT_EQ(parentOfBox, owner);
+    const auto records = D::Headless::GetMessageBoxes();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].owner, owner);
+    EXPECT_TRUE(owner->GetChildWindows().empty()) << "the box has gone";
+
+    // No parent, a view in no window, or no view at all: no owner.
+    D::Headless::ClearRecords();
+    D::CView* loose = D::CView::Create(D::SRect{0, 0, 10, 10});
+    int notAView = 0;
+    G::ShowErrorMessage(nullptr, "a", "A");
+    G::ShowErrorMessage(loose, "b", "B");
+    G::ShowErrorMessage(&notAView, "c", "C");
+    for (const auto& record : D::Headless::GetMessageBoxes())
+        EXPECT_EQ(record.owner, nullptr) << record.title;
+    loose->Release();
+}
+
+TEST_F(MessageBoxTest, BoxesAskedForWhileAKeeperLivesAreKeptAndShownLaterWithTheirParent)
+{
+    std::vector<G::SKeptMessage> kept;
+    {
+        G::CMessageKeeper keeper(kept);
+        EXPECT_TRUE(G::CMessageKeeper::IsKeeping());
+        G::ShowErrorMessage(nullptr, "Bad.", "Error");
+        G::ShowInformationMessage(nullptr, "Note.", "Information");
+    }
+    EXPECT_FALSE(G::CMessageKeeper::IsKeeping());
+    EXPECT_TRUE(D::Headless::GetMessageBoxes().empty());
+    ASSERT_EQ(kept.size(), 2u);
+    G::ShowKeptMessages(owner->GetContentView(), kept);
+    EXPECT_TRUE(kept.empty());
+    const auto records = D::Headless::GetMessageBoxes();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].title, "Error");
+    EXPECT_EQ(records[0].style, D::kMessageBoxCritical);
+    EXPECT_EQ(records[1].title, "Information");
+    for (const auto& record : records)
+        EXPECT_EQ(record.owner, owner);
+
+    // An owner scope gives a box whose parent shows in no window an owner.
+    D::Headless::ClearRecords();
+    {
+        G::CMessageOwnerScope scope(owner->GetContentView());
+        G::ShowWarningMessage(nullptr, "w", "W");
+    }
+    G::ShowWarningMessage(nullptr, "x", "X");
+    const auto scoped = D::Headless::GetMessageBoxes();
+    ASSERT_EQ(scoped.size(), 2u);
+    EXPECT_EQ(scoped[0].owner, owner);
+    EXPECT_EQ(scoped[1].owner, nullptr);
+}
+
 TEST_F(MessageBoxTest, TextIsWrappedToTheWidth)
 {
     Platform::Graphics::CNativeFont* font = C::GetControlFont();

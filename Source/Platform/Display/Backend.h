@@ -30,9 +30,10 @@ public:
     virtual SRect GetScreenFrame() = 0;
     virtual SPoint GetPointerLocation() = 0;
     virtual void ShowCursor(Graphics::CNativeCursor* cursor) = 0;
-    // A message box is about to show: true when the back end dealt with it
-    // itself; false lets the layer show its own box.
-    virtual bool ShowMessageBox(int style, const char* title, const char* text) = 0;
+    // A message box is about to show, owned by `owner` (null for none): true
+    // when the back end dealt with it itself; false lets the layer show its
+    // own box.
+    virtual bool ShowMessageBox(int style, const char* title, const char* text, CWindow* owner) = 0;
     // Told of every document handed to the opener.
     virtual void DocumentOpening(const char* path) = 0;
     // A file dialog is about to run: true when the back end answered it
@@ -43,9 +44,10 @@ public:
         return false;
     }
     // The native window (the platform's id) that a dialog of another
-    // program belongs to now: that of the key window, for an embedded
-    // window its host's top-level; 0 for none (the default).
-    virtual uint64_t GetDialogOwner() { return 0; }
+    // program belongs to: that of `owner` (for an embedded window its host's
+    // top-level; 0 once it is gone), or with no owner given that of the key
+    // window. 0 for none (the default).
+    virtual uint64_t GetDialogOwner(CWindow* /*owner*/) { return 0; }
 
     // A descriptor that becomes readable when events wait, polled beside
     // the run loop's wake descriptor; -1 for none.

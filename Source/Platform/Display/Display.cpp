@@ -149,10 +149,13 @@ void SetCursor(Graphics::CNativeCursor* cursor)
 
 Graphics::CNativeCursor* GetCurrentCursor() { return State().cursor; }
 
-void ShowMessageBox(int style, const char* title, const char* text)
+void ShowMessageBox(int style, const char* title, const char* text, CWindow* owner)
 {
-    if (!GetBackend().ShowMessageBox(style, title ? title : "", text ? text : ""))
-        Controls::RunMessageBox(style, title, text);
+    const std::vector<CWindow*> windows = CWindow::GetAll();
+    if (owner && std::find(windows.begin(), windows.end(), owner) == windows.end())
+        owner = nullptr;
+    if (!GetBackend().ShowMessageBox(style, title ? title : "", text ? text : "", owner))
+        Controls::RunMessageBox(style, title, text, owner);
 }
 
 bool OpenDocument(const char* path)

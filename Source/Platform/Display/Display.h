@@ -13,6 +13,8 @@ class CNativeCursor;
 namespace Platform::Display
 {
 
+class CWindow;
+
 // A screen of the layer. There is one, the main screen; it lives as long as
 // the process.
 class CScreen
@@ -43,9 +45,10 @@ enum EMessageBoxStyle
 };
 // A modal message box with a headline (title) and a text; null texts show
 // empty. Unless the back end deals with it, the layer's own box shows
-// (application-modal, Controls/MessageBoxWindow.h). Returns when it is
-// dismissed.
-void ShowMessageBox(int style, const char* title, const char* text);
+// (application-modal, Controls/MessageBoxWindow.h), a dialog of `owner` when
+// one is given (a child window of it, kept with the owner's top-level by the
+// window manager). Returns when it is dismissed.
+void ShowMessageBox(int style, const char* title, const char* text, CWindow* owner = nullptr);
 
 // Opens a document or web address with the desktop's opener (xdg-open),
 // started directly with the path as its one argument (no shell) and not

@@ -4,7 +4,9 @@
 #include "Platform/Display/RunLoop.h"
 #include "Platform/Display/Window.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/types.h>
@@ -295,7 +297,11 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& path)
     }
     // The first program that runs and answers decides; one that fails (no
     // display, a broken installation) hands over to the next.
-    const uint64_t owner = GetBackend().GetDialogOwner();
+    const std::vector<CWindow*> windows = CWindow::GetAll();
+    const bool ownerAlive =
+        request.owner && std::find(windows.begin(), windows.end(), request.owner) != windows.end();
+    // A dialog asked for by a window that has gone belongs to no window.
+    const uint64_t owner = request.owner && !ownerAlive ? 0 : GetBackend().GetDialogOwner(request.owner);
     for (const auto& arguments : {ZenityArguments(request, owner), KDialogArguments(request, owner)})
     {
         switch (RunProgram(arguments, path))

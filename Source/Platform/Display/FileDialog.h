@@ -14,6 +14,8 @@
 namespace Platform::Display
 {
 
+class CWindow;
+
 enum EFileDialogKind
 {
     kFileDialogOpen = 0,
@@ -42,6 +44,10 @@ struct FileDialogRequest
     std::string fileName;
     // Save dialogs: ask before a chosen file that exists is replaced.
     bool confirmOverwrite = true;
+    // The window the dialog belongs to (null for none): the layer's own
+    // dialog is its child window, a program's dialog is attached to its
+    // top-level.
+    CWindow* owner = nullptr;
 };
 
 // Runs the dialog and returns when it is closed: true with the chosen path,

@@ -151,6 +151,11 @@ public:
                           kHeight};
         m_window = CWindow::Create(frame, kWindowTitled | kWindowClosable, this);
         m_window->SetTitle(Headline().c_str());
+        // The owner's dialog (before it maps: the back end makes it
+        // transient for the owner's top-level then).
+        const std::vector<CWindow*> existing = CWindow::GetAll();
+        if (m_request.owner && std::find(existing.begin(), existing.end(), m_request.owner) != existing.end())
+            m_request.owner->AddChildWindow(m_window);
         CView* content = m_window->GetContentView();
         content->SetDelegate(this);
         m_field = AddPart(content, kFieldFrame);

@@ -48,19 +48,95 @@ void* GetCurrentCursor()
     return Native::GetCurrentCursor();
 }
 
-void ShowErrorMessage(void*, const char* text, const char* title)
+namespace
 {
-    Native::ShowMessageBox(2, title, text);
+
+thread_local CMessageKeeper* t_pKeeper = nullptr;
+thread_local std::vector<SKeptMessage>* t_pKept = nullptr;
+thread_local CMessageOwnerScope* t_pOwnerScope = nullptr;
+
+} // namespace
+
+struct SMessageRouting
+{
+    static void* Owner(void* parent)
+    {
+        if (Native::IsViewInWindow(parent) || t_pOwnerScope == nullptr)
+            return parent;
+        return t_pOwnerScope->m_pParent;
+    }
+};
+
+namespace
+{
+
+void ShowOrKeep(int style, void* parent, const char* text, const char* title)
+{
+    if (t_pKept != nullptr)
+    {
+        t_pKept->push_back(SKeptMessage{style, title != nullptr ? title : "", text != nullptr ? text : ""});
+        return;
+    }
+    Native::ShowMessageBox(style, title, text, SMessageRouting::Owner(parent));
 }
 
-void ShowWarningMessage(void*, const char* text, const char* title)
+} // namespace
+
+CMessageOwnerScope::CMessageOwnerScope(void* parent) : m_pParent(parent), m_pPrevious(t_pOwnerScope)
 {
-    Native::ShowMessageBox(0, title, text);
+    t_pOwnerScope = this;
 }
 
-void ShowInformationMessage(void*, const char* text, const char* title)
+CMessageOwnerScope::~CMessageOwnerScope()
 {
-    Native::ShowMessageBox(1, title, text);
+    t_pOwnerScope = m_pPrevious;
+}
+
+void ShowErrorMessage(void* parent, const char* text, const char* title)
+{
+    ShowOrKeep(2, parent, text, title);
+}
+
+void ShowWarningMessage(void* parent, const char* text, const char* title)
+{
+    ShowOrKeep(0, parent, text, title);
+}
+
+void ShowInformationMessage(void* parent, const char* text, const char* title)
+{
+    ShowOrKeep(1, parent, text, title);
+}
+
+CMessageKeeper::CMessageKeeper(std::vector<SKeptMessage>& kept) : m_pKept(&kept), m_pPrevious(t_pKeeper)
+{
+    t_pKeeper = this;
+    t_pKept = m_pKept;
+}
+
+CMessageKeeper::~CMessageKeeper()
+{
+    t_pKeeper = m_pPrevious;
+    t_pKept = m_pPrevious != nullptr ? m_pPrevious->m_pKept : nullptr;
+}
+
+bool CMessageKeeper::IsKeeping()
+{
+    return t_pKeeper != nullptr;
+}
+
+void ShowKeptMessages(void* parent, std::vector<SKeptMessage>& kept)
+{
+    // A box may run work that keeps more (or shows the list again): the
+    // list is taken first.
+    std::vector<SKeptMessage> shown;
+    shown.swap(kept);
+    for (const SKeptMessage& message : shown)
+        ShowOrKeep(message.style, parent, message.text.c_str(), message.title.c_str());
+}
+
+bool IsViewInWindow(void* view)
+{
+    return Native::IsViewInWindow(view);
 }
 
 bool IsWindowOpaque(void* window)

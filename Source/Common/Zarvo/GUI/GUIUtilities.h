@@ -6,6 +6,8 @@
 #include "Zarvo/Graphics/DrawSurface.h"
 
 #include <list>
+#include <string>
+#include <vector>
 
 // Free functions the framework calls without knowing the platform: system
 // colours and cursors, the pointer, message boxes, a native window's opacity
@@ -35,10 +37,66 @@ void SetCursor(void* cursor);
 // The current cursor, not retained for the caller.
 void* GetCurrentCursor();
 // Modal message boxes with the title as headline and the text below it
-// (null texts show empty); the parent is not used.
+// (null texts show empty), dialogs of the window that shows the parent (a
+// native view handle, such as a widget's GetNativeHandle; none for null or a
+// view in no window).
 void ShowErrorMessage(void* parent, const char* text, const char* title);
 void ShowWarningMessage(void* parent, const char* text, const char* title);
 void ShowInformationMessage(void* parent, const char* text, const char* title);
+
+// A message box that was asked for and kept (see CMessageKeeper): style 2
+// for errors, 0 warnings, 1 information.
+struct SKeptMessage
+{
+    int style = 1;
+    std::string title;
+    std::string text;
+};
+
+// While a keeper lives, the message boxes asked for on its thread are not
+// shown but appended to its list (a nested keeper takes them from the outer
+// one while it lives). For work done where no one can answer a box: an
+// editor built before any window of the host shows it.
+class CMessageKeeper
+{
+public:
+    explicit CMessageKeeper(std::vector<SKeptMessage>& kept);
+    ~CMessageKeeper();
+    CMessageKeeper(const CMessageKeeper&) = delete;
+    CMessageKeeper& operator=(const CMessageKeeper&) = delete;
+
+    // Whether boxes asked for on this thread are kept now.
+    static bool IsKeeping();
+
+private:
+    std::vector<SKeptMessage>* m_pKept;
+    CMessageKeeper* m_pPrevious;
+};
+
+// While an owner scope lives, the boxes asked for on its thread with a
+// parent that no window shows (a widget whose views are not made yet, such
+// as a skin window reporting its pre-parse) belong to the scope's parent.
+class CMessageOwnerScope
+{
+public:
+    explicit CMessageOwnerScope(void* parent);
+    ~CMessageOwnerScope();
+    CMessageOwnerScope(const CMessageOwnerScope&) = delete;
+    CMessageOwnerScope& operator=(const CMessageOwnerScope&) = delete;
+
+private:
+    void* m_pParent;
+    CMessageOwnerScope* m_pPrevious;
+    friend struct SMessageRouting;
+};
+
+// Shows the kept boxes, oldest first, as dialogs of the window that shows
+// the parent, and empties the list.
+void ShowKeptMessages(void* parent, std::vector<SKeptMessage>& kept);
+
+// Whether the native view is shown in a window (a view of no window, or no
+// view, is not).
+bool IsViewInWindow(void* view);
 // True when the window's opacity is exactly 1.
 bool IsWindowOpaque(void* window);
 // The window's opacity, unclamped.

@@ -170,8 +170,8 @@ private:
     CMessageBoxWindow& m_box;
 };
 
-CMessageBoxWindow::CMessageBoxWindow(int style, const char* title, const char* text)
-    : m_style(style), m_title(title ? title : ""), m_text(text ? text : ""),
+CMessageBoxWindow::CMessageBoxWindow(int style, const char* title, const char* text, CWindow* owner)
+    : m_style(style), m_title(title ? title : ""), m_text(text ? text : ""), m_owner(owner),
       m_headlineFont(Graphics::CreateFont("Sans", 13.0, true, false)), m_delegate(std::make_unique<CDelegate>(*this))
 {
     Layout();
@@ -228,6 +228,11 @@ void CMessageBoxWindow::Run()
                                kWindowTitled | kWindowClosable | kWindowMiniaturizeButtonHidden | kWindowZoomButtonHidden,
                                m_delegate.get());
     m_window->SetTitle(m_title.c_str());
+    // The owner's dialog (before it maps: the back end makes it transient
+    // for the owner's top-level then).
+    const std::vector<CWindow*> existing = CWindow::GetAll();
+    if (m_owner && std::find(existing.begin(), existing.end(), m_owner) != existing.end())
+        m_owner->AddChildWindow(m_window);
     CView* content = m_window->GetContentView();
     content->SetDelegate(m_delegate.get());
     m_ok = CView::Create(m_okRect, &ButtonDelegate());
@@ -318,9 +323,9 @@ void CMessageBoxWindow::Draw(Graphics::CNativeContext* context)
     }
 }
 
-void RunMessageBox(int style, const char* title, const char* text)
+void RunMessageBox(int style, const char* title, const char* text, CWindow* owner)
 {
-    CMessageBoxWindow box(style, title, text);
+    CMessageBoxWindow box(style, title, text, owner);
     box.Run();
 }
 

@@ -51,8 +51,9 @@ std::vector<std::string> WrapText(Graphics::CNativeFont* font, const char* text,
 class CMessageBoxWindow
 {
 public:
-    // A hidden box; null texts show empty.
-    CMessageBoxWindow(int style, const char* title, const char* text);
+    // A hidden box; null texts show empty. With an owner (a live window), the
+    // box is the owner's child window: a dialog of that window.
+    CMessageBoxWindow(int style, const char* title, const char* text, CWindow* owner = nullptr);
     ~CMessageBoxWindow();
     CMessageBoxWindow(const CMessageBoxWindow&) = delete;
     CMessageBoxWindow& operator=(const CMessageBoxWindow&) = delete;
@@ -95,6 +96,7 @@ private:
     SSize m_size{};
     SRect m_okRect{};
     std::unique_ptr<CDelegate> m_delegate;
+    CWindow* m_owner = nullptr;
     CWindow* m_window = nullptr;
     CView* m_ok = nullptr;
     bool m_ran = false;
@@ -102,7 +104,8 @@ private:
     CMessageBoxWindow* m_previousOpen = nullptr;
 };
 
-// Shows a message box and returns when it is closed.
-void RunMessageBox(int style, const char* title, const char* text);
+// Shows a message box (owned by `owner` when given) and returns when it is
+// closed.
+void RunMessageBox(int style, const char* title, const char* text, CWindow* owner = nullptr);
 
 } // namespace Platform::Display::Controls

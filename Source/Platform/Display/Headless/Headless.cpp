@@ -52,10 +52,10 @@ public:
         ++m_cursorShows;
     }
 
-    bool ShowMessageBox(int style, const char* title, const char* text) override
+    bool ShowMessageBox(int style, const char* title, const char* text, CWindow* owner) override
     {
         std::lock_guard<std::mutex> lock(m_recordLock);
-        m_messageBoxes.push_back(MessageBoxRecord{style, title, text});
+        m_messageBoxes.push_back(MessageBoxRecord{style, title, text, owner});
         return m_messageBoxMode != kMessageBoxShow;
     }
 

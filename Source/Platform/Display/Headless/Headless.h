@@ -55,6 +55,8 @@ struct MessageBoxRecord
     int style;
     std::string title;
     std::string text;
+    // The window that owns the box (null for none).
+    CWindow* owner = nullptr;
 };
 std::vector<MessageBoxRecord> GetMessageBoxes();
 // What a message box does: every box is recorded; in the show mode the

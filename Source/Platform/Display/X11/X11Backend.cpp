@@ -249,8 +249,17 @@ public:
         Flush();
     }
 
-    uint64_t GetDialogOwner() override
+    uint64_t GetDialogOwner(CWindow* owner) override
     {
+        if (owner)
+        {
+            // The top-level a dialog of the window is transient for: the
+            // host's for an embedded window, else the window's own.
+            SWindowData* data = owner->IsAlive() ? Data(owner) : nullptr;
+            if (!m_connection || !data || data->gone || !data->id)
+                return 0;
+            return data->embedded ? data->topLevel : data->id;
+        }
         SWindowData* data = Data(CWindow::GetKeyWindow());
         if (!m_connection || !data || data->gone || data->popUp)
         {
@@ -272,7 +281,8 @@ public:
     }
 
     // Message boxes are the layer's own windows.
-    bool ShowMessageBox(int, const char*, const char*) override { return false; }
+    bool ShowMessageBox(int, const char*, const char*, CWindow*) override { return false; }
+
     void DocumentOpening(const char*) override {}
 
     // ---- Events ---------------------------------------------------------------

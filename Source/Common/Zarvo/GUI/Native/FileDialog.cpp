@@ -3,6 +3,9 @@
 #include "Zarvo/CoreUtilities/FilePath.h"
 
 #include "Platform/Display/FileDialog.h"
+#include "Platform/Display/View.h"
+#include "Zarvo/GUI/Native/Conversions.h"
+#include "Zarvo/GUI/GUIObject.h"
 
 #include <cstring>
 #include <memory>
@@ -71,12 +74,18 @@ void CFileDialog::SetDefaultPath(const char* path)
 
 void CFileDialog::SetDefaultExtension(const char* extension) { m_defaultExtension = extension; }
 
-bool CFileDialog::Run(IWidget*, char** result)
+bool CFileDialog::Run(IWidget* parent, char** result)
 {
     if (!result)
         return false;
     *result = nullptr;
-    if (!m_panel || !RunModal())
+    if (!m_panel)
+        return false;
+    // The dialog belongs to the window that shows the parent.
+    D::CView* view =
+        parent != nullptr ? static_cast<D::CView*>(Native::AsNSView(parent->GetNativeHandle())) : nullptr;
+    m_panel->request.owner = view != nullptr ? view->GetWindow() : nullptr;
+    if (!RunModal())
         return false;
 
     std::string path = m_panel->chosen;

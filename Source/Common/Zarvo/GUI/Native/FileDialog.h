@@ -42,7 +42,8 @@ public:
     // Shows the dialog and returns when it is closed. `result` is set to null
     // first; when the user confirmed, it receives the chosen path as a new[]
     // buffer that the caller deletes with delete[], and true is returned. The
-    // parent is not used: the dialog is modal for the whole application.
+    // dialog is modal for the whole application and belongs to the window
+    // that shows the parent widget (none for null or a widget in no window).
     bool Run(IWidget* parent, char** result);
 
 protected:

@@ -471,9 +471,16 @@ Core::C2DPoint GetMouseLocation()
     return ToPoint(D::GetPointerLocation());
 }
 
-void ShowMessageBox(int style, const char* title, const char* text)
+bool IsViewInWindow(void* view)
 {
-    D::ShowMessageBox(style, title, text);
+    D::CView* shown = View(view);
+    return shown != nullptr && shown->GetWindow() != nullptr;
+}
+
+void ShowMessageBox(int style, const char* title, const char* text, void* parentView)
+{
+    D::CView* view = View(parentView);
+    D::ShowMessageBox(style, title, text, view != nullptr ? view->GetWindow() : nullptr);
 }
 
 bool OpenDocument(const char* path)

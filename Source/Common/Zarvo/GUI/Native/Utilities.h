@@ -119,8 +119,12 @@ void SetCursor(void* cursor);
 void* LoadCursor(const char* fileName);
 // Screen coordinates, top-left of the main screen.
 Core::C2DPoint GetMouseLocation();
-// Style 2 for errors, 0 warnings, 1 information.
-void ShowMessageBox(int style, const char* title, const char* text);
+// Style 2 for errors, 0 warnings, 1 information. The box is a dialog of the
+// window that shows `parentView` (a native view handle; none for null, a
+// view in no window or anything that is no view).
+void ShowMessageBox(int style, const char* title, const char* text, void* parentView = nullptr);
+// Whether the handle is a view that a window shows.
+bool IsViewInWindow(void* view);
 
 // Opens a document or web address with the desktop's opener; true when the
 // opener started.

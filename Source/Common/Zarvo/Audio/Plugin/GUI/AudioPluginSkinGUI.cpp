@@ -253,6 +253,10 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     CBusyScope busy(*this);
     m_editorThread.store(std::this_thread::get_id());
     m_stateInvoker.SetThread(std::this_thread::get_id());
+    // Shown in a window of the host, or built before any window shows it
+    // (the early build of the host's size request): then no box and no
+    // dialog can show, nor anyone answer them.
+    const bool inWindow = GUI::IsViewInWindow(parentView);
     if (Isolation().HasNativeHandle() && SkinWindow().HasNativeHandle())
     {
         // Another parent for the views made already: no second parse.
@@ -263,16 +267,25 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
         Isolation().SetPosition(Core::C2DPoint(0, 0));
         Isolation().SetSize(SkinWindow().GetSize());
         SkinWindow().SetOpacity(SkinWindow().GetOpacity());
+        // What the early build met, reported now that a window shows it.
+        if (inWindow)
+            GUI::ShowKeptMessages(GetNativeHandle(), m_keptMessages);
         return true;
     }
     // A view left from an open whose skin did not load goes first.
     DestroyViews();
+    m_keptMessages.clear();
     Isolation().SetPosition(Core::C2DPoint(0, 0));
     Isolation().SetVisible(false);
     if (!Isolation().CreateInNativeView(parentView))
         return false;
     SkinWindow().GetSizeChangedProvider().AddListener(&m_sizeFollower);
-    LoadSkinWithFallbacks();
+    {
+        std::unique_ptr<GUI::CMessageKeeper> keeper;
+        if (!inWindow)
+            keeper.reset(new GUI::CMessageKeeper(m_keptMessages));
+        LoadSkinWithFallbacks();
+    }
     Isolation().SetSize(SkinWindow().GetSize());
     Isolation().BringToFront();
     if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
@@ -284,6 +297,8 @@ void CAudioPluginSkinGUI::Close()
 {
     CBusyScope busy(*this);
     DestroyViews();
+    // An editor closed before any window showed it reports nothing.
+    m_keptMessages.clear();
 }
 
 void CAudioPluginSkinGUI::DestroyViews()
@@ -388,6 +403,9 @@ CCharString CAudioPluginSkinGUI::GetGlobalSkinFile() const
 
 bool CAudioPluginSkinGUI::LoadSkin()
 {
+    // The pre-parse reports before the skin window's views exist: its boxes
+    // belong to the editor's window.
+    GUI::CMessageOwnerScope owner(GetNativeHandle());
     // The skin shown goes; its values stay in the skin window's saved state.
     if (IsSkinWindowShown())
     {
@@ -432,6 +450,10 @@ bool CAudioPluginSkinGUI::LoadSkin()
 
 bool CAudioPluginSkinGUI::ChooseSkinFile()
 {
+    // No one to answer a dialog before a window of the host shows the
+    // editor: the chain goes on with its next fallback.
+    if (GUI::CMessageKeeper::IsKeeping())
+        return false;
     const CCharString startPath = m_skinPath;
     for (;;)
     {

@@ -6,6 +6,7 @@
 #include "Zarvo/Core/EventProvider.h"
 #include "Zarvo/DataModel/Objects/ActionWrapper.h"
 #include "Zarvo/GUI/CustomWidget.h"
+#include "Zarvo/GUI/GUIUtilities.h"
 #include "Zarvo/GUI/Native/ThreadInvoker.h"
 #include "Zarvo/Serialization/MemDataObject.h"
 #include "Zarvo/SkinEngine/UI/SkinWindow.h"
@@ -187,6 +188,11 @@ private:
     bool IsSkinWindowShown() const { return m_pSkinWindow && m_pSkinWindow->HasNativeHandle(); }
 
     bool m_bUseDefaultSkin = true;
+    // The boxes of an editor built before any window of the host shows it
+    // (the early build of the host's size request): no one could answer
+    // them then; they show once the editor opens in the host's window, and
+    // go with a close.
+    std::vector<GUI::SKeptMessage> m_keptMessages;
     Core::CCharString m_skinPath;
     Core::CCharString m_dataFolder;
     Core::TCommand<CAudioPluginSkinGUI> m_sizeFollower;

@@ -2,6 +2,9 @@
 
 #include "Platform/Display/Backend.h"
 #include "Platform/Display/FileDialog.h"
+#include "Platform/Display/View.h"
+#include "Zarvo/GUI/GUIObject.h"
+#include "Zarvo/GUI/Native/Conversions.h"
 #include "Platform/Display/X11/X11.h"
 #include "Zarvo/CoreUtilities/FilePath.h"
 #include "Zarvo/GUI/Native/FileDialog.h"
@@ -26,9 +29,14 @@ bool HasText(const char* text)
 
 // Without an X display nothing can show a dialog: only the back end may
 // answer (the layer's own dialog would wait for input that never comes).
-bool AskBackendOnly(const SEditorFileDialog& dialog, const char* startPath, Core::CCharString& chosen)
+bool AskBackendOnly(GUI::IWidget& parent, const SEditorFileDialog& dialog, const char* startPath,
+                    Core::CCharString& chosen)
 {
     Platform::Display::FileDialogRequest request;
+    // The dialog belongs to the window that shows the parent.
+    auto* view =
+        static_cast<Platform::Display::CView*>(GUI::Native::AsNSView(parent.GetNativeHandle()));
+    request.owner = view != nullptr ? view->GetWindow() : nullptr;
     request.kind = dialog.save ? Platform::Display::kFileDialogSave : Platform::Display::kFileDialogOpen;
     request.title = HasText(dialog.title) ? dialog.title : "";
     if (HasText(dialog.typeExtension))
@@ -67,7 +75,7 @@ bool RunEditorFileDialog(GUI::IWidget& parent, const SEditorFileDialog& dialog, 
     if (!HasText(startPath) || (!dialog.save && !CoreUtilities::FileExists(startPath)))
         startPath = nullptr;
     if (!Platform::Display::X11::IsConnected())
-        return AskBackendOnly(dialog, startPath, chosen);
+        return AskBackendOnly(parent, dialog, startPath, chosen);
 
     std::unique_ptr<GUI::Dialogs::CFileDialog> panel;
     if (dialog.save)
