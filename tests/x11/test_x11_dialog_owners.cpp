@@ -22,8 +22,7 @@ namespace
 {
 
 // Waits for a mapped top-level window that is not one of the host's (the
-// box; the tests run without a window manager, so top-levels are children of
-// the root), records its WM_TRANSIENT_FOR and asks it to close as a window
+// box: a child of the root, or of a window manager's frame), records its WM_TRANSIENT_FOR and asks it to close as a window
 // manager would (WM_DELETE_WINDOW).
 class CBoxCloser
 {
@@ -46,6 +45,26 @@ private:
         return reply ? reply->atom : XCB_NONE;
     }
 
+    // The root's children and theirs: under a window manager a client's
+    // top-level sits inside a frame of the manager's.
+    std::vector<xcb_window_t> Candidates(xcb_connection_t* c)
+    {
+        std::vector<xcb_window_t> all;
+        Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, m_root), nullptr));
+        if (!tree)
+            return all;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+        {
+            all.push_back(children[i]);
+            Owned<xcb_query_tree_reply_t> inner(xcb_query_tree_reply(c, xcb_query_tree(c, children[i]), nullptr));
+            const xcb_window_t* innerChildren = inner ? xcb_query_tree_children(inner.get()) : nullptr;
+            for (int j = 0; inner && j < xcb_query_tree_children_length(inner.get()); ++j)
+                all.push_back(innerChildren[j]);
+        }
+        return all;
+    }
+
     void Run()
     {
         xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -54,17 +73,20 @@ private:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!box && std::chrono::steady_clock::now() < deadline)
         {
-            Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, m_root), nullptr));
-            const xcb_window_t* children = tree ? xcb_query_tree_children(tree.get()) : nullptr;
-            for (int i = 0; tree && i < xcb_query_tree_children_length(tree.get()) && !box; ++i)
+            for (const xcb_window_t window : Candidates(c))
             {
-                const xcb_window_t window = children[i];
                 if (std::find(m_hostWindows.begin(), m_hostWindows.end(), window) != m_hostWindows.end())
                     continue;
                 Owned<xcb_get_window_attributes_reply_t> attributes(
                     xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
                 if (!attributes || attributes->override_redirect ||
                     attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                    continue;
+                // A client's window, not a window manager's frame: it
+                // speaks the manager's protocols.
+                Owned<xcb_get_property_reply_t> speaks(xcb_get_property_reply(
+                    c, xcb_get_property(c, 0, window, protocols, XCB_ATOM_ATOM, 0, 8), nullptr));
+                if (!speaks || xcb_get_property_value_length(speaks.get()) == 0)
                     continue;
                 Owned<xcb_get_property_reply_t> transient(xcb_get_property_reply(
                     c, xcb_get_property(c, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr));
@@ -73,6 +95,7 @@ private:
                     std::memcpy(&transientFor, xcb_get_property_value(transient.get()), 4);
                 owner = transientFor;
                 box = window;
+                break;
             }
             if (!box)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
