@@ -4,10 +4,12 @@
 // built once per product (BRANNELEQ_PRODUCT names it). The skin loads with
 // no error, warning or other box, has its natural size before and after the
 // editor opens, and its widgets stand on the panels the generated
-// background paints, each in its default state. With the editor open, as a
-// host uses it: a parameter set by the host turns its knob, changes its text
-// and, once blocks are processed, moves the response curve; a knob drag is
-// one edit gesture for the host; bypass switches; the menu opens.
+// background paints, each in its default state; the frequency lines that the
+// background paints stand where the curve shows their frequencies. With the
+// editor open, as a host uses it: a parameter set by the host turns its
+// knob, changes its text and, once blocks are processed, moves the response
+// curve; a knob drag is one edit gesture for the host; bypass switches; the
+// menu opens.
 #include "EditorTestSupport.h"
 
 #include "../native/NestedPumpSteps.h"
@@ -52,16 +54,24 @@ std::pair<int, int> PointerTip(int column, int frame)
             kKnobTop + static_cast<int>(std::floor(centre + 12.5 * std::sin(angle)))};
 }
 
-// The response graph: 540 x 146 at (64, 70), dB from -40 at the bottom to 40
-// at the top, 20 Hz .. 22 kHz logarithmic from left to right.
+// The response graph: 527 x 137 at (64, 80), dB from -40 at the bottom to 40
+// at the top, 20 Hz .. 22 kHz logarithmic from left to right; its grid's
+// lines, dB lines every 17 rows from the top.
 constexpr int kCurveLeft = 64;
-constexpr int kCurveTop = 70;
-constexpr int kCurveWidth = 540;
-constexpr int kCurveHeight = 146;
+constexpr int kCurveTop = 80;
+constexpr int kCurveWidth = 527;
+constexpr int kCurveHeight = 137;
 constexpr int kZeroDbRow = kCurveTop + kCurveHeight / 2;
+constexpr uint32_t kGridLine = 0xFF1E252C;
+
+// The graph's column of a frequency.
+int CurveColumn(double frequency)
+{
+    return kCurveLeft +
+           static_cast<int>(std::lround((kCurveWidth - 1) * std::log(frequency / 20.0) / std::log(22000.0 / 20.0)));
+}
 // The column of 650 Hz, the Frequency default.
-const int kCurveX650 =
-    kCurveLeft + static_cast<int>(std::lround((kCurveWidth - 1) * std::log(650.0 / 20.0) / std::log(22000.0 / 20.0)));
+const int kCurveX650 = CurveColumn(650.0);
 
 // The topmost row of the curve's colour (drawn anti-aliased: strongly
 // orange) in the graph's column; -1 without one.
@@ -317,6 +327,60 @@ TEST_F(FactorySkinOpenTest, MidAtItsMaximumTurnsItsKnobChangesItsTextAndRaisesTh
     const int raised = CurveTop(window, kCurveX650);
     ASSERT_GE(raised, 0);
     EXPECT_LT(raised, kZeroDbRow - 30) << "the curve lies well above the 0 dB row at 650 Hz";
+}
+
+// The frequency lines are painted in the background at the columns where the
+// curve graph shows their frequencies: each line one pixel wide in its
+// column, and a narrow peak at 1 kHz tops out on the 1 kHz line.
+TEST_F(FactorySkinOpenTest, TheFrequencyLinesStandWhereTheCurveShowsTheirFrequencies)
+{
+    // A row between the -30 and -40 dB lines, away from the curve.
+    const int row = kCurveTop + 7 * 17 + 8;
+    for (double frequency : {50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0, 20000.0})
+    {
+        const int x = CurveColumn(frequency);
+        EXPECT_EQ(D::Headless::GetPixel(window, x, row), kGridLine) << frequency << " Hz at " << x;
+        EXPECT_EQ(D::Headless::GetPixel(window, x - 1, row), kCurvePanel) << frequency << " Hz";
+        EXPECT_EQ(D::Headless::GetPixel(window, x + 1, row), kCurvePanel) << frequency << " Hz";
+    }
+    // 20 Hz is the graph's left edge, where the grid draws its origin line.
+    EXPECT_NE(D::Headless::GetPixel(window, kCurveLeft, row), kCurvePanel);
+
+    // The 1 kHz line: the one line between the 500 Hz and 2 kHz lines.
+    std::vector<int> lines;
+    for (int x = CurveColumn(500.0) + 1; x < CurveColumn(2000.0); ++x)
+        if (D::Headless::GetPixel(window, x, row) == kGridLine)
+            lines.push_back(x);
+    ASSERT_EQ(lines.size(), 1u);
+
+    // Mid +30 dB in a 0.2 octave band at 1 kHz.
+    effect->SetParameter(2, (1000.0f - 20.0f) / (22000.0f - 20.0f));
+    effect->SetParameter(3, (0.2f - 0.01f) / (5.0f - 0.01f));
+    effect->SetParameter(5, (30.0f + 40.0f) / 80.0f);
+    ASSERT_EQ(effect->ParameterDisplay(2), "1000");
+    for (int i = 0; i < 10; ++i)
+    {
+        ProcessBlocks(2);
+        Idle(50);
+    }
+    int peakTop = kCurveTop + kCurveHeight;
+    std::vector<int> peak;
+    for (int x = kCurveLeft; x < kCurveLeft + kCurveWidth; ++x)
+    {
+        const int top = CurveTop(window, x);
+        if (top < 0 || top > peakTop)
+            continue;
+        if (top < peakTop)
+            peak.clear();
+        peakTop = top;
+        peak.push_back(x);
+    }
+    ASSERT_FALSE(peak.empty());
+    EXPECT_LT(peakTop, kZeroDbRow - 40) << "the peak stands well above 0 dB";
+    const double peakColumn = (peak.front() + peak.back()) / 2.0;
+    EXPECT_NEAR(peakColumn, lines[0], 1.0) << "the curve's top spans columns " << peak.front() << " to "
+                                           << peak.back();
+    EXPECT_EQ(lines[0], CurveColumn(1000.0));
 }
 
 TEST_F(FactorySkinOpenTest, AKnobDragReachesTheHostAsOneEditGestureOfItsParameter)

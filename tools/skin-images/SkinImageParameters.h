@@ -4,6 +4,8 @@
 // film strips' sizes. The skin file places its widgets on the panels drawn
 // here, so a change of geometry goes with a change of Skins/default.xml.
 
+#include <cmath>
+
 namespace SkinImages
 {
 
@@ -29,6 +31,44 @@ constexpr int kCurveLeft = kMargin;
 constexpr int kCurveTop = 60;
 constexpr int kCurveWidth = kWidth - 2 * kMargin;
 constexpr int kCurveHeight = 180;
+
+// The response graph inside that panel, where the skin puts its curve graph
+// and grid (CURVE_GRAPH and CURVE_GRID with x_scale="log"): left, top, width
+// and height. The frequency lines and their labels are drawn here, on the
+// curve's own x axis: the response curves' frequency axis runs from 20 Hz to
+// 22 kHz (the equaliser's curve descriptions), logarithmic from left to
+// right. The width keeps every line's column clear of a half pixel, so that
+// the view's float arithmetic and ours round alike.
+constexpr int kGraphLeft = kCurveLeft + 44;
+constexpr int kGraphTop = kCurveTop + 20;
+constexpr int kGraphWidth = 527;
+constexpr int kGraphHeight = 137;
+constexpr double kMinFrequency = 20.0;
+constexpr double kMaxFrequency = 22000.0;
+// The frequencies with a line and a label (in Hz).
+constexpr double kGridFrequencies[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+
+// The column of the editor that shows a frequency: the curve graph draws
+// column c of its W columns at the position c / (W - 1) of its x axis, and a
+// logarithmic axis puts f at log(f / min) / log(max / min); rounded as the
+// views round, trunc(a + 0.5).
+inline int FrequencyColumn(double frequency)
+{
+    const double position = std::log(frequency / kMinFrequency) / std::log(kMaxFrequency / kMinFrequency);
+    return kGraphLeft + static_cast<int>(position * (kGraphWidth - 1) + 0.5);
+}
+
+// The labels: the skin's font at the size of its dB scale, and where the
+// rows of frequency labels and the dB unit stand (the top of their text).
+constexpr const char* kLabelFont = "DejaVu Sans";
+constexpr int kLabelFontPixels = 10;
+constexpr int kFrequencyLabelTop = kGraphTop + kGraphHeight + 5;
+constexpr int kUnitLabelTop = kCurveTop + 1;
+// "Hz" stands this far after the last frequency's label.
+constexpr int kUnitGap = 6;
+// The dB scale's labels end at this column (the right edge of the skin's
+// CURVE_YSCALE); the dB unit ends there too.
+constexpr int kDbScaleRight = kGraphLeft - 5;
 
 // The knob panel below it, one column per parameter.
 constexpr int kKnobPanelTop = kCurveTop + kCurveHeight + 12;
@@ -60,6 +100,10 @@ constexpr CRgb kPanel = Rgb(0x1B1F24);
 constexpr CRgb kPanelEdge = Rgb(0x2A3038);
 constexpr CRgb kCurvePanel = Rgb(0x0F1215);
 constexpr CRgb kColumnLine = Rgb(0x252A31);
+// The grid lines and labels of the response graph, as the skin's CURVE_GRID
+// and CURVE_YSCALE draw theirs.
+constexpr CRgb kGridLine = Rgb(0x1E252C);
+constexpr CRgb kGridLabel = Rgb(0x6E7882);
 
 constexpr CRgb kKnobBody = Rgb(0x39414B);
 constexpr CRgb kKnobBodyEdge = Rgb(0x4A535E);

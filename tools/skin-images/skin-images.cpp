@@ -3,19 +3,22 @@
 //
 //   skin-images <folder>...
 //
-// background.png   the editor's face: header, response panel, knob panel
+// background.png   the editor's face: header, response panel with its
+//                  frequency grid and labels, knob panel
 // knob.png         the knob's film strip (frames stacked top to bottom)
 // bypass.png       the bypass button: off above, on below
 // menu.png         the menu button
 // and for each widget image its state images "<name>_disabled.png",
 // "<name>_hover.png", "<name>_focus.png" and "<name>_pushed.png".
 //
-// Nothing depends on the time or the machine beyond cairo itself, so the
-// same program writes the same bytes.
+// Nothing depends on the time or the machine beyond cairo, Pango and the
+// font that fontconfig finds for the labels, so the same program writes the
+// same bytes on machines with the same fonts.
 
 #include "SkinImageParameters.h"
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <cmath>
 #include <cstdio>
@@ -85,6 +88,79 @@ bool Render(cairo_format_t format, int width, int height, const std::vector<std:
     return ok;
 }
 
+enum class EAnchor
+{
+    kLeft,
+    kCentre,
+    kRight
+};
+
+// A label in the skin's font, its top at y and its left edge, centre or
+// right edge at x; answers its right edge. Text is drawn as the editor draws
+// its own: grey anti-aliasing, no hinting, so that these labels look like
+// the dB scale's.
+int DrawLabel(cairo_t* cr, const char* text, int x, int y, EAnchor anchor)
+{
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
+    cairo_font_options_destroy(options);
+    pango_layout_context_changed(layout);
+
+    PangoFontDescription* font = pango_font_description_from_string(kLabelFont);
+    pango_font_description_set_absolute_size(font, kLabelFontPixels * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(layout, text, -1);
+
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    int left = x;
+    if (anchor == EAnchor::kCentre)
+        left = x - logical.width / 2;
+    else if (anchor == EAnchor::kRight)
+        left = x - logical.width;
+    SetColor(cr, kGridLabel);
+    cairo_move_to(cr, left, y);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+    return left + logical.width;
+}
+
+// A frequency's label: whole hertz below 1 kHz, kilohertz written "k" above.
+std::string FrequencyLabel(double frequency)
+{
+    char text[16];
+    if (frequency < 1000.0)
+        std::snprintf(text, sizeof text, "%g", frequency);
+    else
+        std::snprintf(text, sizeof text, "%gk", frequency / 1000.0);
+    return text;
+}
+
+// The response graph's frequency axis: a line at each frequency of the grid
+// down the graph's height, in the column where the curve shows that
+// frequency, its label centred below it, and the unit after the last; the
+// unit of the dB scale (whose lines and labels the skin draws) above it.
+void DrawResponseGrid(cairo_t* cr)
+{
+    SetColor(cr, kGridLine);
+    for (double frequency : kGridFrequencies)
+    {
+        cairo_rectangle(cr, FrequencyColumn(frequency), kGraphTop, 1, kGraphHeight);
+        cairo_fill(cr);
+    }
+    int right = 0;
+    for (double frequency : kGridFrequencies)
+        right = DrawLabel(cr, FrequencyLabel(frequency).c_str(), FrequencyColumn(frequency), kFrequencyLabelTop,
+                          EAnchor::kCentre);
+    DrawLabel(cr, "Hz", right + kUnitGap, kFrequencyLabelTop, EAnchor::kLeft);
+    DrawLabel(cr, "dB", kDbScaleRight, kUnitLabelTop, EAnchor::kRight);
+}
+
 void DrawBackground(cairo_t* cr)
 {
     SetColor(cr, kBackground);
@@ -98,8 +174,10 @@ void DrawBackground(cairo_t* cr)
     cairo_rectangle(cr, 0, kHeaderHeight - 1, kWidth, 1);
     cairo_fill(cr);
 
-    // The response panel, empty: the curve and its grid are drawn over it.
+    // The response panel with the frequency grid: the curve, the dB lines
+    // and the dB labels are drawn over it.
     Panel(cr, kCurveLeft, kCurveTop, kCurveWidth, kCurveHeight, kCurvePanel);
+    DrawResponseGrid(cr);
 
     // The knob panel with a faint line between the columns.
     Panel(cr, kMargin, kKnobPanelTop, kWidth - 2 * kMargin, kKnobPanelHeight, kPanel);
