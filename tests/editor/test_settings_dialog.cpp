@@ -341,6 +341,56 @@ TEST_F(SettingsDialogTest, OkAnswersTrueAndCancelEscapeAndTheCloseBoxAnswerFalse
     }
 }
 
+// The modal run makes the dialog the key window, so that it has the keyboard
+// (on a desktop without a window manager nothing else gives it the focus);
+// Escape answers false and Return answers true (Ok is the default button)
+// whatever control has the focus: a key that the control does not take goes
+// on to the window.
+TEST_F(SettingsDialogTest, EscapeAndReturnCloseTheDialogWhateverControlHasTheFocus)
+{
+    using Widget = const Zarvo::GUI::IWidget*;
+    struct Case
+    {
+        const char* focus;
+        const char* tab;
+        std::function<Widget()> widget;
+    };
+    const auto inputRow = [this]() -> const P::CMIDICCSettingsPane::SRow& {
+        return dialog->GetMIDIInputPane().GetRows().front();
+    };
+    const Case cases[] = {
+        {"nothing", "Skin", [] { return Widget{}; }},
+        {"the path box", "Skin", [this] { return Widget{dialog->GetSkinPane().GetPathBox()}; }},
+        {"the Browse button", "Skin", [this] { return Widget{dialog->GetSkinPane().GetBrowseButton()}; }},
+        {"the Cancel button", "Skin", [this] { return Widget{&dialog->GetCancelButton()}; }},
+        {"the Ok button", "Skin", [this] { return Widget{&dialog->GetOkButton()}; }},
+        {"a channel box", "MIDI Input", [&] { return Widget{inputRow().channel}; }},
+        {"an enabled box", "MIDI Input", [&] { return Widget{inputRow().enabled}; }},
+        {"a response list", "MIDI Input", [&] { return Widget{inputRow().response}; }},
+    };
+    for (const Case& c : cases)
+        for (const char16_t key : {u'\x1b', u'\r'})
+        {
+            SCOPED_TRACE(std::string(c.focus) + (key == u'\r' ? ", Return" : ", Escape"));
+            Make();
+            Open();
+            SelectTab(c.tab);
+            if (Widget widget = c.widget())
+            {
+                ASSERT_TRUE(Layer()->MakeFirstResponder(ViewOf(widget)));
+            }
+            bool isKey = false;
+            const bool result = RunWith({[&] {
+                isKey = Layer()->IsKeyWindow();
+                Key(key);
+            }});
+            EXPECT_TRUE(isKey) << "the dialog is the key window in its modal run";
+            EXPECT_EQ(result, key == u'\r');
+            EXPECT_FALSE(dialog->HasNativeHandle());
+            dialog.reset();
+        }
+}
+
 TEST_F(SettingsDialogTest, ASecondCreationBuildsTheContentAgainAndSubscribesTheButtonsOnce)
 {
     Make();
@@ -529,7 +579,8 @@ TEST_F(SettingsDialogTest, ATypedPathIsWrittenWhenEditingEndsAndKeptByOk)
     Focus(skin.GetPathBox());
     Type(u"/new.xml");
     EXPECT_STREQ(path.GetValue(), "/old.xml") << "not on every key";
-    Key(u'\r');
+    // Tab ends the edit (Return would also close the dialog).
+    Key(u'\t');
     EXPECT_STREQ(path.GetValue(), "/new.xml");
 
     // Typed, then confirmed directly with Ok.
@@ -537,6 +588,13 @@ TEST_F(SettingsDialogTest, ATypedPathIsWrittenWhenEditingEndsAndKeptByOk)
     Type(u"/typed.xml");
     EXPECT_TRUE(RunWith({[&] { Click(&dialog->GetOkButton()); }}));
     EXPECT_STREQ(path.GetValue(), "/typed.xml");
+
+    // Typed, then confirmed with Return.
+    Open();
+    Focus(dialog->GetSkinPane().GetPathBox());
+    Type(u"/returned.xml");
+    EXPECT_TRUE(RunWith({[&] { Key(u'\r'); }}));
+    EXPECT_STREQ(path.GetValue(), "/returned.xml");
 }
 
 // ---------------------------------------------------------------------------
@@ -561,13 +619,13 @@ TEST_F(SettingsDialogTest, TheChannelHeaderAndRangeFollowTheSideOfThePane)
     {
         Focus(output.GetRows()[0].channel);
         Type(c.typed);
-        Key(u'\r');
+        Key(u'\t');
         EXPECT_EQ(outputSettings->GetAt(0).GetChannel(), c.stored);
     }
     SelectTab("MIDI Input");
     Focus(input.GetRows()[0].channel);
     Type(u"0");
-    Key(u'\r');
+    Key(u'\t');
     EXPECT_EQ(inputSettings->GetAt(0).GetChannel(), 0) << "any channel on the input side";
     // The controller number, typed and confirmed with Ok.
     Focus(input.GetRows()[2].number);
@@ -613,7 +671,7 @@ TEST_F(SettingsDialogTest, TheAllRowWritesEveryRowOnlyWhenItChanges)
     SelectTab("MIDI Input");
     Focus(all.channel);
     Type(u"12");
-    Key(u'\r');
+    Key(u'\t');
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ(inputSettings->GetAt(i).GetChannel(), 12);

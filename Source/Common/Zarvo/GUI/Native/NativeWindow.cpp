@@ -409,9 +409,14 @@ void CWindow::RunModal()
         return;
     const std::weak_ptr<int> life = GetLifeToken();
     D::CWindow* const previousModal = D::CWindow::GetModalWindow();
+    D::CWindow* const previousKey = D::CWindow::GetKeyWindow();
     m_modal = true;
     m_stopModal = false;
     D::CWindow::SetModalWindow(window);
+    // Only the modal window gets keys during the run, so it takes the
+    // keyboard: on a desktop without a window manager nothing else would
+    // give it the focus, and its keys would go to a window that ignores them.
+    window->MakeKeyWindow();
     D::CRunLoop& loop = D::CRunLoop::Get();
     for (;;)
     {
@@ -421,11 +426,20 @@ void CWindow::RunModal()
         if (life.expired() || m_stopModal || GetLayerWindow() != window)
             break;
     }
-    // The modal run that this one interrupted goes on, if its window is still there.
+    // The modal run that this one interrupted goes on, if its window is still
+    // there; the window that had the keyboard gets it back when no other has
+    // taken it.
     bool previousAlive = false;
+    bool previousKeyAlive = false;
     for (D::CWindow* w : D::CWindow::GetAll())
+    {
         previousAlive = previousAlive || w == previousModal;
+        previousKeyAlive = previousKeyAlive || w == previousKey;
+    }
     D::CWindow::SetModalWindow(previousAlive ? previousModal : nullptr);
+    if (previousKeyAlive && previousKey != window &&
+        (D::CWindow::GetKeyWindow() == nullptr || D::CWindow::GetKeyWindow() == window))
+        previousKey->MakeKeyWindow();
     if (life.expired())
         return;
     m_modal = false;

@@ -162,6 +162,8 @@ bool CPluginSettingsDialog::OnCreate(const GUI::IWindowCreateEvent& event)
 
     column->UpdateSize();
     column->Place(Core::C2DPoint(0, 0));
+    // Return is "Ok" whatever control has the focus; Escape is "Cancel".
+    GetDefaultButtonManager().SetDefaultButton(&m_okButton);
 
     if (!m_okCommand)
     {

@@ -26,6 +26,8 @@ namespace Plugin
 // "Automation Output" (both only with output mappings), over an "Ok" and a
 // "Cancel" button. It edits the caller's working copies in place and only
 // reports whether "Ok" closed it; "Cancel", the close box and Escape do not.
+// "Ok" is the window's default button: Return clicks it whatever control has
+// the focus.
 //
 // How a caller runs it:
 //   CPluginSettingsDialog dialog(...working copies and flags...);
