@@ -383,6 +383,29 @@ TEST_F(FactorySkinOpenTest, TheFrequencyLinesStandWhereTheCurveShowsTheirFrequen
     EXPECT_EQ(lines[0], CurveColumn(1000.0));
 }
 
+// The dB scale left of the graph: each label (40 at the top to -40 at the
+// bottom, a line every 17 rows) centred on its line and whole, the lowest
+// one too (the frequency labels start 6 rows below it).
+TEST_F(FactorySkinOpenTest, TheDbLabelsAreCentredOnTheirLinesAndWhole)
+{
+    for (int k = 0; k <= 8; ++k)
+    {
+        const int line = kCurveTop + 17 * k;
+        int first = -1, last = -1;
+        for (int y = line - 7; y <= line + 6; ++y)
+            for (int x = kCurveLeft - 40; x < kCurveLeft - 4; ++x)
+                if (D::Headless::GetPixel(window, x, y) != kCurvePanel)
+                {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+        ASSERT_GE(first, 0) << "the label of " << 40 - 10 * k << " dB";
+        EXPECT_LE(first, line - 2) << 40 - 10 * k << " dB";
+        EXPECT_GE(last, line + 2) << 40 - 10 * k << " dB";
+        EXPECT_NEAR((first + last) / 2.0, line, 1.5) << 40 - 10 * k << " dB";
+    }
+}
+
 TEST_F(FactorySkinOpenTest, AKnobDragReachesTheHostAsOneEditGestureOfItsParameter)
 {
     host.ClearCalls();

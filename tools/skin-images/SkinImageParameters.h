@@ -58,10 +58,12 @@ inline int FrequencyColumn(double frequency)
     return kGraphLeft + static_cast<int>(position * (kGraphWidth - 1) + 0.5);
 }
 
-// The labels: the skin's font at the size of its dB scale, and where the
-// rows of frequency labels and the dB unit stand (the top of their text).
+// The labels: the skin's font at the size of its dB scale and of its other
+// small texts (font_size="12", which the editor draws 9 pixels high: a
+// skin's sizes are pixels of 4/3 of the device's), and where the rows of
+// frequency labels and the dB unit stand (the top of their text).
 constexpr const char* kLabelFont = "DejaVu Sans";
-constexpr int kLabelFontPixels = 10;
+constexpr double kLabelFontPixels = 9.0;
 constexpr int kFrequencyLabelTop = kGraphTop + kGraphHeight + 5;
 constexpr int kUnitLabelTop = kCurveTop + 1;
 // "Hz" stands this far after the last frequency's label.
