@@ -321,6 +321,21 @@ void DrawMenu(cairo_t* cr, const CRgb& face, const CRgb& icon, const CRgb& edge)
 
 } // namespace
 
+// Leak checking when the tool is built with the sanitizers: fontconfig, which
+// Pango uses to find the labels' font, keeps a few allocations of its own to
+// the end; they are not ours. Its code keeps no frame pointers, so stacks are
+// unwound the slow way for the suppression to see its frames. Without a
+// sanitizer these hooks are never called.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
