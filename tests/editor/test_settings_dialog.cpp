@@ -342,7 +342,8 @@ TEST_F(SettingsDialogTest, OkAnswersTrueAndCancelEscapeAndTheCloseBoxAnswerFalse
 }
 
 // The modal run makes the dialog the key window, so that it has the keyboard
-// (on a desktop without a window manager nothing else gives it the focus);
+// (on a desktop without a window manager nothing else gives it the focus),
+// and gives the keyboard back to the window that had it;
 // Escape answers false and Return answers true (Ok is the default button)
 // whatever control has the focus: a key that the control does not take goes
 // on to the window.
@@ -368,10 +369,15 @@ TEST_F(SettingsDialogTest, EscapeAndReturnCloseTheDialogWhateverControlHasTheFoc
         {"an enabled box", "MIDI Input", [&] { return Widget{inputRow().enabled}; }},
         {"a response list", "MIDI Input", [&] { return Widget{inputRow().response}; }},
     };
+    // The window that had the keyboard before, as an editor has: it gets it
+    // back when the dialog has closed.
+    D::CWindow* editor = D::CWindow::Create(D::SRect{0, 0, 200, 100}, 0);
+    editor->OrderFront();
     for (const Case& c : cases)
         for (const char16_t key : {u'\x1b', u'\r'})
         {
             SCOPED_TRACE(std::string(c.focus) + (key == u'\r' ? ", Return" : ", Escape"));
+            editor->MakeKeyWindow();
             Make();
             Open();
             SelectTab(c.tab);
@@ -387,8 +393,10 @@ TEST_F(SettingsDialogTest, EscapeAndReturnCloseTheDialogWhateverControlHasTheFoc
             EXPECT_TRUE(isKey) << "the dialog is the key window in its modal run";
             EXPECT_EQ(result, key == u'\r');
             EXPECT_FALSE(dialog->HasNativeHandle());
+            EXPECT_TRUE(editor->IsKeyWindow()) << "the keyboard went back";
             dialog.reset();
         }
+    editor->Close();
 }
 
 TEST_F(SettingsDialogTest, ASecondCreationBuildsTheContentAgainAndSubscribesTheButtonsOnce)
