@@ -336,6 +336,15 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
     return "leak:libfontconfig.so\n";
 }
 
+// Under ThreadSanitizer: Pango starts fontconfig's loading on a worker thread
+// and hands its results over through GLib's synchronisation, which the
+// checker does not see (the system's libraries are not built for it).
+extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions()
+{
+    return "race:libfontconfig.so\n"
+           "called_from_lib:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
