@@ -341,6 +341,47 @@ TEST_F(CommandsFixture, UseGlobalSkinLeavesAPresetSkinAndTakesASnapshot)
     std::remove(presetSkin.c_str());
 }
 
+// "Use Global Skin" while the global skin cannot be loaded: the chain of
+// fallbacks (the box, the global dialog, then the factory default skin,
+// which becomes the global skin) instead of an empty editor.
+TEST_F(CommandsFixture, UseGlobalSkinWithABrokenGlobalSkinTakesTheChainOfFallbacks)
+{
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+    const std::string broken = dataFolder + "/Skins/broken.xml";
+    WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+    ASSERT_EQ(Open(*effect), 1);
+    Zarvo::Serialization::CMemDataObject record;
+    record.WriteBool("useDefault", false);
+    record.WriteString("skinFile", "Skins/preset.xml");
+    ASSERT_TRUE(editor->DeSerialize(record));
+    Settings().SetSkinFile(broken.c_str());
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(nullptr);
+
+    editor->UseGlobalSkin();
+    std::vector<std::string> chain;
+    for (const auto& box : D::Headless::GetMessageBoxes())
+        if (box.title != "Skin Parsing Error")
+            chain.push_back(box.title + ": " + box.text);
+    EXPECT_EQ(chain, std::vector<std::string>{"Error: Could not load skin. Please choose a valid skin file."});
+    const auto dialogs = D::Headless::GetFileDialogRequests();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Choose global skin");
+    EXPECT_TRUE(editor->GetSkinWindow().HasNativeHandle()) << "a skin is shown";
+    EXPECT_TRUE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+    int width = 0, height = 0;
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 120);
+    char* global = nullptr;
+    Settings().GetSkinFile(global);
+    EXPECT_EQ(std::string(global), defaultSkin);
+    delete[] global;
+    std::remove(presetSkin.c_str());
+    std::remove(broken.c_str());
+}
+
 TEST_F(CommandsFixture, SetPresetSkinKeepsAChosenSkinRestoresAfterAFailureAndKeepsTheSkinOnCancel)
 {
     CScratchFolder elsewhere;

@@ -404,6 +404,74 @@ TEST_F(EditorFixture, AMissingPresetSkinAsksForAFileThenFallsBackToTheGlobalSkin
     std::remove(missingSkin.c_str());
 }
 
+// A chunk for the open editor naming a skin that cannot be loaded: the
+// chain of fallbacks runs as it does when the editor opens (the box, the
+// preset's dialog, then the global skin), and the editor is never left
+// without a skin.
+TEST_F(EditorFixture, AChunkNamingASkinThatFailsTakesTheChainOfFallbacksOfAnOpen)
+{
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    struct Case
+    {
+        const char* name;
+        // Null: the file is missing.
+        const char* text;
+    };
+    const Case cases[] = {{"missing", nullptr}, {"broken", "<SKIN><UNCLOSED></SKIN>"}};
+    ASSERT_EQ(Open(*effect), 1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A program chunk taken while the preset's own skin was shown.
+        WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+        CMemDataObject preset;
+        preset.WriteBool("useDefault", false);
+        preset.WriteString("skinFile", "Skins/preset.xml");
+        ASSERT_TRUE(editor->DeSerialize(preset));
+        std::vector<char> chunk;
+        ASSERT_TRUE(effect->GetChunk(true, chunk));
+        CMemDataObject global;
+        global.WriteBool("useDefault", true);
+        ASSERT_TRUE(editor->DeSerialize(global));
+        int width = 0;
+        int height = 0;
+        editor->GetSize(width, height);
+        ASSERT_EQ(width, 120);
+
+        if (c.text != nullptr)
+            WriteFile(presetSkin, c.text);
+        else
+            std::remove(presetSkin.c_str());
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer(nullptr);
+        EXPECT_EQ(effect->SetChunk(chunk, true), 1);
+
+        std::vector<std::string> chain;
+        for (const auto& box : D::Headless::GetMessageBoxes())
+            if (box.title != "Skin Parsing Error")
+                chain.push_back(box.title + ": " + box.text);
+        const std::vector<std::string> expected = {"Error: Could not load skin. Please choose a valid skin file.",
+                                                   "Information: Loading global skin."};
+        EXPECT_EQ(chain, expected);
+        const auto dialogs = D::Headless::GetFileDialogRequests();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].title, "Choose skin for current preset");
+        EXPECT_TRUE(editor->GetSkinWindow().HasNativeHandle()) << "a skin is shown";
+        EXPECT_TRUE(editor->IsUsingDefaultSkin());
+        EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+        editor->GetSize(width, height);
+        EXPECT_EQ(width, 120);
+        // The record names what is shown.
+        CMemDataObject written;
+        ASSERT_TRUE(editor->Serialize(written));
+        bool useDefault = false;
+        EXPECT_TRUE(written.ReadBool("useDefault", useDefault));
+        EXPECT_TRUE(useDefault);
+        EXPECT_FALSE(written.HasValue("skinFile"));
+    }
+    std::remove(presetSkin.c_str());
+}
+
 // A broken global skin: the box, the global dialog; cancelling goes straight
 // to the factory default skin, which becomes the global skin.
 TEST_F(EditorFixture, ABrokenGlobalSkinGoesStraightToTheFactoryDefaultWhichBecomesGlobal)

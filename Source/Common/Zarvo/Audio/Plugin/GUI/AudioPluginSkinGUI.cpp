@@ -470,14 +470,30 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
 
 bool CAudioPluginSkinGUI::LoadSkinWithFallbacks()
 {
-    void* parent = GetNativeHandle();
     if (m_skinPath.GetLength() == 0 || m_bUseDefaultSkin)
     {
         if (m_connections.GetDefaultSettings() != nullptr)
             m_skinPath = GetGlobalSkinFile();
         m_bUseDefaultSkin = true;
     }
-    bool loaded = LoadSkin();
+    return RunFallbacks(LoadSkin());
+}
+
+bool CAudioPluginSkinGUI::SwitchSkin()
+{
+    // An editor not yet in a window of the host (the early build of the
+    // host's size request) keeps its boxes for the open, as Open does.
+    std::unique_ptr<GUI::CMessageKeeper> keeper;
+    if (!GUI::IsViewInWindow(GetNativeHandle()))
+        keeper.reset(new GUI::CMessageKeeper(m_keptMessages));
+    if (LoadSkin())
+        return true;
+    return RunFallbacks(false);
+}
+
+bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
+{
+    void* parent = GetNativeHandle();
     if (!loaded)
     {
         GUI::ShowErrorMessage(parent, kSkinLoadFailed, "Error");
@@ -576,10 +592,12 @@ void CAudioPluginSkinGUI::DeSerializeState(const IReadDataStream& stream)
         delete[] file;
     }
 
+    // Another skin for the editor shown: one that fails takes the chain of
+    // fallbacks, so that the editor is never left empty.
     if (IsSkinWindowShown() && (m_bUseDefaultSkin != previousDefault || m_skinPath != previousPath))
     {
-        LoadSkin();
-        Isolation().SetSize(SkinWindow().GetSize());
+        SwitchSkin();
+        FitIsolationToSkin();
     }
     if (m_pSkinWindow)
     {

@@ -95,6 +95,9 @@ public:
     // The whole chain: the skin (or the global skin), a file the user
     // chooses, the global skin, the factory default skin.
     bool LoadSkinWithFallbacks();
+    // Another skin path (or choice of the global skin) for the editor shown:
+    // loaded as it is, with the chain after the first step when it fails.
+    bool SwitchSkin();
 
     // --- Editor commands ---
     // The pop-up menu at the pointer over the skin window: factory presets,
@@ -170,6 +173,9 @@ private:
     Core::CCharString GetStoredSkinPath() const;
     // The global skin file of the default settings (empty without them).
     Core::CCharString GetGlobalSkinFile() const;
+    // The chain of fallbacks after the skin path was tried (`loaded` tells
+    // how that went).
+    bool RunFallbacks(bool loaded);
     // Keeps the record as it is now for Serialize from other threads.
     void KeepLastRecord();
     // Whether the caller may do the record's work at once.

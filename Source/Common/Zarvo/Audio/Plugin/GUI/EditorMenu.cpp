@@ -120,7 +120,8 @@ void CAudioPluginSkinGUI::UseGlobalSkin()
         m_skinPath = GetGlobalSkinFile();
     if (m_skinPath == previous)
         return;
-    LoadSkin();
+    // A global skin that fails takes the chain of fallbacks.
+    SwitchSkin();
     FitIsolationToSkin();
     SaveUndoState();
 }
@@ -143,10 +144,10 @@ void CAudioPluginSkinGUI::SetPresetSkin()
     if (m_skinPath == previousPath)
         return;
     // A chosen file failed and took the skin shown with it: the previous
-    // skin comes back.
+    // skin comes back (through the chain of fallbacks, should it fail now).
     m_skinPath = previousPath;
-    const bool loaded = LoadSkin();
     m_bUseDefaultSkin = previousDefault;
+    const bool loaded = SwitchSkin();
     FitIsolationToSkin();
     if (!loaded)
         return;
