@@ -2,17 +2,24 @@
 // bounded while the editor's thread is busy, at once while it pumps.
 #include "EditorTestSupport.h"
 
+#include "Platform/Display/Controls/MessageBoxWindow.h"
 #include "Zarvo/Serialization/MemDataObject.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
+#include <vector>
 
 using namespace EditorTest;
 
 namespace
 {
+
+namespace C = Platform::Display::Controls;
+using Zarvo::Serialization::CMemDataObject;
 
 const char kGainSkin[] = R"(<PARAM id="gain" min="0" max="10" default="1" persistent="true"/>)";
 
@@ -26,6 +33,56 @@ std::string GetChunk(TestHost::Effect& effect)
 intptr_t SetChunk(TestHost::Effect& effect, const std::string& chunk)
 {
     return effect.Dispatch(effSetChunk, 1, static_cast<intptr_t>(chunk.size()), const_cast<char*>(chunk.data()));
+}
+
+// Handles the message boxes that show while it lives, one call per turn of
+// the run loop while a box is open: `onBox` answers whether to close the box
+// (with its OK button's key). A box counts as new when the back end has
+// recorded one more.
+class CBoxDriver
+{
+public:
+    explicit CBoxDriver(std::function<bool(C::CMessageBoxWindow&)> onBox) : m_state(std::make_shared<SState>())
+    {
+        m_state->onBox = std::move(onBox);
+        Post(m_state);
+    }
+    ~CBoxDriver() { m_state->stopped = true; }
+    CBoxDriver(const CBoxDriver&) = delete;
+    CBoxDriver& operator=(const CBoxDriver&) = delete;
+
+private:
+    struct SState
+    {
+        std::function<bool(C::CMessageBoxWindow&)> onBox;
+        size_t closed = 0;
+        bool stopped = false;
+    };
+    static void Post(const std::shared_ptr<SState>& state)
+    {
+        D::CRunLoop::Get().Post([state] {
+            if (state->stopped)
+                return;
+            C::CMessageBoxWindow* open = C::CMessageBoxWindow::GetOpen();
+            const size_t shown = D::Headless::GetMessageBoxes().size();
+            if (open != nullptr && shown > state->closed && state->onBox(*open))
+            {
+                state->closed = shown;
+                D::Headless::InjectKey(open->GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+            }
+            Post(state);
+        });
+    }
+
+    std::shared_ptr<SState> m_state;
+};
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : " ") + line;
+    return text;
 }
 
 // The value of "gain" in a chunk's "GUI" record (-1 when absent).
@@ -103,6 +160,97 @@ TEST_F(EditorFixture, ChunkRequestsFromAnotherThreadCompleteAtOnceWhileTheEditor
         << "no request waited for its bound";
     EXPECT_FLOAT_EQ(GainIn(got), 6.0f) << "the snapshot of the live skin";
     EXPECT_EQ(gain->GetValue(), 2.0f);
+}
+
+// A chunk set from another thread while "Set Preset Skin..." runs, inside
+// the box that reports the chosen file's failure: no skin is shown then
+// (the file failed before its build, or while it was built). The record
+// waits for the command's end and is then applied on the editor's thread,
+// over the skin that the command restored.
+TEST_F(EditorFixture, AChunkSetWhileSetPresetSkinRunsIsAppliedOnceTheCommandEnded)
+{
+    WriteFile(defaultSkin, SkinText(kGainSkin, kDefaultSkinAttributes));
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(kGainSkin, "width=\"60\" height=\"40\""));
+    CScratchFolder elsewhere;
+    const std::string broken = elsewhere.GetPath() + "/broken.xml";
+    WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+    const std::string unbound = elsewhere.WriteSkin(
+        R"(<TEST_WIDGET param_id="nothing" color="#C08020" width="30" height="20"/>)", R"( width="50" height="50")");
+    struct SCase
+    {
+        const char* name;
+        std::string file;
+    };
+    const SCase cases[] = {{"fails before its build", broken}, {"fails while it is built", unbound}};
+
+    ASSERT_EQ(Open(*effect), 1);
+    // The chunk: the preset's own skin, gain 7.
+    CMemDataObject preset;
+    preset.WriteBool("useDefault", false);
+    preset.WriteString("skinFile", "Skins/preset.xml");
+    ASSERT_TRUE(editor->DeSerialize(preset));
+    ASSERT_NE(FindParam("gain"), nullptr);
+    FindParam("gain")->SetValue(7.0f);
+    const std::string chunk = GetChunk(*effect);
+    ASSERT_FLOAT_EQ(GainIn(chunk), 7.0f);
+
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMemDataObject global;
+        global.WriteBool("useDefault", true);
+        ASSERT_TRUE(editor->DeSerialize(global));
+        ASSERT_NE(FindParam("gain"), nullptr);
+        FindParam("gain")->SetValue(2.0f);
+        // (Clearing the records sets the record mode again.)
+        D::Headless::ClearRecords();
+        D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+        D::Headless::QueueFileDialogAnswer(c.file.c_str());
+        D::Headless::QueueFileDialogAnswer(nullptr);
+
+        intptr_t set = 0;
+        int turns = -1;
+        std::string pathInside;
+        bool shownInside = true;
+        {
+            CBoxDriver driver([&](C::CMessageBoxWindow& box) {
+                // The file's parse report closes at once.
+                if (Joined(box.GetHeadlineLines()) != "Error")
+                    return true;
+                if (turns < 0)
+                {
+                    std::thread other([&] { set = SetChunk(*effect, chunk); });
+                    other.join();
+                }
+                // A few turns of the box's own loop, then what the editor
+                // holds inside the command.
+                if (++turns < 3)
+                    return false;
+                pathInside = editor->GetSkinPath();
+                shownInside = editor->GetSkinWindow().HasNativeHandle();
+                return true;
+            });
+            editor->SetPresetSkin();
+        }
+        EXPECT_EQ(set, 1);
+        EXPECT_EQ(turns, 3) << "the failure's box showed";
+        EXPECT_EQ(pathInside, c.file) << "nothing applied inside the command";
+        EXPECT_FALSE(shownInside);
+
+        for (int i = 0; i < 5; ++i)
+            Pump();
+        EXPECT_FALSE(editor->IsUsingDefaultSkin());
+        EXPECT_EQ(std::string(editor->GetSkinPath()), presetSkin) << "the chunk's skin, after the command";
+        EXPECT_TRUE(editor->GetSkinWindow().HasNativeHandle());
+        int width = 0;
+        int height = 0;
+        editor->GetSize(width, height);
+        EXPECT_EQ(width, 60);
+        ASSERT_NE(FindParam("gain"), nullptr);
+        EXPECT_EQ(FindParam("gain")->GetValue(), 7.0f);
+    }
+    D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
 }
 
 TEST_F(EditorFixture, WithoutAViewTheRecordIsReadAndWrittenOnTheCallingThread)

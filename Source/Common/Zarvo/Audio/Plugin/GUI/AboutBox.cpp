@@ -74,6 +74,9 @@ Core::CCharString CAudioPluginSkinGUI::GetAboutText() const
 
 void CAudioPluginSkinGUI::DisplayAbout()
 {
+    // A record that switches the skin waits until the box, a dialog of the
+    // skin shown, is closed.
+    CBusyScope busy(*this);
     GUI::ShowInformationMessage(SkinWindow().GetNativeHandle(), GetAboutText().GetString(),
                                 GetAboutTitle().GetString());
 }

@@ -45,22 +45,13 @@ CCharString TakeText(char* text)
     return result;
 }
 
-// Copies a record "GUI" from one stream into another: "useDefault" and
-// "skinFile" when present, then the skin state as "version" 2 and "state".
-// An older record (no "version", or one below 2) holds the state's fields
-// beside "version"; a record of version 2 or more whose "state" cannot be
-// read keeps its version and gets no "state", which empties the saved
-// state where it is read.
-void CopyRecord(const IReadDataStream& from, IWriteDataStream& to)
+// Copies the skin state of a record "GUI" from one stream into another as
+// "version" 2 and "state". An older record (no "version", or one below 2)
+// holds the state's fields beside "version"; a record of version 2 or more
+// whose "state" cannot be read keeps its version and gets no "state", which
+// empties the saved state where it is read.
+void CopyState(const IReadDataStream& from, IWriteDataStream& to)
 {
-    bool useDefault = true;
-    if (from.ReadBool("useDefault", useDefault))
-        to.WriteBool("useDefault", useDefault);
-    char* skinFile = nullptr;
-    if (from.ReadString("skinFile", skinFile))
-        to.WriteString("skinFile", skinFile != nullptr ? skinFile : "");
-    delete[] skinFile;
-
     int version = 0;
     const bool hasVersion = from.ReadInt("version", version);
     SkinEngine::CSkinModel::CState state;
@@ -74,6 +65,20 @@ void CopyRecord(const IReadDataStream& from, IWriteDataStream& to)
     state.DeSerialize(from);
     to.WriteInt("version", 2);
     to.WriteObject("state", state);
+}
+
+// Copies a whole record "GUI": "useDefault" and "skinFile" when present,
+// then the skin state.
+void CopyRecord(const IReadDataStream& from, IWriteDataStream& to)
+{
+    bool useDefault = true;
+    if (from.ReadBool("useDefault", useDefault))
+        to.WriteBool("useDefault", useDefault);
+    char* skinFile = nullptr;
+    if (from.ReadString("skinFile", skinFile))
+        to.WriteString("skinFile", skinFile != nullptr ? skinFile : "");
+    delete[] skinFile;
+    CopyState(from, to);
 }
 
 // A snapshot request from another thread: done once the editor's thread
@@ -90,42 +95,35 @@ struct SSnapshotRequest
         done = true;
         signal.notify_all();
     }
-    void WaitFor(int milliseconds)
+    void WaitUntil(std::chrono::steady_clock::time_point deadline)
     {
         std::unique_lock<std::mutex> guard(lock);
-        signal.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return done; });
+        signal.wait_until(guard, deadline, [this] { return done; });
     }
 };
 
 } // namespace
 
-// Open, Close and SetConnections mark the editor busy: a record posted by
-// another thread that arrives meanwhile (a modal box of the fallback chain
-// pumps the run loop) waits until the outermost of them ends.
-class CAudioPluginSkinGUI::CBusyScope
+CAudioPluginSkinGUI::CBusyScope::CBusyScope(CAudioPluginSkinGUI& editor) : m_editor(editor), m_lock(editor.m_guiLock)
 {
-public:
-    explicit CBusyScope(CAudioPluginSkinGUI& editor) : m_editor(editor), m_lock(editor.m_guiLock)
-    {
-        ++m_editor.m_busyDepth;
-    }
-    ~CBusyScope()
-    {
-        m_editor.RefreshSkinShown();
-        if (--m_editor.m_busyDepth > 0)
-            return;
-        std::vector<std::unique_ptr<CMemDataObject>> deferred;
-        deferred.swap(m_editor.m_deferredRecords);
-        for (std::unique_ptr<CMemDataObject>& record : deferred)
-            m_editor.ApplyPostedRecord(std::move(record));
-    }
-    CBusyScope(const CBusyScope&) = delete;
-    CBusyScope& operator=(const CBusyScope&) = delete;
+    ++m_editor.m_busyDepth;
+}
 
-private:
-    CAudioPluginSkinGUI& m_editor;
-    Core::CAutoLock m_lock;
-};
+CAudioPluginSkinGUI::CBusyScope::~CBusyScope()
+{
+    m_editor.RefreshSkinShown();
+    if (m_editor.m_busyDepth > 1)
+    {
+        --m_editor.m_busyDepth;
+        return;
+    }
+    // Still busy: a record that runs the chain of fallbacks queues what
+    // arrives meanwhile, for this loop.
+    m_editor.ApplyQueuedRecords();
+    m_editor.m_busyDepth = 0;
+    m_editor.KeepLastRecord(false);
+    m_editor.RefreshSkinShown();
+}
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI()
     : m_sizeFollower(&CAudioPluginSkinGUI::OnSkinSizeChanged, this),
@@ -151,6 +149,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
     m_aboutAction.GetEditableInfo().SetName("About");
     // The record of an editor that never showed a skin.
     SerializeState(*m_pLastRecord);
+    m_lastSkinPath = m_skinPath;
     AcquireSkinParsingReportBoxes();
 }
 
@@ -308,12 +307,10 @@ void CAudioPluginSkinGUI::DestroyViews()
     if (!m_pSkinWindow)
         return;
     m_pSkinWindow->GetSizeChangedProvider().RemoveListener(&m_sizeFollower);
-    const bool shown = m_pSkinWindow->HasNativeHandle();
     // The skin window's view went with the isolation view; one left over
-    // (an isolation view that never was) goes on its own.
+    // (an isolation view that never was) goes on its own. Its values stay in
+    // its saved state, which the busy scope keeps in the record.
     m_pSkinWindow->DestroyNative();
-    if (shown)
-        KeepLastRecord();
 }
 
 void CAudioPluginSkinGUI::RefreshSkinShown()
@@ -408,10 +405,9 @@ bool CAudioPluginSkinGUI::LoadSkin()
     GUI::CMessageOwnerScope owner(GetNativeHandle());
     // The skin shown goes; its values stay in the skin window's saved state.
     if (IsSkinWindowShown())
-    {
         m_pSkinWindow->DestroyNative();
-        KeepLastRecord();
-    }
+    // From here on no skin is shown, whatever the outcome.
+    RefreshSkinShown();
     SkinEngine::ISkinModelExposure* filter = SkinWindow().PreParseSkin(m_skinPath.GetString());
     if (filter == nullptr)
         return false;
@@ -538,10 +534,23 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
 
 CCharString CAudioPluginSkinGUI::GetStoredSkinPath() const
 {
-    CoreUtilities::CFilePath path(m_skinPath.GetString());
+    return StoredPathOf(m_skinPath);
+}
+
+CCharString CAudioPluginSkinGUI::StoredPathOf(const CCharString& skinPath) const
+{
+    CoreUtilities::CFilePath path(skinPath.GetString());
     if (m_dataFolder.GetLength() > 0 && path.MakeRelative(m_dataFolder.GetString()))
         return path;
-    return m_skinPath;
+    return skinPath;
+}
+
+CCharString CAudioPluginSkinGUI::AbsolutePathOf(const char* storedPath) const
+{
+    CoreUtilities::CFilePath path(storedPath);
+    if (m_dataFolder.GetLength() > 0)
+        path.MakeAbsolute(m_dataFolder.GetString());
+    return path;
 }
 
 void CAudioPluginSkinGUI::SerializeState(IWriteDataStream& stream) const
@@ -583,12 +592,7 @@ void CAudioPluginSkinGUI::DeSerializeState(const IReadDataStream& stream)
     {
         char* file = nullptr;
         if (stream.ReadString("skinFile", file) && file != nullptr)
-        {
-            CoreUtilities::CFilePath path(file);
-            if (m_dataFolder.GetLength() > 0)
-                path.MakeAbsolute(m_dataFolder.GetString());
-            m_skinPath = path;
-        }
+            m_skinPath = AbsolutePathOf(file);
         delete[] file;
     }
 
@@ -607,20 +611,100 @@ void CAudioPluginSkinGUI::DeSerializeState(const IReadDataStream& stream)
     {
         // Kept for the skin window, made when it is needed.
         std::unique_ptr<CMemDataObject> pending(new CMemDataObject());
-        CopyRecord(stream, *pending);
-        pending->RemoveValue("useDefault");
-        pending->RemoveValue("skinFile");
+        CopyState(stream, *pending);
         m_pPendingState = std::move(pending);
     }
     RefreshSkinShown();
 }
 
-void CAudioPluginSkinGUI::KeepLastRecord()
+void CAudioPluginSkinGUI::KeepLastRecord(bool dequeue)
 {
     std::unique_ptr<CMemDataObject> record(new CMemDataObject());
     SerializeState(*record);
     std::lock_guard<std::mutex> guard(m_recordMutex);
     m_pLastRecord = std::move(record);
+    m_lastSkinPath = m_skinPath;
+    if (dequeue && !m_queuedRecords.empty())
+        m_queuedRecords.pop_front();
+}
+
+void CAudioPluginSkinGUI::ApplyQueuedRecords()
+{
+    for (;;)
+    {
+        // The record stays queued (and so in what other threads read) until
+        // the record it leaves is kept; only the holder of the GUI lock
+        // removes records, so the front stays put meanwhile.
+        const CMemDataObject* record = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(m_recordMutex);
+            if (m_queuedRecords.empty())
+                return;
+            record = m_queuedRecords.front().get();
+        }
+        DeSerializeState(*record);
+        KeepLastRecord(true);
+    }
+}
+
+void CAudioPluginSkinGUI::ApplyQueuedAndKeep()
+{
+    // An operation of no work: its end applies and keeps.
+    CBusyScope busy(*this);
+}
+
+void CAudioPluginSkinGUI::ApplyRecordNow(const IReadDataStream& stream)
+{
+    CBusyScope busy(*this);
+    // Records queued before this one go first; inside an operation of the
+    // editor they wait for its end.
+    if (m_busyDepth == 1)
+        ApplyQueuedRecords();
+    DeSerializeState(stream);
+}
+
+void CAudioPluginSkinGUI::WriteLastRecord(IWriteDataStream& stream) const
+{
+    std::lock_guard<std::mutex> guard(m_recordMutex);
+    if (m_queuedRecords.empty())
+    {
+        CopyRecord(*m_pLastRecord, stream);
+        return;
+    }
+    // The record as the editor will hold it once the queued records are
+    // applied: their skin choice over the kept one, the newest one's state.
+    bool useDefault = true;
+    m_pLastRecord->ReadBool("useDefault", useDefault);
+    // The skin path that "useDefault" false keeps; unknown after a record
+    // that chose the global skin (the editor then takes the global file).
+    CCharString path = m_lastSkinPath;
+    bool pathKnown = true;
+    for (const std::unique_ptr<CMemDataObject>& record : m_queuedRecords)
+    {
+        record->ReadBool("useDefault", useDefault);
+        if (useDefault)
+        {
+            pathKnown = false;
+            continue;
+        }
+        char* file = nullptr;
+        if (record->ReadString("skinFile", file) && file != nullptr)
+        {
+            path = AbsolutePathOf(file);
+            pathKnown = true;
+        }
+        delete[] file;
+    }
+    stream.WriteBool("useDefault", useDefault);
+    if (!useDefault && pathKnown)
+        stream.WriteString("skinFile", StoredPathOf(path).GetString());
+    CopyState(*m_queuedRecords.back(), stream);
+}
+
+bool CAudioPluginSkinGUI::HasQueuedRecords() const
+{
+    std::lock_guard<std::mutex> guard(m_recordMutex);
+    return !m_queuedRecords.empty();
 }
 
 bool CAudioPluginSkinGUI::IsEditorThread() const
@@ -628,11 +712,14 @@ bool CAudioPluginSkinGUI::IsEditorThread() const
     return m_editorThread.load() == std::this_thread::get_id();
 }
 
-bool CAudioPluginSkinGUI::TryLockWhileNoSkin() const
+bool CAudioPluginSkinGUI::TryLockWhileNoSkin(std::chrono::steady_clock::time_point deadline, bool& waited) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStateRequestTimeoutMs);
-    while (!m_bSkinShown.load())
+    for (;;)
     {
+        // A skin shown, or an operation of the editor's thread (which holds
+        // the lock, maybe for a modal loop): not here.
+        if (m_bSkinShown.load() || m_busyDepth.load() > 0)
+            return false;
         if (m_guiLock.TryLock())
         {
             // Checked again under the lock: a skin may have been shown since.
@@ -643,47 +730,62 @@ bool CAudioPluginSkinGUI::TryLockWhileNoSkin() const
         }
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
+        waited = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
 }
 
 bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
 {
     auto& self = const_cast<CAudioPluginSkinGUI&>(*this);
     if (IsEditorThread())
-        m_guiLock.Lock();
-    if (IsEditorThread() || TryLockWhileNoSkin())
     {
+        Core::CAutoLock lock(m_guiLock);
+        // Outside an operation, the records queued so far are applied and
+        // the record kept first; inside one, the operation's state is
+        // written.
+        if (m_busyDepth == 0)
+            self.ApplyQueuedAndKeep();
         SerializeState(stream);
-        self.KeepLastRecord();
+        return true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStateRequestTimeoutMs);
+    bool waited = false;
+    if (TryLockWhileNoSkin(deadline, waited))
+    {
+        self.ApplyQueuedAndKeep();
+        SerializeState(stream);
         m_guiLock.Unlock();
         return true;
     }
-    // The editor's thread keeps the record at its next pump; the last
-    // saved record is written once it did, or after the bound.
-    auto request = std::make_shared<SSnapshotRequest>();
-    struct CSnapshot : public Core::ICommand
+    // A skin shown and nothing queued: the editor's thread keeps the record
+    // at its next pump, and the last saved record is written once it did,
+    // or at the bound. While an operation runs, the record kept before it
+    // is the answer; queued records are what the editor will hold.
+    if (!IsBusy() && !HasQueuedRecords())
     {
-        CSnapshot(CAudioPluginSkinGUI& editor, std::shared_ptr<SSnapshotRequest> request)
-            : editor(editor), request(std::move(request))
+        auto request = std::make_shared<SSnapshotRequest>();
+        struct CSnapshot : public Core::ICommand
         {
-        }
-        // Run or dropped, the waiter goes on.
-        ~CSnapshot() override { request->Finish(); }
-        void Execute() override
-        {
-            Core::CAutoLock lock(editor.m_guiLock);
-            if (editor.m_busyDepth == 0)
-                editor.KeepLastRecord();
-        }
-        CAudioPluginSkinGUI& editor;
-        std::shared_ptr<SSnapshotRequest> request;
-    };
-    if (self.m_stateInvoker.InvokeAsync(new CSnapshot(self, request), true))
-        request->WaitFor(kStateRequestTimeoutMs);
-    std::lock_guard<std::mutex> guard(m_recordMutex);
-    CopyRecord(*m_pLastRecord, stream);
+            CSnapshot(CAudioPluginSkinGUI& editor, std::shared_ptr<SSnapshotRequest> request)
+                : editor(editor), request(std::move(request))
+            {
+            }
+            // Run or dropped, the waiter goes on.
+            ~CSnapshot() override { request->Finish(); }
+            void Execute() override
+            {
+                Core::CAutoLock lock(editor.m_guiLock);
+                if (editor.m_busyDepth == 0)
+                    editor.ApplyQueuedAndKeep();
+            }
+            CAudioPluginSkinGUI& editor;
+            std::shared_ptr<SSnapshotRequest> request;
+        };
+        if (self.m_stateInvoker.InvokeAsync(new CSnapshot(self, request), true))
+            request->WaitUntil(deadline);
+    }
+    WriteLastRecord(stream);
     return true;
 }
 
@@ -691,48 +793,42 @@ bool CAudioPluginSkinGUI::DeSerialize(const IReadDataStream& stream)
 {
     if (IsEditorThread())
     {
-        Core::CAutoLock lock(m_guiLock);
-        DeSerializeState(stream);
-        KeepLastRecord();
+        ApplyRecordNow(stream);
         return true;
     }
-    if (TryLockWhileNoSkin())
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStateRequestTimeoutMs);
+    bool waited = false;
+    const bool locked = TryLockWhileNoSkin(deadline, waited);
+    if (locked)
     {
-        DeSerializeState(stream);
-        KeepLastRecord();
+        ApplyRecordNow(stream);
         m_guiLock.Unlock();
         return true;
     }
-    // The editor's thread applies a copy at its next pump; nothing posted
-    // refers to the caller's stream.
+    // Queued for the editor's thread, which applies it at its next pump, or
+    // after the operation it runs. Nothing queued refers to the caller's
+    // stream.
     std::unique_ptr<CMemDataObject> copy(new CMemDataObject());
     CopyRecord(stream, *copy);
-    struct CApply : public Core::ICommand
     {
-        CApply(CAudioPluginSkinGUI& editor, std::unique_ptr<CMemDataObject> record)
-            : editor(editor), record(std::move(record))
-        {
-        }
-        void Execute() override { editor.ApplyPostedRecord(std::move(record)); }
-        CAudioPluginSkinGUI& editor;
-        std::unique_ptr<CMemDataObject> record;
-    };
-    m_stateInvoker.InvokeAsync(new CApply(*this, std::move(copy)), true);
-    return true;
-}
-
-void CAudioPluginSkinGUI::ApplyPostedRecord(std::unique_ptr<CMemDataObject> record)
-{
-    if (record == nullptr)
-        return;
-    Core::CAutoLock lock(m_guiLock);
-    if (m_busyDepth > 0)
-    {
-        m_deferredRecords.push_back(std::move(record));
-        return;
+        std::lock_guard<std::mutex> guard(m_recordMutex);
+        m_queuedRecords.push_back(std::move(copy));
     }
-    DeSerializeState(*record);
-    KeepLastRecord();
+    struct CApplyQueued : public Core::ICommand
+    {
+        explicit CApplyQueued(CAudioPluginSkinGUI& editor) : editor(editor) {}
+        void Execute() override
+        {
+            Core::CAutoLock lock(editor.m_guiLock);
+            if (editor.m_busyDepth == 0)
+                editor.ApplyQueuedAndKeep();
+        }
+        CAudioPluginSkinGUI& editor;
+    };
+    // Without the editor's thread (never opened) the next call that takes
+    // the GUI lock applies it, or the first open.
+    m_stateInvoker.InvokeAsync(new CApplyQueued(*this), true);
+    return true;
 }
 
 } // namespace Plugin

@@ -4,6 +4,7 @@
 #include "Zarvo/Core/CharString.h"
 #include "Zarvo/Core/Command.h"
 #include "Zarvo/Core/EventProvider.h"
+#include "Zarvo/Core/Lock.h"
 #include "Zarvo/DataModel/Objects/ActionWrapper.h"
 #include "Zarvo/GUI/CustomWidget.h"
 #include "Zarvo/GUI/GUIUtilities.h"
@@ -13,6 +14,8 @@
 #include "Zarvo/System/CriticalSection.h"
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -38,17 +41,21 @@ namespace Plugin
 //
 // Threads: everything runs on the editor's thread (the thread that opens
 // the editor), but Serialize and DeSerialize, which may come from any
-// thread. On the editor's thread, or while no skin is shown, they run at
-// once under the GUI lock. Otherwise the editor's thread does the work at
-// its next pump: DeSerialize posts a copy of the record and returns;
-// Serialize posts a snapshot request, waits for it at most
-// kStateRequestTimeoutMs and then writes the last saved record (the one
-// kept at the last close, snapshot or completed request). Neither holds
-// the GUI lock while waiting.
+// thread. What the editor's thread does to the editor (opening, closing,
+// the commands, a record applied) runs busy, under the GUI lock; such an
+// operation may run modal loops. On the editor's thread the record is read
+// and written at once. From another thread: while no skin is shown and no
+// operation runs, at once under the GUI lock; otherwise DeSerialize queues
+// a copy of the record, which the editor's thread applies at its next pump
+// or when the operation that runs has ended (so that the operation does not
+// overwrite it), and Serialize writes the last saved record (with the
+// queued records over it) after asking the editor's thread for a fresh one
+// when a skin is shown and nothing is queued, waiting at most
+// kStateRequestTimeoutMs. Neither holds the GUI lock while waiting.
 class CAudioPluginSkinGUI : public IPluginGUI
 {
 public:
-    // How long Serialize from another thread waits for the editor's thread.
+    // How long a request from another thread waits for the editor's thread.
     static constexpr int kStateRequestTimeoutMs = 1000;
 
     CAudioPluginSkinGUI();
@@ -148,7 +155,25 @@ public:
     DataModel::Objects::IConstAction* GetAction(const char* name);
 
 private:
-    class CBusyScope;
+    // What the editor's thread does to the editor (Open, Close,
+    // SetConnections, the commands, a record applied) runs marked busy,
+    // under the GUI lock. A record that another thread hands over meanwhile
+    // (a modal box or dialog pumps the run loop) waits in the queue, and the
+    // record that other threads read is the one kept before: the outermost
+    // scope, once the work is done, applies the queued records in their
+    // order and keeps the record as the editor then holds it.
+    class CBusyScope
+    {
+    public:
+        explicit CBusyScope(CAudioPluginSkinGUI& editor);
+        ~CBusyScope();
+        CBusyScope(const CBusyScope&) = delete;
+        CBusyScope& operator=(const CBusyScope&) = delete;
+
+    private:
+        CAudioPluginSkinGUI& m_editor;
+        Core::CAutoLock m_lock;
+    };
 
     void OnSkinSizeChanged();
     void NotifySizeChanged();
@@ -176,17 +201,31 @@ private:
     // The chain of fallbacks after the skin path was tried (`loaded` tells
     // how that went).
     bool RunFallbacks(bool loaded);
-    // Keeps the record as it is now for Serialize from other threads.
-    void KeepLastRecord();
+    // The form of a skin path in the record, and back.
+    Core::CCharString StoredPathOf(const Core::CCharString& skinPath) const;
+    Core::CCharString AbsolutePathOf(const char* storedPath) const;
+    // Keeps the record as it is now for Serialize from other threads; with
+    // `dequeue`, the queued record that was applied to get there goes in
+    // the same step.
+    void KeepLastRecord(bool dequeue);
+    // Applies the queued records in their order (GUI lock held, busy).
+    void ApplyQueuedRecords();
+    // Applies the queued records and keeps the record (GUI lock held, not
+    // busy).
+    void ApplyQueuedAndKeep();
+    // Applies a record at once (editor's thread, or GUI lock held while no
+    // skin is shown), after the records queued before it.
+    void ApplyRecordNow(const Serialization::IReadDataStream& stream);
+    // The last saved record with the queued records over it.
+    void WriteLastRecord(Serialization::IWriteDataStream& stream) const;
+    bool HasQueuedRecords() const;
+    bool IsBusy() const { return m_busyDepth.load() > 0; }
     // Whether the caller may do the record's work at once.
     bool IsEditorThread() const;
-    // From another thread: takes the GUI lock while no skin is shown,
-    // trying for at most kStateRequestTimeoutMs; false (lock not held) when
-    // a skin is shown or the lock stayed taken.
-    bool TryLockWhileNoSkin() const;
-    // Applies a record posted from another thread (deferred while an
-    // operation of the editor runs a modal loop).
-    void ApplyPostedRecord(std::unique_ptr<Serialization::CMemDataObject> record);
+    // From another thread: takes the GUI lock while no skin is shown and no
+    // operation runs, trying until the deadline (`waited` tells whether it
+    // waited); false (lock not held) otherwise.
+    bool TryLockWhileNoSkin(std::chrono::steady_clock::time_point deadline, bool& waited) const;
     void RefreshSkinShown();
     SkinEngine::CGUISkinWindow& SkinWindow() const;
     GUI::CIsolationWidget& Isolation();
@@ -235,13 +274,17 @@ private:
     std::atomic<std::thread::id> m_editorThread{};
     // Whether the skin window has a view; written under the GUI lock.
     std::atomic<bool> m_bSkinShown{false};
-    // Nesting of Open, Close and SetConnections (editor's thread only):
-    // records posted meanwhile wait in m_deferredRecords.
-    int m_busyDepth = 0;
-    std::vector<std::unique_ptr<Serialization::CMemDataObject>> m_deferredRecords;
+    // Nesting of the editor's operations (changed under the GUI lock; read
+    // by other threads as a hint).
+    std::atomic<int> m_busyDepth{0};
+    // Guards the last saved record and the queued records.
     mutable std::mutex m_recordMutex;
-    // The last saved record, written by SerializeState's form.
+    // The last saved record, written by SerializeState's form, and the skin
+    // path when it was kept.
     std::unique_ptr<Serialization::CMemDataObject> m_pLastRecord;
+    Core::CCharString m_lastSkinPath;
+    // Records handed over by other threads, oldest first, not yet applied.
+    std::deque<std::unique_ptr<Serialization::CMemDataObject>> m_queuedRecords;
     // "version" and "state" read while no skin window existed, handed to it
     // when it is made (editor's thread, or under the GUI lock).
     std::unique_ptr<Serialization::CMemDataObject> m_pPendingState;

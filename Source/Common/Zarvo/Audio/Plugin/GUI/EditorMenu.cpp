@@ -40,6 +40,7 @@ void CAudioPluginSkinGUI::OpenMenu()
 {
     if (!IsSkinWindowShown())
         return;
+    CBusyScope busy(*this);
     // The items that only the menu offers live as long as this call.
     std::unique_ptr<CEditorAction> moreSkins = MakeAction(this, &CAudioPluginSkinGUI::OpenSkinsWebsite,
                                                           "Get More Skins");
@@ -106,6 +107,7 @@ void CAudioPluginSkinGUI::ApplyFactoryPreset(int index)
     IPresets* presets = m_connections.GetFactoryPresets();
     if (presets == nullptr || index < 0 || index >= presets->GetCount())
         return;
+    CBusyScope busy(*this);
     presets->GetAt(index).Apply();
     SaveUndoState();
 }
@@ -114,6 +116,7 @@ void CAudioPluginSkinGUI::UseGlobalSkin()
 {
     if (m_bUseDefaultSkin)
         return;
+    CBusyScope busy(*this);
     const CCharString previous = m_skinPath;
     m_bUseDefaultSkin = true;
     if (m_connections.GetDefaultSettings() != nullptr)
@@ -128,6 +131,7 @@ void CAudioPluginSkinGUI::UseGlobalSkin()
 
 void CAudioPluginSkinGUI::SetPresetSkin()
 {
+    CBusyScope busy(*this);
     const CCharString previousPath = m_skinPath;
     const bool previousDefault = m_bUseDefaultSkin;
     const Core::C2DPoint position = SkinWindow().GetPosition();

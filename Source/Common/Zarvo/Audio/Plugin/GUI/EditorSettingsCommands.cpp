@@ -51,6 +51,7 @@ void CAudioPluginSkinGUI::EditPresetSettings()
     IMIDIController* controller = m_connections.GetMIDIController();
     if (controller == nullptr)
         return;
+    CBusyScope busy(*this);
     std::unique_ptr<SSettingsCopies> copies(new SSettingsCopies());
     copies->input.CopyFrom(controller->GetInputCCSettings());
     copies->output.CopyFrom(controller->GetOutputCCSettings());
@@ -112,6 +113,7 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     if (settings == nullptr)
         return;
+    CBusyScope busy(*this);
     std::unique_ptr<SSettingsCopies> copies(new SSettingsCopies());
     const ICaptureParams* inputs = m_connections.GetInputParams();
     const IConstCaptureParams* outputs = m_connections.GetOutputParams();
@@ -184,6 +186,7 @@ void CAudioPluginSkinGUI::ResetPresetMIDISettings()
     DataModel::IBool* useGlobalOutput = m_connections.GetUseGlobalMIDIOutput();
     if (settings == nullptr || controller == nullptr || useGlobalInput == nullptr || useGlobalOutput == nullptr)
         return;
+    CBusyScope busy(*this);
     settings->GetInputCCSettings(controller->GetInputCCSettings());
     settings->GetOutputCCSettings(controller->GetOutputCCSettings());
     useGlobalInput->SetValue(true);

@@ -40,6 +40,7 @@ void CAudioPluginSkinGUI::SavePresetFile()
     Serialization::ISerializable* state = m_connections.GetPluginState();
     if (state == nullptr)
         return;
+    CBusyScope busy(*this);
     Core::CCharString path;
     if (!RunEditorFileDialog(SkinWindow(), PresetDialog(true), path))
         return;
@@ -54,6 +55,7 @@ void CAudioPluginSkinGUI::LoadPresetFile()
     // Posted: the editor may have closed since.
     if (state == nullptr || !IsSkinWindowShown())
         return;
+    CBusyScope busy(*this);
     Core::CCharString path;
     if (!RunEditorFileDialog(SkinWindow(), PresetDialog(false), path))
         return;
