@@ -1,5 +1,7 @@
-// The editor's record asked from another thread (a host's chunk requests):
-// bounded while the editor's thread is busy, at once while it pumps.
+// The editor's record asked from another thread (a host's chunk requests
+// and program changes): each request waits for a busy editor's thread once
+// at most, one from the audio thread never, and all complete at once while
+// it pumps; a record set while an editor command runs waits for its end.
 #include "EditorTestSupport.h"
 
 #include "Platform/Display/Controls/MessageBoxWindow.h"
@@ -95,35 +97,126 @@ float GainIn(const std::string& chunk)
     return value == std::string::npos ? -1.0f : std::stof(chunk.substr(value + 7));
 }
 
-TEST_F(EditorFixture, ChunkRequestsFromAnotherThreadAreBoundedWhileTheEditorsThreadIsBusy)
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+const double kBoundSeconds = CAudioPluginSkinGUI::kStateRequestTimeoutMs / 1000.0;
+
+TEST_F(EditorFixture, EachRequestFromAnotherThreadWaitsForTheBusyEditorsThreadAtMostOnce)
 {
     WriteFile(defaultSkin, SkinText(kGainSkin, kDefaultSkinAttributes));
     ASSERT_EQ(Open(*effect), 1);
     ModelTypes::Param* gain = FindParam("gain");
     ASSERT_NE(gain, nullptr);
     gain->SetValue(4.0f);
+    const std::string four = GetChunk(*effect);
+    EXPECT_FLOAT_EQ(GainIn(four), 4.0f);
     // The last saved record: taken now, on the editor's thread.
-    const std::string saved = GetChunk(*effect);
-    EXPECT_FLOAT_EQ(GainIn(saved), 4.0f);
     gain->SetValue(8.0f);
+    EXPECT_FLOAT_EQ(GainIn(GetChunk(*effect)), 8.0f);
+    gain->SetValue(9.0f);
 
     // The editor's thread is busy (it does not pump) while another thread
-    // asks for a chunk and sets one: both return within the bound.
+    // makes requests: each waits for it once at most (a request that reads
+    // the editor's record twice, as a program chunk and a program change
+    // do, waits only the first time).
+    struct SRequest
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    std::vector<char> bank;
     std::string got;
     intptr_t set = 0;
-    std::thread other([&] {
-        got = GetChunk(*effect);
-        set = SetChunk(*effect, saved);
-    });
-    other.join();
+    const SRequest requests[] = {
+        {"program chunk", [&] { got = GetChunk(*effect); }},
+        {"bank chunk", [&] { effect->GetChunk(false, bank); }},
+        {"program change", [&] { effect->SetProgram(effect->Program() == 0 ? 1 : 0); }},
+        {"program chunk set", [&] { set = SetChunk(*effect, four); }},
+    };
+    for (const SRequest& request : requests)
+    {
+        double seconds = 0.0;
+        std::thread other([&] {
+            const auto start = Clock::now();
+            request.run();
+            seconds = SecondsSince(start);
+        });
+        other.join();
+        EXPECT_LT(seconds, 1.5 * kBoundSeconds) << request.name << " waited more than once";
+    }
+    EXPECT_FLOAT_EQ(GainIn(got), 8.0f) << "the last saved record";
     EXPECT_EQ(set, 1);
-    EXPECT_FLOAT_EQ(GainIn(got), 4.0f) << "the last saved record";
-    EXPECT_EQ(gain->GetValue(), 8.0f) << "nothing applied before the editor's thread pumps";
+    EXPECT_EQ(gain->GetValue(), 9.0f) << "nothing applied before the editor's thread pumps";
+
+    // A record set but not yet applied is what the next request reads, not
+    // the last saved one.
+    std::thread reader([&] { got = GetChunk(*effect); });
+    reader.join();
+    EXPECT_FLOAT_EQ(GainIn(got), 4.0f);
 
     for (int i = 0; i < 5; ++i)
         Pump();
     ASSERT_EQ(FindParam("gain"), gain);
     EXPECT_EQ(gain->GetValue(), 4.0f) << "the set record applied at the pump";
+}
+
+// A host that changes the program from the thread that processes audio (a
+// MIDI program change) or asks for a chunk there: the editor's thread is
+// never waited for; the last saved record is used, and the program's record
+// reaches the editor at its next pump.
+TEST_F(EditorFixture, RequestsFromTheAudioThreadNeverWaitForTheEditorsThread)
+{
+    WriteFile(defaultSkin, SkinText(kGainSkin, kDefaultSkinAttributes));
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(64);
+    effect->Resume();
+    ASSERT_EQ(Open(*effect), 1);
+    ModelTypes::Param* gain = FindParam("gain");
+    ASSERT_NE(gain, nullptr);
+    // Program 0 holds gain 5, program 1 gain 3 (each stored as the program
+    // changes); the last saved record is program 0's.
+    gain->SetValue(5.0f);
+    effect->SetProgram(1);
+    gain->SetValue(3.0f);
+    effect->SetProgram(0);
+    ASSERT_EQ(gain->GetValue(), 5.0f);
+    GetChunk(*effect);
+
+    const int channels = std::max(effect->Record()->numInputs, effect->Record()->numOutputs);
+    std::vector<std::vector<float>> buffers(static_cast<size_t>(channels), std::vector<float>(64, 0.0f));
+    std::vector<float*> pointers;
+    for (auto& buffer : buffers)
+        pointers.push_back(buffer.data());
+    double changeSeconds = 0.0;
+    double chunkSeconds = 0.0;
+    std::string got;
+    std::thread audio([&] {
+        effect->ProcessReplacing(pointers.data(), pointers.data(), 64);
+        auto start = Clock::now();
+        effect->SetProgram(1);
+        changeSeconds = SecondsSince(start);
+        start = Clock::now();
+        got = GetChunk(*effect);
+        chunkSeconds = SecondsSince(start);
+        effect->ProcessReplacing(pointers.data(), pointers.data(), 64);
+    });
+    audio.join();
+    EXPECT_LT(changeSeconds, 0.25 * kBoundSeconds);
+    EXPECT_LT(chunkSeconds, 0.25 * kBoundSeconds);
+    EXPECT_FLOAT_EQ(GainIn(got), 3.0f) << "program 1's record, not yet applied";
+
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    ASSERT_EQ(FindParam("gain"), gain);
+    EXPECT_EQ(gain->GetValue(), 3.0f);
+    // Program 0 kept the value it had when the change came.
+    effect->SetProgram(0);
+    EXPECT_EQ(gain->GetValue(), 5.0f);
 }
 
 TEST_F(EditorFixture, ChunkRequestsFromAnotherThreadCompleteAtOnceWhileTheEditorsThreadPumps)

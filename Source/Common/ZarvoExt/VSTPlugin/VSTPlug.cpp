@@ -436,8 +436,21 @@ void CVSTPlug::BuildVariations(int sampleFrames)
     m_previousValues.CopyFrom(m_blockValues);
 }
 
+void CVSTPlug::NoteAudioThread()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    if (m_audioThread.load(std::memory_order_relaxed) != self)
+        m_audioThread.store(self, std::memory_order_relaxed);
+}
+
+bool CVSTPlug::IsAudioThread() const
+{
+    return m_audioThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
 void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
 {
+    NoteAudioThread();
     const int n = sampleFrames > 0 ? sampleFrames : 0;
     if (!m_processing.GetValue())
         m_processing.SetValue(true);
@@ -490,6 +503,7 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
 
 void CVSTPlug::process(float** inputs, float** outputs, int32_t sampleFrames)
 {
+    NoteAudioThread();
     ProcessAccumulating(inputs, outputs, sampleFrames);
 }
 
@@ -899,6 +913,9 @@ void CVSTPlug::setProgram(int32_t program)
     const int32_t selected = program >= 0 && program < numPrograms ? program : 0;
     if (selected == curProgram)
         return;
+    // Stores the current program and reads the new one: the editor's record
+    // is asked of its thread once at most.
+    Audio::Plugin::CStateRequestScope request(!IsAudioThread());
     StoreProgram(curProgram);
     curProgram = selected;
     LoadProgram(selected);
@@ -938,6 +955,9 @@ int32_t CVSTPlug::getChunk(void** data, bool isPreset)
     if (data == nullptr)
         return 0;
     *data = nullptr;
+    // The current program is stored and then, for a program chunk, written
+    // again: the editor's record is asked of its thread once at most.
+    Audio::Plugin::CStateRequestScope request(!IsAudioThread());
     StoreProgram(curProgram);
     m_chunk.reset();
     char* text = nullptr;
@@ -963,6 +983,9 @@ int32_t CVSTPlug::setChunk(void* data, int32_t byteSize, bool isPreset)
     if (data == nullptr || byteSize <= 0)
         return 0;
     const char* text = static_cast<const char*>(data);
+    // Reading the state and its undo snapshot: the editor's record is asked
+    // of its thread once at most.
+    Audio::Plugin::CStateRequestScope request(!IsAudioThread());
     if (isPreset)
     {
         Serialization::CXmlDataObject document("Preset");

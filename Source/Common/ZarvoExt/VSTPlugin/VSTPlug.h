@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "Platform/VST2/AudioEffectX.h"
 #include "Zarvo/Audio/DSP/AudioStream.h"
@@ -40,6 +41,10 @@ namespace VSTPlugin
 // The audio thread allocates nothing once it has seen its largest block and
 // published each curve once, and never waits for the core lock: a curve
 // publication that finds the lock taken is tried again at the next block.
+// A request for the plug-in state (a chunk, a program change) waits for the
+// editor's thread at most once, and not at all when it comes from the
+// thread that last processed a block (a host may change the program there
+// on a MIDI program change).
 class CVSTPlug : public AudioEffectX, public virtual Zarvo::Serialization::ISerializable
 {
 public:
@@ -121,6 +126,8 @@ public:
     Zarvo::Audio::Plugin::CConstMTCaptureCurveFactories& GetCurveStore() { return m_curveStore; }
     const Zarvo::Serialization::CXmlDataObject& GetBank() const { return m_bank; }
     bool IsProcessing() const { return m_processing.GetValue(); }
+    // Whether the calling thread is the one that last processed a block.
+    bool IsAudioThread() const;
 
     // The most programs a bank may declare; larger counts are cut to it.
     static constexpr int kMaxPrograms = 4096;
@@ -151,6 +158,8 @@ private:
     // blocks of up to `sampleFrames` (the host's largest), at resume, so
     // that the blocks allocate nothing.
     void ReserveBuffers(int sampleFrames);
+    // Notes the calling thread as the one that processes blocks.
+    void NoteAudioThread();
 
     Zarvo::Audio::Plugin::CAudioPluginInternals m_internals;
     Zarvo::Serialization::CXmlDataObject m_bank;
@@ -194,6 +203,9 @@ private:
     std::atomic<int> m_nTailSize;
     // A curve publication that found the core lock taken.
     std::atomic<bool> m_bCurvesPending;
+    // The thread that last processed a block (none before the first).
+    std::atomic<std::thread::id> m_audioThread{};
+    static_assert(std::atomic<std::thread::id>::is_always_lock_free, "the audio thread is noted lock-free");
 
     TVstEvents<kMaxMidiOutputEvents> m_midiOutput;
     std::unique_ptr<VstMidiEvent[]> m_midiEvents;

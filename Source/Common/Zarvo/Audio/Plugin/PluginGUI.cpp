@@ -31,6 +31,44 @@ void CGUIConnections::Clear()
     *this = CGUIConnections();
 }
 
+namespace
+{
+
+// The request that the calling thread makes: how deep its scopes nest,
+// how many of them forbid waiting, and whether it waited already.
+thread_local int t_requestDepth = 0;
+thread_local int t_noWaitDepth = 0;
+thread_local bool t_requestWaited = false;
+
+} // namespace
+
+CStateRequestScope::CStateRequestScope(bool mayWait) : m_bMayWait(mayWait)
+{
+    if (t_requestDepth++ == 0)
+        t_requestWaited = false;
+    if (!m_bMayWait)
+        ++t_noWaitDepth;
+}
+
+CStateRequestScope::~CStateRequestScope()
+{
+    if (!m_bMayWait)
+        --t_noWaitDepth;
+    if (--t_requestDepth == 0)
+        t_requestWaited = false;
+}
+
+bool CStateRequestScope::MayWait()
+{
+    return t_noWaitDepth == 0 && !t_requestWaited;
+}
+
+void CStateRequestScope::NoteWaited()
+{
+    if (t_requestDepth > 0)
+        t_requestWaited = true;
+}
+
 void GetIOCounts(const DSP::IProcessInfo& processInfo, int& inputCount, int& outputCount)
 {
     inputCount = processInfo.GetInputInfos().GetCount();

@@ -145,6 +145,33 @@ public:
     virtual Core::IEventProvider& GetOpacityChangedEvent() = 0;
 };
 
+// One request of the host that reads or writes the plug-in state (a chunk,
+// a program change), on the thread that makes it. The editor's record may
+// have to be asked of the editor's thread, which the caller then waits for
+// (bounded); within one request that happens at most once: the record asked
+// again later in the same request is the last one saved. A request that may
+// not wait at all (one from the thread that processes audio) never asks:
+// it gets the last saved record. Scopes nest: an inner one belongs to the
+// request of the outermost one. Outside any scope each call is a request of
+// its own.
+class CStateRequestScope
+{
+public:
+    explicit CStateRequestScope(bool mayWait = true);
+    ~CStateRequestScope();
+    CStateRequestScope(const CStateRequestScope&) = delete;
+    CStateRequestScope& operator=(const CStateRequestScope&) = delete;
+
+    // Whether the calling thread may wait for the editor's thread now.
+    static bool MayWait();
+    // The calling thread waited for the editor's thread (or gave up at the
+    // bound): the rest of its request does not wait again.
+    static void NoteWaited();
+
+private:
+    bool m_bMayWait;
+};
+
 // The channel counts that a plug-in announces for a DSP object's process
 // information: the numbers of input and output channel descriptions; a zero
 // count takes the other one, and when both are zero both become 2.

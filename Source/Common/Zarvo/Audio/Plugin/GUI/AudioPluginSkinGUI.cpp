@@ -749,20 +749,25 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
         SerializeState(stream);
         return true;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStateRequestTimeoutMs);
+    // One wait per request of the host, none for one that may not wait.
+    const bool mayWait = CStateRequestScope::MayWait();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(mayWait ? kStateRequestTimeoutMs : 0);
     bool waited = false;
     if (TryLockWhileNoSkin(deadline, waited))
     {
         self.ApplyQueuedAndKeep();
         SerializeState(stream);
         m_guiLock.Unlock();
+        if (waited)
+            CStateRequestScope::NoteWaited();
         return true;
     }
     // A skin shown and nothing queued: the editor's thread keeps the record
     // at its next pump, and the last saved record is written once it did,
     // or at the bound. While an operation runs, the record kept before it
     // is the answer; queued records are what the editor will hold.
-    if (!IsBusy() && !HasQueuedRecords())
+    if (mayWait && !IsBusy() && !HasQueuedRecords())
     {
         auto request = std::make_shared<SSnapshotRequest>();
         struct CSnapshot : public Core::ICommand
@@ -783,8 +788,13 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
             std::shared_ptr<SSnapshotRequest> request;
         };
         if (self.m_stateInvoker.InvokeAsync(new CSnapshot(self, request), true))
+        {
             request->WaitUntil(deadline);
+            waited = true;
+        }
     }
+    if (waited)
+        CStateRequestScope::NoteWaited();
     WriteLastRecord(stream);
     return true;
 }
@@ -796,9 +806,13 @@ bool CAudioPluginSkinGUI::DeSerialize(const IReadDataStream& stream)
         ApplyRecordNow(stream);
         return true;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStateRequestTimeoutMs);
+    const bool mayWait = CStateRequestScope::MayWait();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(mayWait ? kStateRequestTimeoutMs : 0);
     bool waited = false;
     const bool locked = TryLockWhileNoSkin(deadline, waited);
+    if (waited)
+        CStateRequestScope::NoteWaited();
     if (locked)
     {
         ApplyRecordNow(stream);

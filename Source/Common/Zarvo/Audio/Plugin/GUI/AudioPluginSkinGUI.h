@@ -51,7 +51,9 @@ namespace Plugin
 // overwrite it), and Serialize writes the last saved record (with the
 // queued records over it) after asking the editor's thread for a fresh one
 // when a skin is shown and nothing is queued, waiting at most
-// kStateRequestTimeoutMs. Neither holds the GUI lock while waiting.
+// kStateRequestTimeoutMs. That wait happens once per request of the host
+// (CStateRequestScope), and never for a request that may not wait. Neither
+// holds the GUI lock while waiting.
 class CAudioPluginSkinGUI : public IPluginGUI
 {
 public:
