@@ -304,6 +304,8 @@ TEST_F(EditorFixture, AChunkSetWhileSetPresetSkinRunsIsAppliedOnceTheCommandEnde
 
         intptr_t set = 0;
         int turns = -1;
+        std::thread other;
+        std::string pathWhileSetting;
         std::string pathInside;
         bool shownInside = true;
         {
@@ -311,21 +313,32 @@ TEST_F(EditorFixture, AChunkSetWhileSetPresetSkinRunsIsAppliedOnceTheCommandEnde
                 // The file's parse report closes at once.
                 if (Joined(box.GetHeadlineLines()) != "Error")
                     return true;
-                if (turns < 0)
+                // The chunk is set while the box's loop goes on (and the
+                // editor's thread reads what the command holds meanwhile);
+                // a few turns later, what the editor holds inside the
+                // command.
+                switch (++turns)
                 {
-                    std::thread other([&] { set = SetChunk(*effect, chunk); });
-                    other.join();
-                }
-                // A few turns of the box's own loop, then what the editor
-                // holds inside the command.
-                if (++turns < 3)
+                case 0:
+                    other = std::thread([&] { set = SetChunk(*effect, chunk); });
                     return false;
-                pathInside = editor->GetSkinPath();
-                shownInside = editor->GetSkinWindow().HasNativeHandle();
-                return true;
+                case 1:
+                    pathWhileSetting = editor->GetSkinPath();
+                    return false;
+                case 2:
+                    other.join();
+                    return false;
+                default:
+                    pathInside = editor->GetSkinPath();
+                    shownInside = editor->GetSkinWindow().HasNativeHandle();
+                    return true;
+                }
             });
             editor->SetPresetSkin();
         }
+        if (other.joinable())
+            other.join();
+        EXPECT_EQ(pathWhileSetting, c.file);
         EXPECT_EQ(set, 1);
         EXPECT_EQ(turns, 3) << "the failure's box showed";
         EXPECT_EQ(pathInside, c.file) << "nothing applied inside the command";
