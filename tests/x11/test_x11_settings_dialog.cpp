@@ -11,12 +11,7 @@
 // way a window manager's close button does (WM_DELETE_WINDOW), so that the
 // test ends and fails instead of hanging.
 
-#include "X11Fixture.h"
-
-#include "TestHost/Host.h"
-
-#include <dlfcn.h>
-#include <poll.h>
+#include "PluginEditorFixture.h"
 
 #include <filesystem>
 
@@ -254,61 +249,14 @@ private:
     std::thread m_thread;
 };
 
-class SettingsDialogTest : public X11Fixture
+class SettingsDialogTest : public PluginEditorFixture
 {
 protected:
     void SetUp() override
     {
         X11Fixture::SetUp();
-        library = std::string(ZARVO_BUILT_PLUGINS_DIR) + "/BrannelEQStereo.so";
-        std::string error;
-        effect = testHost.Load(library, error);
-        ASSERT_TRUE(effect) << error;
-        // The display and graphics layers keep their registries as long as
-        // the library is mapped: it stays for the rest of the program.
-        dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        LoadPlugin(std::string(ZARVO_BUILT_PLUGINS_DIR) + "/BrannelEQStereo.so");
     }
-    void TearDown() override
-    {
-        if (effect && effect->IsOpen())
-        {
-            if (open)
-                effect->Dispatch(effEditClose);
-            effect->Close();
-        }
-        effect.reset();
-        X11Fixture::TearDown();
-    }
-    // The host idles the open editor, then waits for its connection.
-    void Turn(int timeoutMs) override
-    {
-        if (open)
-            effect->Dispatch(effEditIdle);
-        pollfd fd{xcb_get_file_descriptor(host), POLLIN, 0};
-        poll(&fd, 1, timeoutMs);
-    }
-    xcb_window_t Open()
-    {
-        ERect* rect = nullptr;
-        EXPECT_EQ(effect->Dispatch(effEditGetRect, 0, 0, &rect), 1);
-        if (rect != nullptr)
-        {
-            const uint32_t size[] = {static_cast<uint32_t>(rect->right - rect->left),
-                                     static_cast<uint32_t>(rect->bottom - rect->top)};
-            xcb_configure_window(host, hostWindow, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-            Sync();
-        }
-        EXPECT_EQ(effect->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow))),
-                  1);
-        open = true;
-        const auto children = Children(hostWindow);
-        return children.size() == 1 ? children[0] : 0;
-    }
-
-    std::string library;
-    TestHost::Host testHost;
-    std::unique_ptr<TestHost::Effect> effect;
-    bool open = false;
 };
 
 TEST_F(SettingsDialogTest, TheGlobalSettingsPaintTheirWindowAndEscapeAndReturnCloseThemFromAnyFocus)

@@ -6,7 +6,7 @@
 // data folder, on the factory skin: a person's drag on a knob, a right click
 // that maps the menu, a host that destroys its window first.
 
-#include "X11Fixture.h"
+#include "PluginEditorFixture.h"
 
 #include "TestHost/Host.h"
 #include "../support/CommandSupport.h"
@@ -30,7 +30,7 @@ const int kSkinWidth = 160;
 const int kSkinHeight = 90;
 const uint32_t kSkinColour = 0x3070A0;
 
-class SkinEditorTest : public X11Fixture
+class SkinEditorTest : public PluginEditorFixture
 {
 protected:
     void SetUp() override
@@ -39,50 +39,23 @@ protected:
         char pattern[] = "/tmp/zarvo-x11-skin-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        library = folder + "/BrannelEQStereo.so";
-        std::filesystem::copy_file(ZARVO_STEREO_PLUGIN, library);
+        const std::string copy = folder + "/BrannelEQStereo.so";
+        std::filesystem::copy_file(ZARVO_STEREO_PLUGIN, copy);
         const std::string skins = folder + "/BrannelEQStereo data/Skins";
         std::filesystem::create_directories(skins);
         std::ofstream(skins + "/default.xml")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SKIN width=\"" << kSkinWidth << "\" height=\""
             << kSkinHeight << "\" background_color=\"#3070A0\"></SKIN>\n";
-        std::string error;
-        effect = testHost.Load(library, error);
-        ASSERT_TRUE(effect) << error;
-        // The library stays mapped for the rest of the program: the display
-        // and graphics layers keep their registries as long as it is, and
-        // the leak check at the program's end would count them as lost once
-        // it is not.
-        dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        LoadPlugin(copy);
     }
 
     void TearDown() override
     {
-        if (effect && effect->IsOpen())
-        {
-            if (open)
-                effect->Dispatch(effEditClose);
-            effect->Close();
-        }
-        effect.reset();
-        X11Fixture::TearDown();
+        PluginEditorFixture::TearDown();
         std::filesystem::remove_all(folder);
     }
 
-    // The host idles the open editor, then waits for its connection.
-    void Turn(int timeoutMs) override
-    {
-        if (open)
-            effect->Dispatch(effEditIdle);
-        pollfd fd{xcb_get_file_descriptor(host), POLLIN, 0};
-        poll(&fd, 1, timeoutMs);
-    }
-
     std::string folder;
-    std::string library;
-    TestHost::Host testHost;
-    std::unique_ptr<TestHost::Effect> effect;
-    bool open = false;
 };
 
 TEST_F(SkinEditorTest, TheSkinShowsInTheHostWindowByItsIdAndCloseTakesItAll)
@@ -125,67 +98,24 @@ TEST_F(SkinEditorTest, TheSkinShowsInTheHostWindowByItsIdAndCloseTakesItAll)
 
 // A built plug-in as a host loads it from the build's plug-in folder, its
 // data folder (the factory skin, its images, the manual) beside it.
-class FactoryEditorTest : public X11Fixture, public ::testing::WithParamInterface<const char*>
+class FactoryEditorTest : public PluginEditorFixture, public ::testing::WithParamInterface<const char*>
 {
 protected:
     void SetUp() override
     {
         X11Fixture::SetUp();
-        library = std::string(ZARVO_BUILT_PLUGINS_DIR) + "/" + GetParam() + ".so";
-        std::string error;
-        effect = testHost.Load(library, error);
-        ASSERT_TRUE(effect) << error;
-        dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        LoadPlugin(std::string(ZARVO_BUILT_PLUGINS_DIR) + "/" + GetParam() + ".so");
+        if (HasFatalFailure())
+            return;
         effect->SetSampleRate(44100.0f);
         effect->SetBlockSize(256);
         effect->Resume();
-    }
-    void TearDown() override
-    {
-        if (effect && effect->IsOpen())
-        {
-            if (open)
-                effect->Dispatch(effEditClose);
-            effect->Close();
-        }
-        effect.reset();
-        X11Fixture::TearDown();
-    }
-    void Turn(int timeoutMs) override
-    {
-        if (open)
-            effect->Dispatch(effEditIdle);
-        pollfd fd{xcb_get_file_descriptor(host), POLLIN, 0};
-        poll(&fd, 1, timeoutMs);
-    }
-    xcb_window_t Open()
-    {
-        // As hosts do: the window takes the size the editor asks first.
-        ERect* rect = nullptr;
-        EXPECT_EQ(effect->Dispatch(effEditGetRect, 0, 0, &rect), 1);
-        if (rect != nullptr)
-        {
-            const uint32_t size[] = {static_cast<uint32_t>(rect->right - rect->left),
-                                     static_cast<uint32_t>(rect->bottom - rect->top)};
-            xcb_configure_window(host, hostWindow, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-            Sync();
-        }
-        EXPECT_EQ(effect->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow))),
-                  1);
-        open = true;
-        const auto children = Children(hostWindow);
-        return children.size() == 1 ? children[0] : 0;
     }
     D::SPoint OnRoot(xcb_window_t editor, int x, int y)
     {
         const D::SPoint origin = RootPosition(editor);
         return D::SPoint{origin.x + x, origin.y + y};
     }
-
-    std::string library;
-    TestHost::Host testHost;
-    std::unique_ptr<TestHost::Effect> effect;
-    bool open = false;
 };
 
 TEST_P(FactoryEditorTest, AKnobDraggedByAPersonReachesTheHostAndARightClickMapsTheMenu)
