@@ -126,6 +126,38 @@ void ReadMetrics(PangoLayout* layout, CTextMetrics& metrics, PangoRectangle& ink
     metrics.inkHeight = static_cast<double>(ink.height) / PANGO_SCALE;
 }
 
+// Paints the layout with its top-left at (x, boxTop) and its first line's
+// baseline at y: the first line alone or the whole block, in the context's
+// stroke colour, over the area its boxes and its ink can touch (with a pixel
+// to spare for antialiasing).
+void PaintLayout(Detail::CCairoContext* c, PangoContext* pango, PangoLayout* layout, const PangoRectangle& ink,
+                 const PangoRectangle& logical, double x, double y, double boxTop, bool firstLineOnly)
+{
+    const double left = std::min(logical.x, ink.x) / double(PANGO_SCALE);
+    const double top = std::min(logical.y, ink.y) / double(PANGO_SCALE);
+    const double right = std::max(logical.x + logical.width, ink.x + ink.width) / double(PANGO_SCALE);
+    const double bottom = std::max(logical.y + logical.height, ink.y + ink.height) / double(PANGO_SCALE);
+    double x1, y1, x2, y2;
+    Detail::GetDeviceBounds(c, x + left - 1.0, boxTop + top - 1.0, right - left + 2.0, bottom - top + 2.0, x1, y1,
+                            x2, y2);
+
+    const double* colour = c->state.stroke;
+    const double alpha = c->state.alpha;
+    Detail::PaintArea(c, x1, y1, x2, y2,
+                      [&](cairo_t* cr)
+                      {
+                          pango_cairo_update_context(cr, pango);
+                          pango_layout_context_changed(layout);
+                          cairo_set_source_rgba(cr, colour[0], colour[1], colour[2], colour[3] * alpha);
+                          cairo_new_path(cr);
+                          cairo_move_to(cr, x, y);
+                          if (firstLineOnly)
+                              pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout, 0));
+                          else
+                              pango_cairo_show_layout(cr, layout);
+                      });
+}
+
 std::set<std::string>& AddedFontFiles()
 {
     static std::set<std::string> files;
@@ -228,31 +260,11 @@ void DrawTextLine(CNativeContext* context, const CNativeFont* font, const char* 
     CTextSystem::ApplyFontOptions(pango, antialias);
     PangoLayout* layout = MakeLayout(pango, Cast(font), text, underline);
 
-    // The area the line can touch: its line box and its ink, with a pixel to
-    // spare for antialiasing.
     CTextMetrics metrics;
     PangoRectangle ink, logical;
     ReadMetrics(layout, metrics, ink, logical);
-    const double left = std::min(logical.x, ink.x) / double(PANGO_SCALE);
-    const double top = std::min(logical.y, ink.y) / double(PANGO_SCALE);
-    const double right = std::max(logical.x + logical.width, ink.x + ink.width) / double(PANGO_SCALE);
-    const double bottom = std::max(logical.y + logical.height, ink.y + ink.height) / double(PANGO_SCALE);
-    double x1, y1, x2, y2;
-    Detail::GetDeviceBounds(c, x + left - 1.0, y - metrics.ascent + top - 1.0, right - left + 2.0,
-                            bottom - top + 2.0, x1, y1, x2, y2);
-
-    const double* colour = c->state.stroke;
-    const double alpha = c->state.alpha;
-    Detail::PaintArea(c, x1, y1, x2, y2,
-                      [&](cairo_t* cr)
-                      {
-                          pango_cairo_update_context(cr, pango);
-                          pango_layout_context_changed(layout);
-                          cairo_set_source_rgba(cr, colour[0], colour[1], colour[2], colour[3] * alpha);
-                          cairo_new_path(cr);
-                          cairo_move_to(cr, x, y);
-                          pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout, 0));
-                      });
+    // The line's boxes start at its top, the ascent above the baseline.
+    PaintLayout(c, pango, layout, ink, logical, x, y, y - metrics.ascent, true);
     g_object_unref(layout);
     g_object_unref(pango);
 }
@@ -286,30 +298,9 @@ void DrawTextBlock(CNativeContext* context, const CNativeFont* font, const char*
     CTextSystem::ApplyFontOptions(pango, antialias);
     PangoLayout* layout = MakeBlockLayout(pango, Cast(font), text, underline, wrapWidth, align);
 
-    // The area the block can touch: its boxes and its ink, with a pixel to
-    // spare for antialiasing.
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
-    const double left = std::min(logical.x, ink.x) / double(PANGO_SCALE);
-    const double top = std::min(logical.y, ink.y) / double(PANGO_SCALE);
-    const double right = std::max(logical.x + logical.width, ink.x + ink.width) / double(PANGO_SCALE);
-    const double bottom = std::max(logical.y + logical.height, ink.y + ink.height) / double(PANGO_SCALE);
-    double x1, y1, x2, y2;
-    Detail::GetDeviceBounds(c, x + left - 1.0, y + top - 1.0, right - left + 2.0, bottom - top + 2.0, x1, y1, x2,
-                            y2);
-
-    const double* colour = c->state.stroke;
-    const double alpha = c->state.alpha;
-    Detail::PaintArea(c, x1, y1, x2, y2,
-                      [&](cairo_t* cr)
-                      {
-                          pango_cairo_update_context(cr, pango);
-                          pango_layout_context_changed(layout);
-                          cairo_set_source_rgba(cr, colour[0], colour[1], colour[2], colour[3] * alpha);
-                          cairo_new_path(cr);
-                          cairo_move_to(cr, x, y);
-                          pango_cairo_show_layout(cr, layout);
-                      });
+    PaintLayout(c, pango, layout, ink, logical, x, y, y, false);
     g_object_unref(layout);
     g_object_unref(pango);
 }
