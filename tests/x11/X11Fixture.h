@@ -52,6 +52,30 @@ struct Owned
     explicit operator bool() const { return value != nullptr; }
 };
 
+// The window's children on the connection, bottom first.
+inline std::vector<xcb_window_t> ChildrenOf(xcb_connection_t* c, xcb_window_t window)
+{
+    Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    if (!tree)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+}
+
+// The root's children and theirs: the top-levels of clients, also those
+// that a window manager holds in frames of its own.
+inline std::vector<xcb_window_t> TopLevelsOf(xcb_connection_t* c, xcb_window_t root)
+{
+    std::vector<xcb_window_t> all;
+    for (xcb_window_t child : ChildrenOf(c, root))
+    {
+        all.push_back(child);
+        for (xcb_window_t inner : ChildrenOf(c, child))
+            all.push_back(inner);
+    }
+    return all;
+}
+
 struct SProperty
 {
     xcb_atom_t type = XCB_NONE;
@@ -217,28 +241,8 @@ protected:
     }
     SProperty Property(xcb_window_t window, const char* name) { return Property(window, Atom(name)); }
 
-    std::vector<xcb_window_t> Children(xcb_window_t window)
-    {
-        Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(host, xcb_query_tree(host, window), nullptr));
-        if (!tree)
-            return {};
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
-    }
-
-    // The root's children and theirs: the top-levels of clients, also those
-    // that a window manager holds in frames of its own.
-    std::vector<xcb_window_t> TopLevels()
-    {
-        std::vector<xcb_window_t> all;
-        for (xcb_window_t child : Children(root))
-        {
-            all.push_back(child);
-            for (xcb_window_t inner : Children(child))
-                all.push_back(inner);
-        }
-        return all;
-    }
+    std::vector<xcb_window_t> Children(xcb_window_t window) { return ChildrenOf(host, window); }
+    std::vector<xcb_window_t> TopLevels() { return TopLevelsOf(host, root); }
 
     Owned<xcb_get_geometry_reply_t> Geometry(xcb_window_t window)
     {

@@ -45,26 +45,6 @@ private:
         return reply ? reply->atom : XCB_NONE;
     }
 
-    // The root's children and theirs: under a window manager a client's
-    // top-level sits inside a frame of the manager's.
-    std::vector<xcb_window_t> Candidates(xcb_connection_t* c)
-    {
-        std::vector<xcb_window_t> all;
-        Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, m_root), nullptr));
-        if (!tree)
-            return all;
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
-        {
-            all.push_back(children[i]);
-            Owned<xcb_query_tree_reply_t> inner(xcb_query_tree_reply(c, xcb_query_tree(c, children[i]), nullptr));
-            const xcb_window_t* innerChildren = inner ? xcb_query_tree_children(inner.get()) : nullptr;
-            for (int j = 0; inner && j < xcb_query_tree_children_length(inner.get()); ++j)
-                all.push_back(innerChildren[j]);
-        }
-        return all;
-    }
-
     void Run()
     {
         xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -73,7 +53,7 @@ private:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!box && std::chrono::steady_clock::now() < deadline)
         {
-            for (const xcb_window_t window : Candidates(c))
+            for (const xcb_window_t window : TopLevelsOf(c, m_root))
             {
                 if (std::find(m_hostWindows.begin(), m_hostWindows.end(), window) != m_hostWindows.end())
                     continue;

@@ -84,27 +84,7 @@ public:
     SDialogSeen seen;
 
 private:
-    std::vector<xcb_window_t> Children(xcb_window_t window)
-    {
-        Owned<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
-        if (!tree)
-            return {};
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
-    }
-    // The root's children and, for a window manager's frames, theirs.
-    std::vector<xcb_window_t> TopLevels()
-    {
-        std::vector<xcb_window_t> all;
-        for (xcb_window_t child : Children(m_root))
-        {
-            all.push_back(child);
-            for (xcb_window_t inner : Children(child))
-                all.push_back(inner);
-        }
-        return all;
-    }
+    std::vector<xcb_window_t> TopLevels() { return TopLevelsOf(m_connection, m_root); }
     std::string Title(xcb_window_t window)
     {
         Owned<xcb_get_property_reply_t> reply(xcb_get_property_reply(
