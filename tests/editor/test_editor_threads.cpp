@@ -1,9 +1,13 @@
 // The editor's record asked from another thread (a host's chunk requests
 // and program changes): each request waits for a busy editor's thread once
 // at most, one from the audio thread never, and all complete at once while
-// it pumps; a record set while an editor command runs waits for its end.
+// it pumps; a record set while an editor command or a widget's pop-up menu
+// runs waits for its end.
 #include "EditorTestSupport.h"
 
+#include "../native/NestedPumpSteps.h"
+
+#include "Platform/Display/Controls/MenuWindow.h"
 #include "Platform/Display/Controls/MessageBoxWindow.h"
 #include "Zarvo/Serialization/MemDataObject.h"
 
@@ -357,6 +361,139 @@ TEST_F(EditorFixture, AChunkSetWhileSetPresetSkinRunsIsAppliedOnceTheCommandEnde
         EXPECT_EQ(FindParam("gain")->GetValue(), 7.0f);
     }
     D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
+}
+
+// A chunk that switches the skin, set from another thread while a view of
+// the skin handles a click that runs a modal loop (a pop-up menu, a box):
+// the click's code goes on after the loop, so the chunk may not replace the
+// skin, and the view, under it.
+class RecordDuringInputFixture : public EditorFixture
+{
+protected:
+    // Opens the editor on a skin of the body (and the "gain" parameter) and
+    // answers the chunk of a preset skin with gain 7; the editor is back on
+    // the body's skin with gain 2.
+    std::string OpenAndMakeChunk(const std::string& body)
+    {
+        WriteFile(defaultSkin, SkinText(std::string(kGainSkin) + body, kDefaultSkinAttributes));
+        presetSkin = dataFolder + "/Skins/preset.xml";
+        WriteFile(presetSkin, SkinText(kGainSkin, "width=\"60\" height=\"40\""));
+        EXPECT_EQ(Open(*effect), 1);
+        CMemDataObject preset;
+        preset.WriteBool("useDefault", false);
+        preset.WriteString("skinFile", "Skins/preset.xml");
+        EXPECT_TRUE(editor->DeSerialize(preset));
+        if (FindParam("gain") != nullptr)
+            FindParam("gain")->SetValue(7.0f);
+        const std::string chunk = GetChunk(*effect);
+        EXPECT_FLOAT_EQ(GainIn(chunk), 7.0f);
+        CMemDataObject global;
+        global.WriteBool("useDefault", true);
+        EXPECT_TRUE(editor->DeSerialize(global));
+        if (FindParam("gain") != nullptr)
+            FindParam("gain")->SetValue(2.0f);
+        window = AdapterOf(*effect)->GetWindow();
+        EXPECT_NE(window, nullptr);
+        return chunk;
+    }
+    // Sets the chunk from another thread (it is queued at once).
+    void SetFromAnotherThread(const std::string& chunk)
+    {
+        std::thread other([&] { set = SetChunk(*effect, chunk); });
+        other.join();
+    }
+    void Click(D::SPoint at)
+    {
+        D::Headless::InjectMouse(window, D::kEventLeftMouseDown, at);
+        Pump();
+        D::Headless::InjectMouse(window, D::kEventLeftMouseUp, at);
+        for (int i = 0; i < 5; ++i)
+            Pump();
+    }
+    void ExpectChunkApplied()
+    {
+        EXPECT_FALSE(editor->IsUsingDefaultSkin());
+        EXPECT_EQ(std::string(editor->GetSkinPath()), presetSkin);
+        int width = 0;
+        int height = 0;
+        editor->GetSize(width, height);
+        EXPECT_EQ(width, 60);
+        ASSERT_NE(FindParam("gain"), nullptr);
+        EXPECT_EQ(FindParam("gain")->GetValue(), 7.0f);
+        EXPECT_FLOAT_EQ(GainIn(GetChunk(*effect)), 7.0f);
+    }
+
+    std::string presetSkin;
+    D::CWindow* window = nullptr;
+    intptr_t set = 0;
+    std::string pathInside;
+};
+
+// A parameter's menu button sets the chosen value when its menu returns:
+// the chunk waits for the host's next idle (the loop's turns after the
+// click still run inside the menu's run or the click).
+TEST_F(RecordDuringInputFixture, AChunkSetWhileAWidgetsMenuIsOpenIsAppliedAtTheNextIdle)
+{
+    const std::string chunk =
+        OpenAndMakeChunk(R"(<INVISIBLE_PARAM_MENU_BUTTON param_id="gain" positions_count="3" )"
+                         R"(width="40" height="20" h_position="10" v_position="10"/>)");
+    TNestedPumpSteps<C::CMenuWindow> steps{"menu"};
+    steps.Arm();
+    steps.WhileOpen({[&](C::CMenuWindow&) { SetFromAnotherThread(chunk); },
+                     // A turn later (the editor's thread had its chance to
+                     // apply the chunk): the first item, position 0.
+                     [&](C::CMenuWindow& open) {
+                         pathInside = editor->GetSkinPath();
+                         const D::SRect item = open.GetItemRect(0);
+                         const D::SPoint centre{item.x + item.width / 2, item.y + item.height / 2};
+                         D::Headless::InjectMouse(open.GetWindow(), D::kEventLeftMouseDown, centre);
+                         D::Headless::InjectMouse(open.GetWindow(), D::kEventLeftMouseUp, centre);
+                     }});
+    Click({20, 20});
+    steps.Disarm();
+    EXPECT_EQ(steps.stepsRun, 2) << "the menu opened";
+    EXPECT_EQ(C::CMenuWindow::GetOpen(), nullptr);
+    EXPECT_EQ(set, 1);
+    EXPECT_EQ(pathInside, defaultSkin) << "nothing applied while the menu was open";
+    EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin) << "nor by the loop's turns after it";
+    ASSERT_NE(FindParam("gain"), nullptr);
+    EXPECT_EQ(FindParam("gain")->GetValue(), 0.0f) << "the chosen item set the menu skin's gain";
+
+    effect->Dispatch(effEditIdle);
+    ExpectChunkApplied();
+}
+
+// A skin button whose action shows the About box (an operation of the
+// editor, run by the click): the chunk applies at the loop's next turn
+// after the click, not when the operation ends inside it.
+TEST_F(RecordDuringInputFixture, AChunkSetWhileASkinButtonsBoxIsOpenIsAppliedAfterTheClick)
+{
+    const std::string chunk = OpenAndMakeChunk(
+        R"(<INVISIBLE_ACTION_BUTTON action="DisplayAbout" width="40" height="20" h_position="10" v_position="10"/>)");
+    D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+    int turns = 0;
+    {
+        CBoxDriver driver([&](C::CMessageBoxWindow&) {
+            if (turns++ == 0)
+            {
+                SetFromAnotherThread(chunk);
+                return false;
+            }
+            pathInside = editor->GetSkinPath();
+            return true;
+        });
+        D::Headless::InjectMouse(window, D::kEventLeftMouseDown, {20, 20});
+        Pump();
+        D::Headless::InjectMouse(window, D::kEventLeftMouseUp, {20, 20});
+        // The click's handling, up to the box's end.
+        Pump();
+    }
+    D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
+    EXPECT_EQ(turns, 2) << "the box showed";
+    EXPECT_EQ(set, 1);
+    EXPECT_EQ(pathInside, defaultSkin) << "nothing applied while the box was open";
+    Pump();
+    ExpectChunkApplied();
 }
 
 TEST_F(EditorFixture, WithoutAViewTheRecordIsReadAndWrittenOnTheCallingThread)

@@ -31,6 +31,18 @@ namespace
 {
 
 CWindow* g_modalWindow = nullptr;
+// Input dispatches in progress (the user-interface thread's; a view's
+// handler may start a nested one through a modal run).
+int g_inputDispatchDepth = 0;
+
+class CInputDispatchScope
+{
+public:
+    CInputDispatchScope() { ++g_inputDispatchDepth; }
+    ~CInputDispatchScope() { --g_inputDispatchDepth; }
+    CInputDispatchScope(const CInputDispatchScope&) = delete;
+    CInputDispatchScope& operator=(const CInputDispatchScope&) = delete;
+};
 
 std::vector<CWindow::EventObserver>& EventObservers()
 {
@@ -193,6 +205,7 @@ CWindow* CWindow::GetKeyWindow() { return DisplayCore::KeyWindow(); }
 
 void CWindow::SetModalWindow(CWindow* window) { g_modalWindow = window && window->IsAlive() ? window : nullptr; }
 CWindow* CWindow::GetModalWindow() { return g_modalWindow; }
+bool CWindow::IsDispatchingInput() { return g_inputDispatchDepth > 0; }
 
 CWindowDelegate& CWindow::Delegate() const { return m_delegate ? *m_delegate : DefaultWindowDelegate(); }
 
@@ -549,6 +562,7 @@ void CWindow::DispatchPointerLeft()
     if (m_ended)
         return;
     DispatchScope scope;
+    CInputDispatchScope input;
     EventRecord event;
     event.window = this;
     event.type = kEventMouseExited;
@@ -575,6 +589,7 @@ void CWindow::DispatchEvent(const EventRecord& input)
             return;
     }
     DispatchScope scope;
+    CInputDispatchScope inputScope;
     EventRecord event = input;
     event.window = this;
     const SPoint p{static_cast<int>(std::floor(event.windowX)), static_cast<int>(std::floor(event.windowY))};

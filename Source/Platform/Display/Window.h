@@ -83,6 +83,10 @@ public:
     // Closing the modal window clears it; null clears it.
     static void SetModalWindow(CWindow* window);
     static CWindow* GetModalWindow();
+    // Whether a window is handing an input event to its views (or telling
+    // them that the pointer left) on the calling thread's stack: the code of
+    // the view that got it runs further down.
+    static bool IsDispatchingInput();
 
     // Ends the window: hidden, out of its parent window, its views released.
     void Close();

@@ -171,8 +171,9 @@ private:
 };
 
 CMessageBoxWindow::CMessageBoxWindow(int style, const char* title, const char* text, CWindow* owner)
-    : m_style(style), m_title(title ? title : ""), m_text(text ? text : ""), m_owner(owner),
-      m_headlineFont(Graphics::CreateFont("Sans", 13.0, true, false)), m_delegate(std::make_unique<CDelegate>(*this))
+    : m_style(style), m_title(title ? title : ""), m_text(text ? text : ""),
+      m_headlineFont(Graphics::CreateFont("Sans", 13.0, true, false)), m_delegate(std::make_unique<CDelegate>(*this)),
+      m_owner(owner)
 {
     Layout();
 }

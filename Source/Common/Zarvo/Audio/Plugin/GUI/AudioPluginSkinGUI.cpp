@@ -1,5 +1,7 @@
 #include "Zarvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 
+#include "Platform/Display/RunLoop.h"
+#include "Platform/Display/Window.h"
 #include "Platform/Display/X11/X11.h"
 #include "Zarvo/Audio/Plugin/AudioPluginDataPath.h"
 #include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
@@ -118,8 +120,13 @@ CAudioPluginSkinGUI::CBusyScope::~CBusyScope()
         return;
     }
     // Still busy: a record that runs the chain of fallbacks queues what
-    // arrives meanwhile, for this loop.
-    m_editor.ApplyQueuedRecords();
+    // arrives meanwhile, for this loop. An operation that a view's input
+    // handler ran (a skin button's action) leaves them for the loop's next
+    // turn: the view's code goes on after it.
+    if (MayApplyRecords())
+        m_editor.ApplyQueuedRecords();
+    else if (m_editor.HasQueuedRecords())
+        m_editor.PostApplyQueued();
     m_editor.m_busyDepth = 0;
     m_editor.KeepLastRecord(false);
     m_editor.RefreshSkinShown();
@@ -653,6 +660,58 @@ void CAudioPluginSkinGUI::ApplyQueuedAndKeep()
     CBusyScope busy(*this);
 }
 
+bool CAudioPluginSkinGUI::MayApplyRecords()
+{
+    namespace D = Platform::Display;
+    return D::CRunLoop::Get().GetCurrentMode() != D::kRunModeModal && !D::CWindow::IsDispatchingInput();
+}
+
+void CAudioPluginSkinGUI::ApplyQueuedWhenSafe()
+{
+    Core::CAutoLock lock(m_guiLock);
+    if (m_busyDepth != 0)
+        return;
+    if (MayApplyRecords())
+    {
+        ApplyQueuedAndKeep();
+        return;
+    }
+    // Keeping the record changes nothing that is shown.
+    if (!HasQueuedRecords())
+        KeepLastRecord(false);
+}
+
+void CAudioPluginSkinGUI::PostApplyQueued()
+{
+    struct CApplyQueued : public Core::ICommand
+    {
+        explicit CApplyQueued(CAudioPluginSkinGUI& editor) : editor(editor) {}
+        void Execute() override { editor.ApplyQueuedWhenSafe(); }
+        CAudioPluginSkinGUI& editor;
+    };
+    // Without the editor's thread (never opened) the next call that takes
+    // the GUI lock applies them, or the first open.
+    m_stateInvoker.InvokeAsync(new CApplyQueued(*this), true);
+}
+
+void CAudioPluginSkinGUI::QueueRecord(const IReadDataStream& stream)
+{
+    // Nothing queued refers to the caller's stream.
+    std::unique_ptr<CMemDataObject> copy(new CMemDataObject());
+    CopyRecord(stream, *copy);
+    {
+        std::lock_guard<std::mutex> guard(m_recordMutex);
+        m_queuedRecords.push_back(std::move(copy));
+    }
+    PostApplyQueued();
+}
+
+void CAudioPluginSkinGUI::OnIdle()
+{
+    if (HasQueuedRecords() && !IsBusy())
+        ApplyQueuedWhenSafe();
+}
+
 void CAudioPluginSkinGUI::ApplyRecordNow(const IReadDataStream& stream)
 {
     CBusyScope busy(*this);
@@ -741,10 +800,10 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
     if (IsEditorThread())
     {
         Core::CAutoLock lock(m_guiLock);
-        // Outside an operation, the records queued so far are applied and
-        // the record kept first; inside one, the operation's state is
-        // written.
-        if (m_busyDepth == 0)
+        // Outside an operation (and a widget's modal run), the records
+        // queued so far are applied and the record kept first; inside one,
+        // the state as it is shown is written.
+        if (m_busyDepth == 0 && MayApplyRecords())
             self.ApplyQueuedAndKeep();
         SerializeState(stream);
         return true;
@@ -778,12 +837,7 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
             }
             // Run or dropped, the waiter goes on.
             ~CSnapshot() override { request->Finish(); }
-            void Execute() override
-            {
-                Core::CAutoLock lock(editor.m_guiLock);
-                if (editor.m_busyDepth == 0)
-                    editor.ApplyQueuedAndKeep();
-            }
+            void Execute() override { editor.ApplyQueuedWhenSafe(); }
             CAudioPluginSkinGUI& editor;
             std::shared_ptr<SSnapshotRequest> request;
         };
@@ -803,7 +857,14 @@ bool CAudioPluginSkinGUI::DeSerialize(const IReadDataStream& stream)
 {
     if (IsEditorThread())
     {
-        ApplyRecordNow(stream);
+        // Inside an operation of the editor the record applies at once (a
+        // preset the operation loads); from a view's input handler or a modal
+        // run that a view started it waits for the loop (it may replace the
+        // skin, and the view with it).
+        if (IsBusy() || MayApplyRecords())
+            ApplyRecordNow(stream);
+        else
+            QueueRecord(stream);
         return true;
     }
     const bool mayWait = CStateRequestScope::MayWait();
@@ -820,28 +881,8 @@ bool CAudioPluginSkinGUI::DeSerialize(const IReadDataStream& stream)
         return true;
     }
     // Queued for the editor's thread, which applies it at its next pump, or
-    // after the operation it runs. Nothing queued refers to the caller's
-    // stream.
-    std::unique_ptr<CMemDataObject> copy(new CMemDataObject());
-    CopyRecord(stream, *copy);
-    {
-        std::lock_guard<std::mutex> guard(m_recordMutex);
-        m_queuedRecords.push_back(std::move(copy));
-    }
-    struct CApplyQueued : public Core::ICommand
-    {
-        explicit CApplyQueued(CAudioPluginSkinGUI& editor) : editor(editor) {}
-        void Execute() override
-        {
-            Core::CAutoLock lock(editor.m_guiLock);
-            if (editor.m_busyDepth == 0)
-                editor.ApplyQueuedAndKeep();
-        }
-        CAudioPluginSkinGUI& editor;
-    };
-    // Without the editor's thread (never opened) the next call that takes
-    // the GUI lock applies it, or the first open.
-    m_stateInvoker.InvokeAsync(new CApplyQueued(*this), true);
+    // after the operation it runs.
+    QueueRecord(stream);
     return true;
 }
 

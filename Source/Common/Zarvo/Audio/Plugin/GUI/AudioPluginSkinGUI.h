@@ -67,9 +67,10 @@ public:
     CAudioPluginSkinGUI& operator=(const CAudioPluginSkinGUI&) = delete;
 
     // --- IPluginGUI ---
-    // Nothing: the skin refreshes on its own timers and the host's idle
-    // pumps the run loop.
-    void OnIdle() override {}
+    // The skin refreshes on its own timers and the host's idle pumps the run
+    // loop; records that arrived while a widget's modal run was open (a
+    // pop-up menu) are applied here.
+    void OnIdle() override;
     void SetConnections(const IPluginGUIConnections* connections) override;
     // Null answers false. With the views made already they only move into
     // the new parent; otherwise they are made there and the skin is loaded
@@ -215,6 +216,20 @@ private:
     // Applies the queued records and keeps the record (GUI lock held, not
     // busy).
     void ApplyQueuedAndKeep();
+    // Whether queued records may be applied now: not while a view handles
+    // input or a modal run (a widget's pop-up menu) pumps the loop, where
+    // the code of the view that started it waits on the stack and a record
+    // that switches the skin would delete the view under it.
+    static bool MayApplyRecords();
+    // From the run loop: applies the queued records and keeps the record,
+    // unless an operation of the editor runs or MayApplyRecords says no (the
+    // records then wait for the operation's end, the loop's next turn or the
+    // host's next idle).
+    void ApplyQueuedWhenSafe();
+    // Has the editor's thread apply the queued records at its next turn.
+    void PostApplyQueued();
+    // Queues a copy of the record for the editor's thread.
+    void QueueRecord(const Serialization::IReadDataStream& stream);
     // Applies a record at once (editor's thread, or GUI lock held while no
     // skin is shown), after the records queued before it.
     void ApplyRecordNow(const Serialization::IReadDataStream& stream);
