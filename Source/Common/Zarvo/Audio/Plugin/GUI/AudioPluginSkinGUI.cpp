@@ -162,6 +162,8 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 {
+    // Record work posted and not yet run finds the editor gone.
+    m_life.reset();
     if (m_pSkinWindow)
     {
         m_pSkinWindow->GetStateChangedEvent().RemoveListener(&m_stateForwarder);
@@ -681,17 +683,22 @@ void CAudioPluginSkinGUI::ApplyQueuedWhenSafe()
         KeepLastRecord(false);
 }
 
+bool CAudioPluginSkinGUI::PostRecordWork(std::function<void(CAudioPluginSkinGUI&)> work)
+{
+    // Without the editor's thread (never opened) the next call that takes
+    // the GUI lock does the work, or the first open.
+    if (!m_stateInvoker.IsBound())
+        return false;
+    Platform::Display::CRunLoop::Get().Post([life = m_weakLife, work = std::move(work)] {
+        if (const std::shared_ptr<CAudioPluginSkinGUI*> editor = life.lock())
+            work(**editor);
+    });
+    return true;
+}
+
 void CAudioPluginSkinGUI::PostApplyQueued()
 {
-    struct CApplyQueued : public Core::ICommand
-    {
-        explicit CApplyQueued(CAudioPluginSkinGUI& editor) : editor(editor) {}
-        void Execute() override { editor.ApplyQueuedWhenSafe(); }
-        CAudioPluginSkinGUI& editor;
-    };
-    // Without the editor's thread (never opened) the next call that takes
-    // the GUI lock applies them, or the first open.
-    m_stateInvoker.InvokeAsync(new CApplyQueued(*this), true);
+    PostRecordWork([](CAudioPluginSkinGUI& editor) { editor.ApplyQueuedWhenSafe(); });
 }
 
 void CAudioPluginSkinGUI::QueueRecord(const IReadDataStream& stream)
@@ -829,20 +836,17 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
     if (mayWait && !IsBusy() && !HasQueuedRecords())
     {
         auto request = std::make_shared<SSnapshotRequest>();
-        struct CSnapshot : public Core::ICommand
+        // Run or dropped, the waiter goes on.
+        struct SFinish
         {
-            CSnapshot(CAudioPluginSkinGUI& editor, std::shared_ptr<SSnapshotRequest> request)
-                : editor(editor), request(std::move(request))
-            {
-            }
-            // Run or dropped, the waiter goes on.
-            ~CSnapshot() override { request->Finish(); }
-            void Execute() override { editor.ApplyQueuedWhenSafe(); }
-            CAudioPluginSkinGUI& editor;
+            explicit SFinish(std::shared_ptr<SSnapshotRequest> request) : request(std::move(request)) {}
+            ~SFinish() { request->Finish(); }
             std::shared_ptr<SSnapshotRequest> request;
         };
-        if (self.m_stateInvoker.InvokeAsync(new CSnapshot(self, request), true))
+        auto finish = std::make_shared<SFinish>(request);
+        if (self.PostRecordWork([finish](CAudioPluginSkinGUI& editor) { editor.ApplyQueuedWhenSafe(); }))
         {
+            finish.reset();
             request->WaitUntil(deadline);
             waited = true;
         }

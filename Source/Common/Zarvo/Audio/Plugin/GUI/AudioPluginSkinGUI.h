@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -226,6 +227,14 @@ private:
     // records then wait for the operation's end, the loop's next turn or the
     // host's next idle).
     void ApplyQueuedWhenSafe();
+    // Has the editor's thread do the work at its next turn, unless the
+    // editor has ended by then (dropped unrun, the work is destroyed); false
+    // while the editor's thread is not known. Posted on the run loop, not
+    // through the state invoker: that one holds its own lock while a command
+    // runs, and an operation's modal run, under the GUI lock, runs its
+    // commands, so work that takes the GUI lock would take the two locks in
+    // both orders.
+    bool PostRecordWork(std::function<void(CAudioPluginSkinGUI&)> work);
     // Has the editor's thread apply the queued records at its next turn.
     void PostApplyQueued();
     // Queues a copy of the record for the editor's thread.
@@ -286,6 +295,10 @@ private:
     std::unique_ptr<CHistoryAction> m_pUndoAction;
     std::unique_ptr<CHistoryAction> m_pRedoAction;
     mutable System::CCriticalSection m_guiLock;
+    // Alive until the editor's end; posted work holds the weak form (made
+    // once, read by any thread).
+    std::shared_ptr<CAudioPluginSkinGUI*> m_life{std::make_shared<CAudioPluginSkinGUI*>(this)};
+    const std::weak_ptr<CAudioPluginSkinGUI*> m_weakLife{m_life};
 
     // The hand-over of the record between threads.
     std::atomic<std::thread::id> m_editorThread{};
