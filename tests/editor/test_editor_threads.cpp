@@ -496,6 +496,50 @@ TEST_F(RecordDuringInputFixture, AChunkSetWhileASkinButtonsBoxIsOpenIsAppliedAft
     ExpectChunkApplied();
 }
 
+// The editor's record read on its own thread while a record waits: inside
+// the loop the reader is the editor's own code (an undo snapshot at a
+// gesture's end, in a view's handler or timer), which gets the state shown
+// and leaves the skin alone; a host's request, outside the loop, has the
+// waiting record applied first.
+TEST_F(RecordDuringInputFixture, ARecordWaitingIsAppliedByAHostsReadNotByTheLoopsOwn)
+{
+    const std::string chunk = OpenAndMakeChunk("");
+    bool readInTimer = false;
+    bool defaultInTimer = false;
+    std::string pathAfterRead;
+    const D::CRunLoop::TimerId timer = D::CRunLoop::Get().AddTimer(0, [&] {
+        if (readInTimer)
+            return;
+        readInTimer = true;
+        // Queued in this turn, after the loop ran its posted work.
+        SetFromAnotherThread(chunk);
+        CMemDataObject record;
+        EXPECT_TRUE(editor->Serialize(record));
+        record.ReadBool("useDefault", defaultInTimer);
+        pathAfterRead = editor->GetSkinPath();
+    });
+    Pump();
+    D::CRunLoop::Get().RemoveTimer(timer);
+    ASSERT_TRUE(readInTimer);
+    EXPECT_EQ(set, 1);
+    EXPECT_TRUE(defaultInTimer) << "the state shown";
+    EXPECT_EQ(pathAfterRead, defaultSkin);
+    Pump();
+    ExpectChunkApplied();
+
+    // Outside the loop: applied by the read itself.
+    CMemDataObject global;
+    global.WriteBool("useDefault", true);
+    ASSERT_TRUE(editor->DeSerialize(global));
+    SetFromAnotherThread(chunk);
+    CMemDataObject record;
+    EXPECT_TRUE(editor->Serialize(record));
+    bool useDefault = true;
+    record.ReadBool("useDefault", useDefault);
+    EXPECT_FALSE(useDefault);
+    ExpectChunkApplied();
+}
+
 TEST_F(EditorFixture, WithoutAViewTheRecordIsReadAndWrittenOnTheCallingThread)
 {
     std::string got;

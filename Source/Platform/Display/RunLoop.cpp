@@ -174,6 +174,7 @@ void CRunLoop::PumpOnce(int timeoutMs, ERunMode mode)
     IBackend& backend = GetBackend();
     const ERunMode previousMode = m_currentMode;
     m_currentMode = mode;
+    ++m_pumpDepth;
 
     int wait = timeoutMs > 0 ? timeoutMs : 0;
     if (wait > 0 && GetPostedCount() > 0)
@@ -220,6 +221,7 @@ void CRunLoop::PumpOnce(int timeoutMs, ERunMode mode)
             if (window->IsAlive() && window->NeedsDisplay())
                 window->DisplayIfNeeded();
     }
+    --m_pumpDepth;
     m_currentMode = previousMode;
 }
 

@@ -74,6 +74,9 @@ public:
     void PumpOnce(int timeoutMs, ERunMode mode = kRunModeDefault);
     // The mode of the pump in progress (the default one outside a pump).
     ERunMode GetCurrentMode() const { return m_currentMode; }
+    // How many pumps are in progress on the pumping thread (0 outside the
+    // loop: a host's call, not work of the loop).
+    int GetPumpDepth() const { return m_pumpDepth; }
     // Whether the calling thread is the one that pumps (the first pump, or
     // BindToCurrentThread, sets it).
     bool IsLoopThread() const;
@@ -98,6 +101,7 @@ private:
     std::map<TimerId, std::shared_ptr<Timer>> m_timers;
     TimerId m_nextTimerId = 1;
     ERunMode m_currentMode = kRunModeDefault;
+    int m_pumpDepth = 0;
     std::atomic<std::thread::id> m_thread{};
 };
 

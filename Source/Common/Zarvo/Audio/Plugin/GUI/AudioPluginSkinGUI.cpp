@@ -807,10 +807,13 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
     if (IsEditorThread())
     {
         Core::CAutoLock lock(m_guiLock);
-        // Outside an operation (and a widget's modal run), the records
-        // queued so far are applied and the record kept first; inside one,
-        // the state as it is shown is written.
-        if (m_busyDepth == 0 && MayApplyRecords())
+        // A host's request (outside the loop and any operation) has the
+        // records queued so far applied and the record kept first. Inside
+        // the loop the caller is the editor's own code (an undo snapshot at
+        // a gesture's end, maybe in a view's handler or timer), which gets
+        // the state as it is shown: applying there could replace the view
+        // under it.
+        if (m_busyDepth == 0 && Platform::Display::CRunLoop::Get().GetPumpDepth() == 0)
             self.ApplyQueuedAndKeep();
         SerializeState(stream);
         return true;
