@@ -110,6 +110,21 @@ double SecondsSince(Clock::time_point start)
 
 const double kBoundSeconds = CAudioPluginSkinGUI::kStateRequestTimeoutMs / 1000.0;
 
+// The editor holds the chunk of the tests' preset skin (60 px wide) with its
+// "gain" at 7; `when` names the moment in a failure.
+void ExpectPresetChunkShown(CAudioPluginSkinGUI& editor, ModelTypes::Param* gain, const std::string& presetSkin,
+                            const char* when)
+{
+    EXPECT_FALSE(editor.IsUsingDefaultSkin()) << when;
+    EXPECT_EQ(std::string(editor.GetSkinPath()), presetSkin) << "the chunk's skin, " << when;
+    int width = 0;
+    int height = 0;
+    editor.GetSize(width, height);
+    EXPECT_EQ(width, 60) << when;
+    ASSERT_NE(gain, nullptr) << when;
+    EXPECT_EQ(gain->GetValue(), 7.0f) << when;
+}
+
 TEST_F(EditorFixture, EachRequestFromAnotherThreadWaitsForTheBusyEditorsThreadAtMostOnce)
 {
     WriteFile(defaultSkin, SkinText(kGainSkin, kDefaultSkinAttributes));
@@ -350,15 +365,8 @@ TEST_F(EditorFixture, AChunkSetWhileSetPresetSkinRunsIsAppliedOnceTheCommandEnde
 
         for (int i = 0; i < 5; ++i)
             Pump();
-        EXPECT_FALSE(editor->IsUsingDefaultSkin());
-        EXPECT_EQ(std::string(editor->GetSkinPath()), presetSkin) << "the chunk's skin, after the command";
+        ExpectPresetChunkShown(*editor, FindParam("gain"), presetSkin, "after the command");
         EXPECT_TRUE(editor->GetSkinWindow().HasNativeHandle());
-        int width = 0;
-        int height = 0;
-        editor->GetSize(width, height);
-        EXPECT_EQ(width, 60);
-        ASSERT_NE(FindParam("gain"), nullptr);
-        EXPECT_EQ(FindParam("gain")->GetValue(), 7.0f);
     }
     D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
 }
@@ -412,14 +420,7 @@ protected:
     }
     void ExpectChunkApplied()
     {
-        EXPECT_FALSE(editor->IsUsingDefaultSkin());
-        EXPECT_EQ(std::string(editor->GetSkinPath()), presetSkin);
-        int width = 0;
-        int height = 0;
-        editor->GetSize(width, height);
-        EXPECT_EQ(width, 60);
-        ASSERT_NE(FindParam("gain"), nullptr);
-        EXPECT_EQ(FindParam("gain")->GetValue(), 7.0f);
+        ExpectPresetChunkShown(*editor, FindParam("gain"), presetSkin, "");
         EXPECT_FLOAT_EQ(GainIn(GetChunk(*effect)), 7.0f);
     }
 
