@@ -107,17 +107,24 @@ TEST_F(InputTest, MovesThatWaitTogetherComeAsTheLatest)
 TEST_F(InputTest, ButtonsWheelClicksAndModifiers)
 {
     MoveTo(origin.x + 40, origin.y + 40);
-    // Right, middle, wheel up and down, the sideways wheel left and right.
-    Click(3);
-    Click(2);
-    Click(4);
-    Click(5);
-    Click(6);
-    Click(7);
-    // A double click.
-    Click(1);
-    Click(1);
-    ASSERT_TRUE(WaitForEvents({D::kEventLeftMouseUp}, 2));
+    // Right, middle, wheel up and down, the sideways wheel left and right,
+    // then a double click; each click reaches the view before the next, at
+    // a person's pace: a window manager's click-to-focus holds the pointer
+    // at each press until it lets the press through, and a busy manager
+    // drops a press that XTest makes meanwhile.
+    const struct
+    {
+        int button;
+        int type;
+    } clicks[] = {{3, D::kEventRightMouseUp},  {2, D::kEventOtherMouseUp}, {4, D::kEventScrollWheel},
+                  {5, D::kEventScrollWheel},   {6, D::kEventScrollWheel},  {7, D::kEventScrollWheel},
+                  {1, D::kEventLeftMouseUp},   {1, D::kEventLeftMouseUp}};
+    for (const auto& click : clicks)
+    {
+        const size_t before = Events({click.type}).size();
+        Click(click.button);
+        ASSERT_TRUE(WaitForEvents({click.type}, before + 1)) << "button " << click.button;
+    }
     const auto all = Events({D::kEventRightMouseDown, D::kEventRightMouseUp, D::kEventOtherMouseDown,
                              D::kEventOtherMouseUp, D::kEventScrollWheel, D::kEventLeftMouseDown,
                              D::kEventLeftMouseUp});
@@ -166,10 +173,12 @@ TEST_F(InputTest, KeysReachTheFirstResponderAfterAPressTakesTheFocus)
     Click(1);
     // The press took the X input focus, and the window became key.
     EXPECT_TRUE(WaitUntil([&] { return window->IsKeyWindow(); }));
-    {
+    xcb_window_t focused = XCB_NONE;
+    EXPECT_TRUE(WaitUntil([&] {
         Owned<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(host, xcb_get_input_focus(host), nullptr));
-        EXPECT_EQ(focus->focus, id);
-    }
+        focused = focus ? focus->focus : XCB_NONE;
+        return focused == id;
+    })) << focused << " host " << hostWindow << " view " << id;
     // Keys go to the focus window wherever the pointer is.
     MoveTo(5, 5);
 
