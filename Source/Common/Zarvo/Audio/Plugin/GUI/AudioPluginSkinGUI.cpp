@@ -162,8 +162,12 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI()
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 {
-    // Record work posted and not yet run finds the editor gone.
-    m_life.reset();
+    // Record work posted and not yet run finds the editor gone; work that
+    // runs on the editor's thread meanwhile ends first.
+    m_life->alive = false;
+    if (!IsEditorThread())
+        while (m_life->running.load() > 0)
+            std::this_thread::yield();
     if (m_pSkinWindow)
     {
         m_pSkinWindow->GetStateChangedEvent().RemoveListener(&m_stateForwarder);
@@ -689,9 +693,11 @@ bool CAudioPluginSkinGUI::PostRecordWork(std::function<void(CAudioPluginSkinGUI&
     // the GUI lock does the work, or the first open.
     if (!m_stateInvoker.IsBound())
         return false;
-    Platform::Display::CRunLoop::Get().Post([life = m_weakLife, work = std::move(work)] {
-        if (const std::shared_ptr<CAudioPluginSkinGUI*> editor = life.lock())
-            work(**editor);
+    Platform::Display::CRunLoop::Get().Post([life = m_life, work = std::move(work)] {
+        ++life->running;
+        if (life->alive.load())
+            work(life->editor);
+        --life->running;
     });
     return true;
 }

@@ -295,10 +295,17 @@ private:
     std::unique_ptr<CHistoryAction> m_pUndoAction;
     std::unique_ptr<CHistoryAction> m_pRedoAction;
     mutable System::CCriticalSection m_guiLock;
-    // Alive until the editor's end; posted work holds the weak form (made
-    // once, read by any thread).
-    std::shared_ptr<CAudioPluginSkinGUI*> m_life{std::make_shared<CAudioPluginSkinGUI*>(this)};
-    const std::weak_ptr<CAudioPluginSkinGUI*> m_weakLife{m_life};
+    // What posted record work shares with the editor: whether the editor
+    // still lives, and how many pieces of work run now (the editor's end on
+    // another thread waits for them).
+    struct SLife
+    {
+        explicit SLife(CAudioPluginSkinGUI& editor) : editor(editor) {}
+        CAudioPluginSkinGUI& editor;
+        std::atomic<bool> alive{true};
+        std::atomic<int> running{0};
+    };
+    const std::shared_ptr<SLife> m_life{std::make_shared<SLife>(*this)};
 
     // The hand-over of the record between threads.
     std::atomic<std::thread::id> m_editorThread{};
