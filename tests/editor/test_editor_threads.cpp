@@ -549,4 +549,32 @@ TEST_F(EditorFixture, WithoutAViewTheRecordIsReadAndWrittenOnTheCallingThread)
     EXPECT_NE(got.find("<useDefault>"), std::string::npos);
 }
 
+// An instance without a view applies a record on the calling thread while
+// another instance's editor pumps the loop (one loop per library) on the
+// editor's thread: what the apply asks of the loop is not read from the
+// other thread (the threads suite runs this under ThreadSanitizer).
+TEST_F(EditorFixture, ARecordAppliedOnAnotherThreadWhileAnotherEditorPumpsLeavesTheLoopAlone)
+{
+    TestHost::Effect* closed = MakeEffect();
+    ASSERT_NE(closed, nullptr);
+    CAudioPluginSkinGUI* closedEditor = EditorOf(*closed);
+    ASSERT_NE(closedEditor, nullptr);
+    closedEditor->SetConnections(&Plug(*closed).GetInternals().GetConnections());
+    ASSERT_EQ(Open(*effect), 1);
+    const std::string chunk = GetChunk(*closed);
+    ASSERT_FALSE(chunk.empty());
+
+    std::atomic<bool> done{false};
+    int applied = 0;
+    std::thread other([&] {
+        for (int i = 0; i < 200; ++i)
+            applied += SetChunk(*closed, chunk) == 1 ? 1 : 0;
+        done = true;
+    });
+    while (!done)
+        Pump();
+    other.join();
+    EXPECT_EQ(applied, 200);
+}
+
 } // namespace

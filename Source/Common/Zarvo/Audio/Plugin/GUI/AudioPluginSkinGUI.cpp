@@ -669,7 +669,18 @@ void CAudioPluginSkinGUI::ApplyQueuedAndKeep()
 bool CAudioPluginSkinGUI::MayApplyRecords()
 {
     namespace D = Platform::Display;
-    return D::CRunLoop::Get().GetCurrentMode() != D::kRunModeModal && !D::CWindow::IsDispatchingInput();
+    const D::CRunLoop& loop = D::CRunLoop::Get();
+    // Another thread (one that took the GUI lock while no skin is shown) has
+    // no view on its stack, and the loop's state is not its to read.
+    if (!loop.IsLoopThread())
+        return true;
+    return loop.GetCurrentMode() != D::kRunModeModal && !D::CWindow::IsDispatchingInput();
+}
+
+bool CAudioPluginSkinGUI::OutsideRunLoop()
+{
+    const Platform::Display::CRunLoop& loop = Platform::Display::CRunLoop::Get();
+    return !loop.IsLoopThread() || loop.GetPumpDepth() == 0;
 }
 
 void CAudioPluginSkinGUI::ApplyQueuedWhenSafe()
@@ -819,7 +830,7 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
         // a gesture's end, maybe in a view's handler or timer), which gets
         // the state as it is shown: applying there could replace the view
         // under it.
-        if (m_busyDepth == 0 && Platform::Display::CRunLoop::Get().GetPumpDepth() == 0)
+        if (m_busyDepth == 0 && OutsideRunLoop())
             self.ApplyQueuedAndKeep();
         SerializeState(stream);
         return true;

@@ -222,6 +222,9 @@ private:
     // the code of the view that started it waits on the stack and a record
     // that switches the skin would delete the view under it.
     static bool MayApplyRecords();
+    // Whether the caller is no work of the run loop (a host's call): no pump
+    // of the loop is in progress on its thread.
+    static bool OutsideRunLoop();
     // From the run loop: applies the queued records and keeps the record,
     // unless an operation of the editor runs or MayApplyRecords says no (the
     // records then wait for the operation's end, the loop's next turn or the
