@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -209,6 +210,32 @@ TEST_F(ParamMenuButtonTest, ARealParameterListsOnlyThePositionsThatTheSkinGives)
 
 // ---------------------------------------------------------------------------
 // Gestures, resets and keys
+
+// The positions that a skin gives are untrusted: a menu lists at most
+// kMaxMenuPositions of them; more show no menu and start no gesture.
+TEST_F(ParamMenuButtonTest, AMenuListsAtMostTheMostPositions)
+{
+    using Zarvo::DataModel::GUIWidgets::CDropDownListButtonAction;
+    constexpr int kMost = CDropDownListButtonAction::kMaxMenuPositions;
+    Make(kReal, 7.0f);
+    for (const int count : {kMost + 1, 50000000, std::numeric_limits<int>::max()})
+    {
+        SCOPED_TRACE(count);
+        button->GetControl().SetPositionsCount(count);
+        steps.WhileOpen({[](C::CMenuWindow& open) {
+            ADD_FAILURE() << "a menu of " << open.GetItemCount() << " items opened";
+            D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\x1b", u"\x1b");
+        }});
+        Click();
+        EXPECT_EQ(steps.stepsRun, 0);
+        EXPECT_TRUE(Calls().empty());
+        EXPECT_EQ(Value(), 7.0f);
+    }
+    button->GetControl().SetPositionsCount(kMost);
+    const SShown shown = ClickMenu(kMost - 1);
+    EXPECT_EQ(shown.titles.size(), static_cast<size_t>(kMost));
+    EXPECT_EQ(Value(), 10.0f) << "the last item is the maximum";
+}
 
 TEST_F(ParamMenuButtonTest, ADismissedMenuChangesNothingInsideOneGesture)
 {

@@ -29,7 +29,7 @@ void CDropDownListButtonAction::Execute()
     // Booleans and integers list their own positions (or fewer, when the
     // skin asks); a continuous parameter only those that the skin gives.
     const int count = m_control.GetPositionsCount();
-    if (count <= 0)
+    if (count <= 0 || count > kMaxMenuPositions)
         return;
 
     m_itemParam.GetEditableInfo().CopyFrom(m_control.GetEditedParam().GetInfo());

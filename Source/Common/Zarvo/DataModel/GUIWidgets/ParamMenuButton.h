@@ -48,9 +48,14 @@ public:
     Controls::CParamTextViewer& GetTextViewer() { return m_textViewer; }
 
     const Objects::IConstActionInfo& GetInfo() const override { return m_info; }
+    // The most positions a menu lists. The menu is built item by item, so
+    // the positions of a skin's integer range of millions would hold the
+    // host for minutes: more positions show no menu.
+    static constexpr int kMaxMenuPositions = 1024;
+
     // Shows the menu and sets the chosen position. Nothing without a native
-    // host or without discrete positions. A menu of one position sets
-    // position 0 when its item is chosen.
+    // host, without discrete positions or with more than kMaxMenuPositions.
+    // A menu of one position sets position 0 when its item is chosen.
     void Execute() override;
 
 private:
