@@ -19,6 +19,8 @@
 
 #include <sys/stat.h>
 
+#include <iterator>
+
 extern "C" AEffect* VSTPluginMain(audioMasterCallback audioMaster);
 
 namespace EditorTest
@@ -61,6 +63,13 @@ inline std::string DataFolder()
 inline void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// The file's bytes ("" when it cannot be read).
+inline std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // A skin file's text: a SKIN root with the attributes around the body.

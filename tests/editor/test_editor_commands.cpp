@@ -4,6 +4,7 @@
 // handed to the opener, and the commands that change the preset's MIDI
 // settings.
 #include "EditorTestSupport.h"
+#include "FailingWrites.h"
 #include "FifoSupport.h"
 
 #include "../graphics/PngFixtures.h"
@@ -475,6 +476,27 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
     D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/missing/folder/x.preset").c_str());
     editor->SavePresetFile();
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save Preset Error: Could not save preset file."});
+
+    // A write that fails at any step (a full disk, a failing device) shows
+    // the box and leaves the preset it would replace whole.
+    const std::string kept = ReadAll(cases[0].written);
+    const ZarvoTest::CFailingWrites::EStep failures[] = {ZarvoTest::CFailingWrites::kWrite,
+                                                  ZarvoTest::CFailingWrites::kFsync,
+                                                  ZarvoTest::CFailingWrites::kClose};
+    for (const auto step : failures)
+    {
+        D::Headless::ClearRecords();
+        frequency.SetValue(777.0f);
+        D::Headless::QueueFileDialogAnswer(cases[0].written.c_str());
+        {
+            ZarvoTest::CFailingWrites failing(step);
+            editor->SavePresetFile();
+        }
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save Preset Error: Could not save preset file."});
+        EXPECT_EQ(ReadAll(cases[0].written), kept);
+        EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()), std::vector<std::string>({"mine.preset", "mine.v2"}));
+    }
+    frequency.SetValue(1234.0f);
 
     // A good load posts, then applies; "Undo" returns to the state before.
     frequency.SetValue(4321.0f);
@@ -958,8 +980,49 @@ TEST_F(SettingsCommandsFixture, TheGlobalDialogWritesTheSettingsWithoutReloading
     // The preset going back to the global skin now shows the new one.
     editor->UseGlobalSkin();
     EXPECT_EQ(std::string(editor->GetSkinPath()), otherSkin);
+
+    // A save that fails shows its box and leaves the file as it was.
+    const std::string stored = ReadAll(globalPref);
+    D::Headless::ClearRecords();
+    {
+        ZarvoTest::CFailingWrites failing(ZarvoTest::CFailingWrites::kWrite);
+        RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
+                  {[&](D::CWindow* window) { TypePath(window, presetSkin); },
+                   [](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    }
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"Global Settings Error: Could not save global settings file."});
+    EXPECT_EQ(ReadAll(globalPref), stored);
     std::remove(presetSkin.c_str());
     std::remove(otherSkin.c_str());
+}
+
+TEST_F(SettingsCommandsFixture, TheGlobalDialogStartsFromTheFileAsAnotherProcessLeftIt)
+{
+    // Another process maps an input and saves while this one runs: the
+    // dialog shows that mapping, and confirming it keeps it.
+    const std::string globalPref = Connections().GetDataPaths()->GetGlobalSettingsPath();
+    ASSERT_EQ(Open(*effect), 1);
+    Zarvo::Audio::Plugin::CAudioPluginDefaultSettings other(Connections().GetDataPaths());
+    other.SetParamInfos(Plug(*effect).GetInternals().GetInputParamInfos(),
+                        Plug(*effect).GetInternals().GetOutputParamInfos());
+    other.Load();
+    Zarvo::Audio::Plugin::CMIDIController edited(Connections().GetInputParams()->GetCount(),
+                                                 Connections().GetOutputParams()->GetCount());
+    other.GetInputCCSettings(edited.GetInputCCSettings());
+    edited.GetInputCCSettings().GetAt(3).SetEnabled(true);
+    edited.GetInputCCSettings().GetAt(3).SetNumber(77);
+    other.SetInputCCSettings(edited.GetInputCCSettings());
+    ASSERT_TRUE(other.Save());
+
+    RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
+              {[](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    Zarvo::Audio::Plugin::CMIDIController seen(Connections().GetInputParams()->GetCount(),
+                                               Connections().GetOutputParams()->GetCount());
+    Settings().GetInputCCSettings(seen.GetInputCCSettings());
+    EXPECT_TRUE(seen.GetInputCCSettings().GetAt(3).IsEnabled());
+    EXPECT_EQ(seen.GetInputCCSettings().GetAt(3).GetNumber(), 77);
+    EXPECT_NE(ReadAll(globalPref).find("<number>77</number>"), std::string::npos);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // actions published by reference, gestures and undo, the record "GUI" in
 // the plug-in state, and the chain of fallbacks with its boxes and dialogs.
 #include "EditorTestSupport.h"
+#include "FailingWrites.h"
+#include "Platform/Log/Log.h"
 
 #include "../graphics/PngFixtures.h"
 #include "Platform/Display/Display.h"
@@ -572,22 +574,40 @@ TEST_F(EditorFixture, ASkinWithErrorsShowsItsParseReportOnceTheEditorShowsInTheH
     EXPECT_EQ(again.front().title, "Skin Parsing Error");
 }
 
-TEST_F(EditorFixture, WhatTheEarlyBuildMetIsReportedOnceTheEditorShowsInTheHostsWindow)
+TEST_F(EditorFixture, AChainThatNeedsTheUserWaitsForTheOpenInTheHostsWindow)
 {
-    // A broken global skin: the early build falls back to the factory
-    // default silently (no dialog: no one to answer it), keeping the boxes;
-    // they show, owned by the editor's window, when the host opens it.
+    // A broken global skin, stored: the early build of the host's size
+    // request shows the factory default skin for the size, asks no one and
+    // stores nothing; the open in the host's window runs the chain, its
+    // boxes and its dialog owned by the editor's window, and only its end
+    // stores the skin the user ends on.
     const std::string broken = dataFolder + "/Skins/broken.xml";
     WriteFile(broken, SkinText("<UNCLOSED>", kDefaultSkinAttributes));
     Settings().SetSkinFile(broken.c_str());
+    ASSERT_TRUE(Settings().Save());
+    const std::string prefs =
+        Plug(*effect).GetInternals().GetConfiguration().GetDataPaths().GetGlobalSettingsPath();
+    const std::string stored = ReadText(prefs);
+    ASSERT_NE(stored.find("broken.xml"), std::string::npos) << stored;
     editor->SetConnections(&Plug(*effect).GetInternals().GetConnections());
+
     ERect* rect = GetRect(*effect);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->right, 120) << "the factory default skin's size";
     EXPECT_TRUE(D::Headless::GetMessageBoxes().empty());
     EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty());
     EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+    EXPECT_EQ(ReadText(prefs), stored);
+    // The record still asks for the global skin, which stays the broken one.
+    EXPECT_TRUE(editor->IsUsingDefaultSkin());
+    char* global = nullptr;
+    Settings().GetSkinFile(global);
+    EXPECT_EQ(std::string(global), broken);
+    delete[] global;
 
+    // The user cancels the dialog: the factory default becomes the global
+    // skin, with no other box.
+    D::Headless::QueueFileDialogAnswer(nullptr);
     ASSERT_EQ(Open(*effect), 1);
     D::CWindow* window = EditorWindow(*editor);
     ASSERT_NE(window, nullptr);
@@ -598,13 +618,71 @@ TEST_F(EditorFixture, WhatTheEarlyBuildMetIsReportedOnceTheEditorShowsInTheHosts
               "Error: Could not load skin. Please choose a valid skin file.");
     for (const auto& box : boxes)
         EXPECT_EQ(box.owner, window) << box.title << ": " << box.text;
-    EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty());
+    const auto dialogs = D::Headless::GetFileDialogRequests();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, "Choose global skin");
+    EXPECT_EQ(dialogs[0].owner, window);
+    EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+    const std::string after = ReadText(prefs);
+    EXPECT_EQ(after.find("broken.xml"), std::string::npos) << after;
+    EXPECT_NE(after.find("<skinFile>Skins/default.xml</skinFile>"), std::string::npos) << after;
 
     // Reported once.
     effect->Dispatch(effEditIdle);
     Pump();
     EXPECT_EQ(D::Headless::GetMessageBoxes().size(), boxes.size());
+    EXPECT_EQ(D::Headless::GetFileDialogRequests().size(), 1u);
     Settings().SetSkinFile(defaultSkin.c_str());
+    std::remove(broken.c_str());
+}
+
+namespace
+{
+
+std::vector<std::string>& LogLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void CatchLogLine(const char* line)
+{
+    LogLines().push_back(line);
+}
+
+} // namespace
+
+TEST_F(EditorFixture, ASaveTheChainMakesOnItsOwnReportsAFailureInTheLogAndShowsNoBox)
+{
+    // The stored global skin is broken and the user cancels the dialog: the
+    // chain ends on the factory default, whose save meets a full disk.
+    const std::string broken = dataFolder + "/Skins/broken.xml";
+    WriteFile(broken, SkinText("<UNCLOSED>", kDefaultSkinAttributes));
+    Settings().SetSkinFile(broken.c_str());
+    ASSERT_TRUE(Settings().Save());
+    const std::string prefs =
+        Plug(*effect).GetInternals().GetConfiguration().GetDataPaths().GetGlobalSettingsPath();
+    const std::string stored = ReadText(prefs);
+    editor->SetConnections(&Plug(*effect).GetInternals().GetConnections());
+
+    LogLines().clear();
+    Platform::Log::SetSinkForTesting(&CatchLogLine);
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    {
+        ZarvoTest::CFailingWrites full(ZarvoTest::CFailingWrites::kWrite);
+        ASSERT_EQ(Open(*effect), 1);
+    }
+    Platform::Log::SetSinkForTesting(nullptr);
+    EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+    const auto boxes = BoxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Error: Could not load skin. Please choose a valid skin file.");
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"Could not save the global skin to \"" + prefs +
+                                                   "\": No space left on device"});
+    EXPECT_EQ(ReadText(prefs), stored);
+
+    Settings().SetSkinFile(defaultSkin.c_str());
+    EXPECT_TRUE(Settings().Save());
     std::remove(broken.c_str());
 }
 

@@ -170,17 +170,29 @@ TEST_F(DataPaths, ALibraryLoadedThroughALinkFindsItsDataBesideTheTargetWhenTheLi
     EXPECT_EQ(paths[kDataFolder], m_root / "plugins/Linked data");
 }
 
-TEST_F(DataPaths, AUserFolderThatCannotBeMadeIsAnsweredAsComputedAndNothingIsMade)
+TEST_F(DataPaths, AUserFolderIsMadeWithEveryMissingParentOrAnsweredAsComputed)
 {
-    // The configuration folder cannot be made (its parent is missing), so
-    // the user folder path is answered as computed and nothing is created.
-    CEnvironmentVariable configHome("XDG_CONFIG_HOME", (m_root / "missing/config").c_str());
+    // A fresh configuration tree: every folder on the way is made.
     const std::string library = m_root / "lib/X.so";
     PlaceLibrary(library);
+    {
+        CEnvironmentVariable configHome("XDG_CONFIG_HOME", (m_root / "fresh/home/.config").c_str());
+        const std::vector<std::string> paths = ProbeLibrary(library);
+        ASSERT_EQ(paths.size(), static_cast<size_t>(kProbePathCount));
+        EXPECT_EQ(paths[kUserFolder], m_root / "fresh/home/.config/Ostrel Audio/X");
+        EXPECT_TRUE(fs::is_directory(m_root / "fresh/home/.config/Ostrel Audio/X"));
+        EXPECT_EQ(ModeOf(m_root / "fresh/home"), 0700);
+    }
+
+    // A folder that cannot be made (a file stands where a parent should
+    // be): the path is answered as computed, and the first save into it
+    // fails.
+    WriteFile(m_root / "blocked", "a file");
+    CEnvironmentVariable configHome("XDG_CONFIG_HOME", (m_root / "blocked/config").c_str());
     const std::vector<std::string> paths = ProbeLibrary(library);
     ASSERT_EQ(paths.size(), static_cast<size_t>(kProbePathCount));
-    EXPECT_EQ(paths[kUserFolder], m_root / "missing/config/Ostrel Audio/X");
-    EXPECT_FALSE(fs::exists(m_root / "missing"));
+    EXPECT_EQ(paths[kUserFolder], m_root / "blocked/config/Ostrel Audio/X");
+    EXPECT_TRUE(fs::is_regular_file(m_root / "blocked"));
 
     // No preferences folder at all: no path, nothing made relative to the
     // current folder.

@@ -2,11 +2,13 @@
 // file "global.pref", the copies in and out and their events.
 
 #include "PluginTestSupport.h"
+#include "FailingWrites.h"
 #include "FifoSupport.h"
 #include "ThreadTestSupport.h"
 
 #include <dirent.h>
 #include <limits.h>
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -26,22 +28,6 @@ std::string ProgramDataFolder()
     char* data = nullptr;
     GetPluginDataPath(data);
     return Take(data);
-}
-
-std::vector<std::string> FolderEntries(const std::string& path)
-{
-    std::vector<std::string> entries;
-    if (DIR* folder = opendir(path.c_str()))
-    {
-        while (dirent* entry = readdir(folder))
-        {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                entries.push_back(name);
-        }
-        closedir(folder);
-    }
-    return entries;
 }
 
 struct SMapping
@@ -409,6 +395,9 @@ TEST_F(GlobalSettings, TheUsersRefreshRateIsTakenWhenValidAndKeptBySave)
         m_settings->Load();
         EXPECT_EQ(m_settings->GetRefreshRate(), 30.0) << rate;
         EXPECT_EQ(m_settings->GetDefaultRefreshRate(), 30.0);
+        // The file is written only with a change; the rate that was ignored
+        // is not written back.
+        m_settings->SetSkinFile(rate);
         ASSERT_TRUE(m_settings->Save());
         EXPECT_EQ(ReadFile(m_file).find("outputRefreshRate"), std::string::npos) << rate;
     }
@@ -464,4 +453,109 @@ TEST_F(GlobalSettings, WithoutASettingsPathNothingIsReadWrittenOrCreated)
     EXPECT_EQ(SkinFile(*settings), "/chosen/skin.xml");
     settings->GetInputCCSettings(m_controller->GetInputCCSettings());
     EXPECT_TRUE(m_controller->GetInputCCSettings().GetAt(0).IsEnabled());
+}
+
+namespace
+{
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+
+} // namespace
+
+TEST_F(GlobalSettings, TwoProcessesKeepEachOthersSettingsAndWriteOnlyChanges)
+{
+    // Two objects over one file stand for two processes, each with its own
+    // copy read at its start.
+    Build(3, 2);
+    m_settings->SetSkinFile((m_dataFolder + "/Skins/default.xml").c_str());
+    ASSERT_TRUE(m_settings->Save());
+    auto first = MakeSettings(m_paths);
+    auto second = MakeSettings(m_paths);
+    first->Load();
+    second->Load();
+
+    // The second process maps an input and saves.
+    CMIDIController edited(3, 2);
+    second->GetInputCCSettings(edited.GetInputCCSettings());
+    edited.GetInputCCSettings().GetAt(2).SetEnabled(true);
+    edited.GetInputCCSettings().GetAt(2).SetNumber(42);
+    second->SetInputCCSettings(edited.GetInputCCSettings());
+    ASSERT_TRUE(second->Save());
+    const std::string saved = ReadFile(m_file);
+    ASSERT_NE(saved.find("<number>42</number>"), std::string::npos) << saved;
+    const ino_t written = InodeOf(m_file);
+
+    // The first opens its editor: the chain ends on the skin stored, which
+    // writes nothing, and the first now follows the second's mapping.
+    CEventJournal journal;
+    journal.Listen(first->GetInputCCChangedEvent(), "input");
+    journal.Listen(first->GetOutputCCChangedEvent(), "output");
+    journal.Listen(first->GetAutomationChangedEvent(), "automation");
+    first->SetSkinFile((m_dataFolder + "/Skins/default.xml").c_str());
+    ASSERT_TRUE(first->Save());
+    EXPECT_EQ(InodeOf(m_file), written) << "nothing changed, nothing written";
+    EXPECT_EQ(ReadFile(m_file), saved);
+    CopyOut(*first);
+    EXPECT_TRUE(m_controller->GetInputCCSettings().GetAt(2).IsEnabled());
+    EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(2).GetNumber(), 42);
+    EXPECT_EQ(journal.Entries(), Journal({"input"}));
+
+    // A skin of its own goes onto the file as it is now: the second's
+    // mapping stays.
+    first->SetSkinFile((m_root / "mine.xml").c_str());
+    ASSERT_TRUE(first->Save());
+    EXPECT_NE(InodeOf(m_file), written);
+    const std::string both = ReadFile(m_file);
+    EXPECT_NE(both.find("<skinFile>" + (m_root / "mine.xml") + "</skinFile>"), std::string::npos) << both;
+    EXPECT_NE(both.find("<number>42</number>"), std::string::npos) << both;
+
+    // A file changed behind a process's back is picked up by a reload (before
+    // a settings dialog shows), but for what it changed and has not saved.
+    edited.GetAutomationSettings().GetAt(1).SetEnabled(true);
+    second->SetAutomationSettings(edited.GetAutomationSettings());
+    ASSERT_TRUE(second->Save());
+    edited.GetOutputCCSettings().GetAt(0).SetNumber(99);
+    first->SetOutputCCSettings(edited.GetOutputCCSettings());
+    journal.Clear();
+    first->Reload();
+    EXPECT_EQ(journal.Entries(), Journal({"automation"}));
+    EXPECT_EQ(SkinFile(*first), m_root / "mine.xml");
+    CopyOut(*first);
+    EXPECT_TRUE(m_controller->GetAutomationSettings().GetAt(1).IsEnabled());
+    EXPECT_EQ(m_controller->GetOutputCCSettings().GetAt(0).GetNumber(), 99);
+    // Nothing is raised for what did not change.
+    journal.Clear();
+    first->Reload();
+    EXPECT_EQ(journal.Entries(), Journal());
+}
+
+TEST_F(GlobalSettings, AFailedSaveIsReportedKeepsTheFileAndIsTriedAgainByTheNextSave)
+{
+    Build(1, 1);
+    m_settings->SetSkinFile((m_root / "first.xml").c_str());
+    ASSERT_TRUE(m_settings->Save());
+    const std::string before = ReadFile(m_file);
+
+    m_settings->SetSkinFile((m_root / "second.xml").c_str());
+    int error = 0;
+    bool saved = true;
+    {
+        CFailingWrites full(CFailingWrites::kWrite);
+        saved = m_settings->Save(&error);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(ReadFile(m_file), before);
+    EXPECT_EQ(FolderEntries(m_root.Path()), std::vector<std::string>({"global.pref"}));
+    EXPECT_EQ(SkinFile(*m_settings), m_root / "second.xml") << "the change is kept";
+
+    // The change is still this process's own: the next save writes it.
+    ASSERT_TRUE(m_settings->Save(&error));
+    EXPECT_EQ(error, 0);
+    EXPECT_NE(ReadFile(m_file).find(m_root / "second.xml"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace Zarvo
 {
@@ -140,6 +141,24 @@ bool CreateFolder(const char* path)
     // Something of that name exists: it only counts when it is a folder.
     struct stat status;
     return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool CreateFolders(const char* path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return false;
+    std::string folder(path);
+    // Each parent in turn, from the top; a '/' at the end or doubled names
+    // no folder of its own.
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
+    {
+        if (folder[slash - 1] == '/')
+            continue;
+        const std::string parent = folder.substr(0, slash);
+        if (!CreateFolder(parent.c_str()))
+            return false;
+    }
+    return CreateFolder(folder.c_str());
 }
 
 bool FileExists(const char* path)

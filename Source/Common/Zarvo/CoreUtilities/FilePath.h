@@ -51,6 +51,11 @@ public:
 // created or a folder of that name already exists.
 bool CreateFolder(const char* path);
 
+// Creates the folder and every missing folder above it (each mode 0700;
+// folders that exist are left as they are). True when the folder exists
+// at the end.
+bool CreateFolders(const char* path);
+
 // Whether something exists at `path`.
 bool FileExists(const char* path);
 

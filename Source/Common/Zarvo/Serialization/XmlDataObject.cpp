@@ -1,8 +1,11 @@
 #include "Zarvo/Serialization/XmlDataObject.h"
 
 #include "Platform/File/RegularFile.h"
+#include "Platform/File/ReplaceFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -665,11 +668,30 @@ bool CXmlDataObject::LoadFile(const char* path)
     return true;
 }
 
-bool CXmlDataObject::SaveFile(const char* path) const
+bool CXmlDataObject::SaveFile(const char* path, int* error) const
 {
-    if (path == nullptr)
-        return false;
-    return m_document.SaveFile(path);
+    int failure = EINVAL;
+    if (path != nullptr)
+    {
+        // TinyXML prints the document into memory in its file layout; the
+        // file itself is written all or nothing.
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* memory = open_memstream(&text, &size);
+        if (memory == nullptr)
+            failure = ENOMEM;
+        else
+        {
+            m_document.Print(memory, 0);
+            const bool printed = std::ferror(memory) == 0;
+            const bool closed = std::fclose(memory) == 0;
+            failure = printed && closed ? Platform::Files::ReplaceFile(path, text, size) : ENOMEM;
+            std::free(text);
+        }
+    }
+    if (error != nullptr)
+        *error = failure;
+    return failure == 0;
 }
 
 bool CXmlDataObject::LoadFromBuffer(const char* text, unsigned int length)

@@ -156,8 +156,10 @@ public:
     // sequences are read as Latin-1 characters.
     bool LoadFile(const char* path);
     // Writes the document indented (the declaration, then one element per
-    // line, four spaces per level). False when the file cannot be written.
-    bool SaveFile(const char* path) const;
+    // line, four spaces per level), all or nothing (Platform::Files::
+    // ReplaceFile): on any failure the file at `path` is left as it was, the
+    // result is false and `error`, when given, receives the errno value.
+    bool SaveFile(const char* path, int* error = nullptr) const;
 
     // Both loads keep only the root element of what they read (comments,
     // DOCTYPE and the like around it are dropped, and so are declarations

@@ -156,7 +156,8 @@ void MakeFolderPath(const char* baseFolder, const char* first, const char* secon
     if (baseFolder == nullptr)
         return;
     CFilePath folder(baseFolder);
-    CoreUtilities::CreateFolder(folder.GetString());
+    // The base may not exist yet either (a fresh XDG_CONFIG_HOME tree).
+    CoreUtilities::CreateFolders(folder.GetString());
     folder.Append(first);
     CoreUtilities::CreateFolder(folder.GetString());
     folder.Append(second);

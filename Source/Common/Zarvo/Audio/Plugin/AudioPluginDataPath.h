@@ -83,15 +83,17 @@ void GetPluginDataPath(char*& path);
 
 // The user folder: the user's preferences folder / `makerFolderName` / the
 // library file's name (as the host named it) without its extension; each
-// of the three folders is created when missing (mode 0700). Sets `path` to
+// of the three folders is created when missing, with any missing folder
+// above the preferences folder (mode 0700). Sets `path` to
 // a new[] text that the caller frees, or to null when there is no
 // preferences folder or no known library file.
 void GetPluginUserPath(const char* makerFolderName, char*& path);
 
 // Joins `baseFolder`, `first` and `second` with '/' and creates each folder
-// on the way (mode 0700; existing folders are left as they are). Failures to
-// create are not reported: the path is answered as computed and the file
-// operations on it fail later. Sets `path` to a new[] text that the caller
+// on the way, the base with every missing folder above it (mode 0700;
+// existing folders are left as they are). Failures to create are not
+// reported here: the path is answered as computed, and the first save into
+// it reports its failure. Sets `path` to a new[] text that the caller
 // frees, or to null when `baseFolder` is null.
 void MakeFolderPath(const char* baseFolder, const char* first, const char* second, char*& path);
 

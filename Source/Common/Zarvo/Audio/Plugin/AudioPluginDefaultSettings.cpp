@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -40,30 +42,12 @@ bool IsValidRefreshRate(double rate)
     return std::isfinite(rate) && rate > 0.0;
 }
 
-// Writes the document into a new file beside `path`, flushes it to the
-// disk and renames it over `path`, so that `path` holds either the old or
-// the new document, never a part of one.
-bool SaveReplacing(const Serialization::CXmlDataObject& document, const char* path)
-{
-    Core::CCharString temporary(path);
-    temporary.Append(".XXXXXX", true);
-    std::unique_ptr<char[]> name(temporary.Duplicate());
-    const int descriptor = mkstemp(name.get());
-    if (descriptor < 0)
-        return false;
-    const bool written = document.SaveFile(name.get()) && fsync(descriptor) == 0;
-    const bool closed = close(descriptor) == 0;
-    if (written && closed && std::rename(name.get(), path) == 0)
-        return true;
-    unlink(name.get());
-    return false;
-}
-
 } // namespace
 
 CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(const IAudioPluginDataPath* paths)
     : m_skinFile(paths->GetDefaultSkinPath()), m_pDataPaths(paths), m_fRefreshRate(kDefaultRefreshRate),
-      m_fDefaultRefreshRate(kDefaultRefreshRate), m_bRefreshRateStored(false)
+      m_fDefaultRefreshRate(kDefaultRefreshRate), m_bRefreshRateStored(false), m_changedGroups(0),
+      m_bLoaded(false)
 {
     char* dataFolder = nullptr;
     GetPluginDataPath(dataFolder);
@@ -119,34 +103,173 @@ void CAudioPluginDefaultSettings::Load()
     }
     m_fRefreshRate.store(m_fDefaultRefreshRate.load(kRelaxed), kRelaxed);
     m_bRefreshRateStored.store(false, kRelaxed);
+    m_changedGroups.store(0);
 
-    if (document.LoadFile(path))
+    m_bLoaded = document.LoadFile(path);
+    if (m_bLoaded)
         DeSerialize(document);
 }
 
-bool CAudioPluginDefaultSettings::Save()
+bool CAudioPluginDefaultSettings::ReadFresh(std::unique_ptr<CAudioPluginDefaultSettings>& fresh) const
+{
+    fresh.reset(new CAudioPluginDefaultSettings(m_pDataPaths));
+    {
+        Core::CAutoLock inputLock(m_inputCCLock);
+        Core::CAutoLock outputLock(m_outputCCLock);
+        fresh->SetParamInfos(m_inputParamInfos, m_outputParamInfos);
+    }
+    fresh->SetDefaultRefreshRate(GetDefaultRefreshRate());
+    fresh->Load();
+    return fresh->m_bLoaded;
+}
+
+std::string CAudioPluginDefaultSettings::GroupText(unsigned group) const
+{
+    Serialization::CXmlDataObject document("Group");
+    switch (group)
+    {
+    case kSkinGroup: {
+        Core::CAutoLock lock(m_skinLock);
+        document.WriteString("skinFile", m_skinFile.GetString());
+        break;
+    }
+    case kInputGroup: {
+        Core::CAutoLock lock(m_inputCCLock);
+        document.WriteObject("inputCCSettings", Serialization::TVectorSerializer<CMIDICCSettingVector>(
+                                                    m_inputCCSettings.GetVector(), kItemName));
+        break;
+    }
+    case kOutputGroup: {
+        Core::CAutoLock lock(m_outputCCLock);
+        document.WriteObject("outputCCSettings", Serialization::TVectorSerializer<CMIDICCSettingVector>(
+                                                     m_outputCCSettings.GetVector(), kItemName));
+        break;
+    }
+    default: {
+        Core::CAutoLock lock(m_automationLock);
+        document.WriteObject("outputAutomationSettings",
+                             Serialization::TVectorSerializer<CAutomationSettingVector>(
+                                 m_automationSettings.GetVector(), kItemName));
+        break;
+    }
+    }
+    char* text = nullptr;
+    std::string result;
+    if (document.SaveToBuffer(text))
+        result = text;
+    delete[] text;
+    return result;
+}
+
+void CAudioPluginDefaultSettings::Adopt(const CAudioPluginDefaultSettings& fresh, unsigned keep, bool withRate)
+{
+    // The two objects' locks are taken target first: one of the two is
+    // always a copy that only the calling thread sees.
+    if (!(keep & kSkinGroup) && GroupText(kSkinGroup) != fresh.GroupText(kSkinGroup))
+    {
+        char* skinFile = nullptr;
+        fresh.GetSkinFile(skinFile);
+        Core::CAutoLock lock(m_skinLock);
+        m_skinFile.Attach(skinFile);
+    }
+    if (!(keep & kInputGroup) && GroupText(kInputGroup) != fresh.GroupText(kInputGroup))
+    {
+        Core::CAutoLock lock(m_inputCCLock);
+        Core::CAutoLock sourceLock(fresh.m_inputCCLock);
+        CopyMIDICCSettings(fresh.m_inputCCSettings, m_inputCCSettings);
+        m_inputCCChangedEvent.Notify();
+    }
+    if (!(keep & kOutputGroup) && GroupText(kOutputGroup) != fresh.GroupText(kOutputGroup))
+    {
+        Core::CAutoLock lock(m_outputCCLock);
+        Core::CAutoLock sourceLock(fresh.m_outputCCLock);
+        CopyMIDICCSettings(fresh.m_outputCCSettings, m_outputCCSettings);
+        m_outputCCChangedEvent.Notify();
+    }
+    if (!(keep & kAutomationGroup) && GroupText(kAutomationGroup) != fresh.GroupText(kAutomationGroup))
+    {
+        Core::CAutoLock lock(m_automationLock);
+        Core::CAutoLock sourceLock(fresh.m_automationLock);
+        const int count = MinCount(fresh.m_automationSettings.GetCount(), m_automationSettings.GetCount());
+        for (int i = 0; i < count; ++i)
+            m_automationSettings.GetAt(i).SetEnabled(fresh.m_automationSettings.GetAt(i).IsEnabled());
+        m_automationChangedEvent.Notify();
+    }
+    if (!withRate)
+        return;
+    m_fRefreshRate.store(fresh.GetRefreshRate(), kRelaxed);
+    m_bRefreshRateStored.store(fresh.m_bRefreshRateStored.load(kRelaxed), kRelaxed);
+}
+
+bool CAudioPluginDefaultSettings::Save(int* error)
+{
+    if (error != nullptr)
+        *error = 0;
+    const char* path = m_pDataPaths->GetGlobalSettingsPath();
+    if (path == nullptr || path[0] == '\0')
+    {
+        if (error != nullptr)
+            *error = ENOENT;
+        return false;
+    }
+    std::lock_guard<std::mutex> fileLock(m_fileMutex);
+    // What this process changed goes onto what the file holds now.
+    const unsigned changed = m_changedGroups.exchange(0);
+    std::unique_ptr<CAudioPluginDefaultSettings> fresh;
+    const bool read = ReadFresh(fresh);
+    Serialization::CXmlDataObject before("GlobalSettings");
+    fresh->Serialize(before);
+    fresh->Adopt(*this, kAllGroups & ~changed, false);
+    Serialization::CXmlDataObject after("GlobalSettings");
+    // A record that is not whole (a mapping with an unknown curve) is still
+    // worth keeping: the answer only tells whether the file was written.
+    fresh->Serialize(after);
+
+    bool saved = true;
+    char* beforeText = nullptr;
+    char* afterText = nullptr;
+    const bool same = before.SaveToBuffer(beforeText) && after.SaveToBuffer(afterText) &&
+                      std::strcmp(beforeText, afterText) == 0;
+    delete[] beforeText;
+    delete[] afterText;
+    if (!read || !same)
+    {
+        int failure = 0;
+        saved = after.SaveFile(path, &failure);
+        if (error != nullptr)
+            *error = failure;
+    }
+    // Whatever the write's outcome, this process now holds what another
+    // one saved; its own changes stay to be saved when the write failed.
+    Adopt(*fresh, changed, true);
+    if (!saved)
+        m_changedGroups.fetch_or(changed);
+    return saved;
+}
+
+void CAudioPluginDefaultSettings::Reload()
 {
     const char* path = m_pDataPaths->GetGlobalSettingsPath();
     if (path == nullptr || path[0] == '\0')
-        return false;
-
-    Serialization::CXmlDataObject document("GlobalSettings");
-    // A record that is not whole (a mapping with an unknown curve) is still
-    // worth keeping: the answer only tells whether the file was written.
-    Serialize(document);
-    return SaveReplacing(document, path);
+        return;
+    std::lock_guard<std::mutex> fileLock(m_fileMutex);
+    std::unique_ptr<CAudioPluginDefaultSettings> fresh;
+    ReadFresh(fresh);
+    Adopt(*fresh, m_changedGroups.load(), true);
 }
 
 void CAudioPluginDefaultSettings::SetSkinFile(const char* skinFile)
 {
     Core::CAutoLock lock(m_skinLock);
     m_skinFile = skinFile;
+    m_changedGroups.fetch_or(kSkinGroup);
 }
 
 void CAudioPluginDefaultSettings::SetInputCCSettings(const IConstMIDICCSettings& source)
 {
     Core::CAutoLock lock(m_inputCCLock);
     CopyMIDICCSettings(source, m_inputCCSettings);
+    m_changedGroups.fetch_or(kInputGroup);
     m_inputCCChangedEvent.Notify();
 }
 
@@ -154,6 +277,7 @@ void CAudioPluginDefaultSettings::SetOutputCCSettings(const IConstMIDICCSettings
 {
     Core::CAutoLock lock(m_outputCCLock);
     CopyMIDICCSettings(source, m_outputCCSettings);
+    m_changedGroups.fetch_or(kOutputGroup);
     m_outputCCChangedEvent.Notify();
 }
 
@@ -163,6 +287,7 @@ void CAudioPluginDefaultSettings::SetAutomationSettings(const IConstAutomationSe
     const int count = MinCount(source.GetCount(), m_automationSettings.GetCount());
     for (int i = 0; i < count; ++i)
         m_automationSettings.GetAt(i).SetEnabled(source.GetAt(i).IsEnabled());
+    m_changedGroups.fetch_or(kAutomationGroup);
     m_automationChangedEvent.Notify();
 }
 

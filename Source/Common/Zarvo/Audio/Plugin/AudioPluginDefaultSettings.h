@@ -1,6 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "Zarvo/Audio/Plugin/AudioPluginDataPath.h"
 #include "Zarvo/Audio/Plugin/AutomationSetting.h"
@@ -35,8 +38,18 @@ class IAudioPluginDefaultSettings
 public:
     // Resets everything to the factory defaults, then reads "global.pref".
     virtual void Load() = 0;
-    // Writes "global.pref"; false when it could not be written.
-    virtual bool Save() = 0;
+    // Stores what this process changed (through the setters) since it last
+    // read or saved the file, onto what the file holds now: the file is
+    // read again first, so that settings another process saved meanwhile
+    // are kept, and taken here too. The file is written, all or nothing,
+    // only when its content changes (or it is missing or unreadable).
+    // False when it could not be written, with the errno value in `error`
+    // when given; the changes are then kept for the next save.
+    virtual bool Save(int* error = nullptr) = 0;
+    // Reads "global.pref" again and takes what it holds, but for what this
+    // process changed and has not saved yet; the changed events of the
+    // groups that change are raised.
+    virtual void Reload() = 0;
     // Copies the path; raises nothing.
     virtual void SetSkinFile(const char* skinFile) = 0;
     // Copy from the source (CopyMIDICCSettings, or the flags for the
@@ -119,9 +132,10 @@ public:
     // Nothing when the global settings path is empty.
     void Load() override;
     // False, with nothing written, when the global settings path is empty.
-    // The file is written beside its place and then renamed into it, so a
-    // failed write leaves the previous file whole.
-    bool Save() override;
+    // A folder that is missing is not created.
+    bool Save(int* error = nullptr) override;
+    // Nothing when the global settings path is empty.
+    void Reload() override;
     void SetSkinFile(const char* skinFile) override;
     void SetInputCCSettings(const IConstMIDICCSettings& source) override;
     void SetOutputCCSettings(const IConstMIDICCSettings& source) override;
@@ -161,6 +175,26 @@ private:
     using CParamInfos = CoreUtilities::TDynamicCollection<DataModel::Objects::CParamInfo,
                                                           DataModel::Objects::IConstParamInfo>;
 
+    // The groups of settings, as flags of what this process changed.
+    enum EGroup : unsigned
+    {
+        kSkinGroup = 1,
+        kInputGroup = 2,
+        kOutputGroup = 4,
+        kAutomationGroup = 8,
+        kAllGroups = 15
+    };
+
+    // The record of one group alone, to compare two objects' groups.
+    std::string GroupText(unsigned group) const;
+    // Takes the groups of `fresh` that are not in `keep`, and with
+    // `withRate` its refresh rate; raises the changed event of each group
+    // whose values change.
+    void Adopt(const CAudioPluginDefaultSettings& fresh, unsigned keep, bool withRate);
+    // Builds an object over the same paths and parameters and loads the
+    // file into it; whether a document was read.
+    bool ReadFresh(std::unique_ptr<CAudioPluginDefaultSettings>& fresh) const;
+
     // Entry i of the first min(counts) entries: channel and number from
     // the running counters, disabled, the range of description i.
     static void ResetCCSettings(IMIDICCSettings& target, const CParamInfos& infos, int firstNumber);
@@ -186,6 +220,13 @@ private:
     // Whether the last Load found a valid rate in the file; Save then keeps
     // it there.
     std::atomic<bool> m_bRefreshRateStored;
+    // The groups set through the setters since the file was last read or
+    // written (EGroup flags).
+    std::atomic<unsigned> m_changedGroups;
+    // Whether the last Load read a document.
+    bool m_bLoaded;
+    // One save or reload of the process at a time.
+    std::mutex m_fileMutex;
 };
 
 } // namespace Plugin

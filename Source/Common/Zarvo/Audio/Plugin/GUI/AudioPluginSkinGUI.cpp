@@ -3,6 +3,7 @@
 #include "Platform/Display/RunLoop.h"
 #include "Platform/Display/Window.h"
 #include "Platform/Display/X11/X11.h"
+#include "Platform/Log/Log.h"
 #include "Zarvo/Audio/Plugin/AudioPluginDataPath.h"
 #include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Zarvo/Audio/Plugin/AudioPluginModel.h"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace Zarvo
@@ -38,6 +40,18 @@ const char kSkinLoadFailed[] = "Could not load skin. Please choose a valid skin 
 const char kLoadingGlobalSkin[] = "Loading global skin.";
 const char kGlobalSkinFailed[] = "Could not load global skin. Loading factory default skin instead.";
 const char kDefaultSkinFailed[] = "Could not load factory default skin. Please reinstall the software.";
+
+} // namespace
+
+void LogSaveFailure(const char* what, const char* path, int error)
+{
+    std::string line = std::string("Could not save ") + what + " to \"" + (path != nullptr ? path : "") + "\": ";
+    line += error != 0 ? std::strerror(error) : "unknown error";
+    Platform::Log::WriteLine(line.c_str());
+}
+
+namespace
+{
 
 // Takes over a new[] text answered by the settings.
 CCharString TakeText(char* text)
@@ -269,7 +283,9 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     // (the early build of the host's size request): then no box and no
     // dialog can show, nor anyone answer them.
     const bool inWindow = GUI::IsViewInWindow(parentView);
-    if (Isolation().HasNativeHandle() && SkinWindow().HasNativeHandle())
+    // A skin that stands in for a chain left to this open is rebuilt below,
+    // where the chain can ask the user.
+    if (Isolation().HasNativeHandle() && SkinWindow().HasNativeHandle() && !(inWindow && m_bChainPending))
     {
         // Another parent for the views made already: no second parse.
         GUI::IWidget* parent = GUI::GetWidgetOfView(parentView);
@@ -502,6 +518,12 @@ bool CAudioPluginSkinGUI::SwitchSkin()
 
 bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
 {
+    // Nothing written and no fallback taken on the user's behalf while no
+    // one can answer: the chain waits for the open in a window.
+    const bool keeping = GUI::CMessageKeeper::IsKeeping();
+    if (!loaded && keeping)
+        return ShowProvisionalSkin();
+    m_bChainPending = false;
     void* parent = GetNativeHandle();
     if (!loaded)
     {
@@ -534,12 +556,42 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
             return false;
         }
     }
-    if (m_bUseDefaultSkin && settings != nullptr)
-    {
-        settings->SetSkinFile(m_skinPath.GetString());
-        settings->Save();
-    }
+    // The early build only gets here with the skin it was asked for, which
+    // changes nothing stored.
+    if (m_bUseDefaultSkin && !keeping)
+        StoreGlobalSkin();
     return true;
+}
+
+bool CAudioPluginSkinGUI::ShowProvisionalSkin()
+{
+    m_bChainPending = true;
+    IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
+    if (settings == nullptr)
+        return false;
+    // The skin path and the use of the global skin keep what the preset
+    // asks for: the record written meanwhile is the preset's.
+    const CCharString wanted = m_skinPath;
+    char* file = nullptr;
+    settings->GetDefaultSkinFile(file);
+    m_skinPath = TakeText(file);
+    const bool loaded = m_skinPath != wanted && LoadSkin();
+    m_skinPath = wanted;
+    return loaded;
+}
+
+void CAudioPluginSkinGUI::StoreGlobalSkin()
+{
+    IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
+    if (settings == nullptr)
+        return;
+    settings->SetSkinFile(m_skinPath.GetString());
+    int error = 0;
+    if (settings->Save(&error))
+        return;
+    const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
+    const char* file = paths != nullptr ? paths->GetGlobalSettingsPath() : "";
+    LogSaveFailure("the global skin", file, error);
 }
 
 // ---------------------------------------------------------------------------

@@ -55,6 +55,10 @@ namespace Plugin
 // kStateRequestTimeoutMs. That wait happens once per request of the host
 // (CStateRequestScope), and never for a request that may not wait. Neither
 // holds the GUI lock while waiting.
+// Writes a line to the plug-in's log: `what` could not be saved to `path`,
+// and why (the errno value `error`).
+void LogSaveFailure(const char* what, const char* path, int error);
+
 class CAudioPluginSkinGUI : public IPluginGUI
 {
 public:
@@ -205,6 +209,14 @@ private:
     // The chain of fallbacks after the skin path was tried (`loaded` tells
     // how that went).
     bool RunFallbacks(bool loaded);
+    // Where no one can answer a box or a dialog (the early build of the
+    // host's size request), a skin that fails leaves the chain for the open
+    // in a window of the host: meanwhile the factory default skin is shown
+    // for the size, without becoming the preset's or the global choice.
+    bool ShowProvisionalSkin();
+    // Stores the skin shown as the global skin; a failure goes to the log,
+    // as no one asked for this save.
+    void StoreGlobalSkin();
     // The form of a skin path in the record, and back.
     Core::CCharString StoredPathOf(const Core::CCharString& skinPath) const;
     Core::CCharString AbsolutePathOf(const char* storedPath) const;
@@ -267,6 +279,9 @@ private:
     // them then; they show once the editor opens in the host's window, and
     // go with a close.
     std::vector<GUI::SKeptMessage> m_keptMessages;
+    // The skin shown is the provisional one of ShowProvisionalSkin: the open
+    // in a window of the host runs the whole chain.
+    bool m_bChainPending = false;
     Core::CCharString m_skinPath;
     Core::CCharString m_dataFolder;
     Core::TCommand<CAudioPluginSkinGUI> m_sizeFollower;

@@ -5,6 +5,7 @@
 #include "Zarvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 #include "Zarvo/Audio/Plugin/GUI/SettingsDialog.h"
 
+#include "Zarvo/Audio/Plugin/AudioPluginDataPath.h"
 #include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Zarvo/Audio/Plugin/AutomationSetting.h"
 #include "Zarvo/Audio/Plugin/MIDICCMessage.h"
@@ -14,6 +15,7 @@
 #include "Zarvo/DataModel/Bool.h"
 #include "Zarvo/DataModel/CaptureText.h"
 #include "Zarvo/DataModel/Objects/CaptureParam.h"
+#include "Zarvo/GUI/GUIUtilities.h"
 
 #include <algorithm>
 #include <memory>
@@ -52,6 +54,9 @@ void CAudioPluginSkinGUI::EditPresetSettings()
     if (controller == nullptr)
         return;
     CBusyScope busy(*this);
+    // The global settings the dialog may apply are those on disk now.
+    if (IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings())
+        settings->Reload();
     std::unique_ptr<SSettingsCopies> copies(new SSettingsCopies());
     copies->input.CopyFrom(controller->GetInputCCSettings());
     copies->output.CopyFrom(controller->GetOutputCCSettings());
@@ -114,6 +119,9 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     if (settings == nullptr)
         return;
     CBusyScope busy(*this);
+    // The dialog starts from the settings on disk now, which another
+    // process may have saved since this one read them.
+    settings->Reload();
     std::unique_ptr<SSettingsCopies> copies(new SSettingsCopies());
     const ICaptureParams* inputs = m_connections.GetInputParams();
     const IConstCaptureParams* outputs = m_connections.GetOutputParams();
@@ -135,7 +143,13 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     settings->SetOutputCCSettings(copies->output);
     settings->SetAutomationSettings(copies->automation);
     settings->SetSkinFile(copies->skinPath.GetValue());
-    settings->Save();
+    int error = 0;
+    if (!settings->Save(&error))
+    {
+        const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
+        LogSaveFailure("the global settings", paths != nullptr ? paths->GetGlobalSettingsPath() : "", error);
+        GUI::ShowErrorMessage(GetNativeHandle(), "Could not save global settings file.", "Global Settings Error");
+    }
     // A preset with its own skin keeps it.
     const CCharString newPath(copies->skinPath.GetValue());
     if (m_bUseDefaultSkin && newPath != m_skinPath && IsSkinWindowShown())

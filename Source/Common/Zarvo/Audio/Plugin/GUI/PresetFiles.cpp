@@ -7,6 +7,8 @@
 #include "Zarvo/GUI/GUIUtilities.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
 
+#include <cerrno>
+
 namespace Zarvo
 {
 namespace Audio
@@ -45,8 +47,17 @@ void CAudioPluginSkinGUI::SavePresetFile()
     if (!RunEditorFileDialog(SkinWindow(), PresetDialog(true), path))
         return;
     Serialization::CXmlDataObject document(kPresetRoot);
-    if (!state->Serialize(document) || !document.SaveFile(path.GetString()))
-        GUI::ShowErrorMessage(GetNativeHandle(), "Could not save preset file.", "Save Preset Error");
+    // Written all or nothing: a file that was there stays whole when the
+    // write fails (a full disk, a folder gone, a failing device).
+    int error = 0;
+    if (!state->Serialize(document))
+        error = EINVAL;
+    else
+        document.SaveFile(path.GetString(), &error);
+    if (error == 0)
+        return;
+    LogSaveFailure("the preset", path.GetString(), error);
+    GUI::ShowErrorMessage(GetNativeHandle(), "Could not save preset file.", "Save Preset Error");
 }
 
 void CAudioPluginSkinGUI::LoadPresetFile()
