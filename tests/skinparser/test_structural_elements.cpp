@@ -178,3 +178,119 @@ TEST(StructuralElements, ASkinFileThatIsAPipeIsRefusedAtOnce)
     EXPECT_TRUE(guard.Finish()) << guard.ElapsedMilliseconds() << " ms";
     EXPECT_EQ(Messages(log, 0), (Strings{folder.Path("skin.xml") + ": not a file"}));
 }
+
+namespace
+{
+
+// Writes part0.xml .. part<levels - 1>.xml into the folder, each a PART
+// element that includes the next file `fanOut` times (the last one includes
+// nothing): reading part0.xml reads fanOut^k copies of part<k>.xml.
+void WriteIncludeChain(const CTempFolder& folder, int levels, int fanOut)
+{
+    for (int i = 0; i < levels; ++i)
+    {
+        std::string text = "<PART>";
+        for (int j = 0; i + 1 < levels && j < fanOut; ++j)
+            text += "<INCLUDE file='part" + std::to_string(i + 1) + ".xml'/>";
+        folder.Write("part" + std::to_string(i) + ".xml", text + "</PART>");
+    }
+}
+
+struct CCountingParse
+{
+    CMemMessageLog log;
+    CSkinParser parser{&log};
+    CRecorder recorder;
+    int parts = 0;
+
+    CCountingParse()
+    {
+        parser.SetRootElementName("SKIN");
+        recorder.Register(parser, {"SKIN", "AFTER"});
+        // A plain counter for the included parts keeps the test cheap.
+        parser.RegisterElementHandler("PART", new CLambdaStartHandler(
+                                                  [this](const IConstNamedAttributes&)
+                                                  {
+                                                      ++parts;
+                                                      return true;
+                                                  }));
+        parser.RegisterElementEndHandler("PART", new CLambdaEndHandler([] { return true; }));
+    }
+
+    bool Parse(const std::string& path)
+    {
+        log.Clear();
+        recorder.events.clear();
+        parts = 0;
+        return parser.Parse(path.c_str());
+    }
+};
+
+const Strings kSkinWithAfter = {"1 <SKIN>", "2 <AFTER>", "2 </AFTER>", "1 </SKIN>"};
+
+} // namespace
+
+TEST(StructuralElements, AParseReadsAtMostTheFileBudgetAndTheSkinFileCounts)
+{
+    static_assert(CSkinParser::kFileReadBudget == 1024, "the chains below are sized for 1024 files");
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    // Ten levels, each included twice: the skin and 1023 parts.
+    WriteIncludeChain(folder, 10, 2);
+    folder.Write("extra.xml", "<PART/>");
+    const std::string atLimit = folder.Write("at_limit.xml", "<SKIN><INCLUDE file='part0.xml'/><AFTER/></SKIN>");
+    // One file more, by INCLUDE_ONCE, which counts as well.
+    const std::string beyond = folder.Write(
+        "beyond.xml", "<SKIN><INCLUDE file='part0.xml'/><INCLUDE_ONCE file='extra.xml'/><AFTER/></SKIN>");
+
+    CCountingParse parse;
+    EXPECT_TRUE(parse.Parse(atLimit)) << DumpLog(parse.log);
+    EXPECT_EQ(parse.parts, CSkinParser::kFileReadBudget - 1);
+    EXPECT_EQ(parse.recorder.events, kSkinWithAfter);
+
+    EXPECT_FALSE(parse.Parse(beyond));
+    EXPECT_EQ(parse.parts, CSkinParser::kFileReadBudget - 1);
+    EXPECT_EQ(Messages(parse.log, 0),
+              Strings{"Include limit reached: more than 1024 files read in one parse; 'extra.xml' and the "
+                      "rest are skipped"});
+    // The skin is read to its end.
+    EXPECT_EQ(parse.recorder.events, kSkinWithAfter);
+
+    // The budget is per parse: a skin's pre-parse and its build each have
+    // all of it.
+    EXPECT_TRUE(parse.Parse(atLimit)) << DumpLog(parse.log);
+    EXPECT_EQ(parse.parts, CSkinParser::kFileReadBudget - 1);
+}
+
+TEST(StructuralElements, IncludesThatWouldReadFilesWithoutEndAreRefusedWithOneError)
+{
+    struct CCase
+    {
+        const char* name;
+        int levels;
+        int fanOut;
+        const char* body;
+    };
+    for (const CCase& c :
+         {// 2^24 copies of the last part, no file including itself.
+          CCase{"25 files, each including the next twice", 25, 2, "<INCLUDE file='part0.xml'/>"},
+          CCase{"one file included by a long repetition", 1, 0,
+                "<REPEAT count='100000'><INCLUDE file='part0.xml'/></REPEAT>"},
+          CCase{"a template that includes a file, used in a long repetition", 1, 0,
+                "<TEMPLATE id='T'><INCLUDE file='part0.xml'/></TEMPLATE><REPEAT count='100000'><T/></REPEAT>"}})
+    {
+        SCOPED_TRACE(c.name);
+        CTempFolder folder;
+        ASSERT_TRUE(folder.IsValid());
+        WriteIncludeChain(folder, c.levels, c.fanOut);
+        CCountingParse parse;
+        EXPECT_FALSE(parse.Parse(folder.Write("skin.xml", std::string("<SKIN>") + c.body + "<AFTER/></SKIN>")));
+        EXPECT_EQ(parse.parts, CSkinParser::kFileReadBudget - 1);
+        const Strings errors = Messages(parse.log, 0);
+        ASSERT_EQ(errors.size(), 1u) << DumpLog(parse.log);
+        EXPECT_EQ(errors[0].rfind("Include limit reached: more than 1024 files read in one parse; 'part", 0), 0u)
+            << errors[0];
+        EXPECT_NE(errors[0].find(".xml' and the rest are skipped"), std::string::npos) << errors[0];
+        EXPECT_EQ(parse.recorder.events, kSkinWithAfter);
+    }
+}

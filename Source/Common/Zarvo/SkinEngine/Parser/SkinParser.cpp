@@ -178,8 +178,9 @@ CSkinParser::CSkinParser(Core::IMessageLog* log)
       m_nRepeatCount(0), m_nRepeatStart(0), m_bRecordingRepeat(false), m_pKeptAttributes(nullptr),
       m_nRecorderNesting(0), m_bInDefine(false), m_bInUndefine(false), m_bInTemplate(false),
       m_pCurrentReader(nullptr), m_pLocator(nullptr), m_nDepth(0), m_publicState(*this), m_nEmitter(0),
-      m_nLastEmitter(0), m_nReplayNesting(0), m_nReplayCost(0), m_bReplayBudgetSpent(false),
-      m_bNestingReported(false), m_nTextDepth(0), m_bStopped(false), m_bParsing(false), m_nRunningHandlers(0)
+      m_nLastEmitter(0), m_nReplayNesting(0), m_nReplayCost(0), m_bReplayBudgetSpent(false), m_nFilesRead(0),
+      m_bFileReadBudgetSpent(false), m_bNestingReported(false), m_nTextDepth(0), m_bStopped(false),
+      m_bParsing(false), m_nRunningHandlers(0)
 {
     m_securityManager.setEntityExpansionLimit(kMaxEntityExpansions);
     RegisterStructuralHandlers();
@@ -387,6 +388,8 @@ void CSkinParser::ResetParseState()
     m_nDepth = 0;
     m_nReplayCost = 0;
     m_bReplayBudgetSpent = false;
+    m_nFilesRead = 0;
+    m_bFileReadBudgetSpent = false;
     m_bNestingReported = false;
     m_nTextDepth = 0;
     m_bStopped = false;
@@ -407,6 +410,10 @@ void CSkinParser::EndParse()
 
 bool CSkinParser::ParseFile(const char* path)
 {
+    // Once the budget is spent, every further file is skipped at once, with
+    // no look at the file system: a repetition may still hold many INCLUDEs.
+    if (m_bFileReadBudgetSpent)
+        return false;
     const CCharString savedFile(m_currentFile);
     const xercesc::Locator* savedLocator = m_pLocator;
     const int savedTextDepth = m_nTextDepth;
@@ -443,7 +450,7 @@ bool CSkinParser::ParseFile(const char* path)
         text.Append(": the file includes itself and is not read again", false);
         LogMessage(0, text.GetString());
     }
-    else
+    else if (SpendFileReadBudget())
     {
         const bool identified = stat(path, &status) == 0;
         if (identified)
@@ -717,6 +724,26 @@ bool CSkinParser::SpendReplayBudget(long cost)
         return false;
     }
     m_nReplayCost += cost;
+    return true;
+}
+
+bool CSkinParser::SpendFileReadBudget()
+{
+    if (m_nFilesRead >= kFileReadBudget)
+    {
+        m_bFileReadBudgetSpent = true;
+        m_bSuccess = false;
+        CCharString text;
+        text.Reserve(120, false);
+        text.Format("Include limit reached: more than %d files read in one parse; '", kFileReadBudget);
+        CoreUtilities::CFilePath file(m_currentFile.GetString());
+        file.MakeRelative(m_rootFolder.GetString());
+        text.Append(file, false);
+        text.Append("' and the rest are skipped", false);
+        LogMessage(0, text.GetString());
+        return false;
+    }
+    ++m_nFilesRead;
     return true;
 }
 

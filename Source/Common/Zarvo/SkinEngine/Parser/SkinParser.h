@@ -89,6 +89,13 @@ public:
     // allowed in one parse; when it is spent, further replays stop with one
     // error.
     static constexpr long kReplayBudget = 1000000;
+    // Files read in one parse: the parsed file and every file read for an
+    // INCLUDE or INCLUDE_ONCE, however often the same file comes back. Past
+    // it no further file is read, with one error per parse. Files including
+    // the next one twice would otherwise make the work grow as a power of
+    // two of the chain's length (each read costs a fresh XML reader, some
+    // 0.1 to 0.2 ms); a skin needs a few dozen files at most.
+    static constexpr int kFileReadBudget = 1024;
     // Elements nested in a skin's text (an included file's elements counted
     // from the INCLUDE's level): an element deeper than this fails the
     // parse with one error naming the limit, and nothing more of the file
@@ -244,6 +251,9 @@ private:
     // Takes `cost` from the replay budget; false (with one error per parse)
     // when it does not fit.
     bool SpendReplayBudget(long cost);
+    // Takes one file read from kFileReadBudget; false (with one error per
+    // parse) when it is spent.
+    bool SpendFileReadBudget();
     bool DefineVariable(const Containers::IConstNamedAttributes& attributes);
     void RemoveOutOfScopeLocalVariables();
     bool EvaluateFormulaAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
@@ -307,6 +317,8 @@ private:
     int m_nReplayNesting;
     long m_nReplayCost;
     bool m_bReplayBudgetSpent;
+    int m_nFilesRead;
+    bool m_bFileReadBudgetSpent;
     bool m_bNestingReported;
     // The depth of the elements the readers reported, across INCLUDEs, and
     // whether the parse stopped at kMaxElementDepth.
