@@ -428,6 +428,60 @@ TEST_F(ParamElementsTest, AMenuButtonTakesItsImagesSizeAndItsItemsTexts)
     delete[] text;
 }
 
+// A menu lists at most kMaxMenuPositions positions; a button over more shows
+// no menu. The positions are those of the bound parameter as the skin's
+// "positions_count" leaves them, known only once the binding ran, and the
+// skin is warned about the button but still loads.
+TEST_F(ParamElementsTest, AMenuButtonOverMorePositionsThanAMenuListsWarns)
+{
+    static_assert(W::CDropDownListButtonAction::kMaxMenuPositions == 1024, "the cases count on it");
+    struct CCase
+    {
+        const char* skin;
+        const char* warning;
+    };
+    const CCase cases[] = {
+        {R"(<PARAM id="p" type="integer" min="0" max="1999"/>
+<INVISIBLE_PARAM_MENU_BUTTON param_id="p"/>)",
+         "INVISIBLE_PARAM_MENU_BUTTON 'p', 2000 positions: more than the 1024 a menu lists, no menu is "
+         "shown"},
+        {R"(<PARAM id="p" max="1"/>
+<IMAGE_PARAM_MENU_BUTTON param_id="p" positions_count="2000"/>)",
+         "IMAGE_PARAM_MENU_BUTTON 'p', 2000 positions: more than the 1024 a menu lists, no menu is shown"},
+        {R"(<PARAM id="p" type="integer" min="-1000" max="1000"/>
+<IMAGE_PARAM_MENU_BUTTON param_id="p" positions_count="1025"/>)",
+         "IMAGE_PARAM_MENU_BUTTON 'p', 1025 positions: more than the 1024 a menu lists, no menu is shown"},
+        {R"(<PARAM id="p" type="integer" min="0" max="1023"/>
+<INVISIBLE_PARAM_MENU_BUTTON param_id="p"/>)",
+         nullptr},
+        {R"(<PARAM id="p" max="1"/>
+<IMAGE_PARAM_MENU_BUTTON param_id="p" positions_count="1024"/>)",
+         nullptr},
+        // The skin's count lowers the integer range's.
+        {R"(<PARAM id="p" type="integer" min="0" max="1999"/>
+<INVISIBLE_PARAM_MENU_BUTTON param_id="p" positions_count="1024"/>)",
+         nullptr},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.skin);
+        CRecordingReports reports;
+        EXPECT_TRUE(Open(c.skin));
+        if (c.warning == nullptr)
+        {
+            EXPECT_TRUE(reports.texts.empty()) << reports.texts[0];
+        }
+        else
+        {
+            EXPECT_EQ(
+                reports.texts,
+                (std::vector<std::string>{
+                    std::string("There were warnings while parsing the skin:\n- warning: ") + c.warning}));
+        }
+        skin->DestroyNative();
+    }
+}
+
 using MappingFixture = SkinFixture;
 
 TEST_F(MappingFixture, MappingAttributesAreReadWithTheirPrefix)

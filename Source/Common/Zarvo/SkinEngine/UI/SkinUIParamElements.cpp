@@ -18,6 +18,8 @@
 #include "Zarvo/SkinEngine/UI/SkinUIProperties.h"
 #include "Zarvo/SkinEngine/UI/SkinUIStateImages.h"
 
+#include <string>
+
 namespace Zarvo
 {
 namespace SkinEngine
@@ -227,8 +229,51 @@ bool CSkinUIElementsHandler::PlaceInvisibleWidget(GUI::ILightWidget* widget, con
 namespace
 {
 
+// Runs at the linking step, right behind the menu button's binding, when the
+// positions of the bound parameter are known: a button over more positions
+// than a menu lists is built all the same but never shows its menu, and the
+// skin is told so with a warning. The handler owns the link queue that holds
+// this command; the widget outlives it, as it does the binding ahead of it.
+class CMenuPositionsCheck : public virtual Core::TIReturnCommand<bool>
+{
+public:
+    CMenuPositionsCheck(CSkinUIElementsHandler& handler, W::CDropDownListButtonAction& action,
+                        const char* element, const char* paramId)
+        : m_handler(handler), m_action(action), m_element(element), m_paramId(paramId)
+    {
+    }
+
+    bool Execute() override
+    {
+        const int count = m_action.GetControl().GetPositionsCount();
+        if (count > W::CDropDownListButtonAction::kMaxMenuPositions)
+        {
+            Core::CCharString text(m_element);
+            if (m_paramId.GetLength() > 0)
+            {
+                text.Append(" '", false);
+                text.Append(m_paramId, false);
+                text.Append("'", false);
+            }
+            text.Append(", ", false);
+            text.Append(std::to_string(count).c_str(), false);
+            text.Append(" positions: more than the ", false);
+            text.Append(std::to_string(W::CDropDownListButtonAction::kMaxMenuPositions).c_str(), false);
+            text.Append(" a menu lists, no menu is shown", false);
+            m_handler.Log(1, text.GetString());
+        }
+        return true;
+    }
+
+private:
+    CSkinUIElementsHandler& m_handler;
+    W::CDropDownListButtonAction& m_action;
+    Core::CCharString m_element;
+    Core::CCharString m_paramId;
+};
+
 // What the two menu buttons read before their size: the mapping, the texts
-// of the items and the binding.
+// of the items and the binding, with the check of its positions behind it.
 template <class MenuButton>
 bool ReadMenuButtonAttributes(CSkinUIElementsHandler& handler, MenuButton& button,
                               const Containers::IConstNamedAttributes& attributes)
@@ -236,6 +281,9 @@ bool ReadMenuButtonAttributes(CSkinUIElementsHandler& handler, MenuButton& butto
     const bool control = handler.ReadParamControlAttributes(button.GetControl(), attributes, nullptr);
     const bool format = handler.GetModelFactory().ReadValueFormat(button.GetValueToText(), attributes);
     handler.ConnectParam(button.GetControl(), attributes);
+    handler.GetModelFactory().AppendLinkCommand(
+        new CMenuPositionsCheck(handler, button.GetMenuAction(), handler.GetParser().GetCurrentElementName(),
+                                attributes.GetValue("param_id")));
     return control && format;
 }
 
