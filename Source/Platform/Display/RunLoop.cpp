@@ -172,9 +172,23 @@ void CRunLoop::PumpOnce(int timeoutMs, ERunMode mode)
     if (m_thread.load() == std::thread::id())
         BindToCurrentThread();
     IBackend& backend = GetBackend();
-    const ERunMode previousMode = m_currentMode;
-    m_currentMode = mode;
-    ++m_pumpDepth;
+    // The pump's mode and depth hold while it runs and are restored however
+    // it ends, also when work it runs throws.
+    struct SPumpScope
+    {
+        SPumpScope(CRunLoop& loop, ERunMode mode) : loop(loop), previousMode(loop.m_currentMode)
+        {
+            loop.m_currentMode = mode;
+            ++loop.m_pumpDepth;
+        }
+        ~SPumpScope()
+        {
+            --loop.m_pumpDepth;
+            loop.m_currentMode = previousMode;
+        }
+        CRunLoop& loop;
+        const ERunMode previousMode;
+    } pump(*this, mode);
 
     int wait = timeoutMs > 0 ? timeoutMs : 0;
     if (wait > 0 && GetPostedCount() > 0)
@@ -221,8 +235,6 @@ void CRunLoop::PumpOnce(int timeoutMs, ERunMode mode)
             if (window->IsAlive() && window->NeedsDisplay())
                 window->DisplayIfNeeded();
     }
-    --m_pumpDepth;
-    m_currentMode = previousMode;
 }
 
 } // namespace Platform::Display

@@ -134,10 +134,10 @@ CAudioPluginSkinGUI::CBusyScope::~CBusyScope()
         return;
     }
     // Still busy: a record that runs the chain of fallbacks queues what
-    // arrives meanwhile, for this loop. An operation that a view's input
-    // handler ran (a skin button's action) leaves them for the loop's next
-    // turn: the view's code goes on after it.
-    if (MayApplyRecords())
+    // arrives meanwhile, for this loop. An operation that a view's code ran
+    // (a skin button's action) leaves them for the loop's next turn: the
+    // view's code goes on after it.
+    if (m_editor.MayApplyRecordsNow())
         m_editor.ApplyQueuedRecords();
     else if (m_editor.HasQueuedRecords())
         m_editor.PostApplyQueued();
@@ -178,10 +178,23 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 {
     // Record work posted and not yet run finds the editor gone; work that
     // runs on the editor's thread meanwhile ends first.
-    m_life->alive = false;
-    if (!IsEditorThread())
-        while (m_life->running.load() > 0)
-            std::this_thread::yield();
+    {
+        std::unique_lock<std::mutex> lock(m_life->mutex);
+        m_life->alive = false;
+        if (!IsEditorThread() && m_life->running > 0)
+        {
+            // The work may be a box that waits for the user's answer on the
+            // editor's thread: a wait this long is told in the log. It goes
+            // on after that, as the work uses the editor until it ends.
+            const auto bound = std::chrono::milliseconds(kEditorEndWaitMs);
+            if (!m_life->ended.wait_for(lock, bound, [this] { return m_life->running == 0; }))
+            {
+                Platform::Log::WriteLine("The editor's end waits for its work on the editor's thread, which still "
+                                         "runs (a box waiting for an answer?)");
+                m_life->ended.wait(lock, [this] { return m_life->running == 0; });
+            }
+        }
+    }
     if (m_pSkinWindow)
     {
         m_pSkinWindow->GetStateChangedEvent().RemoveListener(&m_stateForwarder);
@@ -718,21 +731,19 @@ void CAudioPluginSkinGUI::ApplyQueuedAndKeep()
     CBusyScope busy(*this);
 }
 
-bool CAudioPluginSkinGUI::MayApplyRecords()
+bool CAudioPluginSkinGUI::MayApplyRecordsNow() const
 {
     namespace D = Platform::Display;
     const D::CRunLoop& loop = D::CRunLoop::Get();
-    // Another thread (one that took the GUI lock while no skin is shown) has
-    // no view on its stack, and the loop's state is not its to read.
+    // Another thread has no view on its stack, and the loop's state is not
+    // its to read.
     if (!loop.IsLoopThread())
         return true;
-    return loop.GetCurrentMode() != D::kRunModeModal && !D::CWindow::IsDispatchingInput();
-}
-
-bool CAudioPluginSkinGUI::OutsideRunLoop()
-{
-    const Platform::Display::CRunLoop& loop = Platform::Display::CRunLoop::Get();
-    return !loop.IsLoopThread() || loop.GetPumpDepth() == 0;
+    const int depth = loop.GetPumpDepth();
+    if (depth == 0)
+        return true;
+    return m_recordWorkDepth > 0 && depth == 1 && loop.GetCurrentMode() != D::kRunModeModal &&
+           !D::CWindow::IsDispatchingInput();
 }
 
 void CAudioPluginSkinGUI::ApplyQueuedWhenSafe()
@@ -740,7 +751,7 @@ void CAudioPluginSkinGUI::ApplyQueuedWhenSafe()
     Core::CAutoLock lock(m_guiLock);
     if (m_busyDepth != 0)
         return;
-    if (MayApplyRecords())
+    if (MayApplyRecordsNow())
     {
         ApplyQueuedAndKeep();
         return;
@@ -757,10 +768,26 @@ bool CAudioPluginSkinGUI::PostRecordWork(std::function<void(CAudioPluginSkinGUI&
     if (!m_stateInvoker.IsBound())
         return false;
     Platform::Display::CRunLoop::Get().Post([life = m_life, work = std::move(work)] {
-        ++life->running;
-        if (life->alive.load())
-            work(life->editor);
-        --life->running;
+        {
+            std::lock_guard<std::mutex> lock(life->mutex);
+            if (!life->alive)
+                return;
+            ++life->running;
+        }
+        // Counted and told to the editor whatever way the work ends.
+        struct SRunning
+        {
+            explicit SRunning(SLife& life) : life(life) { ++life.editor.m_recordWorkDepth; }
+            ~SRunning()
+            {
+                --life.editor.m_recordWorkDepth;
+                std::lock_guard<std::mutex> lock(life.mutex);
+                --life.running;
+                life.ended.notify_all();
+            }
+            SLife& life;
+        } running(*life);
+        work(life->editor);
     });
     return true;
 }
@@ -882,7 +909,7 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
         // a gesture's end, maybe in a view's handler or timer), which gets
         // the state as it is shown: applying there could replace the view
         // under it.
-        if (m_busyDepth == 0 && OutsideRunLoop())
+        if (m_busyDepth == 0 && MayApplyRecordsNow())
             self.ApplyQueuedAndKeep();
         SerializeState(stream);
         return true;
@@ -934,10 +961,11 @@ bool CAudioPluginSkinGUI::DeSerialize(const IReadDataStream& stream)
     if (IsEditorThread())
     {
         // Inside an operation of the editor the record applies at once (a
-        // preset the operation loads); from a view's input handler or a modal
-        // run that a view started it waits for the loop (it may replace the
-        // skin, and the view with it).
-        if (IsBusy() || MayApplyRecords())
+        // preset the operation loads); where a view's code may wait on the
+        // stack (its input handler, timer or posted work, a modal run that it
+        // started) it waits for the loop (it may replace the skin, and the
+        // view with it).
+        if (IsBusy() || MayApplyRecordsNow())
             ApplyRecordNow(stream);
         else
             QueueRecord(stream);

@@ -14,6 +14,7 @@
 #include "Zarvo/System/CriticalSection.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -64,6 +65,9 @@ class CAudioPluginSkinGUI : public IPluginGUI
 public:
     // How long a request from another thread waits for the editor's thread.
     static constexpr int kStateRequestTimeoutMs = 1000;
+    // How long the editor's end on another thread waits for record work
+    // that runs on the editor's thread before it says so in the log.
+    static constexpr int kEditorEndWaitMs = 2000;
 
     CAudioPluginSkinGUI();
     ~CAudioPluginSkinGUI() override;
@@ -229,16 +233,18 @@ private:
     // Applies the queued records and keeps the record (GUI lock held, not
     // busy).
     void ApplyQueuedAndKeep();
-    // Whether queued records may be applied now: not while a view handles
-    // input or a modal run (a widget's pop-up menu) pumps the loop, where
-    // the code of the view that started it waits on the stack and a record
-    // that switches the skin would delete the view under it.
-    static bool MayApplyRecords();
-    // Whether the caller is no work of the run loop (a host's call): no pump
-    // of the loop is in progress on its thread.
-    static bool OutsideRunLoop();
+    // Whether queued records may be applied now. Applying may switch the
+    // skin and delete its views, so never while the code of a view may wait
+    // on the stack: that is while the run loop runs anything but the
+    // editor's own record work at its top level (a view's input handling,
+    // timer or posted work, a modal run that a view started). It holds for
+    // a call from outside the loop (a host's request), for the editor's own
+    // record work run by the loop's top-level pump, and on another thread
+    // (one that took the GUI lock while no skin is shown, which has no view
+    // on its stack). The one test every decision on queued records makes.
+    bool MayApplyRecordsNow() const;
     // From the run loop: applies the queued records and keeps the record,
-    // unless an operation of the editor runs or MayApplyRecords says no (the
+    // unless an operation of the editor runs or MayApplyRecordsNow says no (the
     // records then wait for the operation's end, the loop's next turn or the
     // host's next idle).
     void ApplyQueuedWhenSafe();
@@ -315,14 +321,19 @@ private:
     mutable System::CCriticalSection m_guiLock;
     // What posted record work shares with the editor: whether the editor
     // still lives, and how many pieces of work run now (the editor's end on
-    // another thread waits for them).
+    // another thread waits for them), under its mutex.
     struct SLife
     {
         explicit SLife(CAudioPluginSkinGUI& editor) : editor(editor) {}
         CAudioPluginSkinGUI& editor;
-        std::atomic<bool> alive{true};
-        std::atomic<int> running{0};
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool alive = true;
+        int running = 0;
     };
+    // The editor's own record work that the loop runs now (loop's thread
+    // only).
+    int m_recordWorkDepth = 0;
     const std::shared_ptr<SLife> m_life{std::make_shared<SLife>(*this)};
 
     // The hand-over of the record between threads.
