@@ -541,6 +541,29 @@ TEST_F(RecordDuringInputFixture, ARecordWaitingIsAppliedByAHostsReadNotByTheLoop
     ExpectChunkApplied();
 }
 
+// A chunk set on the editor's thread from work of the run loop that may be
+// a view's (a timer here) waits for the loop's next turn: applied there, a
+// skin switch would delete the view whose code runs.
+TEST_F(RecordDuringInputFixture, AChunkSetFromATimerOnTheEditorsThreadWaitsForTheLoopsNextTurn)
+{
+    const std::string chunk = OpenAndMakeChunk("");
+    bool ran = false;
+    const D::CRunLoop::TimerId timer = D::CRunLoop::Get().AddTimer(0, [&] {
+        if (ran)
+            return;
+        ran = true;
+        set = SetChunk(*effect, chunk);
+        pathInside = editor->GetSkinPath();
+    });
+    Pump();
+    D::CRunLoop::Get().RemoveTimer(timer);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(set, 1);
+    EXPECT_EQ(pathInside, defaultSkin) << "nothing applied inside the timer";
+    Pump();
+    ExpectChunkApplied();
+}
+
 TEST_F(EditorFixture, WithoutAViewTheRecordIsReadAndWrittenOnTheCallingThread)
 {
     std::string got;
