@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -69,6 +70,7 @@ public:
         EXPECT_NE(m_effect, nullptr);
         m_record = m_effect->getAeffect();
         m_channels = m_record->numInputs > m_record->numOutputs ? m_record->numInputs : m_record->numOutputs;
+        EXPECT_LE(m_channels, kMaxChannels);
         for (int c = 0; c < m_channels; ++c)
         {
             m_inputs.emplace_back(kLargest);
@@ -168,7 +170,32 @@ public:
             m_record->processReplacing(m_record, inputs, m_outputPointers.data(), n);
     }
 
+    // Blocks of n samples on host buffers that the channels share: each
+    // channel's output on the next channel's input (crossed in place), then
+    // one input for every channel that is also output 0.
+    void SharedBuffersBlocks(int n)
+    {
+        float* inputs[kMaxChannels];
+        float* outputs[kMaxChannels];
+        for (int c = 0; c < m_channels; ++c)
+        {
+            std::copy(m_inputs[c].begin(), m_inputs[c].end(), m_outputs[c].begin());
+            inputs[c] = m_outputs[c].data();
+            outputs[c] = m_outputs[(c + 1) % m_channels].data();
+        }
+        m_record->processReplacing(m_record, inputs, outputs, n);
+        std::copy(m_inputs[0].begin(), m_inputs[0].end(), m_outputs[0].begin());
+        for (int c = 0; c < m_channels; ++c)
+        {
+            inputs[c] = m_outputs[0].data();
+            outputs[c] = m_outputs[c].data();
+        }
+        m_record->processReplacing(m_record, inputs, outputs, n);
+    }
+
 private:
+    static constexpr int kMaxChannels = 8;
+
     void SendControlChanges(int round)
     {
         const int mapped = m_record->numParams < kMaxEvents - 2 ? m_record->numParams : kMaxEvents - 2;
@@ -335,6 +362,30 @@ TEST(AudioPathOnceWarm, AllocatesNothingWithChangesBetweenBlocks)
             EXPECT_GT(changes.Count(), changesBefore) << "no curve was published";
             EXPECT_TRUE(StoreFollowsTheDSP(path.Effect()));
         }
+    }
+}
+
+// Host buffers shared between channels are read through copies that
+// resume reserved for the host's largest block: such blocks allocate
+// nothing, from the first one on and with parameter changes between them.
+TEST(AudioPathOnceWarm, BuffersSharedBetweenChannelsAllocateNothingFromTheFirstBlock)
+{
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        SCOPED_TRACE(kFilterNames[kind]);
+        CAudioPath path(NewFilter(kind));
+        CVSTPlug& effect = path.Effect();
+        long allocations = 0;
+        {
+            CAllocationCounter counter;
+            for (int round = 0; round < 8; ++round)
+            {
+                effect.setParameter(2, 0.2f + 0.1f * static_cast<float>(round));
+                path.SharedBuffersBlocks(round == 0 ? kLargest : kLargest / (round + 1));
+            }
+            allocations = counter.Count();
+        }
+        EXPECT_EQ(allocations, 0);
     }
 }
 

@@ -407,6 +407,13 @@ TEST(VSTEffect, ADSPWithoutOutputChannelsPassesTheInputThrough)
     effect->ProcessReplacing(inputs, outputs, 8);
     EXPECT_EQ(outLeft, left);
     EXPECT_EQ(outRight, right);
+
+    // Each output on the other channel's input: each still gets its own
+    // input.
+    float* crossed[] = {right.data(), left.data()};
+    effect->ProcessReplacing(inputs, crossed, 8);
+    EXPECT_EQ(right, std::vector<float>(8, 0.25f));
+    EXPECT_EQ(left, std::vector<float>(8, -0.5f));
 }
 
 TEST(VSTEffect, HostsThatRefuseOrGiveNothingGetNoEffect)

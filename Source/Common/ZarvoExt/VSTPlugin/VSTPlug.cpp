@@ -1,6 +1,7 @@
 #include "ZarvoExt/VSTPlugin/VSTPlug.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -101,6 +102,31 @@ float ScaleCurve(int kind, float x)
     const Math::IFunction* inverse = nullptr;
     Math::GetScaleFunctions(kind, curve, inverse);
     return curve != nullptr ? curve->GetValue(x) : x;
+}
+
+// Whether n samples from `a` and n samples from `b` share memory.
+bool Overlap(const float* a, const float* b, int n)
+{
+    if (a == nullptr || b == nullptr || n <= 0)
+        return false;
+    const std::uintptr_t x = reinterpret_cast<std::uintptr_t>(a);
+    const std::uintptr_t y = reinterpret_cast<std::uintptr_t>(b);
+    const std::uintptr_t bytes = sizeof(float) * static_cast<std::uintptr_t>(n);
+    return x < y + bytes && y < x + bytes;
+}
+
+// Whether n samples of input `channel` share memory with an output other
+// than that channel's own in-place buffer; output(j) is output j's buffer.
+template <class Output>
+bool SharesOutput(const float* input, int channel, int outputCount, int n, Output output)
+{
+    for (int j = 0; j < outputCount; ++j)
+    {
+        const float* buffer = output(j);
+        if (Overlap(input, buffer, n) && !(j == channel && buffer == input))
+            return true;
+    }
+    return false;
 }
 
 float Clamp01(float x)
@@ -485,6 +511,7 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
         const int hostChannel = i < m_nVSTOutputs ? i : m_nVSTOutputs - 1;
         m_outputStreams[i].SetBuffer(outputs != nullptr && hostChannel >= 0 ? outputs[hostChannel] : nullptr, n);
     }
+    CopySharedInputs(n);
     CAudioStreams inputSet(m_nStreamInputs, m_inputStreams.get());
     CAudioStreams outputSet(m_nStreamOutputs, m_outputStreams.get());
 
@@ -520,6 +547,36 @@ void CVSTPlug::ReserveBuffers(int sampleFrames)
             buffer.SetSize(sampleFrames, false);
         m_privatePointers[i] = buffer.GetData();
     }
+    m_inputCopies.GetVector().SetSize(m_nVSTInputs, false);
+    for (int i = 0; i < m_nVSTInputs; ++i)
+    {
+        Audio::DSP::CDynamicAudioStream& copy = m_inputCopies.GetVector()[i];
+        if (copy.GetSampleCount() < sampleFrames)
+            copy.SetSize(sampleFrames, false);
+    }
+}
+
+void CVSTPlug::CopySharedInputs(int sampleFrames)
+{
+    // A DSP input channel reads the host input of the same number (there
+    // are as many host inputs as DSP inputs, or more).
+    const auto output = [this](int j) { return static_cast<const float*>(m_outputStreams[j].GetData()); };
+    for (int i = 0; i < m_nStreamInputs; ++i)
+    {
+        const float* input = m_inputStreams[i].GetData();
+        if (SharesOutput(input, i, m_nStreamOutputs, sampleFrames, output))
+            m_inputStreams[i].SetBuffer(CopyInput(i, input, sampleFrames), sampleFrames);
+    }
+}
+
+float* CVSTPlug::CopyInput(int channel, const float* samples, int n)
+{
+    m_inputCopies.GetVector().SetSize(m_nVSTInputs, false);
+    Audio::DSP::CDynamicAudioStream& copy = m_inputCopies.GetVector()[channel];
+    if (copy.GetSampleCount() < n)
+        copy.SetSize(n, false);
+    std::memcpy(copy.GetData(), samples, sizeof(float) * static_cast<size_t>(n));
+    return copy.GetData();
 }
 
 void CVSTPlug::ProcessAccumulating(float** inputs, float** outputs, int32_t sampleFrames)
@@ -551,9 +608,21 @@ void CVSTPlug::ProcessBypassed(float** inputs, float** outputs, int32_t sampleFr
 {
     if (m_nVSTInputs < 1 || m_nVSTOutputs < 1 || inputs == nullptr || outputs == nullptr || sampleFrames <= 0)
         return;
+    const int n = sampleFrames;
+    const auto output = [outputs](int j) { return static_cast<const float*>(outputs[j]); };
+    // Inputs that an output of another channel overwrites are copied before
+    // any output is written, and read from their copies.
+    for (int c = 0; c < m_nVSTInputs; ++c)
+    {
+        if (SharesOutput(inputs[c], c, m_nVSTOutputs, n, output))
+            CopyInput(c, inputs[c], n);
+    }
     for (int i = 0; i < m_nVSTOutputs; ++i)
     {
-        const float* in = inputs[i < m_nVSTInputs ? i : m_nVSTInputs - 1];
+        const int c = i < m_nVSTInputs ? i : m_nVSTInputs - 1;
+        const float* in = SharesOutput(inputs[c], c, m_nVSTOutputs, n, output)
+                              ? m_inputCopies.GetVector()[c].GetData()
+                              : inputs[c];
         float* out = outputs[i];
         if (in != nullptr && out != nullptr && in != out)
             std::memmove(out, in, sizeof(float) * static_cast<size_t>(sampleFrames));

@@ -99,7 +99,9 @@ public:
     // Adds the effect's output into the host's outputs (the host's
     // accumulating call).
     virtual void ProcessAccumulating(float** inputs, float** outputs, int32_t sampleFrames);
-    // Copies host input min(i, inputs - 1) into every host output i.
+    // Copies host input min(i, inputs - 1) into every host output i (an
+    // input that shares memory with another channel's output is read before
+    // any output is written).
     virtual void ProcessBypassed(float** inputs, float** outputs, int32_t sampleFrames);
     // The core's plug-in state.
     virtual bool WriteState(Zarvo::Serialization::IWriteDataStream& stream) const;
@@ -154,10 +156,18 @@ private:
     // publication times.
     void PublishOutputs(bool withHost, bool mayWait);
     void BuildVariations(int sampleFrames);
-    // Sizes the bypass manager's and the accumulating call's buffers for
-    // blocks of up to `sampleFrames` (the host's largest), at resume, so
-    // that the blocks allocate nothing.
+    // Sizes the bypass manager's and the accumulating call's buffers and the
+    // input copies for blocks of up to `sampleFrames` (the host's largest),
+    // at resume, so that the blocks allocate nothing.
     void ReserveBuffers(int sampleFrames);
+    // Points every input stream whose samples share memory with an output
+    // stream other than its own channel's in-place buffer at a copy of them:
+    // a channel's output must not change what another channel still reads.
+    // Separate buffers and plain in-place channels are left as they are.
+    void CopySharedInputs(int sampleFrames);
+    // A copy of n samples of host input `channel` in that channel's input
+    // copy, which grows when n exceeds it.
+    float* CopyInput(int channel, const float* samples, int n);
     // Notes the calling thread as the one that processes blocks.
     void NoteAudioThread();
 
@@ -192,6 +202,9 @@ private:
     // The accumulating call's own output buffers.
     Zarvo::Audio::DSP::CDynamicAudioStreams m_privateBuffers;
     std::unique_ptr<float*[]> m_privatePointers;
+    // One copy per host input, of the samples of an input that a block's
+    // outputs would overwrite before it is read.
+    Zarvo::Audio::DSP::CDynamicAudioStreams m_inputCopies;
 
     CVSTParamsAdapter m_inputAdapters;
     CConstVSTParamsAdapter m_outputAdapters;

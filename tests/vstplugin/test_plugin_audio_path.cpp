@@ -1,0 +1,192 @@
+// The plug-in libraries' audio path as hosts drive it: host buffers shared
+// between channels (one buffer for both inputs, an output on another
+// channel's input).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "HostMisuseSupport.h"
+
+using namespace ZarvoTest;
+using TestHost::Effect;
+using TestHost::Host;
+
+namespace
+{
+
+using CChannels = std::vector<std::vector<float>>;
+
+// Uniform noise in -0.5 .. 0.5, the same for the same seed.
+std::vector<float> Noise(int frames, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> sample(-0.5f, 0.5f);
+    std::vector<float> samples(static_cast<size_t>(frames));
+    for (float& s : samples)
+        s = sample(generator);
+    return samples;
+}
+
+// Which of four host buffers each input and each output channel of the
+// stereo plug-in is given.
+struct SLayout
+{
+    const char* name;
+    int in[2];
+    int out[2];
+};
+
+const SLayout kLayouts[] = {
+    {"separate buffers", {0, 1}, {2, 3}},
+    {"in place on both channels", {0, 1}, {0, 1}},
+    {"in place on channel 0 only", {0, 1}, {0, 3}},
+    {"in place on channel 1 only", {0, 1}, {2, 1}},
+    {"one input for both channels", {0, 0}, {2, 3}},
+    {"one input for both channels, also output 0", {0, 0}, {0, 3}},
+    {"one input for both channels, also output 1", {0, 0}, {2, 0}},
+    {"crossed in place", {0, 1}, {1, 0}},
+    {"output 0 on input 1", {0, 1}, {1, 3}},
+    {"output 1 on input 0", {0, 1}, {2, 0}},
+};
+
+constexpr int kReservedFrames = 512;
+constexpr int kResonatorProgram = 9; // "Resonator Filter"
+
+// One block of the stream: what changes before it, its length and whether
+// its input is silent. The steps cover ramps, the bypass cross-fade both
+// ways, a bypassed block, a block longer than the host announced and a
+// silent one.
+struct SStep
+{
+    int frames;
+    bool silent;
+    std::function<void(Effect&)> before;
+};
+
+std::vector<SStep> Steps()
+{
+    return {
+        {kReservedFrames, false, nullptr},
+        {100, false, [](Effect& e) { e.SetParameter(2, 0.3f); }},
+        {kReservedFrames, false, [](Effect& e) { e.SetParameter(6, 0.8f); }},
+        {1, false, nullptr},
+        {300, false, [](Effect& e) { e.SetParameter(0, 1.0f); }},
+        {kReservedFrames, false, nullptr},
+        {kReservedFrames, false, nullptr},
+        {256, false, [](Effect& e) { e.SetParameter(0, 0.0f); }},
+        {3 * kReservedFrames, false, [](Effect& e) { e.SetParameter(3, 0.9f); }},
+        {kReservedFrames, true, nullptr},
+        {kReservedFrames, false, nullptr},
+    };
+}
+
+std::unique_ptr<Effect> StartStereo(Host& host, const CInstalledPlugin& plugin)
+{
+    std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+    if (!effect)
+        return effect;
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(kReservedFrames);
+    effect->SetProgram(kResonatorProgram);
+    EXPECT_EQ(effect->ProgramName(), "Resonator Filter");
+    effect->Resume();
+    return effect;
+}
+
+// Whether `actual` holds exactly the samples of `expected` (bit for bit);
+// otherwise the worst difference.
+::testing::AssertionResult SameSamples(const float* actual, const std::vector<float>& expected)
+{
+    if (std::memcmp(actual, expected.data(), expected.size() * sizeof(float)) == 0)
+        return ::testing::AssertionSuccess();
+    double worst = 0.0;
+    size_t differing = 0;
+    for (size_t k = 0; k < expected.size(); ++k)
+    {
+        if (std::memcmp(&actual[k], &expected[k], sizeof(float)) == 0)
+            continue;
+        ++differing;
+        const double difference = std::fabs(static_cast<double>(actual[k]) - expected[k]);
+        if (!(difference <= worst))
+            worst = difference;
+    }
+    return ::testing::AssertionFailure()
+           << differing << " of " << expected.size() << " samples differ, worst by " << worst;
+}
+
+} // namespace
+
+// Every way of sharing host buffers between channels gives, bit for bit,
+// what separate buffers give, in the replacing and the accumulating call.
+// Two instances run in step over the same blocks and changes: one with
+// separate buffers holding what the other's channels read (and, for the
+// accumulating call, what its outputs held).
+TEST(PluginAudioPath, BuffersSharedBetweenChannelsGiveTheOutputOfSeparateBuffers)
+{
+    CInstalledPlugin plugin(ZARVO_STEREO_PLUGIN, "BrannelEQStereo");
+    const std::vector<SStep> steps = Steps();
+    for (const bool accumulating : {false, true})
+    {
+        for (const SLayout& layout : kLayouts)
+        {
+            SCOPED_TRACE(std::string(layout.name) + (accumulating ? ", accumulating" : ", replacing"));
+            Host host;
+            std::unique_ptr<Effect> shared = StartStereo(host, plugin);
+            std::unique_ptr<Effect> separate = StartStereo(host, plugin);
+            ASSERT_TRUE(shared && separate);
+
+            unsigned seed = 1;
+            for (size_t s = 0; s < steps.size(); ++s)
+            {
+                const SStep& step = steps[s];
+                SCOPED_TRACE("block " + std::to_string(s));
+                if (step.before)
+                {
+                    step.before(*shared);
+                    step.before(*separate);
+                }
+
+                // The shared instance's buffers: outputs hold earlier
+                // samples, then the inputs are written (a buffer that is
+                // both holds the input).
+                CChannels buffers(4, std::vector<float>(static_cast<size_t>(step.frames)));
+                for (int c = 0; c < 2; ++c)
+                    buffers[layout.out[c]] = Noise(step.frames, seed++);
+                for (int c = 0; c < 2; ++c)
+                    buffers[layout.in[c]] = step.silent ? std::vector<float>(static_cast<size_t>(step.frames))
+                                                        : Noise(step.frames, seed++);
+
+                // The separate instance's buffers hold the same.
+                CChannels in(2), out(2);
+                for (int c = 0; c < 2; ++c)
+                {
+                    in[c] = buffers[layout.in[c]];
+                    out[c] = buffers[layout.out[c]];
+                }
+
+                float* sharedInputs[] = {buffers[layout.in[0]].data(), buffers[layout.in[1]].data()};
+                float* sharedOutputs[] = {buffers[layout.out[0]].data(), buffers[layout.out[1]].data()};
+                float* separateInputs[] = {in[0].data(), in[1].data()};
+                float* separateOutputs[] = {out[0].data(), out[1].data()};
+                if (accumulating)
+                {
+                    shared->ProcessAccumulating(sharedInputs, sharedOutputs, step.frames);
+                    separate->ProcessAccumulating(separateInputs, separateOutputs, step.frames);
+                }
+                else
+                {
+                    shared->ProcessReplacing(sharedInputs, sharedOutputs, step.frames);
+                    separate->ProcessReplacing(separateInputs, separateOutputs, step.frames);
+                }
+                for (int c = 0; c < 2; ++c)
+                    ASSERT_TRUE(SameSamples(sharedOutputs[c], out[c])) << "channel " << c;
+            }
+        }
+    }
+}
