@@ -211,6 +211,40 @@ TEST(Equaliser, KeepsThePeakAndTheLowShelfBelowHalfTheRateToo)
     EXPECT_NEAR(Hz(ramped->GetPeak().GetCurrent().omega, 40000.0), 1000.0, 0.5);
 }
 
+// At rates so low that a margin would take a limited band to 0 Hz or below,
+// the band sits a tenth of half the rate below half the rate, also at the
+// end of a ramp; from 400 Hz (1000 Hz for ramp ends) the margins hold.
+TEST(Equaliser, KeepsLimitedBandsAboveZeroHertzAtLowRates)
+{
+    struct SCase
+    {
+        double rate;
+        double limit;
+        double rampEnd;
+    };
+    const SCase cases[] = {
+        {1.0, 0.45, 0.45},     {30.0, 13.5, 13.5},    {90.0, 40.5, 40.5},
+        {300.0, 135.0, 135.0}, {800.0, 380.0, 360.0}, {2000.0, 980.0, 950.0},
+    };
+    const std::vector<float> top = {0.0f, 22000.0f, 5.0f, 6.0f, 6.0f, 6.0f};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.rate);
+        auto eq = Made(top, c.rate);
+        const float limit = Omega(static_cast<float>(c.limit), c.rate);
+        EXPECT_EQ(eq->GetPeak().GetCurrent().omega, limit);
+        EXPECT_EQ(eq->GetLowShelf().GetCurrent().omega, limit);
+        EXPECT_EQ(eq->GetHighShelf().GetCurrent().omega, limit);
+
+        auto ramped = Made(Defaults(), c.rate);
+        auto ramp = RampTo(Defaults(), top, 64);
+        RunMono(*ramped, Noise(64, 7), ramp.get());
+        EXPECT_NEAR(Hz(ramped->GetPeak().GetCurrent().omega, c.rate), c.rampEnd, 1e-4 * c.rate);
+        EXPECT_NEAR(Hz(ramped->GetLowShelf().GetCurrent().omega, c.rate), c.rampEnd, 1e-4 * c.rate);
+        EXPECT_NEAR(Hz(ramped->GetHighShelf().GetCurrent().omega, c.rate), c.rampEnd, 1e-4 * c.rate);
+    }
+}
+
 TEST(Equaliser, RaisesTheFlagsOfTheCurvesThatEachParameterMoves)
 {
     const std::vector<float> base = {0.0f, 1000.0f, 1.0f, 3.0f, -3.0f, 6.0f};

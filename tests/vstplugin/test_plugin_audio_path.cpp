@@ -1,6 +1,6 @@
 // The plug-in libraries' audio path as hosts drive it: host buffers shared
 // between channels (one buffer for both inputs, an output on another
-// channel's input).
+// channel's input), and sample rates far below those of audio.
 
 #include <gtest/gtest.h>
 
@@ -186,6 +186,76 @@ TEST(PluginAudioPath, BuffersSharedBetweenChannelsGiveTheOutputOfSeparateBuffers
                 }
                 for (int c = 0; c < 2; ++c)
                     ASSERT_TRUE(SameSamples(sharedOutputs[c], out[c])) << "channel " << c;
+            }
+        }
+    }
+}
+
+// Sample rates from 1 Hz to 100 Hz, which hosts may set: with every
+// parameter of a few factory programs at its minimum, middle and maximum,
+// reached by a ramp from the previous setting, every output sample of noise
+// is finite.
+TEST(PluginAudioPath, SampleRatesUpTo100HzGiveFiniteOutput)
+{
+    const float rates[] = {1.0f,  1.5f,  2.0f,  3.0f,  5.0f,  8.0f,  10.0f, 15.0f, 20.0f, 25.0f,
+                           30.0f, 39.0f, 39.9f, 40.0f, 41.0f, 50.0f, 60.0f, 80.0f, 99.0f, 100.0f};
+    const int programs[] = {1, 3, 4, 9}; // Guitar Speaker, Low Pass, Metal, Resonator Filter
+    const float settings[] = {0.0f, 0.5f, 1.0f};
+    constexpr int kFrames = 128;
+
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
+        const int parameters = effect->ParameterCount();
+        ASSERT_GE(parameters, 7);
+
+        unsigned seed = 1;
+        CChannels in(static_cast<size_t>(product.channels)), out(in.size());
+        std::vector<float*> inputs(in.size()), outputs(in.size());
+        // One block of fresh noise; false when an output sample is not
+        // finite.
+        auto block = [&]
+        {
+            for (size_t c = 0; c < in.size(); ++c)
+            {
+                in[c] = Noise(kFrames, seed++);
+                out[c].assign(kFrames, 0.0f);
+                inputs[c] = in[c].data();
+                outputs[c] = out[c].data();
+            }
+            effect->ProcessReplacing(inputs.data(), outputs.data(), kFrames);
+            for (const std::vector<float>& channel : out)
+                for (float sample : channel)
+                    if (!std::isfinite(sample))
+                        return false;
+            return true;
+        };
+
+        for (const float rate : rates)
+        {
+            effect->SetSampleRate(rate);
+            effect->SetBlockSize(kFrames);
+            for (const int program : programs)
+            {
+                effect->SetProgram(program);
+                effect->Resume();
+                ASSERT_TRUE(block()) << rate << " Hz, program " << program;
+                for (int p = 1; p < parameters; ++p)
+                {
+                    const float programValue = effect->GetParameter(p);
+                    for (const float value : settings)
+                    {
+                        effect->SetParameter(p, value);
+                        ASSERT_TRUE(block() && block())
+                            << rate << " Hz, program " << program << ", parameter " << p << " at " << value;
+                    }
+                    effect->SetParameter(p, programValue);
+                }
+                effect->Suspend();
             }
         }
     }

@@ -511,7 +511,10 @@ float CBrannelEQ::LimitBelowNyquist(float frequency, double margin, bool& limite
 {
     const double nyquist = 0.5 * GetSampleRate();
     limited = static_cast<double>(frequency) >= nyquist;
-    return limited ? static_cast<float>(nyquist - margin) : frequency;
+    if (!limited)
+        return frequency;
+    const double widest = kNyquistMarginMaxShare * nyquist;
+    return static_cast<float>(nyquist - (margin < widest ? margin : widest));
 }
 
 float CBrannelEQ::EstimateEnd(const IParamsVariations& variations, int n, int index)

@@ -86,9 +86,13 @@ public:
 
     // The longest tail, in seconds at the current sample rate.
     static constexpr double kMaxTailSeconds = 10.0;
-    // The margins below half the sample rate of a limited frequency.
+    // The margins below half the sample rate of a limited frequency. A
+    // margin is at most this share of half the rate, so that at rates below
+    // a few hundred hertz a limited band stays between 0 Hz and half the
+    // rate.
     static constexpr double kNyquistMargin = 20.0;
     static constexpr double kNyquistRampEndMargin = 50.0;
+    static constexpr double kNyquistMarginMaxShare = 0.1;
     // The lowest frequency at which a low-shelf ramp ends.
     static constexpr float kLowShelfRampEndMinimum = 10.0f;
 
@@ -188,7 +192,8 @@ private:
     // bit for bit. Null or empty changes come back as they are.
     const IParamsVariations* VariationsInRange(const IParamsVariations* variations, int n);
     // A frequency at or above half the sample rate becomes half the rate
-    // minus `margin`; `limited` tells whether it did.
+    // minus `margin` (at most kNyquistMarginMaxShare of half the rate);
+    // `limited` tells whether it did.
     float LimitBelowNyquist(float frequency, double margin, bool& limited) const;
     // Resizes the section change list to `count` entries of `values` values
     // (keeping its storage).
