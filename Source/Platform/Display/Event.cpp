@@ -27,9 +27,9 @@ const TLibraryRegistryUnload<LiveRecords> g_liveUnload(g_live);
 
 void Register(const void* record)
 {
-    LiveRecords& live = g_live.Get();
-    std::lock_guard<std::mutex> guard(live.lock);
-    live.records.insert(record);
+    const auto live = g_live.Get();
+    std::lock_guard<std::mutex> guard(live->lock);
+    live->records.insert(record);
 }
 
 } // namespace
@@ -42,20 +42,21 @@ EventRecord::EventRecord(const EventRecord& other) : EventRecord() { *this = oth
 
 EventRecord::~EventRecord()
 {
-    if (LiveRecords* live = g_live.Find())
+    // Leaving the registry frees it when the library is being unloaded and
+    // this was the last record (the lock is let go first).
+    if (const auto live = g_live.Find())
     {
-        {
-            std::lock_guard<std::mutex> guard(live->lock);
-            live->records.erase(this);
-        }
-        g_live.Prune();
+        std::lock_guard<std::mutex> guard(live->lock);
+        live->records.erase(this);
     }
 }
 
 bool EventRecord::IsEventRecord(const void* handle)
 {
-    LiveRecords* live = g_live.Find();
-    if (!handle || live == nullptr)
+    if (!handle)
+        return false;
+    const auto live = g_live.Find();
+    if (!live)
         return false;
     std::lock_guard<std::mutex> guard(live->lock);
     return live->records.count(handle) != 0;

@@ -72,7 +72,8 @@ struct STooltips
 TLibraryRegistry<STooltips> g_tooltips;
 const TLibraryRegistryUnload<STooltips> g_tooltipsUnload(g_tooltips);
 
-STooltips& State()
+// The state, made on first use; the handle keeps it while the caller works.
+TLibraryRegistry<STooltips>::CHandle State()
 {
     return g_tooltips.Get();
 }
@@ -119,8 +120,8 @@ public:
     bool CanBecomeKeyWindow(CWindow&) override { return false; }
     void Dealloc(CWindow& window) override
     {
-        STooltips* s = g_tooltips.Find();
-        if (s != nullptr && s->window == &window)
+        const auto s = g_tooltips.Find();
+        if (s && s->window == &window)
         {
             s->window = nullptr;
             s->shownTag = -1;
@@ -137,9 +138,9 @@ CTooltipWindowDelegate& WindowDelegate()
 
 SEntry* FindEntry(const CView* view, int tag)
 {
-    STooltips& s = State();
-    auto it = s.rects.find(view);
-    if (it == s.rects.end())
+    const auto s = State();
+    auto it = s->rects.find(view);
+    if (it == s->rects.end())
         return nullptr;
     for (SEntry& entry : it->second)
         if (entry.tag == tag)
@@ -149,19 +150,19 @@ SEntry* FindEntry(const CView* view, int tag)
 
 void CancelTimer()
 {
-    STooltips& s = State();
-    if (s.timer != 0)
-        CRunLoop::Get().RemoveTimer(s.timer);
-    s.timer = 0;
+    const auto s = State();
+    if (s->timer != 0)
+        CRunLoop::Get().RemoveTimer(s->timer);
+    s->timer = 0;
 }
 
 void CloseWindow()
 {
-    STooltips& s = State();
-    CWindow* window = s.window;
-    s.window = nullptr;
-    s.shownTag = -1;
-    s.shownText.clear();
+    const auto s = State();
+    CWindow* window = s->window;
+    s->window = nullptr;
+    s->shownTag = -1;
+    s->shownText.clear();
     if (window)
         window->Close();
 }
@@ -169,12 +170,12 @@ void CloseWindow()
 // Forgets everything about the pointer and hides the tooltip.
 void Reset()
 {
-    STooltips& s = State();
-    ++s.generation;
+    const auto s = State();
+    ++s->generation;
     CancelTimer();
     CloseWindow();
-    s.candidates.clear();
-    s.suppressed = false;
+    s->candidates.clear();
+    s->suppressed = false;
 }
 
 // Whether a modal window keeps input from the window (as dispatch does).
@@ -206,7 +207,7 @@ std::vector<std::string> SplitLines(const std::string& text)
 
 void Show(const std::string& text, int tag)
 {
-    STooltips& s = State();
+    const auto s = State();
     auto data = std::make_unique<CTooltipData>();
     data->lines = SplitLines(text);
     Graphics::CNativeFont* font = Controls::GetControlFont();
@@ -223,42 +224,42 @@ void Show(const std::string& text, int tag)
     // Below the pointer, kept on the screen: above the pointer when there is
     // no room below, moved left when there is none on the right.
     const SRect screen = GetScreenFrame();
-    SRect frame{s.screenPoint.x, s.screenPoint.y + kBelowPointer, width, height};
+    SRect frame{s->screenPoint.x, s->screenPoint.y + kBelowPointer, width, height};
     if (frame.y + frame.height > screen.y + screen.height)
-        frame.y = s.screenPoint.y - height - 4;
+        frame.y = s->screenPoint.y - height - 4;
     if (frame.x + frame.width > screen.x + screen.width)
         frame.x = screen.x + screen.width - frame.width;
     frame.x = std::max(frame.x, screen.x);
     frame.y = std::max(frame.y, screen.y);
 
-    if (!s.window)
+    if (!s->window)
     {
         CWindow* window = CWindow::Create(frame, kWindowAboveNormal | kWindowPopUp, &WindowDelegate());
         window->SetLevel(kWindowLevelAboveNormal);
         window->GetContentView()->SetDelegate(&ViewDelegate());
-        s.window = window;
+        s->window = window;
     }
     else
     {
-        s.window->SetFrame(frame);
+        s->window->SetFrame(frame);
     }
-    CView* content = s.window->GetContentView();
+    CView* content = s->window->GetContentView();
     content->SetControlData(std::move(data));
     content->SetNeedsDisplay();
-    s.shownTag = tag;
-    s.shownText = text;
-    s.window->OrderFront();
+    s->shownTag = tag;
+    s->shownText = text;
+    s->window->OrderFront();
 }
 
 // The delay has passed: the owners under the pointer are asked in turn.
 void Fire()
 {
-    STooltips& s = State();
+    const auto s = State();
     CancelTimer();
-    if (s.window || s.suppressed)
+    if (s->window || s->suppressed)
         return;
-    const uint64_t generation = s.generation;
-    const std::vector<SCandidate> candidates = s.candidates;
+    const uint64_t generation = s->generation;
+    const std::vector<SCandidate> candidates = s->candidates;
     for (const SCandidate& candidate : candidates)
     {
         const SEntry* entry = FindEntry(candidate.view, candidate.tag);
@@ -269,7 +270,7 @@ void Fire()
         if (!window || !window->IsAlive() || !window->IsVisible() || IsBlockedByModal(window) ||
             view->IsHiddenOrHasHiddenAncestor())
             continue;
-        const SPoint point = view->ConvertFromWindow(window->ConvertFromScreen(s.screenPoint));
+        const SPoint point = view->ConvertFromWindow(window->ConvertFromScreen(s->screenPoint));
         if (!entry->rect.Contains(point))
             continue;
         ITooltipOwner* owner = entry->owner;
@@ -279,7 +280,7 @@ void Fire()
         const bool answered = owner->GetTooltipText(*view, tag, point, userData, text);
         // An owner that changed the rectangles leaves the choice to the
         // pointer's next move.
-        if (s.generation != generation)
+        if (s->generation != generation)
             return;
         if (answered && !text.empty())
         {
@@ -291,22 +292,22 @@ void Fire()
 
 void Arm()
 {
-    STooltips& s = State();
+    const auto s = State();
     CancelTimer();
-    s.timer = CRunLoop::Get().AddTimer(kTooltipDelayMs, &Fire, kTimerModal);
+    s->timer = CRunLoop::Get().AddTimer(kTooltipDelayMs, &Fire, kTimerModal);
 }
 
 std::vector<SCandidate> FindCandidates(CWindow& window, SPoint point)
 {
-    STooltips& s = State();
+    const auto s = State();
     std::vector<SCandidate> found;
     CView* content = window.GetContentView();
-    if (!content || s.rects.empty())
+    if (!content || s->rects.empty())
         return found;
     for (CView* view = content->HitTest(point); view; view = view->GetSuperview())
     {
-        auto it = s.rects.find(view);
-        if (it == s.rects.end())
+        auto it = s->rects.find(view);
+        if (it == s->rects.end())
             continue;
         const SPoint local = view->ConvertFromWindow(point);
         for (auto entry = it->second.rbegin(); entry != it->second.rend(); ++entry)
@@ -320,7 +321,7 @@ std::vector<SCandidate> FindCandidates(CWindow& window, SPoint point)
 // the tooltip hides and the new ones are kept.
 bool UpdateCandidates(CWindow& window, const EventRecord& event)
 {
-    STooltips& s = State();
+    const auto s = State();
     const SPoint point{static_cast<int>(std::floor(event.windowX)), static_cast<int>(std::floor(event.windowY))};
     std::vector<SCandidate> found = FindCandidates(window, point);
     if (!window.IsAlive())
@@ -329,23 +330,23 @@ bool UpdateCandidates(CWindow& window, const EventRecord& event)
         return true;
     }
     const SPoint screenPoint = window.ConvertToScreen(point);
-    if (found == s.candidates)
+    if (found == s->candidates)
     {
-        if (!s.window)
-            s.screenPoint = screenPoint;
+        if (!s->window)
+            s->screenPoint = screenPoint;
         return false;
     }
     Reset();
-    s.candidates = std::move(found);
-    s.screenPoint = screenPoint;
+    s->candidates = std::move(found);
+    s->screenPoint = screenPoint;
     return true;
 }
 
 void Observe(CWindow& window, const EventRecord& event)
 {
-    STooltips& s = State();
+    const auto s = State();
     const int type = event.type;
-    if (&window == s.window)
+    if (&window == s->window)
     {
         // The pointer over the tooltip itself: a press hides it.
         if (IsMouseDownType(type))
@@ -363,7 +364,7 @@ void Observe(CWindow& window, const EventRecord& event)
         }
         UpdateCandidates(window, event);
         // Resting starts again with every move until the tooltip shows.
-        if (!s.window && !s.suppressed && !s.candidates.empty())
+        if (!s->window && !s->suppressed && !s->candidates.empty())
             Arm();
         return;
     }
@@ -371,10 +372,10 @@ void Observe(CWindow& window, const EventRecord& event)
     {
         if (IsMouseDownType(type))
             UpdateCandidates(window, event);
-        ++s.generation;
+        ++s->generation;
         CancelTimer();
         CloseWindow();
-        s.suppressed = true;
+        s->suppressed = true;
         return;
     }
     if (IsMouseDragType(type) || type == kEventMouseExited)
@@ -387,25 +388,25 @@ int AddTooltipRect(CView* view, const SRect& rect, ITooltipOwner* owner, void* u
 {
     if (!view || !view->IsAlive() || !owner)
         return -1;
-    STooltips& s = State();
-    if (!s.observing)
+    const auto s = State();
+    if (!s->observing)
     {
         CWindow::AddEventObserver(&Observe);
-        s.observing = true;
+        s->observing = true;
     }
-    const int tag = s.nextTag++;
-    s.rects[view].push_back(SEntry{tag, rect, owner, userData});
-    ++s.generation;
+    const int tag = s->nextTag++;
+    s->rects[view].push_back(SEntry{tag, rect, owner, userData});
+    ++s->generation;
     return tag;
 }
 
 void RemoveTooltip(CView* view, int tag)
 {
-    if (g_tooltips.Find() == nullptr)
+    const auto s = g_tooltips.Find();
+    if (!s)
         return;
-    STooltips& s = State();
-    auto it = s.rects.find(view);
-    if (it == s.rects.end())
+    auto it = s->rects.find(view);
+    if (it == s->rects.end())
         return;
     std::vector<SEntry>& entries = it->second;
     const auto entry =
@@ -414,25 +415,24 @@ void RemoveTooltip(CView* view, int tag)
         return;
     entries.erase(entry);
     if (entries.empty())
-        s.rects.erase(it);
-    ++s.generation;
-    if (s.shownTag == tag)
+        s->rects.erase(it);
+    ++s->generation;
+    if (s->shownTag == tag)
         CloseWindow();
-    s.candidates.erase(std::remove_if(s.candidates.begin(), s.candidates.end(),
-                                      [tag](const SCandidate& c) { return c.tag == tag; }),
-                       s.candidates.end());
-    if (s.candidates.empty())
+    s->candidates.erase(std::remove_if(s->candidates.begin(), s->candidates.end(),
+                                       [tag](const SCandidate& c) { return c.tag == tag; }),
+                        s->candidates.end());
+    if (s->candidates.empty())
         CancelTimer();
-    g_tooltips.Prune();
 }
 
 void RemoveAllTooltips(CView* view)
 {
-    if (g_tooltips.Find() == nullptr)
+    const auto s = g_tooltips.Find();
+    if (!s)
         return;
-    STooltips& s = State();
-    auto it = s.rects.find(view);
-    if (it == s.rects.end())
+    auto it = s->rects.find(view);
+    if (it == s->rects.end())
         return;
     const std::vector<SEntry> entries = it->second;
     for (const SEntry& entry : entries)
@@ -442,9 +442,9 @@ void RemoveAllTooltips(CView* view)
 std::vector<SRect> GetTooltipRects(const CView* view)
 {
     std::vector<SRect> rects;
-    STooltips& s = State();
-    auto it = s.rects.find(view);
-    if (it != s.rects.end())
+    const auto s = State();
+    auto it = s->rects.find(view);
+    if (it != s->rects.end())
         for (const SEntry& entry : it->second)
             rects.push_back(entry.rect);
     return rects;
@@ -452,18 +452,18 @@ std::vector<SRect> GetTooltipRects(const CView* view)
 
 size_t GetTooltipCount(const CView* view)
 {
-    STooltips& s = State();
-    auto it = s.rects.find(view);
-    return it == s.rects.end() ? 0 : it->second.size();
+    const auto s = State();
+    auto it = s->rects.find(view);
+    return it == s->rects.end() ? 0 : it->second.size();
 }
 
 std::string GetTooltipTextAt(CView* view, SPoint point)
 {
     if (!view || !view->IsAlive())
         return std::string();
-    STooltips& s = State();
-    auto it = s.rects.find(view);
-    if (it == s.rects.end())
+    const auto s = State();
+    auto it = s->rects.find(view);
+    if (it == s->rects.end())
         return std::string();
     // A copy: an owner may change the rectangles while it answers.
     const std::vector<SEntry> entries = it->second;
@@ -480,11 +480,11 @@ std::string GetTooltipTextAt(CView* view, SPoint point)
 
 CWindow* GetTooltipWindow()
 {
-    STooltips& s = State();
-    return s.window && s.window->IsAlive() && s.window->IsVisible() ? s.window : nullptr;
+    const auto s = State();
+    return s->window && s->window->IsAlive() && s->window->IsVisible() ? s->window : nullptr;
 }
 
-std::string GetShownTooltipText() { return GetTooltipWindow() ? State().shownText : std::string(); }
+std::string GetShownTooltipText() { return GetTooltipWindow() ? State()->shownText : std::string(); }
 
 void HideTooltip() { Reset(); }
 

@@ -104,23 +104,23 @@ const TLibraryRegistryUnload<SViews> g_viewsUnload(g_views);
 
 CView::CView(const SRect& frame, CViewDelegate* delegate) : m_frame(frame), m_delegate(delegate)
 {
-    g_views.Get().views.insert(this);
+    g_views.Get()->views.insert(this);
 }
 
 CView::~CView()
 {
-    if (SViews* all = g_views.Find())
-    {
+    // Leaving the registry frees it when the library is being unloaded and
+    // this was the last view.
+    if (const auto all = g_views.Find())
         all->views.erase(this);
-        g_views.Prune();
-    }
 }
 
 bool CView::IsView(const void* handle)
 {
-    const SViews* all = g_views.Find();
-    return handle && all != nullptr && all->views.count(handle) != 0 &&
-           static_cast<const CView*>(handle)->IsAlive();
+    if (!handle)
+        return false;
+    const auto all = g_views.Find();
+    return all && all->views.count(handle) != 0 && static_cast<const CView*>(handle)->IsAlive();
 }
 
 CView* CView::Create(const SRect& frame, CViewDelegate* delegate)

@@ -29,27 +29,28 @@ const TLibraryRegistryUnload<LiveObjects> g_liveUnload(g_live);
 
 CNativeObject::CNativeObject()
 {
-    LiveObjects& live = g_live.Get();
-    std::lock_guard<std::mutex> guard(live.lock);
-    live.objects.insert(this);
+    const auto live = g_live.Get();
+    std::lock_guard<std::mutex> guard(live->lock);
+    live->objects.insert(this);
 }
 
 CNativeObject::~CNativeObject()
 {
-    if (LiveObjects* live = g_live.Find())
+    // Leaving the registry frees it when the library is being unloaded and
+    // this was the last object (the lock is let go first).
+    if (const auto live = g_live.Find())
     {
-        {
-            std::lock_guard<std::mutex> guard(live->lock);
-            live->objects.erase(this);
-        }
-        g_live.Prune();
+        std::lock_guard<std::mutex> guard(live->lock);
+        live->objects.erase(this);
     }
 }
 
 CNativeObject* AsNativeObject(void* handle, ENativeObjectKind kind)
 {
-    LiveObjects* live = g_live.Find();
-    if (handle == nullptr || live == nullptr)
+    if (handle == nullptr)
+        return nullptr;
+    const auto live = g_live.Find();
+    if (!live)
         return nullptr;
     std::lock_guard<std::mutex> guard(live->lock);
     if (live->objects.count(handle) == 0)
