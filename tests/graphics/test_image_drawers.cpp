@@ -4,6 +4,7 @@
 #include "PngFixtures.h"
 
 #include "Zarvo/Graphics/ImageDrawers.h"
+#include "Zarvo/Graphics/NativeDrawSurface.h"
 #include "Zarvo/Graphics/Region.h"
 
 #include "Platform/Graphics/Context.h"
@@ -72,10 +73,22 @@ TEST(ImageGraphics, TilesAreAnchoredAtTheOriginAndCutToTheClip)
         }
 }
 
-// Tiling with one repeating pattern gives the pixels of painting every copy
-// by itself, as the drawer did: cut at the image's edges, the first copy
-// starting at the remainder of the area's corner (never negative), whatever
-// the translation, the clip, the layout and the opacity.
+// A native surface on a bitmap's context that does not hand out the
+// context, as a surface without one: the drawers paint on it through its
+// image operations alone.
+class CContextHidingSurface : public CDrawSurface
+{
+public:
+    explicit CContextHidingSurface(CDIBBitmap& bitmap) : CDrawSurface(bitmap.GetNativeContext()) {}
+    ~CContextHidingSurface() override { DetachContext(); }
+    CNativeContext* GetNativeContext() override { return nullptr; }
+};
+
+// Tiling gives the pixels of painting every copy by itself, cut at the
+// image's edges, the first copy starting at the remainder of the area's
+// corner (never negative), whatever the translation, the clip, the layout
+// and the opacity: painted as one repeating pattern on a surface with a
+// native context, copy by copy on a surface without one.
 TEST(ImageGraphics, TilingPaintsTheSamePixelsAsCopiesOneByOne)
 {
     constexpr int kW = 7, kH = 5;
@@ -92,7 +105,7 @@ TEST(ImageGraphics, TilingPaintsTheSamePixelsAsCopiesOneByOne)
         const int r = value % divisor;
         return r < 0 ? r + divisor : r;
     };
-    // The copies one by one, as the drawer painted them.
+    // The copies one by one.
     auto oneByOne = [&](IDrawSurface& surface, const IImage& image, const C2DRectangle& r, int alpha)
     {
         int y = r.y;
@@ -147,11 +160,14 @@ TEST(ImageGraphics, TilingPaintsTheSamePixelsAsCopiesOneByOne)
                     graphics.SetAlphaImage(image, nullptr, static_cast<unsigned char>(alpha));
                 graphics.SetDrawMode(CImageGraphics::kTiled);
                 graphics.SetSize(C2DSize(41, 37));
-                std::vector<std::uint8_t> pixels[2];
-                for (int pass = 0; pass < 2; ++pass)
+                // The drawer on a surface with a native context, the copies
+                // one by one, and the drawer on a surface without one.
+                std::vector<std::uint8_t> pixels[3];
+                for (int pass = 0; pass < 3; ++pass)
                 {
                     CDIBBitmap bitmap(C2DSize(60, 50), bits);
-                    std::unique_ptr<IDrawSurface> surface(bitmap.GetDrawSurface());
+                    std::unique_ptr<IDrawSurface> surface(pass == 2 ? new CContextHidingSurface(bitmap)
+                                                                    : bitmap.GetDrawSurface());
                     surface->SetFillColor(CColor{30, 90, 150});
                     surface->FillRectangle(C2DRectangle(0, 0, 60, 50));
                     surface->Translate(c.translation);
@@ -159,14 +175,15 @@ TEST(ImageGraphics, TilingPaintsTheSamePixelsAsCopiesOneByOne)
                     CSimple2DRegion clip(c.clip);
                     if (clipped)
                         surface->ClipToRectangle(c.clip);
-                    if (pass == 0)
-                        graphics.Draw(*surface, clipped ? &clip : nullptr);
-                    else
+                    if (pass == 1)
                         oneByOne(*surface, image, clipped ? c.clip : C2DRectangle(0, 0, 41, 37), alpha);
+                    else
+                        graphics.Draw(*surface, clipped ? &clip : nullptr);
                     const auto* data = static_cast<const std::uint8_t*>(bitmap.GetData());
                     pixels[pass].assign(data, data + PG::GetBitmapRowStride(bits, 60) * 50);
                 }
                 EXPECT_EQ(pixels[0], pixels[1]);
+                EXPECT_EQ(pixels[2], pixels[1]);
             }
 }
 
@@ -186,8 +203,20 @@ TEST(ImageGraphics, HitTestsFollowTheDrawMode)
     access->SetPixel(C2DPoint(5, 5), CColor{255, 255, 255});
     graphics.SetMaskedImage(*image, &mask);
     graphics.SetDrawMode(CImageGraphics::kTiled);
-    EXPECT_TRUE(graphics.HitTest(C2DPoint(65, 45)));
-    EXPECT_FALSE(graphics.HitTest(C2DPoint(66, 45)));
+    // Left of and above the origin the copies line up too: (-25, -15) and
+    // (-55, -35) test (5, 5).
+    struct CHit
+    {
+        C2DPoint point;
+        bool hit;
+    };
+    const CHit hits[] = {
+        {C2DPoint(65, 45), true},    {C2DPoint(66, 45), false},   {C2DPoint(-25, -15), true},
+        {C2DPoint(-55, -35), true},  {C2DPoint(-25, 45), true},   {C2DPoint(65, -15), true},
+        {C2DPoint(-24, -15), false}, {C2DPoint(-25, -14), false}, {C2DPoint(-5, -5), false},
+    };
+    for (const CHit& h : hits)
+        EXPECT_EQ(graphics.HitTest(h.point), h.hit) << h.point.x << "," << h.point.y;
 
     graphics.SetDrawMode(CImageGraphics::kStretched);
     EXPECT_TRUE(graphics.HitTest(C2DPoint(66, 45)));
