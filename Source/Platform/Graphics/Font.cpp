@@ -246,8 +246,17 @@ bool MeasureTextLine(const CNativeFont* font, const char* text, CTextMetrics& me
     return true;
 }
 
-void DrawTextLine(CNativeContext* context, const CNativeFont* font, const char* text, bool underline,
-                  bool antialias, double x, double y)
+namespace
+{
+
+// The set-up that drawn text shares: on a drawable context, with a Pango
+// context of the layer's font map and the font options, makeLayout(pango)
+// makes the layout and paint(c, pango, layout) paints it. Nothing for a
+// null context or font, for text that is empty or not UTF-8, or for a
+// context that cannot be drawn on.
+template <class TMakeLayout, class TPaint>
+void DrawLayout(CNativeContext* context, const CNativeFont* font, const char* text, bool antialias,
+                TMakeLayout makeLayout, TPaint paint)
 {
     Detail::CCairoContext* c = Detail::Cast(context);
     if (c == nullptr || font == nullptr || !IsValidUTF8(text) || *text == '\0')
@@ -255,18 +264,30 @@ void DrawTextLine(CNativeContext* context, const CNativeFont* font, const char* 
     c->Recover();
     if (!c->IsDrawable())
         return;
-    CTextSystem& system = TextSystem();
-    PangoContext* pango = pango_font_map_create_context(system.fontMap);
+    PangoContext* pango = pango_font_map_create_context(TextSystem().fontMap);
     CTextSystem::ApplyFontOptions(pango, antialias);
-    PangoLayout* layout = MakeLayout(pango, Cast(font), text, underline);
-
-    CTextMetrics metrics;
-    PangoRectangle ink, logical;
-    ReadMetrics(layout, metrics, ink, logical);
-    // The line's boxes start at its top, the ascent above the baseline.
-    PaintLayout(c, pango, layout, ink, logical, x, y, y - metrics.ascent, true);
+    PangoLayout* layout = makeLayout(pango);
+    paint(c, pango, layout);
     g_object_unref(layout);
     g_object_unref(pango);
+}
+
+} // namespace
+
+void DrawTextLine(CNativeContext* context, const CNativeFont* font, const char* text, bool underline,
+                  bool antialias, double x, double y)
+{
+    DrawLayout(
+        context, font, text, antialias,
+        [&](PangoContext* pango) { return MakeLayout(pango, Cast(font), text, underline); },
+        [&](Detail::CCairoContext* c, PangoContext* pango, PangoLayout* layout)
+        {
+            CTextMetrics metrics;
+            PangoRectangle ink, logical;
+            ReadMetrics(layout, metrics, ink, logical);
+            // The line's boxes start at its top, the ascent above the baseline.
+            PaintLayout(c, pango, layout, ink, logical, x, y, y - metrics.ascent, true);
+        });
 }
 
 bool MeasureTextBlock(const CNativeFont* font, const char* text, double wrapWidth, double& width, double& height)
@@ -286,23 +307,17 @@ bool MeasureTextBlock(const CNativeFont* font, const char* text, double wrapWidt
 void DrawTextBlock(CNativeContext* context, const CNativeFont* font, const char* text, bool underline,
                    bool antialias, double x, double y, double wrapWidth, int align)
 {
-    Detail::CCairoContext* c = Detail::Cast(context);
-    if (c == nullptr || font == nullptr || !IsValidUTF8(text) || *text == '\0' || !std::isfinite(x) ||
-        !std::isfinite(y))
+    if (!std::isfinite(x) || !std::isfinite(y))
         return;
-    c->Recover();
-    if (!c->IsDrawable())
-        return;
-    CTextSystem& system = TextSystem();
-    PangoContext* pango = pango_font_map_create_context(system.fontMap);
-    CTextSystem::ApplyFontOptions(pango, antialias);
-    PangoLayout* layout = MakeBlockLayout(pango, Cast(font), text, underline, wrapWidth, align);
-
-    PangoRectangle ink, logical;
-    pango_layout_get_extents(layout, &ink, &logical);
-    PaintLayout(c, pango, layout, ink, logical, x, y, y, false);
-    g_object_unref(layout);
-    g_object_unref(pango);
+    DrawLayout(
+        context, font, text, antialias,
+        [&](PangoContext* pango) { return MakeBlockLayout(pango, Cast(font), text, underline, wrapWidth, align); },
+        [&](Detail::CCairoContext* c, PangoContext* pango, PangoLayout* layout)
+        {
+            PangoRectangle ink, logical;
+            pango_layout_get_extents(layout, &ink, &logical);
+            PaintLayout(c, pango, layout, ink, logical, x, y, y, false);
+        });
 }
 
 } // namespace Platform::Graphics
