@@ -217,18 +217,22 @@ TEST_F(ClipboardTest, TextThatAnotherClientOwnsPastesIn)
     C::SetTextFieldString(field, "");
     MoveTo(origin.x + 50, origin.y + 25);
     Click(1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetFirstResponder() == field; }));
-    // A paste waits about a second for the owner's answer and then gives up
-    // (see the next test); on a loaded machine the other client may take
-    // longer, so the person presses Control+V again, into an emptied field.
-    bool pasted = false;
-    for (int attempt = 0; attempt < 5 && !pasted; ++attempt)
-    {
-        C::SetTextFieldString(field, "");
-        Chord(XKB_KEY_Control_L, XKB_KEY_v);
-        pasted = WaitUntil([&] { return std::string(C::GetTextFieldString(field)) == theirs; }, 3000);
-    }
-    EXPECT_TRUE(pasted) << C::GetTextFieldString(field);
+    // The keys go where the X focus is, which the press asks for: until the
+    // server has moved it, they go to the focus as it was, none at all once
+    // the window that had it is gone (as the previous test's is).
+    xcb_window_t focused = XCB_NONE;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            Owned<xcb_get_input_focus_reply_t> focus(
+                xcb_get_input_focus_reply(host, xcb_get_input_focus(host), nullptr));
+            focused = focus ? focus->focus : XCB_NONE;
+            return window->GetFirstResponder() == field && focused == id;
+        }))
+        << "focus " << focused << " view " << id;
+    Chord(XKB_KEY_Control_L, XKB_KEY_v);
+    EXPECT_TRUE(WaitUntil([&] { return std::string(C::GetTextFieldString(field)) == theirs; }))
+        << C::GetTextFieldString(field);
 }
 
 TEST_F(ClipboardTest, AnOwnerThatNeverAnswersCostsAboutASecond)
