@@ -23,16 +23,16 @@
 // they are not the font loader's.
 // fontconfig's reader of font files copies a name over itself with memcpy
 // for some damaged files (the ranges overlap by a byte; the system's memcpy
-// copies such small ranges as memmove would). The fault is fontconfig's, on
-// its path from a file to a pattern, which the target reaches both to read
-// the family and through the font loader; errors that the checker finds in
-// its interceptors on that path are not reported.
+// copies such small ranges as memmove would). The fault is fontconfig's, in
+// its reader of font files (the FcFreeTypeQuery functions), which the target
+// reaches both to read the family and through the font loader; errors that
+// the checker finds in its interceptors under those functions are not
+// reported.
 extern "C" __attribute__((visibility("default"))) const char* __asan_default_suppressions()
 {
     return "interceptor_via_fun:FcFreeTypeQuery\n"
            "interceptor_via_fun:FcFreeTypeQueryAll\n"
-           "interceptor_via_fun:FcFreeTypeQueryFace\n"
-           "interceptor_via_fun:FcConfigAppFontAddFile\n";
+           "interceptor_via_fun:FcFreeTypeQueryFace\n";
 }
 
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
