@@ -874,7 +874,19 @@ bool CAudioPluginSkinGUI::IsEditorThread() const
     return m_editorThread.load() == std::this_thread::get_id();
 }
 
-bool CAudioPluginSkinGUI::TryLockWhileNoSkin(std::chrono::steady_clock::time_point deadline, bool& waited) const
+CAudioPluginSkinGUI::SRequestWait::SRequestWait()
+    : mayWait(CStateRequestScope::MayWait()),
+      deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(mayWait ? kStateRequestTimeoutMs : 0))
+{
+}
+
+CAudioPluginSkinGUI::SRequestWait::~SRequestWait()
+{
+    if (waited)
+        CStateRequestScope::NoteWaited();
+}
+
+bool CAudioPluginSkinGUI::TryLockWhileNoSkin(SRequestWait& wait) const
 {
     for (;;)
     {
@@ -890,9 +902,9 @@ bool CAudioPluginSkinGUI::TryLockWhileNoSkin(std::chrono::steady_clock::time_poi
             m_guiLock.Unlock();
             return false;
         }
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= wait.deadline)
             return false;
-        waited = true;
+        wait.waited = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -914,25 +926,19 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
         SerializeState(stream);
         return true;
     }
-    // One wait per request of the host, none for one that may not wait.
-    const bool mayWait = CStateRequestScope::MayWait();
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(mayWait ? kStateRequestTimeoutMs : 0);
-    bool waited = false;
-    if (TryLockWhileNoSkin(deadline, waited))
+    SRequestWait wait;
+    if (TryLockWhileNoSkin(wait))
     {
         self.ApplyQueuedAndKeep();
         SerializeState(stream);
         m_guiLock.Unlock();
-        if (waited)
-            CStateRequestScope::NoteWaited();
         return true;
     }
     // A skin shown and nothing queued: the editor's thread keeps the record
     // at its next pump, and the last saved record is written once it did,
     // or at the bound. While an operation runs, the record kept before it
     // is the answer; queued records are what the editor will hold.
-    if (mayWait && !IsBusy() && !HasQueuedRecords())
+    if (wait.mayWait && !IsBusy() && !HasQueuedRecords())
     {
         auto request = std::make_shared<SSnapshotRequest>();
         // Run or dropped, the waiter goes on.
@@ -946,12 +952,10 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
         if (self.PostRecordWork([finish](CAudioPluginSkinGUI& editor) { editor.ApplyQueuedWhenSafe(); }))
         {
             finish.reset();
-            request->WaitUntil(deadline);
-            waited = true;
+            request->WaitUntil(wait.deadline);
+            wait.waited = true;
         }
     }
-    if (waited)
-        CStateRequestScope::NoteWaited();
     WriteLastRecord(stream);
     return true;
 }
@@ -971,14 +975,8 @@ bool CAudioPluginSkinGUI::DeSerialize(const IReadDataStream& stream)
             QueueRecord(stream);
         return true;
     }
-    const bool mayWait = CStateRequestScope::MayWait();
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(mayWait ? kStateRequestTimeoutMs : 0);
-    bool waited = false;
-    const bool locked = TryLockWhileNoSkin(deadline, waited);
-    if (waited)
-        CStateRequestScope::NoteWaited();
-    if (locked)
+    SRequestWait wait;
+    if (TryLockWhileNoSkin(wait))
     {
         ApplyRecordNow(stream);
         m_guiLock.Unlock();

@@ -269,10 +269,24 @@ private:
     bool IsBusy() const { return m_busyDepth.load() > 0; }
     // Whether the caller may do the record's work at once.
     bool IsEditorThread() const;
+    // What one request of the host on another thread may wait for the
+    // editor's thread: one wait per request, up to kStateRequestTimeoutMs,
+    // none for a request that may not wait (the audio thread's, or one that
+    // waited already). A request that waited says so as it ends.
+    struct SRequestWait
+    {
+        SRequestWait();
+        ~SRequestWait();
+        SRequestWait(const SRequestWait&) = delete;
+        SRequestWait& operator=(const SRequestWait&) = delete;
+        const bool mayWait;
+        const std::chrono::steady_clock::time_point deadline;
+        bool waited = false;
+    };
     // From another thread: takes the GUI lock while no skin is shown and no
-    // operation runs, trying until the deadline (`waited` tells whether it
-    // waited); false (lock not held) otherwise.
-    bool TryLockWhileNoSkin(std::chrono::steady_clock::time_point deadline, bool& waited) const;
+    // operation runs, trying until the request's deadline; false (lock not
+    // held) otherwise.
+    bool TryLockWhileNoSkin(SRequestWait& wait) const;
     void RefreshSkinShown();
     SkinEngine::CGUISkinWindow& SkinWindow() const;
     GUI::CIsolationWidget& Isolation();
