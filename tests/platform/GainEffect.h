@@ -45,7 +45,7 @@ public:
 
     void getProgramName(char* name) override
     {
-        std::snprintf(name, kVstProgramNameSize, "Program %d", curProgram);
+        std::snprintf(name, kVstProgramNameSize, "Program %d", getProgram());
     }
     bool getProgramNameIndexed(int32_t, int32_t index, char* text) override
     {

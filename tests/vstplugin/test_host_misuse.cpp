@@ -440,12 +440,10 @@ TEST(HostMisuse, BrokenChunksGetTheirDefinedAnswers)
         CInstalledPlugin plugin(product.library, product.name);
         std::vector<char> program;
         std::vector<char> bank;
-        std::string freshBank;
         {
             Host host;
             std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
             ASSERT_TRUE(effect);
-            freshBank = BankChunkText(*effect);
             ApplyReferenceSettings(*effect);
             ASSERT_TRUE(effect->GetChunk(true, program));
             ASSERT_TRUE(effect->GetChunk(false, bank));
@@ -498,19 +496,11 @@ TEST(HostMisuse, BrokenChunksGetTheirDefinedAnswers)
                 const std::string state = ProgramChunkText(*effect);
                 const std::string before = BankChunkText(*effect);
                 EXPECT_EQ(effect->SetChunk(c.bytes, isProgram), 0);
-                if (isProgram)
-                {
-                    // Nothing changes.
-                    EXPECT_EQ(effect->Program(), 2);
-                    EXPECT_EQ(ProgramChunkText(*effect), state);
-                    EXPECT_EQ(BankChunkText(*effect), before);
-                }
-                else
-                {
-                    // The default bank with program 0.
-                    EXPECT_EQ(effect->Program(), 0);
-                    EXPECT_EQ(BankChunkText(*effect), freshBank);
-                }
+                // Nothing changes: not the program in use, its state, nor
+                // the other programs.
+                EXPECT_EQ(effect->Program(), 2);
+                EXPECT_EQ(ProgramChunkText(*effect), state);
+                EXPECT_EQ(BankChunkText(*effect), before);
                 ExpectProcessingIntact(*effect, product);
             }
         }

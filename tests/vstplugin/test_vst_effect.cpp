@@ -345,11 +345,21 @@ TEST(VSTEffect, ProgramsAndChunksHandleTheirEdgeCases)
     EXPECT_EQ(effect->SetChunk(AsChunk("<Preset><bro"), true), 0);
     EXPECT_EQ(std::string(EffectOf(*effect).GetInternals().GetProgramName()), name) << "a bad chunk changes nothing";
 
+    // A bank that does not parse changes nothing: the program in use with
+    // its edits, and the stored programs, stay.
     effect->SetProgram(3);
+    effect->SetParameter(1, 0.7f);
+    char mine[] = "Mine";
+    effect->Dispatch(effSetProgramName, 0, 0, mine);
+    const std::string bank = ChunkText(*effect, false);
     EXPECT_EQ(effect->SetChunk(AsChunk("not a bank"), false), 0);
-    EXPECT_EQ(effect->Program(), 0);
-    EXPECT_EQ(effect->ProgramName(), "Default");
-    EXPECT_EQ(effect->ProgramNameIndexed(3), "Program 2");
+    EXPECT_EQ(effect->SetChunk(AsChunk(bank.substr(0, bank.size() / 2)), false), 0);
+    EXPECT_EQ(effect->Program(), 3);
+    EXPECT_EQ(effect->ProgramName(), "Mine");
+    EXPECT_FLOAT_EQ(effect->GetParameter(1), 0.7f);
+    EXPECT_EQ(effect->ProgramNameIndexed(0), name.substr(0, 23));
+    EXPECT_EQ(effect->ProgramNameIndexed(2), "Program 1");
+    EXPECT_EQ(ChunkText(*effect, false), bank);
 }
 
 TEST(VSTEffect, ChunksRestoreNameBypassAndValuesInAFreshInstance)

@@ -217,7 +217,7 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
 void AudioEffect::setProgram(int32_t program)
 {
     if (program >= 0 && program < numPrograms)
-        curProgram = program;
+        curProgram.store(program, std::memory_order_release);
 }
 
 void AudioEffect::setProgramName(char*) {}

@@ -61,8 +61,9 @@ public:
 
     // Programs. The base selects `program` when it lies in
     // 0 .. numPrograms - 1 and ignores it otherwise; names are empty.
+    // getProgram may be called from any thread.
     virtual void setProgram(int32_t program);
-    virtual int32_t getProgram() { return curProgram; }
+    virtual int32_t getProgram() { return curProgram.load(std::memory_order_acquire); }
     virtual void setProgramName(char* name);
     virtual void getProgramName(char* name);
 
@@ -132,7 +133,8 @@ protected:
     AEffEditor* editor;
     int32_t numPrograms; // the effect's own copy; the host reads cEffect.numPrograms
     int32_t numParams;
-    int32_t curProgram;
+    // The current program, read by the dispatcher on any thread.
+    std::atomic<int32_t> curProgram;
     AEffect cEffect;
 
 private:

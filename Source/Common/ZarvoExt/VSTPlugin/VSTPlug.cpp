@@ -33,6 +33,9 @@ constexpr float kInitialSampleRate = 44100.0f;
 const char* const kVendor = "Ostrel Audio";
 constexpr int32_t kVendorVersion = 1000;
 constexpr int32_t kMidiChannels = 16;
+// The chunk texts kept for the threads that asked for them: a host's
+// user-interface, audio and loading threads, and one more.
+constexpr size_t kKeptChunkTexts = 4;
 
 // What the effect can do, as the host asks it.
 const char* const kCanDo[] = {
@@ -180,11 +183,62 @@ private:
     Core::CCharString m_name;
 };
 
+// The bank document, with its root element at hand so that a program's
+// element goes in whole.
+class CVSTPlug::CBankDocument : public Serialization::CXmlDataObject
+{
+public:
+    explicit CBankDocument(const char* rootName) : CXmlDataObject(rootName) {}
+    TiXmlElement* GetRoot() const { return m_pElement; }
+};
+
+// Holds the program lock for one call: a thread other than the audio thread
+// waits for it, the audio thread only tries it. The outermost hold notes
+// the current program's name for the audio thread as it ends.
+class CVSTPlug::CProgramLock
+{
+public:
+    CProgramLock(CVSTPlug& effect, bool mayWait) : m_effect(effect), m_bOwns(false)
+    {
+        if (mayWait)
+        {
+            m_effect.m_programLock.lock();
+            m_bOwns = true;
+        }
+        else
+        {
+            m_bOwns = m_effect.m_programLock.try_lock();
+        }
+        if (m_bOwns)
+            ++m_effect.m_programLockDepth;
+    }
+    ~CProgramLock()
+    {
+        if (!m_bOwns)
+            return;
+        if (--m_effect.m_programLockDepth == 0)
+            m_effect.NoteProgramName();
+        m_effect.m_programLock.unlock();
+    }
+    CProgramLock(const CProgramLock&) = delete;
+    CProgramLock& operator=(const CProgramLock&) = delete;
+
+    bool Owns() const { return m_bOwns; }
+    // Whether no call of this thread holds the lock around this one.
+    bool IsOutermost() const { return m_bOwns && m_effect.m_programLockDepth == 1; }
+
+private:
+    CVSTPlug& m_effect;
+    bool m_bOwns;
+};
+
 CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
                    Audio::DSP::IConstParamsValues* setupValues, Audio::Plugin::IPluginGUI* gui,
                    const DataModel::Objects::IConstProductInfo* productInfo, double defaultRefreshRate)
     : AudioEffectX(audioMaster, InitialProgramCount(*filter), ParameterCount(*filter)),
-      m_internals(filter, setupValues, gui, productInfo, defaultRefreshRate), m_bank("Root"),
+      m_internals(filter, setupValues, gui, productInfo, defaultRefreshRate),
+      m_bank(new CBankDocument("Presets")), m_programLockDepth(0), m_pendingProgram(-1), m_namedProgram(0),
+      m_lastProgramName(),
       m_nInputs(filter->GetInputParamInfos().GetCount()), m_nOutputs(filter->GetOutputParamInfos().GetCount()),
       m_inputNormalized(MakeValues(m_nInputs)), m_inputValues(MakeValues(m_nInputs)),
       m_outputNormalized(MakeValues(m_nOutputs)), m_outputValues(MakeValues(m_nOutputs)), m_bBypass(false),
@@ -476,6 +530,7 @@ bool CVSTPlug::IsAudioThread() const
 
 void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
 {
+    ApplyPendingProgram();
     NoteAudioThread();
     const int n = sampleFrames > 0 ? sampleFrames : 0;
     if (!m_processing.GetValue())
@@ -886,19 +941,50 @@ bool CVSTPlug::ReadState(const Serialization::IReadDataStream& stream)
     return m_internals.DeSerialize(stream);
 }
 
+const Serialization::CXmlDataObject& CVSTPlug::GetBank() const
+{
+    return *m_bank;
+}
+
 void CVSTPlug::StoreProgram(int program)
 {
+    // The state is written into a document of its own (which may wait for
+    // the editor's thread); only the exchange of the program's element
+    // happens under the bank lock.
     const SPresetName name(program);
-    m_bank.WriteObject(name.text, *this);
+    CBankDocument body(name.text);
+    WriteState(body);
+    const TiXmlElement* written = body.GetRoot();
+    std::unique_ptr<TiXmlNode> element(written != nullptr ? written->Clone() : nullptr);
+    if (!element)
+        return;
+    std::lock_guard<std::mutex> guard(m_bankLock);
+    TiXmlElement* root = m_bank->GetRoot();
+    if (root == nullptr)
+        return;
+    m_bank->RemoveValue(name.text);
+    root->LinkEndChild(element.release());
 }
 
 void CVSTPlug::LoadProgram(int program)
 {
+    // Every change of the bank holds the program lock, which the caller
+    // holds: the bank is read without the bank lock.
     const SPresetName name(program);
-    if (m_bank.FindChildElement(name.text) != nullptr && m_bank.ReadObject(name.text, *this))
+    if (m_bank->FindChildElement(name.text) != nullptr && m_bank->ReadObject(name.text, *this))
         return;
     ResetToDefaults();
     m_internals.SetProgramName("User");
+}
+
+void CVSTPlug::ReadStoredName(int32_t program, char* text) const
+{
+    const SPresetName name(program);
+    CProgramNameDeSerializer reader;
+    if (m_bank->FindChildElement(name.text) != nullptr && m_bank->ReadObject(name.text, reader))
+        CopyHostText(text, reader.GetName(), kProgramNameBytes);
+    else
+        CopyHostText(text, "User", kProgramNameBytes);
 }
 
 void CVSTPlug::SetInputUnits(int input, float value)
@@ -920,14 +1006,23 @@ void CVSTPlug::ResetToDefaults()
 
 void CVSTPlug::BuildDefaultBank()
 {
+    CProgramLock lock(*this, true);
+    std::unique_ptr<CBankDocument> bank(new CBankDocument("Presets"));
     const char* path = m_internals.GetConfiguration().GetDataPaths().GetFactoryPresetsPath();
-    if (path != nullptr && m_bank.LoadFile(path))
+    const bool loaded = path != nullptr && bank->LoadFile(path);
+    if (!loaded)
+        bank.reset(new CBankDocument("Presets"));
+    {
+        std::lock_guard<std::mutex> guard(m_bankLock);
+        m_bank.swap(bank);
+    }
+    if (loaded)
     {
         int presetCount = 0;
-        if (m_bank.ReadInt("PresetCount", presetCount) && presetCount >= 0)
+        if (m_bank->ReadInt("PresetCount", presetCount) && presetCount >= 0)
             cEffect.numPrograms = presetCount < kMaxPrograms ? presetCount : kMaxPrograms;
         int userSlots = 0;
-        if (m_bank.ReadInt("UserSlotCount", userSlots) && userSlots >= 0)
+        if (m_bank->ReadInt("UserSlotCount", userSlots) && userSlots >= 0)
         {
             const int p = cEffect.numPrograms;
             const int total = userSlots < kMaxPrograms - p ? p + userSlots : kMaxPrograms;
@@ -948,7 +1043,6 @@ void CVSTPlug::BuildDefaultBank()
     }
     else
     {
-        m_bank.CreateDocument("Presets");
         ResetToDefaults();
         if (numPrograms > 0)
         {
@@ -973,49 +1067,126 @@ void CVSTPlug::BuildDefaultBank()
         for (int program = slot; program < numPrograms; ++program)
             StoreProgram(program);
     }
-    curProgram = 0;
+    m_pendingProgram.store(-1, std::memory_order_relaxed);
     LoadProgram(0);
+    curProgram.store(0, std::memory_order_release);
+}
+
+void CVSTPlug::SwitchProgram(int32_t program)
+{
+    const int32_t current = curProgram.load(std::memory_order_relaxed);
+    if (program < 0 || program == current)
+        return;
+    StoreProgram(current);
+    LoadProgram(program);
+    // The new number shows once the old program is stored and the new one
+    // read: a reader of a program's name that finds another program current
+    // finds that program's stored name up to date.
+    curProgram.store(program, std::memory_order_release);
+    m_internals.GetHistoryManager().SaveState();
+}
+
+void CVSTPlug::TakePendingProgram()
+{
+    SwitchProgram(m_pendingProgram.exchange(-1, std::memory_order_acquire));
+}
+
+void CVSTPlug::ApplyPendingProgram()
+{
+    if (m_pendingProgram.load(std::memory_order_relaxed) < 0)
+        return;
+    CProgramLock lock(*this, false);
+    if (!lock.Owns() || !lock.IsOutermost())
+        return;
+    // On the audio thread the editor's record is not waited for.
+    Audio::Plugin::CStateRequestScope request(false);
+    TakePendingProgram();
+}
+
+void CVSTPlug::NoteProgramName()
+{
+    char name[kVstProgramNameSize];
+    CopyHostText(name, m_internals.GetProgramName(), kProgramNameBytes);
+    std::lock_guard<std::mutex> guard(m_nameLock);
+    m_namedProgram = curProgram.load(std::memory_order_relaxed);
+    std::memcpy(m_lastProgramName, name, sizeof name);
 }
 
 void CVSTPlug::setProgram(int32_t program)
 {
     const int32_t selected = program >= 0 && program < numPrograms ? program : 0;
-    if (selected == curProgram)
+    const bool audio = IsAudioThread();
+    CProgramLock lock(*this, !audio);
+    if (!lock.Owns())
+    {
+        m_pendingProgram.store(selected, std::memory_order_release);
         return;
+    }
+    // A change left for later was asked for before this one, which replaces
+    // it.
+    m_pendingProgram.store(-1, std::memory_order_relaxed);
     // Stores the current program and reads the new one: the editor's record
     // is asked of its thread once at most.
-    Audio::Plugin::CStateRequestScope request(!IsAudioThread());
-    StoreProgram(curProgram);
-    curProgram = selected;
-    LoadProgram(selected);
-    m_internals.GetHistoryManager().SaveState();
+    Audio::Plugin::CStateRequestScope request(!audio);
+    SwitchProgram(selected);
 }
 
 void CVSTPlug::setProgramName(char* name)
 {
-    m_internals.SetProgramName(name != nullptr ? name : "");
+    CProgramLock lock(*this, !IsAudioThread());
+    if (lock.Owns())
+        m_internals.SetProgramName(name != nullptr ? name : "");
 }
 
 void CVSTPlug::getProgramName(char* name)
 {
-    CopyHostText(name, m_internals.GetProgramName(), kProgramNameBytes);
+    if (name == nullptr)
+        return;
+    CProgramLock lock(*this, !IsAudioThread());
+    if (lock.Owns())
+    {
+        CopyHostText(name, m_internals.GetProgramName(), kProgramNameBytes);
+        return;
+    }
+    std::lock_guard<std::mutex> guard(m_nameLock);
+    CopyHostText(name, m_lastProgramName, kProgramNameBytes);
 }
 
 bool CVSTPlug::getProgramNameIndexed(int32_t, int32_t index, char* text)
 {
     if (text == nullptr)
         return false;
-    if (index == curProgram)
     {
-        CopyHostText(text, m_internals.GetProgramName(), kProgramNameBytes);
+        // Another program's name is its stored one, which the bank lock
+        // alone guards.
+        std::lock_guard<std::mutex> guard(m_bankLock);
+        if (index != curProgram.load(std::memory_order_acquire))
+        {
+            ReadStoredName(index, text);
+            return true;
+        }
+    }
+    CProgramLock lock(*this, !IsAudioThread());
+    if (lock.Owns())
+    {
+        if (index == curProgram.load(std::memory_order_relaxed))
+            CopyHostText(text, m_internals.GetProgramName(), kProgramNameBytes);
+        else
+            ReadStoredName(index, text);
         return true;
     }
-    const SPresetName name(index);
-    CProgramNameDeSerializer reader;
-    if (m_bank.FindChildElement(name.text) != nullptr && m_bank.ReadObject(name.text, reader))
-        CopyHostText(text, reader.GetName(), kProgramNameBytes);
-    else
-        CopyHostText(text, "User", kProgramNameBytes);
+    {
+        std::lock_guard<std::mutex> guard(m_nameLock);
+        if (index == m_namedProgram)
+        {
+            CopyHostText(text, m_lastProgramName, kProgramNameBytes);
+            return true;
+        }
+    }
+    // The program became current after the name was noted: its state was
+    // just read from the bank.
+    std::lock_guard<std::mutex> guard(m_bankLock);
+    ReadStoredName(index, text);
     return true;
 }
 
@@ -1024,11 +1195,16 @@ int32_t CVSTPlug::getChunk(void** data, bool isPreset)
     if (data == nullptr)
         return 0;
     *data = nullptr;
+    const bool audio = IsAudioThread();
+    CProgramLock lock(*this, !audio);
+    if (!lock.Owns())
+        return 0;
     // The current program is stored and then, for a program chunk, written
     // again: the editor's record is asked of its thread once at most.
-    Audio::Plugin::CStateRequestScope request(!IsAudioThread());
-    StoreProgram(curProgram);
-    m_chunk.reset();
+    Audio::Plugin::CStateRequestScope request(!audio);
+    if (lock.IsOutermost())
+        TakePendingProgram();
+    StoreProgram(curProgram.load(std::memory_order_relaxed));
     char* text = nullptr;
     if (isPreset)
     {
@@ -1036,13 +1212,28 @@ int32_t CVSTPlug::getChunk(void** data, bool isPreset)
         if (!WriteState(document) || !document.SaveToBuffer(text))
             text = nullptr;
     }
-    else if (!m_bank.SaveToBuffer(text))
+    else if (!m_bank->SaveToBuffer(text)) // the program lock suffices: others only read the bank meanwhile
     {
         text = nullptr;
     }
-    if (text == nullptr)
+    std::unique_ptr<char[]> kept(text);
+
+    // The calling thread's previous text goes; another thread's stays for
+    // it to copy.
+    const std::thread::id self = std::this_thread::get_id();
+    for (auto chunk = m_chunks.begin(); chunk != m_chunks.end(); ++chunk)
+    {
+        if (chunk->thread == self)
+        {
+            m_chunks.erase(chunk);
+            break;
+        }
+    }
+    if (!kept)
         return 0;
-    m_chunk.reset(text);
+    if (m_chunks.size() >= kKeptChunkTexts)
+        m_chunks.erase(m_chunks.begin());
+    m_chunks.push_back(SChunkText{self, std::move(kept)});
     *data = text;
     return static_cast<int32_t>(std::strlen(text) + 1);
 }
@@ -1052,26 +1243,44 @@ int32_t CVSTPlug::setChunk(void* data, int32_t byteSize, bool isPreset)
     if (data == nullptr || byteSize <= 0)
         return 0;
     const char* text = static_cast<const char*>(data);
-    // Reading the state and its undo snapshot: the editor's record is asked
-    // of its thread once at most.
-    Audio::Plugin::CStateRequestScope request(!IsAudioThread());
+    const unsigned int size = static_cast<unsigned int>(byteSize);
+    const bool audio = IsAudioThread();
+    // The text is parsed before the program lock is taken; a text that does
+    // not parse changes nothing.
     if (isPreset)
     {
         Serialization::CXmlDataObject document("Preset");
-        if (!document.LoadFromBuffer(text, static_cast<unsigned int>(byteSize)))
+        if (!document.LoadFromBuffer(text, size))
             return 0;
+        CProgramLock lock(*this, !audio);
+        if (!lock.Owns())
+            return 0;
+        // Reading the state and its undo snapshot: the editor's record is
+        // asked of its thread once at most.
+        Audio::Plugin::CStateRequestScope request(!audio);
+        if (lock.IsOutermost())
+            TakePendingProgram();
         if (!ReadState(document))
             return 0;
         m_internals.GetHistoryManager().SaveState();
         return 1;
     }
-    if (m_bank.LoadFromBuffer(text, static_cast<unsigned int>(byteSize)))
+    // The old bank is freed after the locks are released.
+    std::unique_ptr<CBankDocument> bank(new CBankDocument("Presets"));
+    if (!bank->LoadFromBuffer(text, size))
+        return 0;
+    CProgramLock lock(*this, !audio);
+    if (!lock.Owns())
+        return 0;
+    Audio::Plugin::CStateRequestScope request(!audio);
+    if (lock.IsOutermost())
+        TakePendingProgram();
     {
-        LoadProgram(curProgram);
-        return 1;
+        std::lock_guard<std::mutex> guard(m_bankLock);
+        m_bank.swap(bank);
     }
-    BuildDefaultBank();
-    return 0;
+    LoadProgram(curProgram.load(std::memory_order_relaxed));
+    return 1;
 }
 
 // ---------------------------------------------------------------------------

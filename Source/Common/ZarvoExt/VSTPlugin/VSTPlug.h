@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "Platform/VST2/AudioEffectX.h"
 #include "Zarvo/Audio/DSP/AudioStream.h"
@@ -32,9 +34,11 @@ namespace VSTPlugin
 // from the DSP object's built-in programs) with one "Preset<i>" element per
 // stored program, each holding a plug-in state.
 //
-// Threads: construction, programs, chunks and the editor run on the host's
-// user-interface thread; blocks, events, resume and suspend usually on its
-// audio thread; setParameter and getParameter on any thread. Parameter
+// Threads: construction and the editor run on the host's user-interface
+// thread; blocks, events, resume and suspend usually on its audio thread;
+// setParameter and getParameter on any thread, and so programs and chunks
+// (usually the user-interface thread's, a program change also the audio
+// thread's). Parameter
 // values are relaxed atomics written by setParameter and read by the next
 // block; the processing flag decides whether a parameter change is applied
 // to the DSP object at once (no block running) or with the next block.
@@ -45,6 +49,21 @@ namespace VSTPlugin
 // editor's thread at most once, and not at all when it comes from the
 // thread that last processed a block (a host may change the program there
 // on a MIDI program change).
+//
+// Programs, the bank and chunks may be used from any thread. One program
+// lock orders the calls that use the plug-in state for them (program
+// changes, chunks, the current program's name): another thread waits for
+// it, the audio thread only tries it. A program change that the audio
+// thread asks for while the lock is taken is made at the start of its next
+// block, or first thing by the next program change or chunk call of any
+// thread; a later program change replaces it. The audio thread's other
+// calls that find the lock taken do without it: a chunk call answers 0 and
+// changes nothing, a rename is dropped, and the current program's name is
+// the one it had when the lock was last released. The bank is changed only
+// under the program lock and, for the moment of the change, a short bank
+// lock; it is read under either, so the names of the other programs never
+// wait for a program change. The state is written and read outside the bank
+// lock.
 class CVSTPlug : public AudioEffectX, public virtual Zarvo::Serialization::ISerializable
 {
 public:
@@ -72,7 +91,8 @@ public:
     void getParameterName(int32_t index, char* text) override;
     bool canParameterBeAutomated(int32_t index) override;
 
-    // Programs and chunks.
+    // Programs and chunks. A chunk handed out by getChunk stays until the
+    // same thread's next getChunk or the effect's end.
     void setProgram(int32_t program) override;
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
@@ -116,17 +136,23 @@ public:
     // object and publishes its outputs and curves on the calling thread.
     void ApplyParamsWhenIdle();
 
-    // The bank.
+    // The bank. StoreProgram, LoadProgram and ResetToDefaults run under the
+    // program lock; BuildDefaultBank takes it.
     void StoreProgram(int program);
     void LoadProgram(int program);
     void ResetToDefaults();
     void BuildDefaultBank();
+    // Makes the program change that the audio thread left for later, when
+    // the program lock is free now; the start of every block calls it.
+    void ApplyPendingProgram();
 
     Zarvo::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
     CVSTParamsAdapter& GetInputAdapters() { return m_inputAdapters; }
     CConstVSTParamsAdapter& GetOutputAdapters() { return m_outputAdapters; }
     Zarvo::Audio::Plugin::CConstMTCaptureCurveFactories& GetCurveStore() { return m_curveStore; }
-    const Zarvo::Serialization::CXmlDataObject& GetBank() const { return m_bank; }
+    // The bank document, for a caller that makes no program or chunk call
+    // meanwhile.
+    const Zarvo::Serialization::CXmlDataObject& GetBank() const;
     bool IsProcessing() const { return m_processing.GetValue(); }
     // Whether the calling thread is the one that last processed a block.
     bool IsAudioThread() const;
@@ -138,6 +164,14 @@ public:
 
 private:
     using IConstParamInfo = Zarvo::DataModel::Objects::IConstParamInfo;
+    class CBankDocument;
+    class CProgramLock;
+    // A chunk text handed out to one thread.
+    struct SChunkText
+    {
+        std::thread::id thread;
+        std::unique_ptr<char[]> text;
+    };
 
     int InputCount() const { return m_nInputs + 1; }
     const IConstParamInfo& InputInfo(int vstNumber) const;
@@ -171,8 +205,35 @@ private:
     // Notes the calling thread as the one that processes blocks.
     void NoteAudioThread();
 
+    // Program lock held: makes program `program` current (a negative one or
+    // the current one changes nothing) and takes an undo snapshot.
+    void SwitchProgram(int32_t program);
+    // Program lock held: makes the program change left by the audio thread.
+    void TakePendingProgram();
+    // Program lock held, as its outermost hold ends: notes the current
+    // program's name for the audio thread.
+    void NoteProgramName();
+    // The name of program `program` as stored in the bank, or "User".
+    void ReadStoredName(int32_t program, char* text) const;
+
     Zarvo::Audio::Plugin::CAudioPluginInternals m_internals;
-    Zarvo::Serialization::CXmlDataObject m_bank;
+    std::unique_ptr<CBankDocument> m_bank;
+    // Guards the bank against readers that do not hold the program lock:
+    // held to replace one program's element or the whole document, and to
+    // read one name, never while the state is written or read.
+    mutable std::mutex m_bankLock;
+    // Orders program changes, chunks and the current program's name (see
+    // the class's comment); recursive, as a host may call back in.
+    std::recursive_mutex m_programLock;
+    // How deep the thread that holds the program lock holds it.
+    int m_programLockDepth;
+    // The program change that the audio thread left for later (-1: none).
+    std::atomic<int32_t> m_pendingProgram;
+    // The current program's number and name as the program lock was last
+    // released, for the audio thread while the lock is taken.
+    std::mutex m_nameLock;
+    int32_t m_namedProgram;
+    char m_lastProgramName[kVstProgramNameSize];
 
     // Counts of DSP input and output parameters.
     const int m_nInputs;
@@ -224,9 +285,9 @@ private:
     std::unique_ptr<VstMidiEvent[]> m_midiEvents;
     int m_nMidiEvents;
 
-    // The text last handed out by getChunk (NUL-terminated), kept until
-    // the next getChunk.
-    std::unique_ptr<char[]> m_chunk;
+    // The texts last handed out by getChunk (NUL-terminated), one per
+    // calling thread, the latest last; a few threads' are kept.
+    std::vector<SChunkText> m_chunks;
 };
 
 // Builds an effect: null without a DSP object or when the host answers 0

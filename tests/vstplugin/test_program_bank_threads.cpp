@@ -1,0 +1,539 @@
+// Programs, bank and chunks from two threads at once: an audio thread that
+// processes blocks and changes the program between them (as a host does on
+// a MIDI program change) beside another thread that reads and sets bank
+// and program chunks, changes the program and reads and sets program names.
+// Every program stays one whole state: each program's two parameter values
+// name it, in the effect and in every chunk.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ThreadTestSupport.h"
+#include "VSTTestSupport.h"
+#include "Zarvo/Serialization/XmlDataObject.h"
+
+using namespace ZarvoTest;
+using TestHost::Effect;
+using TestHost::Host;
+
+namespace
+{
+
+constexpr int kPrograms = 16;
+constexpr int kBlock = 64;
+
+// Program p's two parameters (host-normalised): each names the program and
+// the other one.
+float FirstValue(int p)
+{
+    return static_cast<float>(p + 1) / 32.0f;
+}
+
+float SecondValue(int p)
+{
+    return 1.0f - FirstValue(p);
+}
+
+// The program that both values name, or -1 (none, or two different ones).
+int ProgramOf(float first, float second)
+{
+    const float scaled = first * 32.0f - 1.0f;
+    const long p = std::lround(scaled);
+    if (p < 0 || p >= kPrograms || std::fabs(scaled - static_cast<float>(p)) > 1e-3f ||
+        std::fabs(second - SecondValue(static_cast<int>(p))) > 1e-4f)
+        return -1;
+    return static_cast<int>(p);
+}
+
+std::string NameOf(int p)
+{
+    return "P" + std::to_string(p);
+}
+
+bool IsProgramName(const std::string& name)
+{
+    for (int p = 0; p < kPrograms; ++p)
+        if (name == NameOf(p))
+            return true;
+    return false;
+}
+
+std::vector<char> AsChunk(const std::string& text)
+{
+    return std::vector<char>(text.begin(), text.end());
+}
+
+// The two parameters of a stored state, normalised (their units run from
+// 0 to 10), and its name.
+class CStoredProgram : public virtual Zarvo::Serialization::IDeSerialize
+{
+public:
+    bool DeSerialize(const Zarvo::Serialization::IReadDataStream& stream) override
+    {
+        char* text = nullptr;
+        if (stream.ReadString("progName", text))
+            name = text;
+        delete[] text;
+        CParams params;
+        if (!stream.ReadObject("inputParams", params))
+            return false;
+        first = params.first / 10.0f;
+        second = params.second / 10.0f;
+        return params.complete;
+    }
+
+    int Program() const { return ProgramOf(first, second); }
+
+    std::string name;
+    float first = -1.0f;
+    float second = -1.0f;
+
+private:
+    struct CParams : public virtual Zarvo::Serialization::IDeSerialize
+    {
+        bool DeSerialize(const Zarvo::Serialization::IReadDataStream& stream) override
+        {
+            complete = stream.ReadFloat("param0", first) && stream.ReadFloat("param1", second);
+            return complete;
+        }
+        float first = -1.0f;
+        float second = -1.0f;
+        bool complete = false;
+    };
+};
+
+// What is wrong with a program chunk: empty when it holds one whole program.
+std::string ProgramChunkFault(const std::vector<char>& chunk)
+{
+    Zarvo::Serialization::CXmlDataObject document("Preset");
+    if (!document.LoadFromBuffer(chunk.data(), static_cast<unsigned int>(chunk.size())))
+        return "a program chunk does not parse";
+    CStoredProgram stored;
+    if (!stored.DeSerialize(document) || stored.Program() < 0)
+        return "a program chunk holds " + std::to_string(stored.first) + " and " +
+               std::to_string(stored.second);
+    if (!IsProgramName(stored.name))
+        return "a program chunk is named \"" + stored.name + "\"";
+    return {};
+}
+
+// What is wrong with a bank chunk: empty when every program is stored whole
+// under its own number.
+std::string BankChunkFault(const std::vector<char>& chunk)
+{
+    Zarvo::Serialization::CXmlDataObject bank("Presets");
+    if (!bank.LoadFromBuffer(chunk.data(), static_cast<unsigned int>(chunk.size())))
+        return "a bank chunk does not parse";
+    for (int p = 0; p < kPrograms; ++p)
+    {
+        CStoredProgram stored;
+        const std::string element = "Preset" + std::to_string(p);
+        if (!bank.ReadObject(element.c_str(), stored))
+            return element + " is missing or incomplete";
+        if (stored.Program() != p)
+            return element + " holds the values " + std::to_string(stored.first) + " and " +
+                   std::to_string(stored.second) + " (program " + std::to_string(stored.Program()) + ")";
+        if (!IsProgramName(stored.name))
+            return element + " is named \"" + stored.name + "\"";
+    }
+    return {};
+}
+
+// Faults seen on one thread, kept for the end of the test (at most a few).
+class CFaults
+{
+public:
+    void Note(const std::string& fault)
+    {
+        if (fault.empty())
+            return;
+        ++m_count;
+        if (m_first.size() < 5)
+            m_first.push_back(fault);
+    }
+    int Count() const { return m_count; }
+    std::string Describe() const
+    {
+        std::string text;
+        for (const std::string& fault : m_first)
+            text += fault + "\n";
+        return text;
+    }
+
+private:
+    int m_count = 0;
+    std::vector<std::string> m_first;
+};
+
+void SetProgramName(Effect& effect, const std::string& name)
+{
+    std::vector<char> text(name.begin(), name.end());
+    text.push_back('\0');
+    effect.Dispatch(effSetProgramName, 0, 0, text.data());
+}
+
+// Gives program p the values and the name that identify it, for every p,
+// and selects program 0.
+void NameEveryProgram(Effect& effect)
+{
+    for (int p = 0; p < kPrograms; ++p)
+    {
+        effect.SetProgram(p);
+        effect.SetParameter(1, FirstValue(p));
+        effect.SetParameter(2, SecondValue(p));
+        SetProgramName(effect, NameOf(p));
+    }
+    effect.SetProgram(0);
+}
+
+// Stereo blocks of kBlock samples for a thread that plays the host's audio
+// thread.
+struct SBlocks
+{
+    SBlocks() : input(kBlock, 0.25f), left(kBlock), right(kBlock)
+    {
+        inputs[0] = inputs[1] = input.data();
+        outputs[0] = left.data();
+        outputs[1] = right.data();
+    }
+    void Process(Effect& effect) { effect.ProcessReplacing(inputs, outputs, kBlock); }
+
+    std::vector<float> input, left, right;
+    float* inputs[2];
+    float* outputs[2];
+};
+
+TEST(ProgramBankThreads, ProgramChangesOnTheAudioThreadBesideChunksProgramsAndNamesKeepEveryProgramWhole)
+{
+    Host host;
+    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
+    ASSERT_TRUE(effect);
+    ASSERT_EQ(effect->ProgramCount(), kPrograms);
+    NameEveryProgram(*effect);
+    std::vector<char> bank;
+    ASSERT_TRUE(effect->GetChunk(false, bank));
+    ASSERT_EQ(BankChunkFault(bank), "");
+    const std::vector<char> brokenBank = AsChunk("<Presets><Preset0><progName>P0</progName>");
+
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(kBlock);
+    effect->Resume();
+
+    std::atomic<bool> stop{false};
+    std::atomic<bool> audioEnded{false};
+    std::atomic<int> blocks{0};
+    CFaults audioFaults;
+    std::thread audio(
+        [&]
+        {
+            SBlocks block;
+            std::minstd_rand random(7);
+            while (!stop.load())
+            {
+                block.Process(*effect);
+                const int count = ++blocks;
+                effect->SetProgram(static_cast<int32_t>(random() % kPrograms));
+                if (count % 8 == 0)
+                {
+                    const std::string name = effect->ProgramName();
+                    if (!IsProgramName(name))
+                        audioFaults.Note("the audio thread reads the program name \"" + name + "\"");
+                    const std::string indexed =
+                        effect->ProgramNameIndexed(static_cast<int32_t>(random() % kPrograms));
+                    if (!IsProgramName(indexed))
+                        audioFaults.Note("the audio thread reads a program named \"" + indexed + "\"");
+                }
+                std::vector<char> chunk;
+                if (count % 32 == 0 && effect->GetChunk(true, chunk))
+                    audioFaults.Note(ProgramChunkFault(chunk));
+            }
+            // A program change left for the next block is made there.
+            block.Process(*effect);
+            audioEnded = true;
+        });
+
+    CFaults faults;
+    std::minstd_rand random(11);
+    int rounds = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        std::vector<char> chunk;
+        if (!effect->GetChunk(false, chunk))
+            faults.Note("no bank chunk");
+        else
+            faults.Note(BankChunkFault(chunk));
+        if (!effect->GetChunk(true, chunk))
+            faults.Note("no program chunk");
+        else
+            faults.Note(ProgramChunkFault(chunk));
+        effect->SetProgram(static_cast<int32_t>(random() % kPrograms));
+        if (effect->SetChunk(bank, false) != 1)
+            faults.Note("a bank chunk is refused");
+        if (effect->SetChunk(brokenBank, false) != 0)
+            faults.Note("a broken bank chunk is taken");
+        const std::string name = effect->ProgramName();
+        if (!IsProgramName(name))
+            faults.Note("the program name \"" + name + "\"");
+        const std::string indexed = effect->ProgramNameIndexed(static_cast<int32_t>(random() % kPrograms));
+        if (!IsProgramName(indexed))
+            faults.Note("a program named \"" + indexed + "\"");
+        // The name just read, given back: the program in use may have changed
+        // since, so names may move between programs, but stay names of
+        // programs.
+        SetProgramName(*effect, name);
+        ++rounds;
+    }
+    stop = true;
+    if (!Eventually([&] { return audioEnded.load(); }))
+    {
+        ADD_FAILURE() << "the audio thread does not end";
+        audio.detach();
+        std::abort();
+    }
+    audio.join();
+
+    EXPECT_EQ(audioFaults.Count(), 0) << audioFaults.Describe();
+    EXPECT_EQ(faults.Count(), 0) << faults.Describe();
+    EXPECT_GT(blocks.load(), 10);
+    EXPECT_GT(rounds, 10);
+
+    // The program in use is the one its values name, and the bank agrees.
+    const int32_t current = effect->Program();
+    EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), current);
+    std::vector<char> chunk;
+    ASSERT_TRUE(effect->GetChunk(false, chunk));
+    EXPECT_EQ(BankChunkFault(chunk), "");
+    effect->Suspend();
+}
+
+// A DSP object whose application of parameters while no block runs can be
+// held at a gate: a program change of another thread then keeps the
+// effect's programs busy for as long as the test wants.
+class CGatedDSP : public CTestDSP
+{
+public:
+    CGatedDSP() : CTestDSP(2, 0, 2, 2) {}
+
+    void SetParams(const Zarvo::Audio::DSP::IConstParamsValues& values) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(s_mutex);
+            if (s_closed)
+            {
+                s_waiting = true;
+                s_changed.notify_all();
+                s_changed.wait(lock, [] { return !s_closed; });
+                s_waiting = false;
+            }
+        }
+        CTestDSP::SetParams(values);
+    }
+
+    static void Close()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_closed = true;
+    }
+    // Whether a thread came to the closed gate.
+    static bool AwaitWaiter()
+    {
+        std::unique_lock<std::mutex> lock(s_mutex);
+        return s_changed.wait_for(lock, kReleaseLimit, [] { return s_waiting; });
+    }
+    static void Open()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_closed = false;
+        s_changed.notify_all();
+    }
+
+private:
+    static std::mutex s_mutex;
+    static std::condition_variable s_changed;
+    static bool s_closed;
+    static bool s_waiting;
+};
+
+std::mutex CGatedDSP::s_mutex;
+std::condition_variable CGatedDSP::s_changed;
+bool CGatedDSP::s_closed = false;
+bool CGatedDSP::s_waiting = false;
+
+AEffect* GatedEntry(audioMasterCallback master)
+{
+    ZarvoExt::VSTPlugin::CVSTPlug* effect =
+        ZarvoExt::VSTPlugin::CreatePlugin(master, 0x74447372, new CGatedDSP, nullptr, nullptr, nullptr, 20.0);
+    return effect != nullptr ? effect->getAeffect() : nullptr;
+}
+
+// One thread that plays the host's audio thread for the whole test: it runs
+// the work handed to it while the caller waits (at most the release limit).
+class CAudioThread
+{
+public:
+    CAudioThread() : m_thread([this] { Loop(); }) {}
+    ~CAudioThread()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+            m_changed.notify_all();
+        }
+        m_thread.join();
+    }
+
+    // False when the work did not end within the limit.
+    bool Run(std::function<void()> work)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_work = std::move(work);
+        m_changed.notify_all();
+        return m_changed.wait_for(lock, kReleaseLimit, [this] { return !m_work; });
+    }
+    // Waits for the work that Run gave up on.
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_work; });
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;)
+        {
+            m_changed.wait(lock, [this] { return m_stop || m_work; });
+            if (!m_work)
+                return;
+            lock.unlock();
+            m_work();
+            lock.lock();
+            m_work = nullptr;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::function<void()> m_work;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyIsMadeLaterInOrder)
+{
+    struct SCase
+    {
+        const char* name;
+        // What follows the audio thread's change to program 9; `bank` is a
+        // bank chunk taken before.
+        std::function<void(Effect&, CAudioThread&, SBlocks&, const std::vector<char>& bank)> then;
+        int32_t program; // in use afterwards
+    };
+    const SCase cases[] = {
+        {"the next block makes it",
+         [](Effect& effect, CAudioThread& audio, SBlocks& block, const std::vector<char>&)
+         { EXPECT_TRUE(audio.Run([&] { block.Process(effect); })); },
+         9},
+        {"a program chunk read makes it first",
+         [](Effect& effect, CAudioThread&, SBlocks&, const std::vector<char>&)
+         {
+             std::vector<char> chunk;
+             ASSERT_TRUE(effect.GetChunk(true, chunk));
+             EXPECT_EQ(ProgramChunkFault(chunk), "");
+             EXPECT_NE(std::string(chunk.begin(), chunk.end()).find(NameOf(9)), std::string::npos);
+         },
+         9},
+        {"a bank chunk set makes it first, then reads program 9 of that bank",
+         [](Effect& effect, CAudioThread&, SBlocks&, const std::vector<char>& bank)
+         { EXPECT_EQ(effect.SetChunk(bank, false), 1); },
+         9},
+        {"a later program change replaces it",
+         [](Effect& effect, CAudioThread& audio, SBlocks& block, const std::vector<char>&)
+         {
+             effect.SetProgram(2);
+             EXPECT_TRUE(audio.Run([&] { block.Process(effect); }));
+         },
+         2},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Host host;
+        std::string error;
+        std::unique_ptr<Effect> effect = host.Create(&GatedEntry, error);
+        ASSERT_TRUE(effect) << error;
+        NameEveryProgram(*effect);
+        std::vector<char> bank;
+        ASSERT_TRUE(effect->GetChunk(false, bank));
+
+        // The audio thread processes a block, so that the effect notes it,
+        // and stops the stream: a parameter change then reaches the DSP
+        // object at once, through the gate.
+        CAudioThread audio;
+        SBlocks block;
+        ASSERT_TRUE(audio.Run(
+            [&]
+            {
+                block.Process(*effect);
+                effect->Suspend();
+            }));
+
+        // Another thread changes to program 3 and is held in the middle.
+        CGatedDSP::Close();
+        std::thread other([&] { effect->SetProgram(3); });
+        ASSERT_TRUE(CGatedDSP::AwaitWaiter());
+
+        // Meanwhile the audio thread waits for nothing: its change to program
+        // 9 is left for later, and it sees program 0 as it was before the
+        // change that is held, with the names of the programs.
+        int32_t during = -1;
+        std::string name, indexed0, indexed9;
+        intptr_t chunkSize = -1;
+        const bool ran = audio.Run(
+            [&]
+            {
+                effect->SetProgram(9);
+                during = effect->Program();
+                name = effect->ProgramName();
+                indexed0 = effect->ProgramNameIndexed(0);
+                indexed9 = effect->ProgramNameIndexed(9);
+                void* data = nullptr;
+                chunkSize = effect->Dispatch(effGetChunk, 1, 0, &data);
+            });
+        CGatedDSP::Open();
+        other.join();
+        audio.Wait();
+        ASSERT_TRUE(ran) << "the audio thread waits for the held program change";
+        EXPECT_EQ(during, 0);
+        EXPECT_EQ(name, NameOf(0));
+        EXPECT_EQ(indexed0, NameOf(0));
+        EXPECT_EQ(indexed9, NameOf(9));
+        EXPECT_EQ(chunkSize, 0) << "no chunk while the programs are busy";
+        EXPECT_EQ(effect->Program(), 3);
+        EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), 3);
+
+        c.then(*effect, audio, block, bank);
+        EXPECT_EQ(effect->Program(), c.program);
+        EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), c.program);
+        EXPECT_EQ(effect->ProgramName(), NameOf(c.program));
+        std::vector<char> after;
+        ASSERT_TRUE(effect->GetChunk(false, after));
+        EXPECT_EQ(BankChunkFault(after), "");
+    }
+}
+
+} // namespace
