@@ -296,9 +296,7 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     // (the early build of the host's size request): then no box and no
     // dialog can show, nor anyone answer them.
     const bool inWindow = GUI::IsViewInWindow(parentView);
-    // A skin that stands in for a chain left to this open is rebuilt below,
-    // where the chain can ask the user.
-    if (Isolation().HasNativeHandle() && SkinWindow().HasNativeHandle() && !(inWindow && m_bChainPending))
+    if (Isolation().HasNativeHandle() && SkinWindow().HasNativeHandle())
     {
         // Another parent for the views made already: no second parse.
         GUI::IWidget* parent = GUI::GetWidgetOfView(parentView);
@@ -308,9 +306,20 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
         Isolation().SetPosition(Core::C2DPoint(0, 0));
         Isolation().SetSize(SkinWindow().GetSize());
         SkinWindow().SetOpacity(SkinWindow().GetOpacity());
+        if (!inWindow)
+            return true;
         // What the early build met, reported now that a window shows it.
-        if (inWindow)
-            GUI::ShowKeptMessages(GetNativeHandle(), m_keptMessages);
+        GUI::ShowKeptMessages(GetNativeHandle(), m_keptMessages);
+        // A chain that the early build left for this open goes on from the
+        // skin that failed, over the skin that stood in for the size.
+        if (m_bChainPending)
+        {
+            RunFallbacks(false);
+            Isolation().SetSize(SkinWindow().GetSize());
+            Isolation().BringToFront();
+            if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
+                history->UpdateCurrent();
+        }
         return true;
     }
     // A view left from an open whose skin did not load goes first.

@@ -214,9 +214,10 @@ private:
     // how that went).
     bool RunFallbacks(bool loaded);
     // Where no one can answer a box or a dialog (the early build of the
-    // host's size request), a skin that fails leaves the chain for the open
-    // in a window of the host: meanwhile the factory default skin is shown
-    // for the size, without becoming the preset's or the global choice.
+    // host's size request), a skin that fails leaves the rest of the chain
+    // for the open in a window of the host: meanwhile the factory default
+    // skin is shown, for the size and behind the chain's boxes, without
+    // becoming the preset's or the global choice.
     bool ShowProvisionalSkin();
     // Stores the skin shown as the global skin; a failure goes to the log,
     // as no one asked for this save.
@@ -300,7 +301,8 @@ private:
     // go with a close.
     std::vector<GUI::SKeptMessage> m_keptMessages;
     // The skin shown is the provisional one of ShowProvisionalSkin: the open
-    // in a window of the host runs the whole chain.
+    // in a window of the host goes on with the chain from the skin that
+    // failed (the kept boxes, then the next step), over the provisional skin.
     bool m_bChainPending = false;
     Core::CCharString m_skinPath;
     Core::CCharString m_dataFolder;
