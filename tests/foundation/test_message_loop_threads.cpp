@@ -482,18 +482,27 @@ TEST(MessageLoopTimer, ACommandMayStopAndRestartItsOwnTimerFromInsideItsRun)
 {
     CMessageLoopThread loop;
     CActionCommand* self = nullptr;
+    // Another thread's stop waits for a run under way, which may restart the
+    // timer after it: the command ends its own restarts instead, and a run
+    // that saw the end leaves the timer stopped (runs follow one another on
+    // the loop's thread).
+    std::atomic<bool> restarting{true};
+    std::atomic<int> stoppedForGood{0};
     CActionCommand restarts(
         [&]
         {
             ICommand* pointer = self;
             loop.StopTimer(pointer, false);
-            loop.StartTimer(1, self);
+            if (restarting.load())
+                loop.StartTimer(1, self);
+            else
+                ++stoppedForGood;
         });
     self = &restarts;
     loop.StartTimer(1, &restarts);
     EXPECT_TRUE(Eventually([&] { return restarts.Runs() >= 3; }));
-    ICommand* pointer = &restarts;
-    loop.StopTimer(pointer, false);
+    restarting.store(false);
+    EXPECT_TRUE(Eventually([&] { return stoppedForGood.load() == 1; }));
     const int runs = restarts.Runs();
     Pause();
     EXPECT_EQ(restarts.Runs(), runs);

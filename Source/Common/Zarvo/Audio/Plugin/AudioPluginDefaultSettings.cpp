@@ -113,11 +113,19 @@ void CAudioPluginDefaultSettings::Load()
 bool CAudioPluginDefaultSettings::ReadFresh(std::unique_ptr<CAudioPluginDefaultSettings>& fresh) const
 {
     fresh.reset(new CAudioPluginDefaultSettings(m_pDataPaths));
+    // Copied out first: no lock of this object is held while the other
+    // one's are taken.
+    CParamInfos inputs;
+    CParamInfos outputs;
     {
         Core::CAutoLock inputLock(m_inputCCLock);
-        Core::CAutoLock outputLock(m_outputCCLock);
-        fresh->SetParamInfos(m_inputParamInfos, m_outputParamInfos);
+        inputs.CopyFrom(m_inputParamInfos);
     }
+    {
+        Core::CAutoLock outputLock(m_outputCCLock);
+        outputs.CopyFrom(m_outputParamInfos);
+    }
+    fresh->SetParamInfos(inputs, outputs);
     fresh->SetDefaultRefreshRate(GetDefaultRefreshRate());
     fresh->Load();
     return fresh->m_bLoaded;
@@ -163,8 +171,9 @@ std::string CAudioPluginDefaultSettings::GroupText(unsigned group) const
 
 void CAudioPluginDefaultSettings::Adopt(const CAudioPluginDefaultSettings& fresh, unsigned keep, bool withRate)
 {
-    // The two objects' locks are taken target first: one of the two is
-    // always a copy that only the calling thread sees.
+    // Each group is copied out of `fresh` under its lock, then into this
+    // object under this one's: the locks of the two objects are never held
+    // together.
     if (!(keep & kSkinGroup) && GroupText(kSkinGroup) != fresh.GroupText(kSkinGroup))
     {
         char* skinFile = nullptr;
@@ -174,25 +183,31 @@ void CAudioPluginDefaultSettings::Adopt(const CAudioPluginDefaultSettings& fresh
     }
     if (!(keep & kInputGroup) && GroupText(kInputGroup) != fresh.GroupText(kInputGroup))
     {
+        CMIDICCSettings copy;
+        copy.GetVector().SetSize(fresh.m_inputCCSettings.GetCount(), true);
+        fresh.GetInputCCSettings(copy);
         Core::CAutoLock lock(m_inputCCLock);
-        Core::CAutoLock sourceLock(fresh.m_inputCCLock);
-        CopyMIDICCSettings(fresh.m_inputCCSettings, m_inputCCSettings);
+        CopyMIDICCSettings(copy, m_inputCCSettings);
         m_inputCCChangedEvent.Notify();
     }
     if (!(keep & kOutputGroup) && GroupText(kOutputGroup) != fresh.GroupText(kOutputGroup))
     {
+        CMIDICCSettings copy;
+        copy.GetVector().SetSize(fresh.m_outputCCSettings.GetCount(), true);
+        fresh.GetOutputCCSettings(copy);
         Core::CAutoLock lock(m_outputCCLock);
-        Core::CAutoLock sourceLock(fresh.m_outputCCLock);
-        CopyMIDICCSettings(fresh.m_outputCCSettings, m_outputCCSettings);
+        CopyMIDICCSettings(copy, m_outputCCSettings);
         m_outputCCChangedEvent.Notify();
     }
     if (!(keep & kAutomationGroup) && GroupText(kAutomationGroup) != fresh.GroupText(kAutomationGroup))
     {
+        CAutomationSettings copy;
+        copy.GetVector().SetSize(fresh.m_automationSettings.GetCount(), true);
+        fresh.GetAutomationSettings(copy);
         Core::CAutoLock lock(m_automationLock);
-        Core::CAutoLock sourceLock(fresh.m_automationLock);
-        const int count = MinCount(fresh.m_automationSettings.GetCount(), m_automationSettings.GetCount());
+        const int count = MinCount(copy.GetCount(), m_automationSettings.GetCount());
         for (int i = 0; i < count; ++i)
-            m_automationSettings.GetAt(i).SetEnabled(fresh.m_automationSettings.GetAt(i).IsEnabled());
+            m_automationSettings.GetAt(i).SetEnabled(copy.GetAt(i).IsEnabled());
         m_automationChangedEvent.Notify();
     }
     if (!withRate)
