@@ -3,8 +3,8 @@
 // change, its output data (curves included) is updated, and the curve store
 // takes every changed curve under the core lock. Two ways of taking a curve
 // are measured side by side: the store's own (its held copy takes the new
-// curve in place) and a fresh clone per changed curve (what the store did
-// before, which allocates on the audio thread). A third case runs whole
+// curve in place) and a fresh clone per changed curve (which allocates on
+// the audio thread). A third case runs whole
 // 512-sample blocks of the stereo effect with a parameter change before
 // every block and a publication every block.
 //

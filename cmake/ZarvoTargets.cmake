@@ -45,8 +45,8 @@ endfunction()
 # LABELS, and "threads" for a "_threads" file), that runs only that file's
 # tests in a process of its own: the entry runs a hard link of that name
 # beside the program (so the program finds itself, its path and its data
-# folder "<link> data", under the file's own name, as when each file was a
-# program of its own) with
+# folder "<link> data" under the file's own name, as a program built from
+# that file alone would) with
 # --test_source=<file> (tests/support/main/TestMain.cpp). The link can be
 # run by hand the same way; the program itself, without that flag, runs all
 # its tests. Entries get the environment ZARVO_TEST_ENVIRONMENT_<area> when

@@ -536,8 +536,8 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
 
 TEST_F(CommandsFixture, APresetFileThatIsAPipeIsRefusedAtOnceWithTheLoadError)
 {
-    // A named pipe chosen in the dialog used to keep the host's thread in
-    // fopen for ever.
+    // The load opens regular files only: a named pipe chosen in the dialog,
+    // opened for reading, would keep the host's thread in fopen for ever.
     CScratchFolder folder;
     ASSERT_EQ(Open(*effect), 1);
     const std::string pipe = folder.GetPath() + "/pipe.preset";

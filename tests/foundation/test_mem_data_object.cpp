@@ -375,12 +375,11 @@ TEST(MemDataObject, ComparesValuesOfTheirOwnKindOnly)
 
 TEST(MemDataObject, ABlockWithAnEmptyValueEqualsItself)
 {
-    // The mem_data_object fuzz target's find: a block whose value is an
-    // empty base-64 text (an empty CDATA section; an empty element has no
-    // text at all) holds a zero-length array, writes it with its pointer and
-    // the size 0, and used to compare unequal to its own copy, so that a
-    // snapshot of an unchanged state always counted as changed (and took an
-    // undo step).
+    // A block whose value is an empty base-64 text (an empty CDATA section;
+    // an empty element has no text at all) holds a zero-length array and
+    // writes it with its pointer and the size 0. It must still equal its own
+    // copy, or a snapshot of an unchanged state would always count as
+    // changed (and take an undo step).
     for (int mode : {kXmlElements, kXmlTypedElements})
     {
         SCOPED_TRACE(mode);

@@ -212,8 +212,8 @@ TEST(IncrementalSnapshot, ComparesByKindAndTreatsNaNAsEqual)
 
 TEST(IncrementalSnapshot, AnEmptyBlockGivenWithAPointerIsIdenticalToItself)
 {
-    // An unchanged state holding such a block used to count as changed at
-    // every snapshot (the fuzz target mem_data_object's find).
+    // An unchanged state holding such a block must not count as changed (and
+    // take an undo step) at every snapshot.
     const char bytes[] = "x";
     CIncrementalMemDataObject base;
     base.WriteData("block", bytes, 0);

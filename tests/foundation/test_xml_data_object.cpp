@@ -904,8 +904,9 @@ TEST(XmlDataObject, AFailedObjectWriteKeepsItsElementAndReportsFalse)
 
 TEST(XmlDataObject, BytesOutsideUtf8AreStoredAsLatin1CharactersSoTheDocumentLoadsAgain)
 {
-    // A stray UTF-8 lead byte before the closing quote or '<' used to
-    // swallow it: the printed document did not load any more.
+    // Read as the start of a UTF-8 sequence, a stray lead byte before the
+    // closing quote or '<' would swallow it, and the printed document would
+    // not load again.
     const struct
     {
         const char* written;
@@ -971,9 +972,9 @@ TEST(XmlDataObject, NamesThatAreNotUtf8AreRefusedInEveryLayout)
 
 TEST(XmlDataObject, ALoadedDocumentKeepsOnlyItsRootAndTheStandardDeclaration)
 {
-    // Found by fuzzing: a '>' inside the declaration's version (read by the
-    // string parser, which a CDATA section selects) was printed back as it
-    // was read, and the printed document did not load any more.
+    // A '>' inside the declaration's version (read by the string parser,
+    // which a CDATA section selects), printed back as it was read, would give
+    // a document that does not load again.
     const char* const standard = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
     const struct
     {
@@ -1009,9 +1010,9 @@ TEST(XmlDataObject, ALoadedDocumentKeepsOnlyItsRootAndTheStandardDeclaration)
 
 TEST(XmlDataObject, UnknownMarkupInsideTheRootIsDroppedSoTheDocumentLoadsAgain)
 {
-    // Found by fuzzing: "<<" inside the root (read by the string parser,
-    // which a CDATA section selects) was kept as unknown markup and printed
-    // back as text that the reader refuses.
+    // "<<" inside the root (read by the string parser, which a CDATA section
+    // selects) is unknown markup: kept, it would be printed back as text
+    // that the reader refuses.
     const char text[] = "<Root><a>1</a><b><![CDATA[x]]></b>t<</c><?xml version=\"1>\" ?></Root>";
     CXmlDataObject xml("Other");
     ASSERT_TRUE(xml.LoadFromBuffer(text, sizeof text));
@@ -1025,7 +1026,7 @@ TEST(XmlDataObject, UnknownMarkupInsideTheRootIsDroppedSoTheDocumentLoadsAgain)
 
 TEST(XmlDataObject, ElementsNestedBeyondTheLimitFailToLoadInsteadOfOverflowingTheStack)
 {
-    // Found by fuzzing: 100000 nested start tags overflowed the stack in
+    // Without the limit, 100000 nested start tags would overflow the stack in
     // TinyXML's reader (stream and string parser alike).
     const auto nested = [](std::size_t depth, const std::string& inner)
     {

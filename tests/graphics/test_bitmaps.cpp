@@ -74,8 +74,9 @@ TEST(Bitmaps, LayoutsByRequestedBitsPerPixel)
 
 TEST(Bitmaps, ALargeBitmapTakesMemoryOnlyWhereItIsWritten)
 {
-    // 8192 x 8192 32-bit pixels: 256 MB of zeros that used to be filled (and
-    // so committed) at once; they are now fresh pages, read as zeros.
+    // 8192 x 8192 32-bit pixels: 256 MB of fresh pages, read as zeros, that
+    // take memory only once written; zeros filled in would commit them all
+    // at once.
     ZarvoTest::CPeakMemoryProbe memory;
     CDIBBitmap bitmap(C2DSize(8192, 8192), 32);
     ASSERT_NE(bitmap.GetData(), nullptr);

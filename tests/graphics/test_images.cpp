@@ -122,8 +122,9 @@ TEST(ImageFiles, MissingTruncatedAndForeignFilesGiveNull)
 
 TEST(ImageFiles, ADecompressionBombIsRefusedFromItsHeaderAtOnceAndWithoutMemory)
 {
-    // 65 KB on disk, 23170 x 23170 pixels of 1-bit grey: 2 GB decoded. It
-    // used to take 8 s and 2.1 GB inside effEditGetRect.
+    // 65 KB on disk, 23170 x 23170 pixels of 1-bit grey: 2 GB decoded, which
+    // would take 8 s and 2.1 GB inside effEditGetRect. The size in the
+    // header refuses it before any pixel is read.
     CScratchFolder folder;
     const std::vector<std::uint8_t> bomb = ZarvoTest::MakePngBomb(23170, 23170);
     ASSERT_FALSE(bomb.empty());

@@ -158,7 +158,7 @@ TEST_F(ResourcesCache, AMaskBitmapIsEightBitGreyWithTransparentPartsBlack)
 
 TEST_F(ResourcesCache, ImagesMasksAndMouseMasksThatArePipesAreRefusedAtOnce)
 {
-    // Each used to keep the host in fopen for ever.
+    // Each pipe, opened, would keep the host in fopen for ever.
     const std::string pipe = m_folder.Path("pipe.png");
     ASSERT_TRUE(ZarvoTest::MakeFifo(pipe));
     ZarvoTest::CFifoGuard guard(pipe);

@@ -283,8 +283,9 @@ TEST(FormulaGrammar, LongFormulasParse)
 
 TEST(FormulaGrammar, NestingBeyondTheLimitsFailsInsteadOfOverflowingTheStack)
 {
-    // Found by fuzzing: 3000 nested parentheses overflowed the stack in the
-    // recognizers, and a chain of 10000 operators in the readers of its tree.
+    // Without the limits, 3000 nested parentheses would overflow the stack in
+    // the recognizers, and a chain of 10000 operators in the readers of its
+    // tree.
     const int parentheses = CFormulaSyntaxTree::kMaxParenthesesDepth;
     const int levels = CFormulaSyntaxTree::kMaxTreeDepth;
     struct SCase

@@ -307,8 +307,8 @@ TEST_F(GlobalSettings, AMissingOrBrokenFileLeavesTheFactoryDefaults)
 
 TEST_F(GlobalSettings, APipeInPlaceOfTheFileIsRefusedAtOnceAndLeavesTheFactoryDefaults)
 {
-    // Load runs inside VSTPluginMain: a named pipe there used to keep the
-    // host in fopen for ever.
+    // Load runs inside VSTPluginMain: a named pipe in place of the file,
+    // opened, would keep the host in fopen for ever.
     Build(2, 2);
     CMIDIController edited(2, 2);
     edited.GetInputCCSettings().GetAt(1).SetEnabled(true);

@@ -175,7 +175,7 @@ TEST(PluginPresets, UnusablePresetFilesAndCounts)
 TEST(PluginPresets, APipeInPlaceOfTheFactoryPresetsIsRefusedAtOnceForTheBuiltInPrograms)
 {
     // The core reads factory.presets as it is made, inside VSTPluginMain: a
-    // named pipe there used to keep the host in fopen for ever.
+    // named pipe there, opened, would keep the host in fopen for ever.
     CConfigFolders folders;
     folders.WriteDataFile("Presets/placeholder", "");
     const std::string pipe = folders.dataFolder + "/Presets/factory.presets";

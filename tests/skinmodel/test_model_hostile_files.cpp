@@ -1,6 +1,5 @@
-// Model files that once crashed, hung or corrupted a model: each case is the
-// smallest file that showed the fault, built, used and cleared as the
-// plug-in would.
+// Model files that would crash, hang or corrupt a model unguarded: each case
+// is the smallest such file, built, used and cleared as the plug-in would.
 
 #include "ModelBuilderTestSupport.h"
 
@@ -14,9 +13,9 @@ using namespace ModelBuilderTest;
 using HostileModelFiles = ModelBuilderFixture;
 
 // A value parameter whose position is the parameter itself, directly or
-// through a formula that reads it: reading it went round without end (the
-// stack overflowed while the section end bound the formula). A read that
-// comes back to the parameter now answers its default.
+// through a formula that reads it: reading it would go round without end
+// (overflowing the stack while the section end binds the formula). A read
+// that comes back to the parameter answers its default.
 TEST_F(HostileModelFiles, AValueParameterThatReadsItselfAnswersItsDefault)
 {
     ASSERT_TRUE(ParseBody(R"(<CURVE id="c" y_default="3"/><CURVE_VALUE_PARAM id="cv" curve_id="c" x_param_id="cv"/>)"));

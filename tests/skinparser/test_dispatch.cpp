@@ -485,8 +485,9 @@ TEST_F(SkinParserDispatch, TheNestingOfAnIncludedFileCountsFromItsIncludeAndStop
 
 TEST_F(SkinParserDispatch, AHundredThousandNestedElementsAreRefusedWithinASecond)
 {
-    // 1.1 MB of nested ROW elements used to keep a host waiting for about
-    // 110 s: the reader's work grows faster than the depth.
+    // 1.1 MB of nested ROW elements: the reader's work grows faster than the
+    // depth, and reading the whole nesting would keep a host waiting for
+    // about 110 s. The depth limit stops the parse early.
     const std::string text = NestedSkin(100000, "ROW");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(ParseText(text));

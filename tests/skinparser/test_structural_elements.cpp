@@ -143,8 +143,9 @@ TEST(StructuralElements, ScriptIsAcknowledgedWithAWarningAndNeedsASource)
 
 TEST(StructuralElements, IncludeReadsOnlyRegularFilesNeverAPipeOrAFolder)
 {
-    // An INCLUDE of a named pipe (or of a terminal as "/dev/stdin") used to
-    // block the parse for ever; a folder or a device is no file either.
+    // INCLUDE reads regular files only: a named pipe (or a terminal as
+    // "/dev/stdin") would block the parse for ever, and a folder or a device
+    // is no file either.
     CTempFolder folder;
     ASSERT_TRUE(folder.IsValid());
     ASSERT_EQ(mkfifo(folder.Path("pipe.xml").c_str(), 0600), 0);

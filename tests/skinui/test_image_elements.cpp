@@ -114,8 +114,8 @@ TEST_F(ImageElementsTest, AnImageWithAnExistingMaskFileIsDrawnWithAlphaElseWithI
 
 TEST_F(ImageElementsTest, ImagesAndMasksNamingPipesAreRefusedAtOnceAsMissingFiles)
 {
-    // A skin image or mask that is a named pipe used to keep the host in
-    // fopen for ever while the skin was built (inside effEditGetRect).
+    // A skin image or mask that is a named pipe, opened, would keep the host
+    // in fopen for ever while the skin is built (inside effEditGetRect).
     WritePng("pic.png", 10, 8, Flat(10, 8, kRed));
     const std::string image = folder.GetPath() + "/pipe.png";
     const std::string mask = folder.GetPath() + "/pipe mask.png";
@@ -143,8 +143,8 @@ TEST_F(ImageElementsTest, ImagesAndMasksNamingPipesAreRefusedAtOnceAsMissingFile
 
 TEST_F(ImageElementsTest, ADecompressionBombIsAMissingImageAndCostsTheSkinNoMemory)
 {
-    // 65 KB on disk, 23170 x 23170 pixels: it used to cost 2.1 GB and 8 s
-    // inside effEditGetRect, once for every state of a widget.
+    // 65 KB on disk, 23170 x 23170 pixels: decoded, it would cost 2.1 GB and
+    // 8 s inside effEditGetRect, once for every state of a widget.
     folder.Write("bomb.png", ZarvoTest::MakePngBomb(23170, 23170));
     WritePng("pic.png", 10, 8, Flat(10, 8, kRed));
     ZarvoTest::CPeakMemoryProbe memory;

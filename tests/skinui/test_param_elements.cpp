@@ -94,10 +94,10 @@ TEST_F(ParamElementsTest, AKnobWithoutImagesIsEmptyAndHasTwoFrames)
 
 TEST_F(ParamElementsTest, AKnobImageThatFailedIsReadAgainByTheNextSkinOnceRepaired)
 {
-    // A failed load used to stay cached as null until the library was
-    // unloaded: the knobs stayed missing after the file was repaired, in new
-    // editors too. Within one skin the failure is remembered (the knob's
-    // state variants read the broken file once).
+    // A failed load is not remembered beyond its skin: cached as null until
+    // the library is unloaded, it would keep the knobs missing after the
+    // file is repaired, in new editors too. Within one skin the failure is
+    // remembered (the knob's state variants read the broken file once).
     const char body[] = R"(
 <PARAM id="gain" min="0" max="10" default="5" persistent="true"/>
 <ROW>

@@ -60,8 +60,8 @@ TEST_F(SkinWindowTest, ParseReportsShowErrorsAndWarnings)
 
 TEST_F(SkinWindowTest, ASkinOfAHundredThousandNestedRowsIsRefusedWithinASecondWithItsError)
 {
-    // The editor's way: the pre-parse, then the skin built. It used to take
-    // about 110 s inside effEditGetRect.
+    // The editor's way, inside effEditGetRect: the pre-parse, then the skin
+    // built. Read whole, the nesting would take about 110 s.
     std::string body;
     for (int i = 0; i < 100000; ++i)
         body += "<ROW>";

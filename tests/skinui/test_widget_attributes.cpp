@@ -296,8 +296,8 @@ TEST_F(AttributesFixture, LoadFontLoadsAFileOfTheSkinOrFailsWithItsError)
 
 TEST_F(AttributesFixture, ALoadFontNamingAPipeIsRefusedAtOnce)
 {
-    // FreeType opens the font itself: a named pipe used to keep it (and the
-    // host building the skin) in open() for ever.
+    // FreeType opens the font itself: a named pipe handed to it would keep
+    // it (and the host building the skin) in open() for ever.
     const std::string pipe = folder.GetPath() + "/Pipe Font.ttf";
     ASSERT_TRUE(ZarvoTest::MakeFifo(pipe));
     const std::string skin = folder.WriteSkin(R"(<LOAD_FONT file="Pipe Font.ttf"/>)");

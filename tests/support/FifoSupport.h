@@ -22,7 +22,8 @@
 namespace ZarvoTest
 {
 
-// What a reader may take to refuse a pipe (the Done-when limit).
+// The longest a reader may take to refuse a pipe: a host's call that meets
+// one must come back at once, not wait for a writer.
 constexpr std::chrono::milliseconds kFifoRefusalLimit{1000};
 
 // Makes a FIFO at `path` (removing a file there first); true when made.

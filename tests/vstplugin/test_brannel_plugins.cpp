@@ -418,8 +418,8 @@ TEST(BrannelPlugins, AFactoryPresetsFileBesideTheLibrarySetsThePrograms)
 TEST(BrannelPlugins, PipesInPlaceOfFactoryPresetsAndGlobalPrefNeverHoldTheEntryPoint)
 {
     // VSTPluginMain reads factory.presets beside the library and the user's
-    // global.pref: either, a named pipe, used to keep the host in fopen for
-    // ever while it scanned the plug-in.
+    // global.pref: either, a named pipe, would keep the host in fopen for
+    // ever while it scans the plug-in.
     CInstalledPlugin plugin(Mono().library, Mono().name);
     const std::string presets = plugin.DataFolder() + "/Presets/factory.presets";
     ASSERT_TRUE(MakeFifo(presets));

@@ -1,10 +1,10 @@
 // Each built plug-in loaded, its editor opened on the factory skin in a host
 // window, closed, and the library unloaded, twenty times in one process, as
 // a host that rescans or reopens projects does. The library must be gone
-// after each round, and it must take its own memory with it: the registries
+// after each round, and it must take its own memory with it, the registries
 // of its display and graphics layers (live native objects, views, tooltip
-// rectangles, event records) used to be allocated once and never freed, so
-// each unload lost them. The leak checker's report at the end of this
+// rectangles, event records) included: a registry left allocated would be
+// lost at each unload. The leak checker's report at the end of this
 // program (the AddressSanitizer build runs every suite with detect_leaks=1)
 // is the check: no library is kept mapped here (no RTLD_NODELETE).
 

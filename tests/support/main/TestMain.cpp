@@ -1,8 +1,8 @@
 // The main function of every test program. A test program holds the test
 // files of one folder (or of one group of it); CTest runs it once per file:
 //   <program> --test_source=test_name.cpp [GoogleTest flags...]
-// runs only the tests defined in that file, so each file keeps the process of
-// its own that it had as a program of its own (fresh globals, its own
+// runs only the tests defined in that file, so each file runs in a process
+// of its own, as a program of its own would (fresh globals, its own
 // fixtures' statics, its own crash). Without --test_source every test of the
 // program runs. A --gtest_filter given as well narrows the file's tests
 // further, with GoogleTest's own pattern rules.
