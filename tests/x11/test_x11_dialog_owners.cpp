@@ -5,15 +5,10 @@
 // its own waits for the box, reads its WM_TRANSIENT_FOR and closes it as a
 // window manager would.
 
-#include "X11Fixture.h"
-
-#include "TestHost/Host.h"
+#include "PluginEditorFixture.h"
 
 #include <cairo.h>
-#include <dlfcn.h>
-#include <poll.h>
 
-#include <filesystem>
 #include <fstream>
 
 namespace X11Test
@@ -22,8 +17,9 @@ namespace
 {
 
 // Waits for a mapped top-level window that is not one of the host's (the
-// box: a child of the root, or of a window manager's frame), records its WM_TRANSIENT_FOR and asks it to close as a window
-// manager would (WM_DELETE_WINDOW).
+// box: a child of the root, or of a window manager's frame), records its
+// WM_TRANSIENT_FOR and asks it to close as a window manager would
+// (WM_DELETE_WINDOW).
 class CBoxCloser
 {
 public:
@@ -103,86 +99,43 @@ private:
 const int kSkinWidth = 160;
 const int kSkinHeight = 90;
 
-class DialogOwnersTest : public X11Fixture
+class DialogOwnersTest : public PluginEditorFixture
 {
 protected:
     void SetUp() override
     {
         X11Fixture::SetUp();
-        char pattern[] = "/tmp/zarvo-x11-owners-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        library = folder + "/BrannelEQStereo.so";
-        std::filesystem::copy_file(ZARVO_STEREO_PLUGIN, library);
-        const std::string skins = folder + "/BrannelEQStereo data/Skins";
-        std::filesystem::create_directories(skins);
+        CopyPlugin(ZARVO_STEREO_PLUGIN);
+        if (HasFatalFailure())
+            return;
         // A button over the whole skin that shows the about box.
         cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSkinWidth, kSkinHeight);
         cairo_t* cr = cairo_create(picture);
         cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
         cairo_paint(cr);
         cairo_destroy(cr);
-        ASSERT_EQ(cairo_surface_write_to_png(picture, (skins + "/about.png").c_str()), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_surface_write_to_png(picture, (copySkins + "/about.png").c_str()),
+                  CAIRO_STATUS_SUCCESS);
         cairo_surface_destroy(picture);
-        std::ofstream(skins + "/default.xml")
+        std::ofstream(copySkins + "/default.xml")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SKIN width=\"" << kSkinWidth << "\" height=\""
             << kSkinHeight << "\" margin=\"0\"><IMAGE_ACTION_BUTTON image=\"about.png\" action=\"DisplayAbout\"/>"
             << "</SKIN>\n";
-        for (int i = 0; i < 2; ++i)
-        {
-            std::string error;
-            effects[i] = testHost.Load(library, error);
-            ASSERT_TRUE(effects[i]) << error;
-        }
-        // The library stays mapped for the rest of the program (see the
-        // skin editor tests).
-        dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        LoadPlugin(copyLibrary);
+        if (HasFatalFailure())
+            return;
+        LoadInstance();
     }
 
-    void TearDown() override
-    {
-        for (int i = 0; i < 2; ++i)
-            if (effects[i] && effects[i]->IsOpen())
-            {
-                if (open[i])
-                    effects[i]->Dispatch(effEditClose);
-                effects[i]->Close();
-            }
-        for (auto& effect : effects)
-            effect.reset();
-        X11Fixture::TearDown();
-        std::filesystem::remove_all(folder);
-    }
-
-    void Turn(int timeoutMs) override
-    {
-        for (int i = 0; i < 2; ++i)
-            if (open[i])
-                effects[i]->Dispatch(effEditIdle);
-        pollfd fd{xcb_get_file_descriptor(host), POLLIN, 0};
-        poll(&fd, 1, timeoutMs);
-    }
-
-    // Opens editor i in a host window of its own at (x, y); the editor's
-    // window.
+    // Opens editor i (0: the fixture's first instance, 1: the other one) in a
+    // host window of its own at (x, y); the editor's window.
     xcb_window_t Open(int i, int x, int y)
     {
         windows[i] = MakeHostWindow(root, x, y, kSkinWidth, kSkinHeight);
-        ERect* rect = nullptr;
-        EXPECT_EQ(effects[i]->Dispatch(effEditGetRect, 0, 0, &rect), 1);
-        EXPECT_EQ(
-            effects[i]->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(windows[i]))), 1);
-        open[i] = true;
-        const auto children = Children(windows[i]);
-        return children.size() == 1 ? children[0] : 0;
+        return i == 0 ? OpenIn(windows[0]) : OpenInstance(0, windows[1]);
     }
 
-    std::string folder;
-    std::string library;
-    TestHost::Host testHost;
-    std::unique_ptr<TestHost::Effect> effects[2];
     xcb_window_t windows[2] = {0, 0};
-    bool open[2] = {false, false};
 };
 
 TEST_F(DialogOwnersTest, EachEditorsMessageBoxIsTransientForItsOwnHostWindow)
@@ -193,8 +146,8 @@ TEST_F(DialogOwnersTest, EachEditorsMessageBoxIsTransientForItsOwnHostWindow)
     for (xcb_window_t editor : editors)
         EXPECT_TRUE(WaitUntil([&] { return PixelIs(editor, 80, 45, 0x336699); })) << "the skin's button is drawn";
 
-    // The second editor first: the layer used to take the first editor's
-    // host window for every box.
+    // The second editor first, so that a box given the host window of the
+    // editor that the layer finds first shows as a failure.
     for (int i : {1, 0})
     {
         SCOPED_TRACE(i);

@@ -36,26 +36,14 @@ protected:
     void SetUp() override
     {
         X11Fixture::SetUp();
-        char pattern[] = "/tmp/zarvo-x11-skin-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        const std::string copy = folder + "/BrannelEQStereo.so";
-        std::filesystem::copy_file(ZARVO_STEREO_PLUGIN, copy);
-        const std::string skins = folder + "/BrannelEQStereo data/Skins";
-        std::filesystem::create_directories(skins);
-        std::ofstream(skins + "/default.xml")
+        CopyPlugin(ZARVO_STEREO_PLUGIN);
+        if (HasFatalFailure())
+            return;
+        std::ofstream(copySkins + "/default.xml")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SKIN width=\"" << kSkinWidth << "\" height=\""
             << kSkinHeight << "\" background_color=\"#3070A0\"></SKIN>\n";
-        LoadPlugin(copy);
+        LoadPlugin(copyLibrary);
     }
-
-    void TearDown() override
-    {
-        PluginEditorFixture::TearDown();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::string folder;
 };
 
 TEST_F(SkinEditorTest, TheSkinShowsInTheHostWindowByItsIdAndCloseTakesItAll)
