@@ -157,6 +157,22 @@ protected:
 
     static void Pump() { D::CRunLoop::Get().PumpOnce(0, D::kRunModeDefault); }
 
+    // The global settings file of the process.
+    std::string GlobalSettingsPath()
+    {
+        return Plug(*effect).GetInternals().GetConfiguration().GetDataPaths().GetGlobalSettingsPath();
+    }
+    // A skin that does not parse, stored as the global skin in the global
+    // settings file; its path.
+    std::string StoreBrokenGlobalSkin()
+    {
+        const std::string broken = dataFolder + "/Skins/broken.xml";
+        WriteFile(broken, SkinText("<UNCLOSED>", kDefaultSkinAttributes));
+        Settings().SetSkinFile(broken.c_str());
+        EXPECT_TRUE(Settings().Save());
+        return broken;
+    }
+
     ERect* GetRect(TestHost::Effect& target)
     {
         ERect* rect = nullptr;

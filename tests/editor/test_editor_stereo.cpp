@@ -581,12 +581,8 @@ TEST_F(EditorFixture, AChainThatNeedsTheUserWaitsForTheOpenInTheHostsWindow)
     // stores nothing; the open in the host's window runs the chain, its
     // boxes and its dialog owned by the editor's window, and only its end
     // stores the skin the user ends on.
-    const std::string broken = dataFolder + "/Skins/broken.xml";
-    WriteFile(broken, SkinText("<UNCLOSED>", kDefaultSkinAttributes));
-    Settings().SetSkinFile(broken.c_str());
-    ASSERT_TRUE(Settings().Save());
-    const std::string prefs =
-        Plug(*effect).GetInternals().GetConfiguration().GetDataPaths().GetGlobalSettingsPath();
+    const std::string broken = StoreBrokenGlobalSkin();
+    const std::string prefs = GlobalSettingsPath();
     const std::string stored = ReadText(prefs);
     ASSERT_NE(stored.find("broken.xml"), std::string::npos) << stored;
     editor->SetConnections(&Plug(*effect).GetInternals().GetConnections());
@@ -656,12 +652,8 @@ TEST_F(EditorFixture, ASaveTheChainMakesOnItsOwnReportsAFailureInTheLogAndShowsN
 {
     // The stored global skin is broken and the user cancels the dialog: the
     // chain ends on the factory default, whose save meets a full disk.
-    const std::string broken = dataFolder + "/Skins/broken.xml";
-    WriteFile(broken, SkinText("<UNCLOSED>", kDefaultSkinAttributes));
-    Settings().SetSkinFile(broken.c_str());
-    ASSERT_TRUE(Settings().Save());
-    const std::string prefs =
-        Plug(*effect).GetInternals().GetConfiguration().GetDataPaths().GetGlobalSettingsPath();
+    const std::string broken = StoreBrokenGlobalSkin();
+    const std::string prefs = GlobalSettingsPath();
     const std::string stored = ReadText(prefs);
     editor->SetConnections(&Plug(*effect).GetInternals().GetConnections());
 

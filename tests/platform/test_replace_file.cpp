@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingWrites.h"
 #include "Platform/File/ReplaceFile.h"
 
 namespace
@@ -35,23 +35,6 @@ std::string ReadAll(const std::string& path)
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> Entries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* directory = opendir(folder.c_str()))
-    {
-        while (const dirent* entry = readdir(directory))
-        {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(directory);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 mode_t ModeOf(const std::string& path)
@@ -139,7 +122,7 @@ TEST_F(ReplaceFileTest, WritesANewFileAndReplacesAnOldOneWhole)
     EXPECT_EQ(ReadAll(path), "second, longer");
     ASSERT_EQ(Replace(path, ""), 0);
     EXPECT_EQ(ReadAll(path), "");
-    EXPECT_EQ(Entries(m_folder), std::vector<std::string>({"global.pref"}));
+    EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"global.pref"}));
 
     // Partial and interrupted writes go on until every byte is written.
     const SWriteCalls interrupted{&InterruptedOnceWrite, nullptr, nullptr};
@@ -172,7 +155,7 @@ TEST_F(ReplaceFileTest, AFailingStepLeavesTheTargetAsItWasAndNoTemporaryFile)
         EXPECT_EQ(ReadAll(path), "<Preset>the user's work</Preset>") << entry.step;
         // A new file that fails is not made at all.
         EXPECT_EQ(Replace(missing, "anything"), entry.error) << entry.step;
-        EXPECT_EQ(Entries(m_folder), std::vector<std::string>({"kept.preset"})) << entry.step;
+        EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"kept.preset"})) << entry.step;
     }
 }
 
@@ -190,7 +173,7 @@ TEST_F(ReplaceFileTest, RefusesWhatIsNoRegularFileAndReportsAMissingFolder)
     ASSERT_EQ(symlink("b", Path("a").c_str()), 0);
     ASSERT_EQ(symlink("a", Path("b").c_str()), 0);
     EXPECT_EQ(Replace(Path("a"), "x"), ELOOP);
-    EXPECT_EQ(Entries(m_folder), std::vector<std::string>({"a", "b", "folder", "pipe"}));
+    EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"a", "b", "folder", "pipe"}));
 }
 
 TEST_F(ReplaceFileTest, ALinkIsWrittenThroughAndTheModeIsKept)
@@ -214,7 +197,7 @@ TEST_F(ReplaceFileTest, ALinkIsWrittenThroughAndTheModeIsKept)
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     EXPECT_EQ(ReadAll(real), "new");
     EXPECT_EQ(ModeOf(real), 0640u);
-    EXPECT_EQ(Entries(Path("dotfiles")), std::vector<std::string>({"global.pref"}));
+    EXPECT_EQ(ZarvoTest::FolderEntries(Path("dotfiles")), std::vector<std::string>({"global.pref"}));
 
     // A link to a file not yet written makes that file.
     ASSERT_EQ(symlink("dotfiles/later.preset", Path("later.preset").c_str()), 0);
@@ -248,7 +231,7 @@ TEST_F(ReplaceFileTest, LeftoversOfWritersThatDiedAreRemovedByTheNextWrite)
     ASSERT_EQ(Replace(path, "content"), 0);
     std::vector<std::string> expected{recentLive, otherTarget, "global.pref", usersFile};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Entries(m_folder), expected);
+    EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), expected);
 }
 
 TEST_F(ReplaceFileTest, AFullDiskLeavesTheFileWhole)
@@ -270,7 +253,7 @@ TEST_F(ReplaceFileTest, AFullDiskLeavesTheFileWhole)
     }
     EXPECT_EQ(Replace(path, std::string(8192, 'n')), ENOSPC);
     EXPECT_EQ(ReadAll(path), good);
-    EXPECT_EQ(Entries(disk), std::vector<std::string>({"filler", "global.pref"}));
+    EXPECT_EQ(ZarvoTest::FolderEntries(disk), std::vector<std::string>({"filler", "global.pref"}));
     ASSERT_EQ(umount(disk.c_str()), 0);
 }
 

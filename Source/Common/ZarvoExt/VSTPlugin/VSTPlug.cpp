@@ -232,6 +232,29 @@ private:
     bool m_bOwns;
 };
 
+// One chunk call of the host: the program lock (the audio thread only
+// tries it), the editor's record asked of its thread once at most (never
+// from the audio thread), and a program change that was left for later made
+// first.
+class CVSTPlug::CChunkCall
+{
+public:
+    CChunkCall(CVSTPlug& effect, bool audio) : m_lock(effect, !audio), m_request(!audio)
+    {
+        if (m_lock.IsOutermost())
+            effect.TakePendingProgram();
+    }
+    CChunkCall(const CChunkCall&) = delete;
+    CChunkCall& operator=(const CChunkCall&) = delete;
+
+    // False: the audio thread found the lock taken, and the call does nothing.
+    bool Owns() const { return m_lock.Owns(); }
+
+private:
+    CProgramLock m_lock;
+    Audio::Plugin::CStateRequestScope m_request;
+};
+
 CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
                    Audio::DSP::IConstParamsValues* setupValues, Audio::Plugin::IPluginGUI* gui,
                    const DataModel::Objects::IConstProductInfo* productInfo, double defaultRefreshRate)
@@ -1195,15 +1218,11 @@ int32_t CVSTPlug::getChunk(void** data, bool isPreset)
     if (data == nullptr)
         return 0;
     *data = nullptr;
-    const bool audio = IsAudioThread();
-    CProgramLock lock(*this, !audio);
-    if (!lock.Owns())
-        return 0;
     // The current program is stored and then, for a program chunk, written
-    // again: the editor's record is asked of its thread once at most.
-    Audio::Plugin::CStateRequestScope request(!audio);
-    if (lock.IsOutermost())
-        TakePendingProgram();
+    // again.
+    const CChunkCall call(*this, IsAudioThread());
+    if (!call.Owns())
+        return 0;
     StoreProgram(curProgram.load(std::memory_order_relaxed));
     char* text = nullptr;
     if (isPreset)
@@ -1252,14 +1271,10 @@ int32_t CVSTPlug::setChunk(void* data, int32_t byteSize, bool isPreset)
         Serialization::CXmlDataObject document("Preset");
         if (!document.LoadFromBuffer(text, size))
             return 0;
-        CProgramLock lock(*this, !audio);
-        if (!lock.Owns())
+        // Reading the state and its undo snapshot.
+        const CChunkCall call(*this, audio);
+        if (!call.Owns())
             return 0;
-        // Reading the state and its undo snapshot: the editor's record is
-        // asked of its thread once at most.
-        Audio::Plugin::CStateRequestScope request(!audio);
-        if (lock.IsOutermost())
-            TakePendingProgram();
         if (!ReadState(document))
             return 0;
         m_internals.GetHistoryManager().SaveState();
@@ -1269,12 +1284,9 @@ int32_t CVSTPlug::setChunk(void* data, int32_t byteSize, bool isPreset)
     std::unique_ptr<CBankDocument> bank(new CBankDocument("Presets"));
     if (!bank->LoadFromBuffer(text, size))
         return 0;
-    CProgramLock lock(*this, !audio);
-    if (!lock.Owns())
+    const CChunkCall call(*this, audio);
+    if (!call.Owns())
         return 0;
-    Audio::Plugin::CStateRequestScope request(!audio);
-    if (lock.IsOutermost())
-        TakePendingProgram();
     {
         std::lock_guard<std::mutex> guard(m_bankLock);
         m_bank.swap(bank);

@@ -166,6 +166,7 @@ private:
     using IConstParamInfo = Zarvo::DataModel::Objects::IConstParamInfo;
     class CBankDocument;
     class CProgramLock;
+    class CChunkCall;
     // A chunk text handed out to one thread.
     struct SChunkText
     {
