@@ -9,6 +9,8 @@
 #include "Zarvo/SkinEngine/Parser/SkinCollection.h"
 #include "Zarvo/SkinEngine/Parser/XercesSupport.h"
 
+#include <fstream>
+
 namespace
 {
 
@@ -179,6 +181,129 @@ TEST_F(ModelCollections, ForEachModelObjectRemovesOnlyTheObjectsTheSourceHolds)
     EXPECT_FALSE(Has("shared"));
     EXPECT_EQ(Param("other"), namesake);
     EXPECT_FALSE(Has("lonely"));
+}
+
+// Item bodies that read files: each item includes part.xml, which defines
+// "<item>.read" (the variable "item" holds the item's name) and includes
+// leaf.xml, two files per item.
+class ItemFileBudget : public ModelBuilderFixture
+{
+protected:
+    // Writes the model file and the two files beside it.
+    std::string WriteFiles(const std::string& body)
+    {
+        const std::string path = scratch.WriteModel(body);
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        std::ofstream(folder + "part.xml")
+            << R"(<PART><PARAM id="$item$.read"/><INCLUDE file="leaf.xml"/></PART>)";
+        std::ofstream(folder + "leaf.xml") << "<PART/>";
+        return path;
+    }
+    // The collection "c" of `count` items.
+    std::string WriteFiles(int count)
+    {
+        return WriteFiles("<COLLECTION id=\"c\" count=\"" + std::to_string(count) + R"(" max_count="4096">
+               <VARIABLE id="item" value="$item_id$"/><PARAM id="$item_id$.v"/><INCLUDE file="part.xml"/>
+             </COLLECTION>)");
+    }
+
+    // How many items read part.xml.
+    int ReadItems()
+    {
+        int read = 0;
+        std::unique_ptr<Zarvo::Containers::TIConstValueIterator<const char*>> ids(
+            model.GetAllObjects().CreateIdsIterator());
+        for (ids->First(); !ids->IsEnd(); ids->Next())
+        {
+            const std::string id = ids->Get();
+            read += id.size() > 5 && id.compare(id.size() - 5, 5, ".read") == 0 ? 1 : 0;
+        }
+        return read;
+    }
+
+    static constexpr int kItemsWithin = CSkinParser::kFileReadBudget / 2;
+    const std::vector<std::string> kLimitErrors{
+        "Include limit reached: more than 1024 files read in one parse; 'leaf.xml' and the rest are skipped",
+        "Fatal error: model parsing failed"};
+};
+
+// The items that a parse builds read their files within the parse's budget:
+// the model file and 511 items fit; past them the parse fails with the
+// limit's one error, and the remaining items are still built, without
+// their files.
+TEST_F(ItemFileBudget, ItemsBuiltByAParseShareItsBudget)
+{
+    static_assert(CSkinParser::kFileReadBudget == 1024, "the counts below are sized for 1024 files");
+    const struct
+    {
+        int count;
+        bool parsed;
+        int read;
+    } table[] = {{kItemsWithin - 1, true, kItemsWithin - 1},
+                 // The model file, 511 items, then item 511's part.xml (the
+                 // 1024th file) without its leaf.
+                 {kItemsWithin, false, kItemsWithin},
+                 {CSkinCollection::kMaxCount, false, kItemsWithin}};
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.count);
+        model.Clear();
+        log.Clear();
+        EXPECT_EQ(Parse(WriteFiles(row.count)), row.parsed);
+        EXPECT_EQ(ReadItems(), row.read);
+        EXPECT_NE(Param(("c[" + std::to_string(row.count - 1) + "].v").c_str()), nullptr);
+        if (row.parsed)
+            EXPECT_TRUE(Errors().empty()) << Errors().front();
+        else
+            EXPECT_EQ(Errors(), kLimitErrors);
+    }
+}
+
+// The items of collections built inside items spend the same budget.
+TEST_F(ItemFileBudget, ItemsOfNestedCollectionsShareItToo)
+{
+    EXPECT_FALSE(Parse(WriteFiles(R"(
+        <COLLECTION id="o" count="64">
+          <COLLECTION id="$item_id$.c" count="64" item_name="inner">
+            <VARIABLE id="item" value="$inner$"/><INCLUDE file="part.xml"/>
+          </COLLECTION>
+        </COLLECTION>)")));
+    EXPECT_EQ(ReadItems(), kItemsWithin);
+    EXPECT_NE(Param("o[7].c[63].read"), nullptr);
+    EXPECT_EQ(Param("o[8].c[0].read"), nullptr);
+    EXPECT_EQ(Errors(), kLimitErrors);
+}
+
+// A count changed after the parse rebuilds items with a budget of its own
+// per change, not with what the parse left, nor with what an earlier
+// change spent.
+TEST_F(ItemFileBudget, EachRebuildHasABudgetOfItsOwn)
+{
+    ASSERT_TRUE(Parse(WriteFiles(0)));
+    ICollection* collection = Find<ICollection>("c");
+    ASSERT_NE(collection, nullptr);
+    collection->SetCount(kItemsWithin);
+    EXPECT_EQ(ReadItems(), kItemsWithin);
+    collection->SetCount(kItemsWithin * 2);
+    EXPECT_EQ(ReadItems(), kItemsWithin * 2);
+    collection->SetCount(0);
+    collection->SetCount(CSkinCollection::kMaxCount);
+    EXPECT_EQ(ReadItems(), kItemsWithin);
+    EXPECT_NE(Param("c[4095].v"), nullptr);
+}
+
+// Replays of the items count against the parse's replay budget: 4096 items
+// of some 600 replayed elements each are stopped with the limit's one error.
+TEST_F(ModelCollections, ItemsBuiltByAParseShareItsReplayBudget)
+{
+    EXPECT_FALSE(ParseBody(R"(
+        <COLLECTION id="c" count="4096"><PARAM id="$item_id$.v"/><REPEAT count="300"><PART/></REPEAT></COLLECTION>)"));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"Replay limit reached: more than 1000000 elements replayed or "
+                                        "repeated in one parse; the rest is skipped",
+                                        "Fatal error: model parsing failed"}));
+    EXPECT_NE(Param("c[0].v"), nullptr);
+    EXPECT_EQ(Param("c[4095].v"), nullptr);
 }
 
 // Each item is built by a parser of its own. A model loaded from a file

@@ -4,6 +4,7 @@
 // skin is built; reports of errors in a body.
 #include "SkinWindowTestSupport.h"
 
+#include "Zarvo/SkinEngine/Parser/SkinCollection.h"
 #include "Zarvo/SkinEngine/Parser/SkinParsingReportSink.h"
 
 #include <filesystem>
@@ -149,6 +150,56 @@ TEST_F(CollectionFixture, ARelativePathInTheBodyResolvesAsAtTheElement)
     OpenSkinWindow();
     EXPECT_TRUE(ParseWithTestWidget(path));
     EXPECT_TRUE(reports.titles.empty());
+}
+
+// The items read their files within the skin's budget: past it the skin
+// fails with the limit's one error, in the skin's report, not in items'
+// reports. A count changed later rebuilds with a budget of its own, whose
+// limit the item that reaches it reports.
+TEST_F(CollectionFixture, ItemsReadTheirFilesWithinTheSkinsBudget)
+{
+    static_assert(CSkinParser::kFileReadBudget == 1024, "the counts below are sized for 1024 files");
+    // Each item includes part.xml, which defines "<item>.read" and includes
+    // leaf.xml: two files per item.
+    const std::string path = folder.WriteSkin(R"(
+<COLLECTION id="c" count="1000" max_count="4096">
+  <VARIABLE id="item" value="$item_id$"/><PARAM id="$item_id$.v" exposed="true"/><INCLUDE file="part.xml"/>
+</COLLECTION>)");
+    const std::string part =
+        R"(<PART><PARAM id="$item$.read" exposed="true"/><INCLUDE file="leaf.xml"/></PART>)";
+    folder.Write("part.xml", std::vector<std::uint8_t>(part.begin(), part.end()));
+    folder.Write("leaf.xml", std::vector<std::uint8_t>{'<', 'P', 'A', 'R', 'T', '/', '>'});
+    const auto readItems = [this]
+    {
+        int read = 0;
+        for (int i = 0; i < CSkinCollection::kMaxCount; ++i)
+            read += FindParam(("c[" + std::to_string(i) + "].read").c_str()) != nullptr ? 1 : 0;
+        return read;
+    };
+
+    CRecordingReports reports;
+    OpenSkinWindow();
+    EXPECT_FALSE(factory->Parse(path.c_str()));
+    // The skin file, 511 items, then item 511's part.xml without its leaf.
+    EXPECT_EQ(readItems(), 512);
+    EXPECT_NE(FindParam("c[999].v"), nullptr);
+    EXPECT_EQ(Messages(0),
+              (std::vector<std::string>{"Include limit reached: more than 1024 files read in one parse; "
+                                        "'leaf.xml' and the rest are skipped",
+                                        "Fatal error: skin parsing failed"}));
+    EXPECT_TRUE(reports.titles.empty());
+
+    Zarvo::DataModel::ICollection* collection = FindCollection(*skinWindow, "c");
+    ASSERT_NE(collection, nullptr);
+    collection->SetCount(0);
+    collection->SetCount(CSkinCollection::kMaxCount);
+    EXPECT_EQ(readItems(), 512);
+    EXPECT_NE(FindParam("c[4095].v"), nullptr);
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_NE(
+        reports.texts[0].find("Include limit reached: more than 1024 files read in one parse; 'part.xml'"),
+        std::string::npos)
+        << reports.texts[0];
 }
 
 TEST_F(CollectionFixture, AnItemWithdrawsOnlyItsOwnObjects)

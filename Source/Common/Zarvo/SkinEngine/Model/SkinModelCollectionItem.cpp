@@ -68,8 +68,8 @@ void CSkinModelCollectionItem::Disconnect()
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parentModel,
                                                                  IParsedTemplate* body,
-                                                                 const Serialization::ISerialize& parserState)
-    : m_parentModel(parentModel), m_pBody(body)
+                                                                 const CSkinParser::CPublicState& parserState)
+    : m_parentModel(parentModel), m_pBody(body), m_budget(parserState.GetBudget())
 {
     parserState.Serialize(m_parserState);
 }
@@ -83,6 +83,7 @@ int CSkinModelCollectionItemFactory::GetCount() const
 
 void CSkinModelCollectionItemFactory::BeginResize(int delta)
 {
+    m_budget.BeginResize();
     if (delta > 0)
         m_items.resize(m_items.size() + static_cast<size_t>(delta));
 }
@@ -94,6 +95,7 @@ void CSkinModelCollectionItemFactory::EndResize(int delta)
         const size_t drop = static_cast<size_t>(-static_cast<long long>(delta));
         m_items.resize(drop < m_items.size() ? m_items.size() - drop : 0);
     }
+    m_budget.EndResize();
 }
 
 void CSkinModelCollectionItemFactory::CreateItem(int index,
@@ -103,18 +105,18 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
         return;
     auto item = std::make_unique<CSkinModelCollectionItem>(m_parentModel);
     {
+        const CSkinItemBudget::CItemScope budget(m_budget);
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(m_parserState);
+        parser.ShareBudget(m_budget.GetBudget());
         CSkinModelFactory builder(&log, &parser, &item->GetModel(), &m_parentModel);
         const Containers::CNamedAttributes none;
         builder.OnModelStart(none);
+        // A recorded body has no placeholder: the replay is complete on
+        // return.
         if (m_pBody != nullptr)
-        {
-            // A recorded body has no placeholder: the replay is complete on
-            // return.
-            const std::unique_ptr<IParsedTemplateInstance> paused(m_pBody->Instantiate(attributes, &parser));
-        }
+            parser.ReplayRecordedContent(*m_pBody, attributes);
         builder.OnModelEnd();
     }
     m_items[static_cast<size_t>(index)] = std::move(item);

@@ -4,6 +4,7 @@
 #include "Zarvo/Serialization/MemDataObject.h"
 #include "Zarvo/Serialization/Serializable.h"
 #include "Zarvo/SkinEngine/Parser/SkinCollection.h"
+#include "Zarvo/SkinEngine/Parser/SkinParser.h"
 #include "Zarvo/SkinEngine/Parser/XercesSupport.h"
 
 #include <memory>
@@ -57,14 +58,17 @@ private:
 // looked up in the parent, the parent's filter decides what is wanted, and
 // the item's objects are published in the parent. What is logged while an
 // item is built is dropped with the item's log; the item is kept anyway.
+// The items' parsers read files and replay elements within the budget of
+// the file's parse while it runs (a limit reached there is logged by that
+// parse), else within one budget per resize (see CSkinItemBudget).
 class CSkinModelCollectionItemFactory : public ISkinCollectionItemFactory
 {
 public:
     // Takes the body over; the parser state (root folder and current file of
     // the parser that read the collection) is copied, so that each item's
-    // parser resolves file paths as that parser did.
+    // parser resolves file paths as that parser did, and its budget taken.
     CSkinModelCollectionItemFactory(ISkinModel& parentModel, IParsedTemplate* body,
-                                    const Serialization::ISerialize& parserState);
+                                    const CSkinParser::CPublicState& parserState);
     ~CSkinModelCollectionItemFactory() override;
 
     CSkinModelCollectionItemFactory(const CSkinModelCollectionItemFactory&) = delete;
@@ -86,6 +90,7 @@ private:
     ISkinModel& m_parentModel;
     std::unique_ptr<IParsedTemplate> m_pBody;
     Serialization::CMemDataObject m_parserState;
+    CSkinItemBudget m_budget;
 };
 
 } // namespace SkinEngine

@@ -140,6 +140,73 @@ void CXMLNamedAttributes::AddXMLAttribute(const XMLCh* name, const XMLCh* value)
     SetValue(nameText.GetString(), valueText.GetString());
 }
 
+// --- CSkinParseBudget, CSkinItemBudget ---
+
+void CSkinParseBudget::Close()
+{
+    if (m_nOpen > 0)
+        --m_nOpen;
+}
+
+CSkinItemBudget::CSkinItemBudget(std::shared_ptr<CSkinParseBudget> origin) : m_pOrigin(std::move(origin)) {}
+
+CSkinItemBudget::~CSkinItemBudget()
+{
+    if (m_pCurrent)
+        m_pCurrent->Close();
+}
+
+void CSkinItemBudget::Take()
+{
+    if (m_pOrigin && m_pOrigin->IsOpen())
+        m_pCurrent = m_pOrigin;
+    else
+        m_pCurrent = std::make_shared<CSkinParseBudget>();
+    m_pCurrent->Open();
+}
+
+void CSkinItemBudget::Release()
+{
+    if (m_pCurrent)
+        m_pCurrent->Close();
+    m_pCurrent.reset();
+}
+
+void CSkinItemBudget::BeginResize()
+{
+    // A resize is never nested in another one of the same collection: one
+    // still marked running was left by an exception.
+    EndResize();
+    m_bInResize = true;
+    if (m_nItems == 0)
+        Take();
+}
+
+void CSkinItemBudget::EndResize()
+{
+    if (!m_bInResize)
+        return;
+    m_bInResize = false;
+    if (m_nItems == 0)
+        Release();
+}
+
+void CSkinItemBudget::BeginItem()
+{
+    if (!m_bInResize && m_nItems == 0)
+        Take();
+    ++m_nItems;
+}
+
+void CSkinItemBudget::EndItem()
+{
+    if (m_nItems == 0)
+        return;
+    --m_nItems;
+    if (!m_bInResize && m_nItems == 0)
+        Release();
+}
+
 // --- CPublicState ---
 
 CSkinParser::CPublicState::CPublicState(CSkinParser& parser) : m_parser(parser) {}
@@ -151,6 +218,11 @@ bool CSkinParser::CPublicState::Serialize(Serialization::IWriteDataStream& strea
     const bool rootWritten = stream.WriteString("rootFilePath", m_parser.m_rootFolder.GetString());
     const bool fileWritten = stream.WriteString("currentFile", m_parser.m_currentFile.GetString());
     return rootWritten && fileWritten;
+}
+
+std::shared_ptr<CSkinParseBudget> CSkinParser::CPublicState::GetBudget() const
+{
+    return m_parser.m_pBudget;
 }
 
 bool CSkinParser::CPublicState::DeSerialize(const Serialization::IReadDataStream& stream)
@@ -178,9 +250,8 @@ CSkinParser::CSkinParser(Core::IMessageLog* log)
       m_nRepeatCount(0), m_nRepeatStart(0), m_bRecordingRepeat(false), m_pKeptAttributes(nullptr),
       m_nRecorderNesting(0), m_bInDefine(false), m_bInUndefine(false), m_bInTemplate(false),
       m_pCurrentReader(nullptr), m_pLocator(nullptr), m_nDepth(0), m_publicState(*this), m_nEmitter(0),
-      m_nLastEmitter(0), m_nReplayNesting(0), m_nReplayCost(0), m_bReplayBudgetSpent(false), m_nFilesRead(0),
-      m_bFileReadBudgetSpent(false), m_bNestingReported(false), m_nTextDepth(0), m_bStopped(false),
-      m_bParsing(false), m_nRunningHandlers(0)
+      m_nLastEmitter(0), m_nReplayNesting(0), m_pBudget(std::make_shared<CSkinParseBudget>()),
+      m_bNestingReported(false), m_nTextDepth(0), m_bStopped(false), m_bParsing(false), m_nRunningHandlers(0)
 {
     m_securityManager.setEntityExpansionLimit(kMaxEntityExpansions);
     RegisterStructuralHandlers();
@@ -188,6 +259,12 @@ CSkinParser::CSkinParser(Core::IMessageLog* log)
 
 CSkinParser::~CSkinParser()
 {
+    // Item factories may keep the budget: it names no parser that is gone.
+    if (m_pBudget->m_pOwner == this)
+    {
+        m_pBudget->m_pOwner = nullptr;
+        m_pBudget->Close();
+    }
     ClearFileCache();
     // Paused template uses refer to the recorded templates: they go first.
     m_openElements.clear();
@@ -386,10 +463,6 @@ void CSkinParser::ResetParseState()
     m_variables.Clear();
     m_includedOnce.clear();
     m_nDepth = 0;
-    m_nReplayCost = 0;
-    m_bReplayBudgetSpent = false;
-    m_nFilesRead = 0;
-    m_bFileReadBudgetSpent = false;
     m_bNestingReported = false;
     m_nTextDepth = 0;
     m_bStopped = false;
@@ -400,19 +473,33 @@ void CSkinParser::BeginParse()
 {
     ResetParseState();
     m_bSuccess = true;
+    m_pBudget = std::make_shared<CSkinParseBudget>();
+    m_pBudget->m_pOwner = this;
+    m_pBudget->Open();
 }
 
 void CSkinParser::EndParse()
 {
     ResetParseState();
     m_rootFolder.Clear(false);
+    // Item factories made by this parse keep the budget; the items they
+    // build from now on spend budgets of their own.
+    m_pBudget->m_pOwner = nullptr;
+    m_pBudget->Close();
+    m_pBudget = std::make_shared<CSkinParseBudget>();
+}
+
+void CSkinParser::ShareBudget(std::shared_ptr<CSkinParseBudget> budget)
+{
+    if (budget && !m_bParsing)
+        m_pBudget = std::move(budget);
 }
 
 bool CSkinParser::ParseFile(const char* path)
 {
     // Once the budget is spent, every further file is skipped at once, with
     // no look at the file system: a repetition may still hold many INCLUDEs.
-    if (m_bFileReadBudgetSpent)
+    if (m_pBudget->m_bFilesSpent)
         return false;
     const CCharString savedFile(m_currentFile);
     const xercesc::Locator* savedLocator = m_pLocator;
@@ -706,33 +793,43 @@ template <class F> void CSkinParser::RunReplay(std::uint64_t emitter, F&& replay
     replay();
 }
 
+void CSkinParser::ReportBudgetLimit(const char* text)
+{
+    m_bSuccess = false;
+    CSkinParser* owner = m_pBudget->m_pOwner;
+    if (owner == nullptr)
+        owner = this;
+    owner->m_bSuccess = false;
+    owner->LogMessage(0, text);
+}
+
 bool CSkinParser::SpendReplayBudget(long cost)
 {
-    if (m_bReplayBudgetSpent)
+    CSkinParseBudget& budget = *m_pBudget;
+    if (budget.m_bReplaySpent)
         return false;
-    if (cost > kReplayBudget - m_nReplayCost)
+    if (cost > kReplayBudget - budget.m_nReplayCost)
     {
-        m_bReplayBudgetSpent = true;
-        m_bSuccess = false;
+        budget.m_bReplaySpent = true;
         CCharString text;
         text.Reserve(120, false);
         text.Format(
             "Replay limit reached: more than %ld elements replayed or repeated in one parse; the rest is "
             "skipped",
             kReplayBudget);
-        LogMessage(0, text.GetString());
+        ReportBudgetLimit(text.GetString());
         return false;
     }
-    m_nReplayCost += cost;
+    budget.m_nReplayCost += cost;
     return true;
 }
 
 bool CSkinParser::SpendFileReadBudget()
 {
-    if (m_nFilesRead >= kFileReadBudget)
+    CSkinParseBudget& budget = *m_pBudget;
+    if (budget.m_nFilesRead >= kFileReadBudget)
     {
-        m_bFileReadBudgetSpent = true;
-        m_bSuccess = false;
+        budget.m_bFilesSpent = true;
         CCharString text;
         text.Reserve(120, false);
         text.Format("Include limit reached: more than %d files read in one parse; '", kFileReadBudget);
@@ -740,10 +837,10 @@ bool CSkinParser::SpendFileReadBudget()
         file.MakeRelative(m_rootFolder.GetString());
         text.Append(file, false);
         text.Append("' and the rest are skipped", false);
-        LogMessage(0, text.GetString());
+        ReportBudgetLimit(text.GetString());
         return false;
     }
-    ++m_nFilesRead;
+    ++budget.m_nFilesRead;
     return true;
 }
 
@@ -887,7 +984,7 @@ bool CSkinParser::DispatchStart(const char* name, const IConstNamedAttributes& a
             }
             return false;
         }
-        if (m_bReplayBudgetSpent)
+        if (m_pBudget->m_bReplaySpent)
             return false;
         open->instanceEmitter = ++m_nLastEmitter;
         IParsedTemplateInstance* instance = nullptr;
@@ -998,6 +1095,28 @@ IParsedTemplate* CSkinParser::StopRecordingContent(CNamedAttributes*& keptAttrib
     m_pKeptAttributes = nullptr;
     m_nRecorderNesting = 0;
     return recorded;
+}
+
+// --- Collection items ---
+
+bool CSkinParser::ReplayRecordedContent(IParsedTemplate& content, const IConstNamedAttributes& attributes)
+{
+    if (m_pBudget->m_bReplaySpent)
+        return false;
+    // Like one pass of a repetition: the pass and the elements below the
+    // recorded root (the root itself is not replayed).
+    const CTemplateNode* root = dynamic_cast<const CTemplateNode*>(&content);
+    const long long cost = 1 + (root != nullptr ? CountNodes(*root) - 1 : 0);
+    if (cost > kReplayBudget - m_pBudget->m_nReplayCost)
+    {
+        SpendReplayBudget(kReplayBudget + 1);
+        return false;
+    }
+    if (!SpendReplayBudget(1))
+        return false;
+    std::unique_ptr<IParsedTemplateInstance> unfinished;
+    RunReplay(++m_nLastEmitter, [&] { unfinished.reset(content.Instantiate(attributes, this)); });
+    return true;
 }
 
 // --- Structural elements ---
@@ -1203,7 +1322,7 @@ bool CSkinParser::OnRepeatEnd()
     // pass at all.
     const CTemplateNode* root = dynamic_cast<const CTemplateNode*>(body.get());
     const long long costPerPass = 1 + (root != nullptr ? CountNodes(*root) - 1 : 0);
-    if (m_bReplayBudgetSpent || passes * costPerPass > kReplayBudget - m_nReplayCost)
+    if (m_pBudget->m_bReplaySpent || passes * costPerPass > kReplayBudget - m_pBudget->m_nReplayCost)
     {
         SpendReplayBudget(kReplayBudget + 1);
         return false;

@@ -42,6 +42,90 @@ public:
     virtual void AddXMLAttribute(const XMLCh* name, const XMLCh* value);
 };
 
+class CSkinParser;
+
+// What one piece of parsing work may still do: the files it may read
+// (CSkinParser::kFileReadBudget) and the elements it may replay
+// (CSkinParser::kReplayBudget). A parse opens one of its own for its
+// duration. The parsers that build collection items have none of their own:
+// they spend from the budget of their item factory (CSkinItemBudget), so
+// that a skin with all its items stays within one budget.
+class CSkinParseBudget
+{
+public:
+    CSkinParseBudget() = default;
+    CSkinParseBudget(const CSkinParseBudget&) = delete;
+    CSkinParseBudget& operator=(const CSkinParseBudget&) = delete;
+
+    // Open while a piece of work spends from it; counted, so that a budget
+    // opened by a parse stays open until that parse ends.
+    void Open() { ++m_nOpen; }
+    void Close();
+    bool IsOpen() const { return m_nOpen > 0; }
+
+private:
+    friend class CSkinParser;
+
+    long m_nReplayCost = 0;
+    bool m_bReplaySpent = false;
+    int m_nFilesRead = 0;
+    bool m_bFilesSpent = false;
+    int m_nOpen = 0;
+    // The parser whose parse opened the budget, while that parse runs: a
+    // limit reached by an item's parser is logged there and fails that
+    // parse (the items' own logs may be dropped or shown apart).
+    CSkinParser* m_pOwner = nullptr;
+};
+
+// The budget that the item parsers of one collection spend. Each resize of
+// the collection spends one budget, shared by every item it builds and by
+// the collections built inside those items: while the parse that read the
+// collection runs, that parse's own budget (a skin's load, items included,
+// reads at most kFileReadBudget files); afterwards a fresh one per resize
+// (each later rebuild of the items is one bounded piece of work).
+class CSkinItemBudget
+{
+public:
+    // `origin`: the budget of the parser that read the collection.
+    explicit CSkinItemBudget(std::shared_ptr<CSkinParseBudget> origin);
+    // Closes the budget of a resize that never ended.
+    ~CSkinItemBudget();
+    CSkinItemBudget(const CSkinItemBudget&) = delete;
+    CSkinItemBudget& operator=(const CSkinItemBudget&) = delete;
+
+    // Held while one item is built: the item spends the budget of the
+    // running resize, else one taken for this item alone.
+    class CItemScope
+    {
+    public:
+        explicit CItemScope(CSkinItemBudget& budget) : m_budget(budget) { m_budget.BeginItem(); }
+        ~CItemScope() { m_budget.EndItem(); }
+        CItemScope(const CItemScope&) = delete;
+        CItemScope& operator=(const CItemScope&) = delete;
+
+    private:
+        CSkinItemBudget& m_budget;
+    };
+
+    // Takes the budget for a resize (a resize that did not end is ended
+    // first) and holds it open until EndResize.
+    void BeginResize();
+    void EndResize();
+    // The budget being spent: not null inside a resize or an item scope.
+    const std::shared_ptr<CSkinParseBudget>& GetBudget() const { return m_pCurrent; }
+
+private:
+    void BeginItem();
+    void EndItem();
+    void Take();
+    void Release();
+
+    std::shared_ptr<CSkinParseBudget> m_pOrigin;
+    std::shared_ptr<CSkinParseBudget> m_pCurrent;
+    bool m_bInResize = false;
+    int m_nItems = 0;
+};
+
 // Called when an element starts, with its attributes; answers success.
 using IStartElementHandler = Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>;
 // Called when an element ends; answers success.
@@ -70,7 +154,7 @@ class CSkinParser : public xercesc::DefaultHandler, public IParserElementHandler
 public:
     // The root folder and the current file, as a collection item's parser
     // needs them to resolve file attributes as the parser of its collection
-    // did.
+    // did, and the budget that the parser spends (see CSkinItemBudget).
     class CPublicState : public Serialization::ISerializable
     {
     public:
@@ -79,22 +163,26 @@ public:
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
         // Reads both; a missing one is left empty. True when both were read.
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+        std::shared_ptr<CSkinParseBudget> GetBudget() const;
         ~CPublicState() override;
 
     private:
         CSkinParser& m_parser;
     };
 
-    // Elements replayed (from templates and repetitions) and REPEAT passes
-    // allowed in one parse; when it is spent, further replays stop with one
-    // error.
+    // Elements replayed (from templates, repetitions and collection items),
+    // REPEAT passes and collection items allowed in one parse, the items
+    // that the parse builds included (see CSkinItemBudget); when it is
+    // spent, further replays stop with one error.
     static constexpr long kReplayBudget = 1000000;
     // Files read in one parse: the parsed file and every file read for an
-    // INCLUDE or INCLUDE_ONCE, however often the same file comes back. Past
-    // it no further file is read, with one error per parse. Files including
-    // the next one twice would otherwise make the work grow as a power of
-    // two of the chain's length (each read costs a fresh XML reader, some
-    // 0.1 to 0.2 ms); a skin needs a few dozen files at most.
+    // INCLUDE or INCLUDE_ONCE, however often the same file comes back, by
+    // the parse and by the collection items it builds. Past it no further
+    // file is read, with one error per parse. Files including the next one
+    // twice would otherwise make the work grow as a power of two of the
+    // chain's length (each read costs a fresh XML reader, some 0.1 to
+    // 0.2 ms), and so would a collection of thousands of items whose body
+    // includes files; a skin needs a few dozen files at most.
     static constexpr int kFileReadBudget = 1024;
     // Elements nested in a skin's text (an included file's elements counted
     // from the INCLUDE's level): an element deeper than this fails the
@@ -172,6 +260,18 @@ public:
 
     CPublicState& GetPublicState() { return m_publicState; }
 
+    // --- Collection items ---
+    // A parser that builds collection items spends from `budget` (not null)
+    // instead of a budget of its own; Parse opens one of its own again.
+    void ShareBudget(std::shared_ptr<CSkinParseBudget> budget);
+    // Replays a recorded body (StopRecordingContent) once, with the item's
+    // attributes, as one pass of a repetition: the pass and the body's
+    // elements count against the replay budget. A body that does not fit in
+    // what is left of the budget is not replayed at all (with the limit's
+    // error), nor is any body once the replay budget is spent. True when the
+    // body was replayed.
+    bool ReplayRecordedContent(IParsedTemplate& content, const Containers::IConstNamedAttributes& attributes);
+
     // --- File attribute lookups ---
     // Every path is the root folder joined with the attribute's value,
     // normalised, as a new[] text that the caller frees; null when absent.
@@ -248,12 +348,15 @@ private:
     void RetireHandlers();
     // Replays `replay` with the emitter as the source of its elements.
     template <class F> void RunReplay(std::uint64_t emitter, F&& replay);
-    // Takes `cost` from the replay budget; false (with one error per parse)
-    // when it does not fit.
+    // Takes `cost` from the replay budget; false (with one error per
+    // budget) when it does not fit.
     bool SpendReplayBudget(long cost);
     // Takes one file read from kFileReadBudget; false (with one error per
-    // parse) when it is spent.
+    // budget) when it is spent.
     bool SpendFileReadBudget();
+    // Fails this parser and the budget's owner, in whose log the error goes
+    // (else in this parser's).
+    void ReportBudgetLimit(const char* text);
     bool DefineVariable(const Containers::IConstNamedAttributes& attributes);
     void RemoveOutOfScopeLocalVariables();
     bool EvaluateFormulaAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
@@ -315,10 +418,8 @@ private:
     std::uint64_t m_nEmitter;
     std::uint64_t m_nLastEmitter;
     int m_nReplayNesting;
-    long m_nReplayCost;
-    bool m_bReplayBudgetSpent;
-    int m_nFilesRead;
-    bool m_bFileReadBudgetSpent;
+    // Never null: the parse's own budget, or the one shared for items.
+    std::shared_ptr<CSkinParseBudget> m_pBudget;
     bool m_bNestingReported;
     // The depth of the elements the readers reported, across INCLUDEs, and
     // whether the parse stopped at kMaxElementDepth.

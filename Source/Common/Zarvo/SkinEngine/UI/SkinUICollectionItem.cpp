@@ -45,8 +45,8 @@ void CSkinUICollectionItem::Disconnect()
 CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& owner, IParsedTemplate* body,
                                                            GUI::CResourcesManager* resources,
                                                            const CSkinUIElementsHandler::CHandlerState& state,
-                                                           const Serialization::ISerialize& parserState)
-    : m_owner(owner), m_pBody(body), m_pResources(resources)
+                                                           const CSkinParser::CPublicState& parserState)
+    : m_owner(owner), m_pBody(body), m_pResources(resources), m_budget(parserState.GetBudget())
 {
     parserState.Serialize(m_parserState);
     m_states.push_back(state);
@@ -66,6 +66,7 @@ Layout::IGroupLayoutCell* CSkinUICollectionItemFactory::GetCollectionCell() cons
 
 void CSkinUICollectionItemFactory::BeginResize(int delta)
 {
+    m_budget.BeginResize();
     if (Layout::IGroupLayoutCell* cell = GetCollectionCell())
     {
         m_bSavedAttached = cell->IsAttached();
@@ -89,6 +90,7 @@ void CSkinUICollectionItemFactory::EndResize(int delta)
         m_states.resize(drop < m_states.size() ? std::max<size_t>(m_states.size() - drop, 1) : 1);
         m_items.resize(drop < m_items.size() ? m_items.size() - drop : 0);
     }
+    m_budget.EndResize();
 }
 
 void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::IConstNamedAttributes& attributes)
@@ -97,9 +99,11 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
         return;
     auto item = std::make_unique<CSkinUICollectionItem>(m_owner);
     {
+        const CSkinItemBudget::CItemScope budget(m_budget);
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(m_parserState);
+        parser.ShareBudget(m_budget.GetBudget());
         CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinData(), m_pResources, &m_owner);
         handler.SetOpenList(m_pOpenList);
         if (static_cast<size_t>(index) < m_states.size())
@@ -107,12 +111,10 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
         handler.SetCollectionState(false);
         const Containers::CNamedAttributes none;
         handler.StartItemModel(none);
+        // A recorded body has no placeholder: the replay is complete on
+        // return.
         if (m_pBody != nullptr)
-        {
-            // A recorded body has no placeholder: the replay is complete on
-            // return.
-            const std::unique_ptr<IParsedTemplateInstance> paused(m_pBody->Instantiate(attributes, &parser));
-        }
+            parser.ReplayRecordedContent(*m_pBody, attributes);
         handler.EndSkin();
         if (static_cast<size_t>(index) + 1 < m_states.size())
             m_states[static_cast<size_t>(index) + 1].Assign(handler);

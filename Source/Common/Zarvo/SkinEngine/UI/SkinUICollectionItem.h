@@ -3,6 +3,7 @@
 #include "Zarvo/Serialization/MemDataObject.h"
 #include "Zarvo/Serialization/Serializable.h"
 #include "Zarvo/SkinEngine/Parser/SkinCollection.h"
+#include "Zarvo/SkinEngine/Parser/SkinParser.h"
 #include "Zarvo/SkinEngine/Parser/XercesSupport.h"
 #include "Zarvo/SkinEngine/UI/GUISkinData.h"
 #include "Zarvo/SkinEngine/UI/SkinUIElementsHandler.h"
@@ -51,14 +52,18 @@ private:
 // item ended (item i + 1). While the outer skin is still being built, the
 // items queue their widgets' opening in the outer builder's open list (the
 // build context); afterwards each item opens its own widgets at its end.
+// The items' parsers read files and replay elements within the budget of
+// the skin's parse while it runs, else within one budget per resize (see
+// CSkinItemBudget).
 class CSkinUICollectionItemFactory : public ISkinCollectionItemFactory
 {
 public:
     // Takes the body over and copies the parser state (root folder and
-    // current file of the parser that read the collection).
+    // current file of the parser that read the collection) and takes its
+    // budget.
     CSkinUICollectionItemFactory(ISkinUI& owner, IParsedTemplate* body, GUI::CResourcesManager* resources,
                                  const CSkinUIElementsHandler::CHandlerState& state,
-                                 const Serialization::ISerialize& parserState);
+                                 const CSkinParser::CPublicState& parserState);
     ~CSkinUICollectionItemFactory() override;
 
     CSkinUICollectionItemFactory(const CSkinUICollectionItemFactory&) = delete;
@@ -86,6 +91,7 @@ private:
     std::unique_ptr<IParsedTemplate> m_pBody;
     GUI::CResourcesManager* m_pResources;
     Serialization::CMemDataObject m_parserState;
+    CSkinItemBudget m_budget;
     bool m_bSavedAttached = false;
     ISkinWidgetOpenList* m_pOpenList = nullptr;
     std::vector<CSkinUIElementsHandler::CHandlerState> m_states;
