@@ -143,6 +143,26 @@ TEST(ThreeDCurves, ChangesOfTheCurvesAndSettingsRaise)
     EXPECT_TRUE(gl.Calls().empty());
 }
 
+// A resolution beyond the most points a curve draws is held there: a
+// drawing emits the curve's 2 (R - 1) and the ribbon's 2 + 4 (R - 1)
+// vertices for R = kMaxResolution.
+TEST(ThreeDCurves, AResolutionIsHeldToTheMostPointsACurveDraws)
+{
+    CRecordingGL gl;
+    SCurve x(0.0f, [](float t) { return t; });
+    SCurve y(0.0f, [](float t) { return t; });
+    C3DXYZCurves curves(x.curve, y.curve);
+    CCounter changed(curves.GetChangedEvent());
+    curves.SetResolution(std::numeric_limits<int>::max());
+    ASSERT_EQ(curves.GetResolution(), C3DXYZCurves::kMaxResolution);
+    EXPECT_EQ(changed.Take(), 1);
+    curves.SetResolution(C3DXYZCurves::kMaxResolution + 1);
+    EXPECT_EQ(changed.Take(), 0);
+    gl.Clear();
+    curves.Draw();
+    EXPECT_EQ(gl.Count("glVertex3f"), 6 * C3DXYZCurves::kMaxResolution - 4);
+}
+
 TEST(ThreeDColorSurface, PointsStyleDrawsTheCornersAndLeavesThePolygonMode)
 {
     CRecordingGL gl;

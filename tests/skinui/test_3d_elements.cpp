@@ -11,6 +11,7 @@
 #include "Zarvo/GUI/OpenGL/3DXYZCurves.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace SkinUITest;
 
@@ -264,6 +265,63 @@ TEST_F(Elements3DTest, ObjectSettingsArePublishedWithTheirRanges)
     EXPECT_EQ(grids[0]->GetZViewerConfig().GetParamInfo().GetMax(), 3.0f);
     EXPECT_TRUE(grids[0]->IsVisible());
     EXPECT_FALSE(grids[1]->IsVisible());
+}
+
+// A curve draws at most kMaxResolution points: a skin asking for more gets
+// that many, with a warning naming the element; a link is held there too.
+TEST_F(Elements3DTest, APositionsCountBeyondTheMostPointsACurveDrawsIsHeldThere)
+{
+    static_assert(W::C3DXYZCurves::kMaxResolution == 65536, "the cases count on it");
+    struct CCase
+    {
+        const char* attributes;
+        int resolution;
+        const char* warning;
+    };
+    const CCase cases[] = {
+        {R"(id="c" positions_count="2000000000")", 65536,
+         "XY_CURVES_3D 'c', positions_count 2000000000: more than the 65536 points a curve draws, drawn with "
+         "65536"},
+        {R"(positions_count="65537")", 65536,
+         "XY_CURVES_3D, positions_count 65537: more than the 65536 points a curve draws, drawn with 65536"},
+        {R"(id="c" positions_count="65536")", 65536, nullptr},
+        {R"(id="c")", 1024, nullptr},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        CRecordingReports reports;
+        // A named element's count is published when a link reads it.
+        const bool named = std::strstr(c.attributes, "id=") != nullptr;
+        ASSERT_TRUE(Open(std::string(named ? R"(
+<PARAM id="sink" min="0" max="2147483648"/>
+<PARAM_LINK from="c.positions_count" to="sink"/>)"
+                                           : "") +
+                         R"(
+<FORMULA_CURVE id="line" formula="x"/>
+<VIEW_3D width="40" height="30">
+  <XY_CURVES_3D x_curve_id="line" y_curve_id="line" )" +
+                         c.attributes + R"(/>
+</VIEW_3D>)"));
+        std::vector<W::C3DXYZCurves*> curves = Objects<W::C3DXYZCurves>();
+        ASSERT_EQ(curves.size(), 1u);
+        EXPECT_EQ(curves[0]->GetResolution(), c.resolution);
+        if (c.warning == nullptr)
+            EXPECT_TRUE(reports.texts.empty()) << reports.texts[0];
+        else
+            EXPECT_EQ(
+                reports.texts,
+                (std::vector<std::string>{
+                    std::string("There were warnings while parsing the skin:\n- warning: ") + c.warning}));
+        if (named)
+        {
+            ModelTypes::Param* count = FindParam("c.positions_count");
+            ASSERT_NE(count, nullptr);
+            count->SetValue(1e9f);
+            EXPECT_EQ(curves[0]->GetResolution(), W::C3DXYZCurves::kMaxResolution);
+        }
+        skin->DestroyNative();
+    }
 }
 
 TEST_F(Elements3DTest, ASurfaceInAViewRendersIntoTheSkin)

@@ -2,6 +2,8 @@
 
 #include "Platform/Display/OpenGL/Functions.h"
 
+#include <algorithm>
+
 namespace Zarvo
 {
 namespace DataModel
@@ -25,6 +27,7 @@ C3DXYZCurves::~C3DXYZCurves()
 
 void C3DXYZCurves::SetResolution(int resolution)
 {
+    resolution = std::min(resolution, kMaxResolution);
     if (resolution == m_resolution)
         return;
     m_resolution = resolution;

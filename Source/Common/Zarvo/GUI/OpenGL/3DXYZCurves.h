@@ -17,6 +17,12 @@ namespace GUIWidgets
 class C3DXYZCurves : public GUI::OpenGL::C3DObjectBase
 {
 public:
+    // The most points per curve. Every drawing samples both curves at each
+    // point, so a resolution of billions would hold the editor at every
+    // redraw; this is as many samples as a 2-D curve graph takes in one
+    // drawing (the work grows with the count as it does there).
+    static constexpr int kMaxResolution = 65536;
+
     // The curves must outlive the object.
     C3DXYZCurves(Objects::IConstCaptureCurve& x, Objects::IConstCaptureCurve& y);
     ~C3DXYZCurves() override;
@@ -25,6 +31,7 @@ public:
     Controls::CCurveViewer& GetYViewer() { return m_y; }
     // Points per curve; 1 or fewer draws nothing.
     int GetResolution() const { return m_resolution; }
+    // Stores the resolution held to kMaxResolution.
     void SetResolution(int resolution);
     void SetColor(const Graphics::CColor& color);
 

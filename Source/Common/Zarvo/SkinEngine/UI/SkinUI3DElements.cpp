@@ -2,6 +2,7 @@
 // objects nested in it (COLOR_SURFACE_3D, XY_CURVES_3D, GRID_3D) are added to
 // the innermost open scene or object.
 
+#include "Zarvo/DataModel/GUIWidgets/CurvePlotBase.h"
 #include "Zarvo/DataModel/Objects/StringInfo.h"
 #include "Zarvo/GUI/OpenGL/3DColorSurface.h"
 #include "Zarvo/GUI/OpenGL/3DGrid.h"
@@ -10,6 +11,8 @@
 #include "Zarvo/GUI/OpenGL/3DXYZCurves.h"
 #include "Zarvo/SkinEngine/UI/SkinUIElementsHandler.h"
 #include "Zarvo/SkinEngine/UI/SkinUIProperties.h"
+
+#include <string>
 
 namespace Zarvo
 {
@@ -286,7 +289,28 @@ bool CSkinUIElementsHandler::OnXYCurves3D(const IConstNamedAttributes& attribute
     const bool x = ReadCurveViewerAttributes(curves->GetXViewer(), attributes, "x_curve.");
     const bool y = ReadCurveViewerAttributes(curves->GetYViewer(), attributes, "y_curve.");
     curves->SetColor(CNamedAttributes::GetColor(attributes, "color", GetCurrentTextColor()));
-    curves->SetResolution(CNamedAttributes::GetInt(attributes, "positions_count", 1024));
+    // The skin is told when it asks for more points than a curve draws.
+    static_assert(W::C3DXYZCurves::kMaxResolution == W::kMaxPlotCount,
+                  "a 3-D curve draws as many points as a 2-D curve graph");
+    const int positions = CNamedAttributes::GetInt(attributes, "positions_count", 1024);
+    curves->SetResolution(positions);
+    if (positions > curves->GetResolution())
+    {
+        Core::CCharString text(m_pParser->GetCurrentElementName());
+        if (const char* id = GetElementId(attributes))
+        {
+            text.Append(" '", false);
+            text.Append(id, false);
+            text.Append("'", false);
+        }
+        text.Append(", positions_count ", false);
+        text.Append(std::to_string(positions).c_str(), false);
+        text.Append(": more than the ", false);
+        text.Append(std::to_string(W::C3DXYZCurves::kMaxResolution).c_str(), false);
+        text.Append(" points a curve draws, drawn with ", false);
+        text.Append(std::to_string(curves->GetResolution()).c_str(), false);
+        Log(1, text.GetString());
+    }
     bool published = true;
     if (const char* id = GetElementId(attributes))
     {
