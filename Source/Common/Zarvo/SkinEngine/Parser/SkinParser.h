@@ -188,8 +188,8 @@ public:
     // from the INCLUDE's level): an element deeper than this fails the
     // parse with one error naming the limit, and nothing more of the file
     // (nor of the files that include it) is read. The reader's own work
-    // grows faster than the depth (100,000 nested elements kept a host
-    // waiting for minutes); no skin needs more than a few dozen levels.
+    // grows faster than the depth (100,000 nested elements would keep a
+    // host waiting for minutes); no skin needs more than a few dozen levels.
     static constexpr int kMaxElementDepth = 256;
     // Elements open at once (file nesting, template nesting and replays
     // together); deeper elements are refused with one error per parse, which
