@@ -295,22 +295,10 @@ bool CSkinUIElementsHandler::OnXYCurves3D(const IConstNamedAttributes& attribute
     const int positions = CNamedAttributes::GetInt(attributes, "positions_count", 1024);
     curves->SetResolution(positions);
     if (positions > curves->GetResolution())
-    {
-        Core::CCharString text(m_pParser->GetCurrentElementName());
-        if (const char* id = GetElementId(attributes))
-        {
-            text.Append(" '", false);
-            text.Append(id, false);
-            text.Append("'", false);
-        }
-        text.Append(", positions_count ", false);
-        text.Append(std::to_string(positions).c_str(), false);
-        text.Append(": more than the ", false);
-        text.Append(std::to_string(W::C3DXYZCurves::kMaxResolution).c_str(), false);
-        text.Append(" points a curve draws, drawn with ", false);
-        text.Append(std::to_string(curves->GetResolution()).c_str(), false);
-        Log(1, text.GetString());
-    }
+        WarnAboveLimit(m_pParser->GetCurrentElementName(), GetElementId(attributes),
+                       "positions_count " + std::to_string(positions),
+                       "more than the " + std::to_string(W::C3DXYZCurves::kMaxResolution) +
+                           " points a curve draws, drawn with " + std::to_string(curves->GetResolution()));
     bool published = true;
     if (const char* id = GetElementId(attributes))
     {

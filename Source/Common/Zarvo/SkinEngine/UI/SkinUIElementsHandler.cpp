@@ -473,6 +473,16 @@ void CSkinUIElementsHandler::Log(int kind, const char* text) const
         m_pLog->Log(kind, text, 0);
 }
 
+void CSkinUIElementsHandler::WarnAboveLimit(const char* element, const char* id, const std::string& asked,
+                                            const std::string& outcome) const
+{
+    std::string text(element != nullptr ? element : "");
+    if (id != nullptr && id[0] != '\0')
+        text += std::string(" '") + id + "'";
+    text += ", " + asked + ": " + outcome;
+    Log(1, text.c_str());
+}
+
 int CSkinUIElementsHandler::GetWantedParts(const char* name) const
 {
     return m_modelFactory.GetFilter().GetParamFlags(name);

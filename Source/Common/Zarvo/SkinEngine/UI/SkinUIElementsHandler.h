@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "Zarvo/Containers/NamedAttributes.h"
 #include "Zarvo/Core/CharString.h"
 #include "Zarvo/Core/Command.h"
@@ -419,6 +421,11 @@ public:
     ISkinWidgetOpenList& GetOpenList() { return *m_pOpenList; }
     // Logs (kind, text, 0) when there is a log.
     void Log(int kind, const char* text) const;
+    // The warning that an element asks for more than a limit allows:
+    // "<element> '<id>', <asked>: <outcome>" (without the id part when `id`
+    // is null or empty).
+    void WarnAboveLimit(const char* element, const char* id, const std::string& asked,
+                        const std::string& outcome) const;
 
     // Registers a start (resp. end) operation of this handler for an
     // element name on the parser.

@@ -247,21 +247,11 @@ public:
     {
         const int count = m_action.GetControl().GetPositionsCount();
         if (count > W::CDropDownListButtonAction::kMaxMenuPositions)
-        {
-            Core::CCharString text(m_element);
-            if (m_paramId.GetLength() > 0)
-            {
-                text.Append(" '", false);
-                text.Append(m_paramId, false);
-                text.Append("'", false);
-            }
-            text.Append(", ", false);
-            text.Append(std::to_string(count).c_str(), false);
-            text.Append(" positions: more than the ", false);
-            text.Append(std::to_string(W::CDropDownListButtonAction::kMaxMenuPositions).c_str(), false);
-            text.Append(" a menu lists, no menu is shown", false);
-            m_handler.Log(1, text.GetString());
-        }
+            m_handler.WarnAboveLimit(m_element.GetString(), m_paramId.GetString(),
+                                     std::to_string(count) + " positions",
+                                     "more than the " +
+                                         std::to_string(W::CDropDownListButtonAction::kMaxMenuPositions) +
+                                         " a menu lists, no menu is shown");
         return true;
     }
 
