@@ -30,6 +30,15 @@ public:
     std::vector<std::string> titles;
     std::vector<std::string> texts;
 
+    // The texts shown: none without `warning`, else one report of that one
+    // warning.
+    std::vector<std::string> Expected(const char* warning) const
+    {
+        if (warning == nullptr)
+            return {};
+        return {std::string("There were warnings while parsing the skin:\n- warning: ") + warning};
+    }
+
 private:
     ISkinParsingReportSink* m_pPrevious;
 };

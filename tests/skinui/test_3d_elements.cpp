@@ -306,13 +306,7 @@ TEST_F(Elements3DTest, APositionsCountBeyondTheMostPointsACurveDrawsIsHeldThere)
         std::vector<W::C3DXYZCurves*> curves = Objects<W::C3DXYZCurves>();
         ASSERT_EQ(curves.size(), 1u);
         EXPECT_EQ(curves[0]->GetResolution(), c.resolution);
-        if (c.warning == nullptr)
-            EXPECT_TRUE(reports.texts.empty()) << reports.texts[0];
-        else
-            EXPECT_EQ(
-                reports.texts,
-                (std::vector<std::string>{
-                    std::string("There were warnings while parsing the skin:\n- warning: ") + c.warning}));
+        EXPECT_EQ(reports.texts, reports.Expected(c.warning));
         if (named)
         {
             ModelTypes::Param* count = FindParam("c.positions_count");

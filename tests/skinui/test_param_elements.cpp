@@ -467,17 +467,7 @@ TEST_F(ParamElementsTest, AMenuButtonOverMorePositionsThanAMenuListsWarns)
         SCOPED_TRACE(c.skin);
         CRecordingReports reports;
         EXPECT_TRUE(Open(c.skin));
-        if (c.warning == nullptr)
-        {
-            EXPECT_TRUE(reports.texts.empty()) << reports.texts[0];
-        }
-        else
-        {
-            EXPECT_EQ(
-                reports.texts,
-                (std::vector<std::string>{
-                    std::string("There were warnings while parsing the skin:\n- warning: ") + c.warning}));
-        }
+        EXPECT_EQ(reports.texts, reports.Expected(c.warning));
         skin->DestroyNative();
     }
 }
