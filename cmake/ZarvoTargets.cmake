@@ -105,6 +105,16 @@ function(zarvo_add_tests area)
     endif()
     add_executable(${target} ${${kind}_sources})
     target_compile_options(${target} PRIVATE ${ZARVO_WARNINGS})
+    # The tests' own code is built for a quick build, not for speed: -O1
+    # with line tables (the code under test keeps the build type's
+    # optimisation; sanitizer builds already build everything so), which
+    # halves the time of the test files, most of the build. GoogleTest's
+    # header, which every test file includes first, is compiled once per
+    # program.
+    if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" AND NOT (ZARVO_ASAN OR ZARVO_TSAN))
+      target_compile_options(${target} PRIVATE -O1 -g1)
+    endif()
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} ZarvoTestMain Threads::Threads)
     if(launcher AND TARGET ${launcher_program})
       add_dependencies(${target} ${launcher_program})
