@@ -21,6 +21,10 @@
 #include "Zarvo/CoreUtilities/Collection.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <algorithm>
@@ -1212,4 +1216,30 @@ TEST_F(CommandsFixture, SavePresetRefusesAWriteProtectedFileAndTakesAnyNameTheFo
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_NE(ReadAll(folder.GetPath() + "/" + name).find("<Preset>"), std::string::npos);
     EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()), std::vector<std::string>({name, "protected.preset"}));
+}
+
+TEST_F(GlobalDialogFixture, OkSaysSoWhenAnotherSaveHoldsTheLockPastTheWait)
+{
+    const std::string globalPref = Connections().GetDataPaths()->GetGlobalSettingsPath();
+    const std::string otherSkin = dataFolder + "/Skins/other.xml";
+    WriteFile(otherSkin, SkinText(kDefaultSkinBody, "width=\"70\" height=\"30\""));
+    ASSERT_EQ(Open(*effect), 1);
+    ASSERT_TRUE(Settings().Save());
+    const std::string before = ReadAll(globalPref);
+    const int held = open((globalPref + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    D::Headless::ClearRecords();
+    RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
+              {[&](D::CWindow* window) { TypePath(window, otherSkin); },
+               [](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    close(held);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>({"Global Settings Error: Could not save global settings file.\n"
+                                                    "Another program kept it locked while it saved; please try "
+                                                    "again."}));
+    EXPECT_EQ(ReadAll(globalPref), before);
+    // The change waits for the next save.
+    EXPECT_TRUE(Settings().Save());
+    EXPECT_NE(ReadAll(globalPref).find("Skins/other.xml"), std::string::npos);
+    std::remove(otherSkin.c_str());
 }

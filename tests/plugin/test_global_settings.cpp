@@ -636,11 +636,22 @@ TEST_F(GlobalSettings, AFileThatCannotBeReadIsKeptAndChangesNothingUntilTheUsers
          "its elements nest deeper than 256 levels", true},
         {"a folder in its place", [](const std::string& path) { mkdir(path.c_str(), 0700); },
          "it is not a regular file", false},
+        // Without root only (root reads it anyway); a file without any
+        // permission bit is write-protected too.
+        {"unreadable",
+         [&](const std::string& path)
+         {
+             WriteFile(path, good);
+             chmod(path.c_str(), 0);
+         },
+         "Permission denied", false},
     };
     Build(3, 2);
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
+        if (std::string(c.why) == "Permission denied" && geteuid() == 0)
+            continue;
         std::remove(m_file.c_str());
         std::remove((m_file + ".damaged").c_str());
         WriteFile(m_file, good);
