@@ -417,7 +417,8 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
     std::string problem;
     const EFileState state = ReadFresh(fresh, problem);
     NoteFileProblem(problem);
-    unsigned changed = m_changedGroups.load();
+    const unsigned ownChanges = m_changedGroups.load();
+    unsigned changed = ownChanges;
     if (state == EFileState::kDamaged)
     {
         if (!overDamaged)
@@ -431,7 +432,7 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
         // Nothing of the file can be kept: it gets what this process holds.
         changed = kAllGroups;
     }
-    m_changedGroups.fetch_and(~changed);
+    m_changedGroups.fetch_and(~ownChanges);
 
     Serialization::CXmlDataObject before("GlobalSettings");
     fresh->Serialize(before);
@@ -458,7 +459,7 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
         NoteFileProblem(std::string());
         return true;
     }
-    m_changedGroups.fetch_or(changed);
+    m_changedGroups.fetch_or(ownChanges);
     if (failure == EPERM)
         return fail(failure, "the file is write-protected");
     return fail(failure, std::string());
