@@ -173,6 +173,18 @@ protected:
         return broken;
     }
 
+    // The global settings of another process of the same user: an object of
+    // its own over the same file, loaded as a process loads it at its start.
+    std::unique_ptr<Zarvo::Audio::Plugin::CAudioPluginDefaultSettings> OtherProcess()
+    {
+        auto& internals = Plug(*effect).GetInternals();
+        auto other = std::make_unique<Zarvo::Audio::Plugin::CAudioPluginDefaultSettings>(
+            internals.GetConnections().GetDataPaths());
+        other->SetParamInfos(internals.GetInputParamInfos(), internals.GetOutputParamInfos());
+        other->Load();
+        return other;
+    }
+
     ERect* GetRect(TestHost::Effect& target)
     {
         ERect* rect = nullptr;

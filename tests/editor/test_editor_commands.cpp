@@ -21,6 +21,10 @@
 #include "Zarvo/CoreUtilities/Collection.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <algorithm>
@@ -1026,3 +1030,216 @@ TEST_F(SettingsCommandsFixture, TheGlobalDialogStartsFromTheFileAsAnotherProcess
 }
 
 } // namespace
+
+namespace
+{
+
+class GlobalDialogFixture : public SettingsCommandsFixture
+{
+protected:
+    // Another process maps input `index` to `number` and saves.
+    void OtherProcessMaps(int index, int number)
+    {
+        auto other = OtherProcess();
+        Zarvo::Audio::Plugin::CMIDIController edited(Connections().GetInputParams()->GetCount(),
+                                                     Connections().GetOutputParams()->GetCount());
+        other->GetInputCCSettings(edited.GetInputCCSettings());
+        edited.GetInputCCSettings().GetAt(index).SetEnabled(true);
+        edited.GetInputCCSettings().GetAt(index).SetNumber(number);
+        other->SetInputCCSettings(edited.GetInputCCSettings());
+        ASSERT_TRUE(other->Save());
+    }
+    int GlobalInputNumber(int index)
+    {
+        Zarvo::Audio::Plugin::CMIDIController seen(Connections().GetInputParams()->GetCount(),
+                                                   Connections().GetOutputParams()->GetCount());
+        Settings().GetInputCCSettings(seen.GetInputCCSettings());
+        return seen.GetInputCCSettings().GetAt(index).GetNumber();
+    }
+    void TearDown() override
+    {
+        // The global settings of the process and its file back to the
+        // factory defaults for the next test.
+        const std::string globalPref = Connections().GetDataPaths()->GetGlobalSettingsPath();
+        rmdir(globalPref.c_str());
+        std::remove(globalPref.c_str());
+        std::remove((globalPref + ".damaged").c_str());
+        Zarvo::Audio::Plugin::CMIDIController defaults(Connections().GetInputParams()->GetCount(),
+                                                       Connections().GetOutputParams()->GetCount());
+        Settings().ResetInputCCSettings(defaults.GetInputCCSettings());
+        Settings().SetInputCCSettings(defaults.GetInputCCSettings());
+        Settings().SetSkinFile(defaultSkin.c_str());
+        EXPECT_TRUE(Settings().Save());
+        SettingsCommandsFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(GlobalDialogFixture, OkSavesOnlyWhatTheUserChangedAndKeepsWhatAnotherProcessSavedMeanwhile)
+{
+    const std::string otherSkin = dataFolder + "/Skins/other.xml";
+    WriteFile(otherSkin, SkinText(kDefaultSkinBody, "width=\"70\" height=\"30\""));
+    const std::string globalPref = Connections().GetDataPaths()->GetGlobalSettingsPath();
+    ASSERT_EQ(Open(*effect), 1);
+    ASSERT_TRUE(Settings().Save());
+
+    // The user changes the skin while another process maps an input.
+    RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
+              {[&](D::CWindow*) { OtherProcessMaps(3, 77); },
+               [&](D::CWindow* window) { TypePath(window, otherSkin); },
+               [](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    std::string saved = ReadAll(globalPref);
+    EXPECT_NE(saved.find("<number>77</number>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<skinFile>Skins/other.xml</skinFile>"), std::string::npos) << saved;
+    EXPECT_EQ(GlobalInputNumber(3), 77) << "this process follows the other's mapping";
+    EXPECT_EQ(std::string(editor->GetSkinPath()), otherSkin);
+
+    // An Ok with nothing changed keeps another change made meanwhile and
+    // writes nothing itself.
+    RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
+              {[&](D::CWindow*) { OtherProcessMaps(4, 88); },
+               [](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    saved = ReadAll(globalPref);
+    EXPECT_NE(saved.find("<number>88</number>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<number>77</number>"), std::string::npos) << saved;
+    EXPECT_EQ(GlobalInputNumber(4), 88);
+    EXPECT_TRUE(BoxTexts().empty());
+    std::remove(otherSkin.c_str());
+}
+
+TEST_F(GlobalDialogFixture, ADamagedFileIsSaidWhenADialogOpensAndReplacedOnlyAtTheGlobalDialogsOk)
+{
+    const std::string globalPref = Connections().GetDataPaths()->GetGlobalSettingsPath();
+    std::string nested = "<GlobalSettings>";
+    for (int i = 0; i < 300; ++i)
+        nested += "<a>";
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> damage;
+        const char* why;
+        bool replaceable;
+    };
+    const SCase cases[] = {
+        {"a closing tag misspelt",
+         [&] {
+             std::string text = ReadAll(globalPref);
+             text.replace(text.rfind("</GlobalSettings>"), 17, "</GlobalSetings>");
+             WriteFile(globalPref, text);
+         },
+         "it is not a well-formed XML document", true},
+        {"nested past the limit", [&] { WriteFile(globalPref, nested); },
+         "its elements nest deeper than 256 levels", true},
+        {"a folder in its place",
+         [&] {
+             std::remove(globalPref.c_str());
+             mkdir(globalPref.c_str(), 0700);
+         },
+         "it is not a regular file", false},
+    };
+    ASSERT_EQ(Open(*effect), 1);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        rmdir(globalPref.c_str());
+        OtherProcessMaps(2, 55);
+        Settings().Reload();
+        ASSERT_EQ(GlobalInputNumber(2), 55);
+        c.damage();
+        const std::string damaged = c.replaceable ? ReadAll(globalPref) : std::string();
+        const std::string said = "Global Settings: The global settings file \"" + globalPref +
+                                 "\" could not be read: " + c.why +
+                                 ".\nIts settings are not used. Ok in Global Settings replaces it and keeps the "
+                                 "damaged file beside it.";
+
+        // The preset dialog says so and changes nothing of the global
+        // settings held.
+        D::Headless::ClearRecords();
+        RunDialog("Current Preset Settings", [&] { editor->EditPresetSettings(); },
+                  {[](D::CWindow* window) { ClickButton(window, "Cancel"); }});
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>({said}));
+        EXPECT_EQ(GlobalInputNumber(2), 55);
+        if (c.replaceable)
+        {
+            EXPECT_EQ(ReadAll(globalPref), damaged);
+        }
+
+        // The global dialog's Ok: the damaged file is kept beside, and the
+        // box says where.
+        D::Headless::ClearRecords();
+        RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
+                  {[](D::CWindow* window) { ClickButton(window, "Ok"); }});
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0], said);
+        if (!c.replaceable)
+        {
+            EXPECT_EQ(boxes[1], "Global Settings Error: Could not save global settings file.");
+            continue;
+        }
+        EXPECT_EQ(boxes[1], "Global Settings: The global settings file \"" + globalPref +
+                                "\" could not be read; it was replaced, and the damaged file was kept as \"" +
+                                globalPref + ".damaged\".");
+        EXPECT_EQ(ReadAll(globalPref + ".damaged"), damaged);
+        const std::string written = ReadAll(globalPref);
+        EXPECT_NE(written.find("<number>55</number>"), std::string::npos) << written;
+        Zarvo::Core::CCharString problem;
+        EXPECT_FALSE(Settings().GetFileProblem(problem));
+    }
+}
+
+TEST_F(CommandsFixture, SavePresetRefusesAWriteProtectedFileAndTakesAnyNameTheFolderTakes)
+{
+    CScratchFolder folder;
+    ASSERT_EQ(Open(*effect), 1);
+    const std::string path = folder.GetPath() + "/protected.preset";
+    WriteFile(path, "<Preset>the user's own</Preset>");
+    for (const mode_t mode : {mode_t(0444), mode_t(0400), mode_t(0)})
+    {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer(path.c_str());
+        editor->SavePresetFile();
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                                  "Save Preset Error: Could not save preset file. The file is write-protected."});
+        ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+        EXPECT_EQ(ReadAll(path), "<Preset>the user's own</Preset>");
+    }
+
+    // A name of 255 bytes.
+    const std::string name = std::string(255 - 7, 'n') + ".preset";
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/" + name).c_str());
+    editor->SavePresetFile();
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_NE(ReadAll(folder.GetPath() + "/" + name).find("<Preset>"), std::string::npos);
+    EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()), std::vector<std::string>({name, "protected.preset"}));
+}
+
+TEST_F(GlobalDialogFixture, OkSaysSoWhenAnotherSaveHoldsTheLockPastTheWait)
+{
+    const std::string globalPref = Connections().GetDataPaths()->GetGlobalSettingsPath();
+    const std::string otherSkin = dataFolder + "/Skins/other.xml";
+    WriteFile(otherSkin, SkinText(kDefaultSkinBody, "width=\"70\" height=\"30\""));
+    ASSERT_EQ(Open(*effect), 1);
+    ASSERT_TRUE(Settings().Save());
+    const std::string before = ReadAll(globalPref);
+    const int held = open((globalPref + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    D::Headless::ClearRecords();
+    RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
+              {[&](D::CWindow* window) { TypePath(window, otherSkin); },
+               [](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    close(held);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>({"Global Settings Error: Could not save global settings file.\n"
+                                                    "Another program kept it locked while it saved; please try "
+                                                    "again."}));
+    EXPECT_EQ(ReadAll(globalPref), before);
+    // The change waits for the next save.
+    EXPECT_TRUE(Settings().Save());
+    EXPECT_NE(ReadAll(globalPref).find("Skins/other.xml"), std::string::npos);
+    std::remove(otherSkin.c_str());
+}

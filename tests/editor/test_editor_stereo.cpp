@@ -12,7 +12,10 @@
 #include "Zarvo/Serialization/MemDataObject.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 using namespace EditorTest;
@@ -669,13 +672,192 @@ TEST_F(EditorFixture, ASaveTheChainMakesOnItsOwnReportsAFailureInTheLogAndShowsN
     const auto boxes = BoxTexts();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "Error: Could not load skin. Please choose a valid skin file.");
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"Could not save the global skin to \"" + prefs +
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"Could not save the global settings to \"" + prefs +
                                                    "\": No space left on device"});
     EXPECT_EQ(ReadText(prefs), stored);
 
     Settings().SetSkinFile(defaultSkin.c_str());
     EXPECT_TRUE(Settings().Save());
     std::remove(broken.c_str());
+}
+
+namespace
+{
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The file's bytes, or "(folder)" for a folder.
+std::string Contents(const std::string& path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return "(folder)";
+    return ReadText(path);
+}
+
+} // namespace
+
+TEST_F(EditorFixture, AnotherHostsGlobalSkinIsShownAndNothingIsWrittenInEitherCallOrder)
+{
+    // This process read the global skin at its start; another host chooses
+    // another global skin afterwards. Each open shows the other host's
+    // choice and writes nothing, however often it opens.
+    const std::string otherSkin = dataFolder + "/Skins/other.xml";
+    WriteFile(otherSkin, SkinText(kDefaultSkinBody, "width=\"70\" height=\"30\""));
+    ASSERT_TRUE(Settings().Save());
+    const std::string prefs = GlobalSettingsPath();
+    editor->SetConnections(&Plug(*effect).GetInternals().GetConnections());
+    for (const bool sizeFirst : {false, true})
+    {
+        SCOPED_TRACE(sizeFirst ? "size request, then open" : "open");
+        auto other = OtherProcess();
+        other->SetSkinFile(otherSkin.c_str());
+        ASSERT_TRUE(other->Save());
+        const std::string stored = ReadText(prefs);
+        const ino_t written = InodeOf(prefs);
+        for (int open = 0; open < 2; ++open)
+        {
+            D::Headless::ClearRecords();
+            // The hosts' two call orders: open at once, or after the size
+            // request built the editor.
+            if (sizeFirst)
+                GetRect(*effect);
+            ASSERT_EQ(Open(*effect), 1);
+            EXPECT_TRUE(BoxTexts().empty());
+            EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty());
+            EXPECT_EQ(std::string(editor->GetSkinPath()), otherSkin);
+            int width = 0, height = 0;
+            editor->GetSize(width, height);
+            EXPECT_EQ(width, 70);
+            EXPECT_EQ(ReadText(prefs), stored);
+            EXPECT_EQ(InodeOf(prefs), written) << "nothing written";
+            effect->Dispatch(effEditClose);
+        }
+        other->SetSkinFile(defaultSkin.c_str());
+        ASSERT_TRUE(other->Save());
+    }
+    std::remove(otherSkin.c_str());
+}
+
+TEST_F(EditorFixture, AChainOverADamagedGlobalSettingsFileWritesNothingInEitherCallOrder)
+{
+    // The global skin this process holds is broken and the user cancels the
+    // dialog: the factory default stands in, and its save finds a settings
+    // file that cannot be read. It writes nothing, says so in the log and
+    // keeps what the process holds.
+    const std::string prefs = GlobalSettingsPath();
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> damage;
+        const char* why;
+    };
+    std::string nested = "<GlobalSettings>";
+    for (int i = 0; i < 300; ++i)
+        nested += "<a>";
+    const SCase cases[] = {
+        {"a closing tag misspelt",
+         [&] {
+             std::string text = ReadText(prefs);
+             text.replace(text.rfind("</GlobalSettings>"), 17, "</GlobalSetings>");
+             WriteFile(prefs, text);
+         },
+         "it is not a well-formed XML document"},
+        {"nested past the limit", [&] { WriteFile(prefs, nested); }, "its elements nest deeper than 256 levels"},
+        {"a folder in its place",
+         [&] {
+             std::remove(prefs.c_str());
+             mkdir(prefs.c_str(), 0700);
+         },
+         "it is not a regular file"},
+    };
+    for (const SCase& c : cases)
+        for (const bool sizeFirst : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (sizeFirst ? ", size request, then open" : ", open"));
+            rmdir(prefs.c_str());
+            const std::string broken = StoreBrokenGlobalSkin();
+            c.damage();
+            const std::string damaged = Contents(prefs);
+            LogLines().clear();
+            Platform::Log::SetSinkForTesting(&CatchLogLine);
+            D::Headless::ClearRecords();
+            D::Headless::QueueFileDialogAnswer(nullptr);
+            // The hosts' two call orders: open at once, or after the size
+            // request built the editor.
+            if (sizeFirst)
+                GetRect(*effect);
+            ASSERT_EQ(Open(*effect), 1);
+            Platform::Log::SetSinkForTesting(nullptr);
+            EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
+            EXPECT_EQ(std::string(editor->GetSkinPath()), defaultSkin);
+            EXPECT_EQ(Contents(prefs), damaged);
+            EXPECT_FALSE(std::ifstream(prefs + ".damaged").good());
+            const std::string readLine = "Could not read the global settings \"" + prefs + "\": " + c.why +
+                                         "; its settings are not used and the file is kept";
+            const std::string saveLine = "Could not save the global settings to \"" + prefs +
+                                         "\": the file there cannot be read (" + c.why + ") and is kept";
+            EXPECT_EQ(LogLines(), std::vector<std::string>({readLine, saveLine}));
+            effect->Dispatch(effEditClose);
+            rmdir(prefs.c_str());
+            std::remove(prefs.c_str());
+            Settings().SetSkinFile(defaultSkin.c_str());
+            EXPECT_TRUE(Settings().Save());
+            std::remove(broken.c_str());
+        }
+}
+
+TEST_F(EditorFixture, ASkinThatLoadsBetweenTheSizeRequestAndTheOpenEndsThePendingChain)
+{
+    // A broken global skin: the size request leaves the chain for the open.
+    // The host then restores a program chunk whose preset has a working
+    // skin of its own: the open shows it, with no box and no dialog, and
+    // the global settings file stays as it is.
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+    CMemDataObject preset;
+    preset.WriteBool("useDefault", false);
+    preset.WriteString("skinFile", "Skins/preset.xml");
+    ASSERT_TRUE(editor->DeSerialize(preset));
+    std::vector<char> chunk;
+    ASSERT_TRUE(effect->GetChunk(true, chunk));
+    CMemDataObject global;
+    global.WriteBool("useDefault", true);
+    ASSERT_TRUE(editor->DeSerialize(global));
+
+    const std::string broken = StoreBrokenGlobalSkin();
+    const std::string prefs = GlobalSettingsPath();
+    const std::string stored = ReadText(prefs);
+    editor->SetConnections(&Plug(*effect).GetInternals().GetConnections());
+    D::Headless::ClearRecords();
+    ERect* rect = GetRect(*effect);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right, 120) << "the factory default skin stands in for the size";
+    EXPECT_EQ(effect->SetChunk(chunk, true), 1);
+
+    ASSERT_EQ(Open(*effect), 1);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty());
+    EXPECT_FALSE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), presetSkin);
+    int width = 0, height = 0;
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 60);
+    EXPECT_EQ(ReadText(prefs), stored);
+    // Nothing left for a later turn either.
+    effect->Dispatch(effEditIdle);
+    Pump();
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty());
+
+    Settings().SetSkinFile(defaultSkin.c_str());
+    EXPECT_TRUE(Settings().Save());
+    std::remove(broken.c_str());
+    std::remove(presetSkin.c_str());
 }
 
 TEST_F(EditorFixture, AnEditorBuiltForTheSizeAndNeverOpenedReportsNothing)

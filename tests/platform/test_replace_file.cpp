@@ -1,10 +1,12 @@
 // The all-or-nothing writer: a failure at any step leaves the target as it
 // was and no temporary file behind; links are written through, modes kept,
-// leftovers of dead writers removed.
+// write-protected files refused, names of any length taken, leftovers that
+// no writer holds removed.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,7 +29,7 @@ namespace
 
 using Platform::Files::ReplaceFile;
 using Platform::Files::SetWriteCallsForTesting;
-using Platform::Files::SWriteCalls;
+using ZarvoTest::CFailingWrites;
 
 std::string ReadAll(const std::string& path)
 {
@@ -70,45 +72,6 @@ protected:
     std::string m_folder;
 };
 
-// The seam's failing calls: each fails with its errno after doing the
-// real work where there is some (a close that fails still closes).
-ssize_t FailingWrite(int, const void*, std::size_t)
-{
-    errno = ENOSPC;
-    return -1;
-}
-ssize_t ShortThenFailingWrite(int descriptor, const void* data, std::size_t size)
-{
-    static int calls = 0;
-    if (++calls % 2 == 1)
-        return ::write(descriptor, data, size > 3 ? 3 : size);
-    errno = EIO;
-    return -1;
-}
-int FailingFsync(int)
-{
-    errno = EIO;
-    return -1;
-}
-int FailingClose(int descriptor)
-{
-    ::close(descriptor);
-    errno = EDQUOT;
-    return -1;
-}
-ssize_t InterruptedOnceWrite(int descriptor, const void* data, std::size_t size)
-{
-    static bool interrupted = false;
-    if (!interrupted)
-    {
-        interrupted = true;
-        errno = EINTR;
-        return -1;
-    }
-    // One byte at a time: partial writes go on where they stopped.
-    return ::write(descriptor, data, size > 0 ? 1 : 0);
-}
-
 TEST_F(ReplaceFileTest, WritesANewFileAndReplacesAnOldOneWhole)
 {
     const std::string path = Path("global.pref");
@@ -125,8 +88,7 @@ TEST_F(ReplaceFileTest, WritesANewFileAndReplacesAnOldOneWhole)
     EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"global.pref"}));
 
     // Partial and interrupted writes go on until every byte is written.
-    const SWriteCalls interrupted{&InterruptedOnceWrite, nullptr, nullptr};
-    SetWriteCallsForTesting(&interrupted);
+    CFailingWrites interrupted(CFailingWrites::kInterrupted);
     ASSERT_EQ(Replace(path, "byte by byte"), 0);
     EXPECT_EQ(ReadAll(path), "byte by byte");
 }
@@ -136,21 +98,20 @@ TEST_F(ReplaceFileTest, AFailingStepLeavesTheTargetAsItWasAndNoTemporaryFile)
     const struct
     {
         const char* step;
-        SWriteCalls calls;
+        CFailingWrites::EStep calls;
         int error;
     } cases[] = {
-        {"write", {&FailingWrite, nullptr, nullptr}, ENOSPC},
-        {"write after a short write", {&ShortThenFailingWrite, nullptr, nullptr}, EIO},
-        {"fsync", {nullptr, &FailingFsync, nullptr}, EIO},
-        {"close", {nullptr, nullptr, &FailingClose}, EDQUOT},
+        {"write", CFailingWrites::kWrite, ENOSPC},
+        {"write after a short write", CFailingWrites::kShortWrite, EIO},
+        {"fsync", CFailingWrites::kFsync, EIO},
+        {"close", CFailingWrites::kClose, EDQUOT},
     };
     const std::string path = Path("kept.preset");
     const std::string missing = Path("new.preset");
     for (const auto& entry : cases)
     {
-        SetWriteCallsForTesting(nullptr);
         ASSERT_EQ(Replace(path, "<Preset>the user's work</Preset>"), 0);
-        SetWriteCallsForTesting(&entry.calls);
+        CFailingWrites failing(entry.calls);
         EXPECT_EQ(Replace(path, "<Preset>new content</Preset>"), entry.error) << entry.step;
         EXPECT_EQ(ReadAll(path), "<Preset>the user's work</Preset>") << entry.step;
         // A new file that fails is not made at all.
@@ -205,33 +166,177 @@ TEST_F(ReplaceFileTest, ALinkIsWrittenThroughAndTheModeIsKept)
     EXPECT_EQ(ReadAll(Path("dotfiles/later.preset")), "made");
 }
 
-TEST_F(ReplaceFileTest, LeftoversOfWritersThatDiedAreRemovedByTheNextWrite)
+TEST_F(ReplaceFileTest, OnlyLeftoversThatNoWriterHoldsAreRemovedByTheNextWrite)
 {
     const std::string path = Path("global.pref");
-    // A process that is gone, this process with no write under way, and an
-    // old file of a live process are leftovers; a file of another target,
-    // a recent one of a live process and a user's file are not.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    const std::string dead = ".global.pref.save-" + std::to_string(child) + "-abcdef";
-    const std::string mine = ".global.pref.save-" + std::to_string(getpid()) + "-ghijkl";
-    const std::string oldLive = ".global.pref.save-1-mnopqr";
-    const std::string recentLive = ".global.pref.save-" + std::to_string(getppid()) + "-stuvwx";
-    const std::string otherTarget = ".other.pref.save-" + std::to_string(child) + "-abcdef";
+    // Leftovers whatever their name says of their process and whatever
+    // their age: no writer holds their lock. A temporary file whose writer
+    // holds its lock stays, though its name gives a process that is gone
+    // or its time is an hour old (another PID namespace, another clock); so
+    // do another target's and the user's own files.
+    const std::string deadFormer = ".global.pref.save-999999-abcdef";
+    const std::string unheld = ".global.pref.save-ghijkl";
+    const std::string heldDeadPid = ".global.pref.save-999998-mnopqr";
+    const std::string heldOld = ".global.pref.save-stuvwx";
+    const std::string otherTarget = ".other.pref.save-abcdef";
     const std::string usersFile = "global.pref.backup";
-    for (const std::string& name : {dead, mine, oldLive, recentLive, otherTarget, usersFile})
+    for (const std::string& name : {deadFormer, unheld, heldDeadPid, heldOld, otherTarget, usersFile})
         std::ofstream(Path(name)) << "left";
     const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, Path(oldLive).c_str(), times, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, Path(heldOld).c_str(), times, 0), 0);
+    std::vector<int> held;
+    for (const std::string& name : {heldDeadPid, heldOld})
+    {
+        const int descriptor = open(Path(name).c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(descriptor, 0);
+        ASSERT_EQ(flock(descriptor, LOCK_EX), 0);
+        held.push_back(descriptor);
+    }
 
     ASSERT_EQ(Replace(path, "content"), 0);
-    std::vector<std::string> expected{recentLive, otherTarget, "global.pref", usersFile};
+    std::vector<std::string> expected{heldDeadPid, heldOld, otherTarget, "global.pref", usersFile};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), expected);
+
+    // Let go, they are leftovers too.
+    for (int descriptor : held)
+        close(descriptor);
+    ASSERT_EQ(Replace(path, "again"), 0);
+    expected = {otherTarget, "global.pref", usersFile};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), expected);
+}
+
+TEST_F(ReplaceFileTest, AWriterHoldsTheLockOfItsTemporaryFileUntilItsRename)
+{
+    // Seen from the write calls: while the bytes are synced, and after the
+    // checked close until the rename, the temporary file's lock cannot be
+    // taken by anyone else.
+    static std::string s_folder;
+    static int s_attempts;
+    static int s_taken;
+    s_folder = m_folder;
+    s_attempts = 0;
+    s_taken = 0;
+    struct SProbe
+    {
+        static int Fsync(int descriptor)
+        {
+            TryLocks();
+            return ::fsync(descriptor);
+        }
+        static int Close(int descriptor)
+        {
+            const int result = ::close(descriptor);
+            TryLocks();
+            return result;
+        }
+        static void TryLocks()
+        {
+            for (const std::string& name : ZarvoTest::FolderEntries(s_folder))
+            {
+                if (name.find(".save-") == std::string::npos)
+                    continue;
+                const int other = open((s_folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+                if (other < 0)
+                    continue;
+                ++s_attempts;
+                if (flock(other, LOCK_EX | LOCK_NB) == 0)
+                    ++s_taken;
+                close(other);
+            }
+        }
+    };
+    const Platform::Files::SWriteCalls probe{nullptr, &SProbe::Fsync, &SProbe::Close};
+    SetWriteCallsForTesting(&probe);
+    ASSERT_EQ(Replace(Path("global.pref"), "content"), 0);
+    SetWriteCallsForTesting(nullptr);
+    EXPECT_EQ(s_attempts, 2);
+    EXPECT_EQ(s_taken, 0);
+    EXPECT_EQ(ReadAll(Path("global.pref")), "content");
+}
+
+TEST_F(ReplaceFileTest, AWriteProtectedFileIsRefusedAndStaysAsItWas)
+{
+    // No write bit at all: protected for root too. A file the process
+    // cannot write is refused as well (only seen without root, which may
+    // write anything).
+    struct Case
+    {
+        const char* name;
+        mode_t mode;
+        bool protectedForUs;
+    };
+    const bool root = geteuid() == 0;
+    const Case cases[] = {{"read-only", 0444, true},
+                          {"no bits", 0000, true},
+                          {"others may write", 0422, !root},
+                          {"writable", 0644, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("mine.preset");
+        std::remove(path.c_str());
+        ASSERT_EQ(Replace(path, "protected work"), 0);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        EXPECT_EQ(Platform::Files::IsWriteProtected(path.c_str()), c.protectedForUs);
+        // Through a link the same.
+        std::remove(Path("link.preset").c_str());
+        ASSERT_EQ(symlink("mine.preset", Path("link.preset").c_str()), 0);
+        for (const std::string& target : {path, Path("link.preset")})
+        {
+            const int error = Replace(target, "new");
+            EXPECT_EQ(error, c.protectedForUs ? EPERM : 0) << target;
+            if (c.protectedForUs)
+            {
+                ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+                EXPECT_EQ(ReadAll(path), "protected work");
+                ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+                EXPECT_EQ(ModeOf(path), c.mode);
+            }
+        }
+        EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"link.preset", "mine.preset"}));
+        chmod(path.c_str(), 0644);
+    }
+}
+
+TEST_F(ReplaceFileTest, ANameUpToTheFolderLimitIsSavedAndItsLeftoversFound)
+{
+    const long limit = pathconf(m_folder.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 20);
+    // ASCII, and UTF-8 whose cut must not split a character.
+    std::string multibyte;
+    while (multibyte.size() + 2 <= static_cast<std::size_t>(limit) - 7)
+        multibyte += "\xC3\xA9";
+    for (const std::string& stem : {std::string(static_cast<std::size_t>(limit) - 7, 'p'), multibyte,
+                                    std::string(230, 'q')})
+    {
+        const std::string name = stem + ".preset";
+        ASSERT_LE(name.size(), static_cast<std::size_t>(limit));
+        ASSERT_EQ(Replace(Path(name), "first"), 0) << name.size();
+        ASSERT_EQ(Replace(Path(name), "second"), 0) << name.size();
+        EXPECT_EQ(ReadAll(Path(name)), "second");
+        EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({name}));
+        std::remove(Path(name).c_str());
+    }
+}
+
+TEST_F(ReplaceFileTest, KeepCopyKeepsTheFileAsItIsBesideWhatReplacesIt)
+{
+    const std::string path = Path("global.pref");
+    const std::string copy = Path("global.pref.damaged");
+    ASSERT_EQ(Replace(path, "<Global"), 0);
+    ASSERT_EQ(Replace(copy, "an older copy"), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(Platform::Files::KeepCopy(path.c_str(), copy.c_str()), 0);
+    EXPECT_EQ(ReadAll(copy), "<Global");
+    ASSERT_EQ(Replace(path, "<GlobalSettings/>"), 0);
+    EXPECT_EQ(ReadAll(copy), "<Global") << "the copy is not the file written";
+    EXPECT_EQ(ReadAll(path), "<GlobalSettings/>");
+    EXPECT_EQ(ModeOf(path), 0600u);
+    EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"global.pref", "global.pref.damaged"}));
+    EXPECT_EQ(Platform::Files::KeepCopy(Path("missing").c_str(), copy.c_str()), ENOENT);
+    EXPECT_EQ(ReadAll(copy), "<Global");
 }
 
 TEST_F(ReplaceFileTest, AFullDiskLeavesTheFileWhole)

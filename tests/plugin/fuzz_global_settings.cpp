@@ -1,13 +1,17 @@
 // The global settings reader on arbitrary "global.pref" files: the file is
 // loaded over the factory defaults of a plug-in with six inputs and three
-// outputs and saved; from then on, saving and loading changes nothing (the
-// first save may normalise what it read, a skin path for instance): a
-// second and a third settings object load the same skin file, mappings and
-// automation settings.
+// outputs and saved; a file that cannot be read is not written over by that
+// save (its bytes stay), and only the user's own save replaces it, keeping
+// it beside as "global.pref.damaged". From then on, saving and loading
+// changes nothing (the first save may normalise what it read, a skin path
+// for instance): a second and a third settings object load the same skin
+// file, mappings and automation settings.
 
 #include "FuzzSupport.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +55,12 @@ public:
     }
 };
 
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // The settings as an instance sees them, as text.
 std::string Describe(const CAudioPluginDefaultSettings& settings)
 {
@@ -89,7 +99,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     first.SetParamInfos(inputs, outputs);
     first.Load();
     (void)Describe(first);
-    ZARVO_FUZZ_CHECK(first.Save(), "the settings are saved");
+    Core::CCharString problem;
+    if (first.GetFileProblem(problem))
+    {
+        int error = 0;
+        ZARVO_FUZZ_CHECK(!first.Save(&error) && error == CAudioPluginDefaultSettings::kDamagedFileError,
+                         "a file that cannot be read is not written over");
+        ZARVO_FUZZ_CHECK(ReadBytes(file) == std::string(reinterpret_cast<const char*>(data), size),
+                         "a file that cannot be read stays as it was");
+        Core::CCharString kept;
+        ZARVO_FUZZ_CHECK(first.SaveOverDamaged(&error, kept), "the user's own save replaces it");
+        ZARVO_FUZZ_CHECK(ReadBytes(file + ".damaged") ==
+                             std::string(reinterpret_cast<const char*>(data), size),
+                         "the damaged file is kept beside");
+    }
+    else
+    {
+        ZARVO_FUZZ_CHECK(first.Save(), "the settings are saved");
+    }
 
     CAudioPluginDefaultSettings second(&paths);
     second.SetParamInfos(inputs, outputs);

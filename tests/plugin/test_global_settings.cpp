@@ -7,11 +7,19 @@
 #include "ThreadTestSupport.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
+#include "Platform/Log/Log.h"
 #include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Zarvo/Audio/Plugin/MIDIController.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
@@ -180,8 +188,8 @@ TEST_F(GlobalSettings, SaveWritesTheFileWithTheDefaultSkinRelativeToTheDataFolde
     EXPECT_NE(text.find("<curve>Linear</curve>"), std::string::npos) << text;
     // The rate is the product's: it is not written.
     EXPECT_EQ(text.find("outputRefreshRate"), std::string::npos) << text;
-    // Nothing but the file is left in its folder.
-    EXPECT_EQ(FolderEntries(m_root.Path()), std::vector<std::string>({"global.pref"}));
+    // Nothing but the file and the saves' lock file is left in its folder.
+    EXPECT_EQ(FolderEntries(m_root.Path()), std::vector<std::string>({"global.pref", "global.pref.lock"}));
 
     // A skin outside the data folder is written as it is.
     m_settings->SetSkinFile((m_root / "Skins/mine.xml").c_str());
@@ -282,13 +290,13 @@ TEST_F(GlobalSettings, LoadReadsAnyRootAndKeepsFactoryValuesForWhatTheFileLacks)
     EXPECT_EQ(SkinFile(*m_settings), m_dataFolder + "/Skins/default.xml");
 }
 
-TEST_F(GlobalSettings, AMissingOrBrokenFileLeavesTheFactoryDefaults)
+TEST_F(GlobalSettings, AMissingOrEmptyFileLeavesTheFactoryDefaults)
 {
     Build(2, 2);
     CMIDIController edited(2, 2);
     edited.GetInputCCSettings().GetAt(1).SetEnabled(true);
     edited.GetOutputCCSettings().GetAt(0).SetChannel(9);
-    const char* contents[] = {"", "<GlobalSettings><version>2</vers", nullptr};
+    const char* contents[] = {"", nullptr};
     for (const char* content : contents)
     {
         m_settings->SetInputCCSettings(edited.GetInputCCSettings());
@@ -302,10 +310,12 @@ TEST_F(GlobalSettings, AMissingOrBrokenFileLeavesTheFactoryDefaults)
         EXPECT_FALSE(m_controller->GetInputCCSettings().GetAt(1).IsEnabled());
         EXPECT_EQ(m_controller->GetOutputCCSettings().GetAt(0).GetChannel(), 1);
         EXPECT_EQ(SkinFile(*m_settings), m_dataFolder + "/Skins/default.xml");
+        Core::CCharString problem;
+        EXPECT_FALSE(m_settings->GetFileProblem(problem));
     }
 }
 
-TEST_F(GlobalSettings, APipeInPlaceOfTheFileIsRefusedAtOnceAndLeavesTheFactoryDefaults)
+TEST_F(GlobalSettings, APipeInPlaceOfTheFileIsRefusedAtOnceAndChangesNothing)
 {
     // Load runs inside VSTPluginMain: a named pipe in place of the file,
     // opened, would keep the host in fopen for ever.
@@ -320,8 +330,11 @@ TEST_F(GlobalSettings, APipeInPlaceOfTheFileIsRefusedAtOnceAndLeavesTheFactoryDe
     EXPECT_TRUE(guard.Finish()) << "Load took " << guard.ElapsedMilliseconds() << " ms"
                                 << (guard.Released() ? " and was released by the test" : "");
     CopyOut(*m_settings);
-    EXPECT_FALSE(m_controller->GetInputCCSettings().GetAt(1).IsEnabled());
-    EXPECT_EQ(SkinFile(*m_settings), m_dataFolder + "/Skins/default.xml");
+    EXPECT_TRUE(m_controller->GetInputCCSettings().GetAt(1).IsEnabled());
+    EXPECT_EQ(SkinFile(*m_settings), "/some/skin.xml");
+    Core::CCharString problem;
+    EXPECT_TRUE(m_settings->GetFileProblem(problem));
+    EXPECT_STREQ(problem.GetString(), "it is not a regular file");
 }
 
 TEST_F(GlobalSettings, SettersRaiseTheirGroupEventAndListenersMayCopyBackOut)
@@ -423,7 +436,7 @@ TEST_F(GlobalSettings, SaveAnswersFalseWhenTheFileCannotBeWrittenAndKeepsTheOldF
         EXPECT_FALSE(m_settings->Save());
         ASSERT_EQ(chmod(m_root.Path().c_str(), 0700), 0);
         EXPECT_EQ(ReadFile(m_file), before);
-        EXPECT_EQ(FolderEntries(m_root.Path()), std::vector<std::string>({"global.pref"}));
+        EXPECT_EQ(FolderEntries(m_root.Path()), std::vector<std::string>({"global.pref", "global.pref.lock"}));
     }
 }
 
@@ -551,11 +564,303 @@ TEST_F(GlobalSettings, AFailedSaveIsReportedKeepsTheFileAndIsTriedAgainByTheNext
     EXPECT_FALSE(saved);
     EXPECT_EQ(error, ENOSPC);
     EXPECT_EQ(ReadFile(m_file), before);
-    EXPECT_EQ(FolderEntries(m_root.Path()), std::vector<std::string>({"global.pref"}));
+    EXPECT_EQ(FolderEntries(m_root.Path()), std::vector<std::string>({"global.pref", "global.pref.lock"}));
     EXPECT_EQ(SkinFile(*m_settings), m_root / "second.xml") << "the change is kept";
 
     // The change is still this process's own: the next save writes it.
     ASSERT_TRUE(m_settings->Save(&error));
     EXPECT_EQ(error, 0);
     EXPECT_NE(ReadFile(m_file).find(m_root / "second.xml"), std::string::npos);
+}
+
+namespace
+{
+
+std::vector<std::string>& CaughtLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void CatchLine(const char* line)
+{
+    CaughtLines().push_back(line);
+}
+
+// Catches the log's lines while it lives.
+class CLogCatcher
+{
+public:
+    CLogCatcher()
+    {
+        CaughtLines().clear();
+        Platform::Log::SetSinkForTesting(&CatchLine);
+    }
+    ~CLogCatcher() { Platform::Log::SetSinkForTesting(nullptr); }
+    CLogCatcher(const CLogCatcher&) = delete;
+    CLogCatcher& operator=(const CLogCatcher&) = delete;
+    const std::vector<std::string>& Lines() const { return CaughtLines(); }
+};
+
+// A file of `depth` nested elements.
+std::string Nested(int depth)
+{
+    std::string text = "<GlobalSettings>";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text + "</GlobalSettings>";
+}
+
+} // namespace
+
+TEST_F(GlobalSettings, AFileThatCannotBeReadIsKeptAndChangesNothingUntilTheUsersOwnSave)
+{
+    struct SCase
+    {
+        const char* name;
+        // Makes the file that cannot be read.
+        std::function<void(const std::string&)> make;
+        const char* why;
+        // Whether the user's own save can put a file in its place.
+        bool replaceable;
+    };
+    const std::string good = "<GlobalSettings><version>2</version><inputCCSettings><item1><channel>5</channel>"
+                             "<number>33</number><enabled>1</enabled></item1></inputCCSettings></GlobalSettings>";
+    const SCase cases[] = {
+        {"a closing tag misspelt",
+         [&](const std::string& path) { WriteFile(path, good.substr(0, good.size() - 3) + "ngs>"); },
+         "it is not a well-formed XML document", true},
+        {"nested past the limit", [](const std::string& path) { WriteFile(path, Nested(300)); },
+         "its elements nest deeper than 256 levels", true},
+        {"a folder in its place", [](const std::string& path) { mkdir(path.c_str(), 0700); },
+         "it is not a regular file", false},
+        // Without root only (root reads it anyway); a file without any
+        // permission bit is write-protected too.
+        {"unreadable",
+         [&](const std::string& path)
+         {
+             WriteFile(path, good);
+             chmod(path.c_str(), 0);
+         },
+         "Permission denied", false},
+    };
+    Build(3, 2);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.why) == "Permission denied" && geteuid() == 0)
+            continue;
+        std::remove(m_file.c_str());
+        std::remove((m_file + ".damaged").c_str());
+        WriteFile(m_file, good);
+        m_settings->Load();
+        CopyOut(*m_settings);
+        ASSERT_EQ(m_controller->GetInputCCSettings().GetAt(1).GetNumber(), 33);
+        std::remove(m_file.c_str());
+        c.make(m_file);
+        const std::string damaged = c.replaceable ? ReadFile(m_file) : std::string();
+
+        CLogCatcher log;
+        CEventJournal journal;
+        journal.Listen(m_settings->GetInputCCChangedEvent(), "input");
+        journal.Listen(m_settings->GetOutputCCChangedEvent(), "output");
+        journal.Listen(m_settings->GetAutomationChangedEvent(), "automation");
+        // A second process starts, and this one reloads (a settings dialog
+        // opens) and loads again: the values stay, with one line in the log.
+        auto next = MakeSettings(m_paths);
+        next->Load();
+        m_settings->Reload();
+        m_settings->Load();
+        m_settings->Reload();
+        EXPECT_EQ(journal.Entries(), Journal());
+        CopyOut(*m_settings);
+        EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(1).GetNumber(), 33);
+        const std::string line = "Could not read the global settings \"" + m_file + "\": " + c.why +
+                                 "; its settings are not used and the file is kept";
+        EXPECT_EQ(log.Lines(), std::vector<std::string>({line, line})) << "once per settings object";
+        Core::CCharString problem;
+        ASSERT_TRUE(m_settings->GetFileProblem(problem));
+        EXPECT_EQ(std::string(problem.GetString()), c.why);
+
+        // A save the plug-in makes on its own (the chain's end) writes
+        // nothing and says why; the change waits.
+        m_settings->SetSkinFile((m_root / "chosen.xml").c_str());
+        int error = 0;
+        EXPECT_FALSE(m_settings->Save(&error));
+        EXPECT_EQ(error, CAudioPluginDefaultSettings::kDamagedFileError);
+        if (c.replaceable)
+        {
+            EXPECT_EQ(ReadFile(m_file), damaged);
+        }
+        EXPECT_FALSE(IsFolder(m_file + ".damaged") || std::ifstream(m_file + ".damaged").good());
+        ASSERT_EQ(log.Lines().size(), 3u);
+        EXPECT_EQ(log.Lines()[2], "Could not save the global settings to \"" + m_file +
+                                      "\": the file there cannot be read (" + c.why + ") and is kept");
+
+        // The user's own Ok: the damaged file is kept beside, replacing an
+        // older copy, and the file gets what this process holds.
+        WriteFile(m_file + ".damaged", "an older copy");
+        Core::CCharString kept;
+        const bool saved = m_settings->SaveOverDamaged(&error, kept);
+        if (!c.replaceable)
+        {
+            EXPECT_FALSE(saved);
+            rmdir(m_file.c_str());
+            continue;
+        }
+        ASSERT_TRUE(saved) << std::strerror(error);
+        EXPECT_EQ(std::string(kept.GetString()), m_file + ".damaged");
+        EXPECT_EQ(ReadFile(m_file + ".damaged"), damaged);
+        const std::string written = ReadFile(m_file);
+        EXPECT_NE(written.find("<number>33</number>"), std::string::npos) << written;
+        EXPECT_NE(written.find(m_root / "chosen.xml"), std::string::npos) << written;
+        EXPECT_FALSE(m_settings->GetFileProblem(problem));
+        next->Reload();
+        EXPECT_EQ(SkinFile(*next), m_root / "chosen.xml");
+    }
+}
+
+TEST_F(GlobalSettings, AReadThatFailsForAMomentChangesNothingAndTheNextReadTakesTheFile)
+{
+    Build(2, 1);
+    CMIDIController edited(2, 1);
+    edited.GetInputCCSettings().GetAt(0).SetNumber(12);
+    m_settings->SetInputCCSettings(edited.GetInputCCSettings());
+    ASSERT_TRUE(m_settings->Save());
+    const std::string good = ReadFile(m_file);
+    auto other = MakeSettings(m_paths);
+    other->Load();
+    edited.GetInputCCSettings().GetAt(0).SetNumber(13);
+    other->SetInputCCSettings(edited.GetInputCCSettings());
+    ASSERT_TRUE(other->Save());
+    const std::string newer = ReadFile(m_file);
+
+    // The file is away for a moment (another program rewriting it in
+    // place): a reload keeps what this process holds.
+    WriteFile(m_file, newer.substr(0, newer.size() / 2));
+    CLogCatcher log;
+    m_settings->Reload();
+    CopyOut(*m_settings);
+    EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(0).GetNumber(), 12);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    WriteFile(m_file, newer);
+    m_settings->Reload();
+    CopyOut(*m_settings);
+    EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(0).GetNumber(), 13);
+    Core::CCharString problem;
+    EXPECT_FALSE(m_settings->GetFileProblem(problem));
+}
+
+TEST_F(GlobalSettings, AWriteProtectedFileIsNotReplacedAndTheSaveSaysSo)
+{
+    Build(1, 1);
+    ASSERT_TRUE(m_settings->Save());
+    const std::string before = ReadFile(m_file);
+    ASSERT_EQ(chmod(m_file.c_str(), 0444), 0);
+    CLogCatcher log;
+    m_settings->SetSkinFile((m_root / "other.xml").c_str());
+    int error = 0;
+    EXPECT_FALSE(m_settings->Save(&error));
+    EXPECT_EQ(error, EPERM);
+    EXPECT_EQ(ReadFile(m_file), before);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>({"Could not save the global settings to \"" + m_file +
+                                                     "\": the file is write-protected"}));
+    ASSERT_EQ(chmod(m_file.c_str(), 0644), 0);
+    EXPECT_TRUE(m_settings->Save(&error)) << "the change waited";
+    EXPECT_NE(ReadFile(m_file).find(m_root / "other.xml"), std::string::npos);
+}
+
+TEST_F(GlobalSettings, ASaveWaitsForAnotherProcesssLockAndSaysSoWhenTheWaitRunsOut)
+{
+    Build(1, 1);
+    ASSERT_TRUE(m_settings->Save());
+    const std::string before = ReadFile(m_file);
+    // Another process holds the lock for longer than the wait.
+    const int held = open((m_file + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    CLogCatcher log;
+    m_settings->SetSkinFile((m_root / "other.xml").c_str());
+    int error = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_settings->Save(&error));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(error, ETIMEDOUT);
+    EXPECT_GE(waited, std::chrono::milliseconds(CAudioPluginDefaultSettings::kFileLockWaitMs));
+    EXPECT_EQ(ReadFile(m_file), before);
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>({"Could not save the global settings to \"" + m_file + "\": its lock \"" +
+                                        m_file + ".lock\" stayed taken by another save for " +
+                                        std::to_string(CAudioPluginDefaultSettings::kFileLockWaitMs) + " ms"}));
+    close(held);
+    EXPECT_TRUE(m_settings->Save(&error)) << "the change waited";
+    EXPECT_NE(ReadFile(m_file).find(m_root / "other.xml"), std::string::npos);
+}
+
+TEST_F(GlobalSettings, TwoProcessesSavingDifferentGroupsAtOnceKeepBothChanges)
+{
+    // Each child process changes its own group and saves, again and again;
+    // before each change it checks that its last saved value is still in
+    // the file (another process's save in between must not have undone
+    // it). Without the lock between the fresh read and the rename, a save
+    // of the other process regularly brings the old value back.
+    constexpr int kRounds = 150;
+    Build(2, 2);
+    ASSERT_TRUE(m_settings->Save());
+    std::fflush(nullptr);
+    auto child = [&](bool inputs) -> int
+    {
+        auto settings = MakeSettings(m_paths);
+        settings->Load();
+        CMIDIController edited(2, 2);
+        int lost = 0;
+        for (int round = 1; round <= kRounds; ++round)
+        {
+            auto reader = MakeSettings(m_paths);
+            reader->Load();
+            CMIDIController seen(2, 2);
+            reader->GetInputCCSettings(seen.GetInputCCSettings());
+            reader->GetOutputCCSettings(seen.GetOutputCCSettings());
+            const IMIDICCSettings& mine = inputs ? seen.GetInputCCSettings() : seen.GetOutputCCSettings();
+            if (round > 1 && mine.GetAt(0).GetNumber() != (round - 1) % 128)
+                ++lost;
+            if (inputs)
+            {
+                settings->GetInputCCSettings(edited.GetInputCCSettings());
+                edited.GetInputCCSettings().GetAt(0).SetNumber(round % 128);
+                settings->SetInputCCSettings(edited.GetInputCCSettings());
+            }
+            else
+            {
+                settings->GetOutputCCSettings(edited.GetOutputCCSettings());
+                edited.GetOutputCCSettings().GetAt(0).SetNumber(round % 128);
+                settings->SetOutputCCSettings(edited.GetOutputCCSettings());
+            }
+            if (!settings->Save())
+                return 100;
+        }
+        return lost > 99 ? 99 : lost;
+    };
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0)
+            _exit(child(i == 0));
+    }
+    for (pid_t pid : children)
+    {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "changes lost (100: a save failed)";
+    }
+    auto last = MakeSettings(m_paths);
+    last->Load();
+    CopyOut(*last);
+    EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(0).GetNumber(), kRounds % 128);
+    EXPECT_EQ(m_controller->GetOutputCCSettings().GetAt(0).GetNumber(), kRounds % 128);
 }

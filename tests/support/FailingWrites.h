@@ -1,9 +1,11 @@
 #pragma once
 
 // Makes one step of every file write of the process fail while it lives
-// (the all-or-nothing writer's seam): the write as on a full disk, the
-// fsync as on a failing device, the close as over a quota. A close that
-// fails still closes.
+// (the all-or-nothing writer's seam): the write as on a full disk, a short
+// write followed by a failing one as on a failing device, the fsync as on a
+// failing device, the close as over a quota (a close that fails still
+// closes). kInterrupted fails nothing: the first write is interrupted
+// (EINTR) and the others write one byte each, as slow devices do.
 
 #include <dirent.h>
 #include <unistd.h>
@@ -25,13 +27,20 @@ public:
     {
         kWrite,
         kFsync,
-        kClose
+        kClose,
+        kShortWrite,
+        kInterrupted
     };
 
     explicit CFailingWrites(EStep step)
     {
         static const Platform::Files::SWriteCalls kCalls[] = {
-            {&FailWrite, nullptr, nullptr}, {nullptr, &FailFsync, nullptr}, {nullptr, nullptr, &FailClose}};
+            {&FailWrite, nullptr, nullptr},
+            {nullptr, &FailFsync, nullptr},
+            {nullptr, nullptr, &FailClose},
+            {&ShortThenFailingWrite, nullptr, nullptr},
+            {&InterruptedOnceWrite, nullptr, nullptr}};
+        Calls() = 0;
         Platform::Files::SetWriteCallsForTesting(&kCalls[step]);
     }
     ~CFailingWrites() { Platform::Files::SetWriteCallsForTesting(nullptr); }
@@ -43,6 +52,28 @@ private:
     {
         errno = ENOSPC;
         return -1;
+    }
+    static int& Calls()
+    {
+        static int calls = 0;
+        return calls;
+    }
+    // Three bytes, then EIO.
+    static ssize_t ShortThenFailingWrite(int descriptor, const void* data, std::size_t size)
+    {
+        if (++Calls() == 1)
+            return ::write(descriptor, data, std::min<std::size_t>(size, 3));
+        errno = EIO;
+        return -1;
+    }
+    static ssize_t InterruptedOnceWrite(int descriptor, const void* data, std::size_t size)
+    {
+        if (++Calls() == 1)
+        {
+            errno = EINTR;
+            return -1;
+        }
+        return ::write(descriptor, data, size > 0 ? 1 : 0);
     }
     static int FailFsync(int)
     {

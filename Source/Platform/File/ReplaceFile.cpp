@@ -1,19 +1,19 @@
 #include "Platform/File/ReplaceFile.h"
 
+#include "Platform/File/RegularFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <set>
 #include <string>
 
 namespace Platform
@@ -27,21 +27,13 @@ namespace
 // Links followed before the target counts as a loop (the kernel's own
 // limit for a path).
 constexpr int kMaxLinks = 40;
-// A temporary file this old is a leftover whatever process made it: a write
-// takes milliseconds.
-constexpr long kLeftoverSeconds = 3600;
 constexpr int kCreateAttempts = 100;
+// What a temporary name adds to the target's: ".", ".save-" and six
+// random letters.
+constexpr std::size_t kTemporaryExtra = 1 + 6 + 6;
+constexpr char kTemporaryMarker[] = ".save-";
 
 std::atomic<const SWriteCalls*> g_calls{nullptr};
-
-// The temporary files this process is writing now, which the clean-up of
-// another thread's write of the same target must leave alone.
-std::mutex g_pendingMutex;
-std::set<std::string>& Pending()
-{
-    static std::set<std::string> pending;
-    return pending;
-}
 
 ssize_t CallWrite(int descriptor, const void* data, std::size_t size)
 {
@@ -122,103 +114,133 @@ int ResolveLinks(const char* path, std::string& resolved)
     return ELOOP;
 }
 
-std::string TemporaryPrefix(const std::string& name)
+// The longest name the folder takes.
+std::size_t NameLimit(const std::string& folder)
 {
-    return "." + name + ".save-";
+    const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : static_cast<std::size_t>(NAME_MAX);
 }
 
-// Removes the temporary files of `name` in `folder` that no write under way
-// owns: those of a process that is gone, those of this process that none of
-// its threads is writing, and any older than an hour.
-void RemoveLeftovers(const std::string& folder, const std::string& name)
+// ".<name>.save-": the target's name cut so that the temporary name fits
+// the folder's limit (at a character's start, so that a UTF-8 name stays
+// one).
+std::string TemporaryPrefix(const std::string& folder, const std::string& name)
+{
+    const std::size_t limit = NameLimit(folder);
+    std::size_t keep = name.size();
+    if (keep + kTemporaryExtra > limit)
+    {
+        keep = limit > kTemporaryExtra ? limit - kTemporaryExtra : 0;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return "." + name.substr(0, keep) + kTemporaryMarker;
+}
+
+// Opens a leftover to lock it: read-only, or write-only for a file that
+// its mode lets only be written.
+int OpenToLock(const std::string& path)
+{
+    const int flags = O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    const int descriptor = open(path.c_str(), O_RDONLY | flags);
+    if (descriptor >= 0 || errno != EACCES)
+        return descriptor;
+    return open(path.c_str(), O_WRONLY | flags);
+}
+
+// Whether the descriptor and the name are the same file.
+bool SameFile(int descriptor, const std::string& path)
+{
+    struct stat opened;
+    struct stat named;
+    return fstat(descriptor, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Removes the temporary files of `prefix` in `folder` that no writer
+// holds: each writer keeps an exclusive flock on its own from its creation
+// to its rename, so one whose lock can be taken is a leftover of a writer
+// that died (in any process, PID namespace or clock).
+void RemoveLeftovers(const std::string& folder, const std::string& prefix)
 {
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr)
         return;
-    const std::string prefix = TemporaryPrefix(name);
-    const pid_t self = getpid();
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     while (const dirent* entry = readdir(directory))
     {
         if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
-            continue;
-        const char* digits = entry->d_name + prefix.size();
-        char* end = nullptr;
-        errno = 0;
-        const long pid = std::strtol(digits, &end, 10);
-        if (end == digits || *end != '-' || errno != 0 || pid <= 0)
             continue;
         const std::string path = Join(folder, entry->d_name);
         struct stat status;
         if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
             continue;
-        bool leftover = now - status.st_mtime > kLeftoverSeconds;
-        if (!leftover && pid == self)
-        {
-            std::lock_guard<std::mutex> lock(g_pendingMutex);
-            leftover = Pending().count(path) == 0;
-        }
-        else if (!leftover)
-        {
-            leftover = kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-        }
-        if (leftover)
+        const int descriptor = OpenToLock(path);
+        if (descriptor < 0)
+            continue;
+        // The name is checked again under the lock: it may have been renamed
+        // or made anew since it was opened.
+        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && SameFile(descriptor, path))
             unlink(path.c_str());
+        close(descriptor);
     }
     closedir(directory);
 }
 
-// Creates a new temporary file beside the target and notes it as pending.
-// The descriptor, or -1 with errno set.
-int CreateTemporary(const std::string& folder, const std::string& name, std::string& temporary)
+// A new name "<prefix>XXXXXX" in the folder.
+std::string TemporaryCandidate(const std::string& folder, const std::string& prefix)
 {
     static std::atomic<unsigned> counter{0};
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const std::string prefix = Join(folder, TemporaryPrefix(name)) + std::to_string(getpid()) + "-";
+    unsigned long long seed =
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull) ^
+        (static_cast<unsigned long long>(getpid()) << 40);
+    std::string candidate = Join(folder, prefix);
+    for (int i = 0; i < 6; ++i)
+    {
+        candidate += kLetters[seed % (sizeof kLetters - 1)];
+        seed /= sizeof kLetters - 1;
+    }
+    return candidate;
+}
+
+// Creates a new temporary file beside the target and takes its lock. The
+// descriptor, or -1 with errno set.
+int CreateTemporary(const std::string& folder, const std::string& prefix, std::string& temporary)
+{
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt)
     {
-        unsigned long long seed =
-            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-            (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
-        std::string candidate = prefix;
-        for (int i = 0; i < 6; ++i)
-        {
-            candidate += kLetters[seed % (sizeof kLetters - 1)];
-            seed /= sizeof kLetters - 1;
-        }
-        {
-            // Noted before it exists, so that no clean-up takes it for a
-            // leftover between its creation and its rename.
-            std::lock_guard<std::mutex> lock(g_pendingMutex);
-            Pending().insert(candidate);
-        }
+        const std::string candidate = TemporaryCandidate(folder, prefix);
         // 0644 less the umask, as any new file of the user's.
         const int descriptor =
             open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
-        if (descriptor >= 0)
+        if (descriptor < 0)
+        {
+            if (errno != EEXIST && errno != EINTR)
+                return -1;
+            continue;
+        }
+        // Another writer's clean-up may have taken the file for a leftover
+        // between its creation and the lock: then it is gone, and another
+        // name is tried.
+        if (flock(descriptor, LOCK_EX) == 0 && SameFile(descriptor, candidate))
         {
             temporary = candidate;
             return descriptor;
         }
-        const int error = errno;
-        {
-            std::lock_guard<std::mutex> lock(g_pendingMutex);
-            Pending().erase(candidate);
-        }
-        if (error != EEXIST && error != EINTR)
-        {
-            errno = error;
-            return -1;
-        }
+        close(descriptor);
     }
     errno = EEXIST;
     return -1;
 }
 
-void ForgetTemporary(const std::string& temporary)
+// Write-protected: the process may not write the file, or it has no write
+// bit at all.
+bool IsProtected(const std::string& target, const struct stat& status)
 {
-    std::lock_guard<std::mutex> lock(g_pendingMutex);
-    Pending().erase(temporary);
+    if ((status.st_mode & 0222) == 0)
+        return true;
+    return access(target.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
 int WriteAll(int descriptor, const void* data, std::size_t size)
@@ -266,19 +288,25 @@ int ReplaceFile(const char* path, const void* data, std::size_t size)
     const bool exists = stat(target.c_str(), &status) == 0;
     if (exists && !S_ISREG(status.st_mode))
         return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    if (exists && IsProtected(target, status))
+        return EPERM;
 
     const std::string folder = FolderOf(target);
     const std::string name = NameOf(target);
     if (name.empty())
         return EISDIR;
-    RemoveLeftovers(folder, name);
+    const std::string prefix = TemporaryPrefix(folder, name);
+    RemoveLeftovers(folder, prefix);
 
     std::string temporary;
-    const int descriptor = CreateTemporary(folder, name, temporary);
+    const int descriptor = CreateTemporary(folder, prefix, temporary);
     if (descriptor < 0)
         return errno;
-    int error = 0;
-    if (exists && fchmod(descriptor, status.st_mode & 07777) != 0)
+    // The lock lives as long as any descriptor of the open file: this one
+    // keeps it past the checked close, until the rename is done.
+    const int lockHolder = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    int error = lockHolder < 0 ? errno : 0;
+    if (error == 0 && exists && fchmod(descriptor, status.st_mode & 07777) != 0)
         error = errno;
     if (error == 0)
         error = WriteAll(descriptor, data, size);
@@ -287,14 +315,79 @@ int ReplaceFile(const char* path, const void* data, std::size_t size)
     // A close that fails may have lost what was written: the write failed.
     if (CallClose(descriptor) != 0 && error == 0)
         error = errno != 0 ? errno : EIO;
+    // The target may have been protected while the bytes were written.
+    if (error == 0 && stat(target.c_str(), &status) == 0 && IsProtected(target, status))
+        error = EPERM;
     if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0)
         unlink(temporary.c_str());
-    ForgetTemporary(temporary);
+    if (lockHolder >= 0)
+        close(lockHolder);
     if (error == 0)
         SyncFolder(folder);
     return error;
+}
+
+bool IsWriteProtected(const char* path)
+{
+    std::string target;
+    if (path == nullptr || ResolveLinks(path, target) != 0)
+        return false;
+    struct stat status;
+    return stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && IsProtected(target, status);
+}
+
+int KeepCopy(const char* path, const char* copyPath)
+{
+    if (path == nullptr || copyPath == nullptr || copyPath[0] == '\0')
+        return EINVAL;
+    std::string target;
+    if (const int error = ResolveLinks(path, target))
+        return error;
+    struct stat status;
+    if (stat(target.c_str(), &status) != 0)
+        return errno;
+    if (!S_ISREG(status.st_mode))
+        return EINVAL;
+    // A second link under a new name, then renamed over the copy's name:
+    // the copy is whole or not there, even for a file that cannot be read.
+    const std::string copy(copyPath);
+    const std::string folder = FolderOf(copy);
+    const std::string prefix = TemporaryPrefix(folder, NameOf(copy));
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt)
+    {
+        const std::string candidate = TemporaryCandidate(folder, prefix);
+        if (link(target.c_str(), candidate.c_str()) != 0)
+        {
+            if (errno == EEXIST || errno == EINTR)
+                continue;
+            break;
+        }
+        if (std::rename(candidate.c_str(), copy.c_str()) == 0)
+        {
+            SyncFolder(folder);
+            return 0;
+        }
+        const int error = errno;
+        unlink(candidate.c_str());
+        return error;
+    }
+    // No second link here (another file system, one without links): the
+    // bytes are copied.
+    std::FILE* file = OpenRegularFileStream(target.c_str());
+    if (file == nullptr)
+        return errno != 0 ? errno : EINVAL;
+    std::string bytes;
+    char block[16384];
+    std::size_t count = 0;
+    while ((count = std::fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return EIO;
+    return ReplaceFile(copyPath, bytes.data(), bytes.size());
 }
 
 void SetWriteCallsForTesting(const SWriteCalls* calls)

@@ -14,10 +14,17 @@
 //   less the process's umask.
 // - A target that exists and is not a regular file (a folder, a pipe, a
 //   device) is refused.
-// - Temporary files are named ".<target name>.save-<pid>-XXXXXX" beside the
-//   target; ones left by a process that died between its write and its
-//   rename (a dead process's, or any older than an hour) are removed by the
-//   next write of the same target.
+// - A target that exists and is write-protected (the process may not write
+//   it, or it has no write bit at all, so that it stays protected for root
+//   too) is refused before the rename: a rename needs only the folder's
+//   permission and would replace it.
+// - Temporary files are named ".<target name>.save-XXXXXX" beside the
+//   target, the target's name shortened so that the temporary name fits the
+//   folder's limit on names however long the target's is. A writer holds an
+//   exclusive flock on its temporary file from its creation to the rename;
+//   the next write of the same target removes the ones that no writer holds
+//   (left by a process that died between its write and its rename), in any
+//   PID namespace and whatever the clocks say.
 
 #include <sys/types.h>
 
@@ -31,8 +38,19 @@ namespace Files
 // Writes `size` bytes at `data` to `path` as above. Returns 0, or the errno
 // value of the step that failed (ENOENT for a missing folder, ENOSPC for a
 // full disk, EISDIR or EINVAL for a target that is no regular file, ELOOP
-// for a loop of links).
+// for a loop of links, EPERM for a write-protected target).
 int ReplaceFile(const char* path, const void* data, std::size_t size);
+
+// Whether the file at `path` (after its links) exists and is
+// write-protected as ReplaceFile sees it.
+bool IsWriteProtected(const char* path);
+
+// Keeps the file at `path` (after its links) as it is now under the name
+// `copyPath`, replacing what that name held, all or nothing: a second link
+// to the same file where the file system allows it (the file need not be
+// readable), else a copy of its bytes through ReplaceFile. A later
+// ReplaceFile of `path` leaves the kept file alone. 0, or an errno value.
+int KeepCopy(const char* path, const char* copyPath);
 
 // The system calls the writer makes on its descriptor. Tests put functions
 // of their own in place to make a write, an fsync or a close fail; null

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace Platform
@@ -40,6 +41,14 @@ void WriteLine(const char* text)
         next += written;
         left -= static_cast<std::size_t>(written);
     }
+}
+
+void WriteSaveFailure(const char* what, const char* path, int error)
+{
+    std::string line = std::string("Could not save ") + (what != nullptr ? what : "") + " to \"" +
+                       (path != nullptr ? path : "") + "\": ";
+    line += error != 0 ? std::strerror(error) : "unknown error";
+    WriteLine(line.c_str());
 }
 
 void SetSinkForTesting(LineSink sink)

@@ -13,6 +13,10 @@ namespace Log
 // threads or instances never interleave.
 void WriteLine(const char* text);
 
+// Writes the line for a file that could not be saved: `what` could not be
+// saved to `path`, and why (the errno value `error`, "unknown error" for 0).
+void WriteSaveFailure(const char* what, const char* path, int error);
+
 // Tests catch the lines instead: each line (without its line break) goes to
 // `sink` while one is set; null writes to standard error again.
 using LineSink = void (*)(const char* line);

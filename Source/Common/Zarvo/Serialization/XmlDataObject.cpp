@@ -613,6 +613,11 @@ void CXmlDataObject::CreateDocument(const char* rootName)
     m_pElement = m_document.FirstChildElement();
 }
 
+bool CXmlDataObject::NestsDeeperThanLimit(const std::string& text)
+{
+    return NestsTooDeeply(ToUtf8(text.data(), text.size()));
+}
+
 bool CXmlDataObject::LoadFile(const char* path)
 {
     Reset();

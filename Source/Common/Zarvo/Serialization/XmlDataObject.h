@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <cstddef>
+#include <string>
 
 #include "Zarvo/Serialization/DataStream.h"
 
@@ -143,6 +144,9 @@ public:
     // nested elements recursively, so a deeper text (a hostile chunk of
     // start tags) fails to load instead of overflowing the stack.
     static constexpr std::size_t kMaxDepth = 256;
+    // Whether the text's elements nest deeper than kMaxDepth (which the
+    // loads refuse), to tell the reader of a file why it failed.
+    static bool NestsDeeperThanLimit(const std::string& text);
 
     // A document with the declaration (version "1.0", encoding "utf-8") and
     // an empty root element of that name, which becomes the current element.

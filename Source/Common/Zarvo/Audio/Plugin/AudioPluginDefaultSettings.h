@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,19 +38,36 @@ class IAudioPluginDefaultSettings
 {
 public:
     // Resets everything to the factory defaults, then reads "global.pref".
+    // A file that exists but cannot be read (it does not parse, it nests
+    // too deeply, a read error) changes nothing: the values stay, one log
+    // line names the file and why, and GetFileProblem tells it.
     virtual void Load() = 0;
     // Stores what this process changed (through the setters) since it last
     // read or saved the file, onto what the file holds now: the file is
     // read again first, so that settings another process saved meanwhile
     // are kept, and taken here too. The file is written, all or nothing,
-    // only when its content changes (or it is missing or unreadable).
-    // False when it could not be written, with the errno value in `error`
-    // when given; the changes are then kept for the next save.
+    // only when its content changes (or it is missing). The saves of all
+    // processes are serialised by an advisory lock on "<file>.lock", held
+    // from that read to the rename and waited for at most kFileLockWaitMs.
+    // A file that exists but cannot be read is never written over here
+    // (kDamagedFileError). False when the file was not written (ETIMEDOUT
+    // when the lock's wait ran out, EPERM for a write-protected file), with
+    // the errno value in `error` when given, one line in the log, and the
+    // changes kept for the next save.
     virtual bool Save(int* error = nullptr) = 0;
+    // Save for the user's own Ok in the global settings dialog: a file that
+    // exists but cannot be read is first kept beside it as
+    // "<file>.damaged" (replacing an older one; `keptCopy` gets its path),
+    // then replaced by what this process holds.
+    virtual bool SaveOverDamaged(int* error, Core::CCharString& keptCopy) = 0;
     // Reads "global.pref" again and takes what it holds, but for what this
     // process changed and has not saved yet; the changed events of the
-    // groups that change are raised.
+    // groups that change are raised. A missing file or one that cannot be
+    // read changes nothing.
     virtual void Reload() = 0;
+    // Whether the last read found a file that exists and cannot be read;
+    // `problem` then says why.
+    virtual bool GetFileProblem(Core::CCharString& problem) const = 0;
     // Copies the path; raises nothing.
     virtual void SetSkinFile(const char* skinFile) = 0;
     // Copy from the source (CopyMIDICCSettings, or the flags for the
@@ -113,6 +131,10 @@ class CAudioPluginDefaultSettings : public virtual Serialization::ITypeSerializa
 {
 public:
     static constexpr double kDefaultRefreshRate = 20.0;
+    // The longest wait for the lock of another process's save.
+    static constexpr int kFileLockWaitMs = 2000;
+    // Save's error for a file there that cannot be read.
+    static constexpr int kDamagedFileError = EBADMSG;
 
     // `paths` must outlive the settings. The skin file starts as the
     // default skin, the data folder is GetPluginDataPath's.
@@ -134,8 +156,10 @@ public:
     // False, with nothing written, when the global settings path is empty.
     // A folder that is missing is not created.
     bool Save(int* error = nullptr) override;
+    bool SaveOverDamaged(int* error, Core::CCharString& keptCopy) override;
     // Nothing when the global settings path is empty.
     void Reload() override;
+    bool GetFileProblem(Core::CCharString& problem) const override;
     void SetSkinFile(const char* skinFile) override;
     void SetInputCCSettings(const IConstMIDICCSettings& source) override;
     void SetOutputCCSettings(const IConstMIDICCSettings& source) override;
@@ -184,16 +208,54 @@ private:
         kAutomationGroup = 8,
         kAllGroups = 15
     };
+    // One group: its flag, its lock, its event (none for the skin), and how
+    // it is reset, written and read (under its lock). Load, the fresh-read
+    // merge, Serialize and DeSerialize go through the table of the four.
+    struct SGroup
+    {
+        EGroup flag;
+        System::CCriticalSection CAudioPluginDefaultSettings::*lock;
+        System::CMTEventProvider CAudioPluginDefaultSettings::*event;
+        void (*reset)(CAudioPluginDefaultSettings& settings);
+        bool (*write)(const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream);
+        // `version`: the file's.
+        bool (*read)(CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& stream,
+                     int version);
+    };
+    static const SGroup kGroups[4];
 
+    // What a read of the file found.
+    enum class EFileState
+    {
+        kRead,
+        kMissing,
+        // There, but it cannot be read.
+        kDamaged
+    };
+
+    void ResetGroup(const SGroup& group);
+    bool WriteGroup(const SGroup& group, Serialization::IWriteDataStream& stream) const;
     // The record of one group alone, to compare two objects' groups.
-    std::string GroupText(unsigned group) const;
+    std::string GroupText(const SGroup& group) const;
+    // Takes the group's values from `from` (written out under its lock, read
+    // in under this one's: the locks of the two objects are never held
+    // together) and raises the group's event.
+    void CopyGroup(const SGroup& group, const CAudioPluginDefaultSettings& from);
     // Takes the groups of `fresh` that are not in `keep`, and with
     // `withRate` its refresh rate; raises the changed event of each group
     // whose values change.
     void Adopt(const CAudioPluginDefaultSettings& fresh, unsigned keep, bool withRate);
-    // Builds an object over the same paths and parameters and loads the
-    // file into it; whether a document was read.
-    bool ReadFresh(std::unique_ptr<CAudioPluginDefaultSettings>& fresh) const;
+    // Resets to the factory defaults and reads the file over them, unless
+    // the file is there and cannot be read: then nothing changes and
+    // `problem` says why.
+    EFileState ReadFile(std::string& problem);
+    // Builds an object over the same paths and parameters and reads the
+    // file into it.
+    EFileState ReadFresh(std::unique_ptr<CAudioPluginDefaultSettings>& fresh, std::string& problem) const;
+    // Notes what the last read found (empty: the file read, or is
+    // missing); a new problem goes to the log once.
+    void NoteFileProblem(const std::string& problem);
+    bool SaveFile(int* error, bool overDamaged, Core::CCharString* keptCopy);
 
     // Entry i of the first min(counts) entries: channel and number from
     // the running counters, disabled, the range of description i.
@@ -223,10 +285,12 @@ private:
     // The groups set through the setters since the file was last read or
     // written (EGroup flags).
     std::atomic<unsigned> m_changedGroups;
-    // Whether the last Load read a document.
-    bool m_bLoaded;
-    // One save or reload of the process at a time.
+    // One save or reload of the object at a time.
     std::mutex m_fileMutex;
+    // Why the file could not be read at the last read (empty when it
+    // could), under its mutex.
+    mutable std::mutex m_problemMutex;
+    std::string m_fileProblem;
 };
 
 } // namespace Plugin

@@ -41,18 +41,6 @@ const char kLoadingGlobalSkin[] = "Loading global skin.";
 const char kGlobalSkinFailed[] = "Could not load global skin. Loading factory default skin instead.";
 const char kDefaultSkinFailed[] = "Could not load factory default skin. Please reinstall the software.";
 
-} // namespace
-
-void LogSaveFailure(const char* what, const char* path, int error)
-{
-    std::string line = std::string("Could not save ") + what + " to \"" + (path != nullptr ? path : "") + "\": ";
-    line += error != 0 ? std::strerror(error) : "unknown error";
-    Platform::Log::WriteLine(line.c_str());
-}
-
-namespace
-{
-
 // Takes over a new[] text answered by the settings.
 CCharString TakeText(char* text)
 {
@@ -520,7 +508,7 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallbacks()
     if (m_skinPath.GetLength() == 0 || m_bUseDefaultSkin)
     {
         if (m_connections.GetDefaultSettings() != nullptr)
-            m_skinPath = GetGlobalSkinFile();
+            m_skinPath = GetFreshGlobalSkinFile();
         m_bUseDefaultSkin = true;
     }
     return RunFallbacks(LoadSkin());
@@ -529,34 +517,55 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallbacks()
 bool CAudioPluginSkinGUI::SwitchSkin()
 {
     // An editor not yet in a window of the host (the early build of the
-    // host's size request) keeps its boxes for the open, as Open does.
+    // host's size request) keeps its boxes for the open, as Open does; what
+    // it kept for the skin it replaces goes.
     std::unique_ptr<GUI::CMessageKeeper> keeper;
     if (!GUI::IsViewInWindow(GetNativeHandle()))
+    {
+        m_keptMessages.clear();
         keeper.reset(new GUI::CMessageKeeper(m_keptMessages));
-    if (LoadSkin())
-        return true;
-    return RunFallbacks(false);
+    }
+    return RunFallbacks(LoadSkin());
+}
+
+CCharString CAudioPluginSkinGUI::GetFreshGlobalSkinFile() const
+{
+    // Another process may have chosen another global skin since this one
+    // read the file.
+    if (IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings())
+        settings->Reload();
+    return GetGlobalSkinFile();
 }
 
 bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
 {
-    // Nothing written and no fallback taken on the user's behalf while no
-    // one can answer: the chain waits for the open in a window.
+    // The one place that leaves the chain for the open and ends it: nothing
+    // written and no fallback taken on the user's behalf while no one can
+    // answer; any skin that loaded ends a chain left pending.
     const bool keeping = GUI::CMessageKeeper::IsKeeping();
     if (!loaded && keeping)
+    {
+        m_bChainPending = true;
         return ShowProvisionalSkin();
+    }
     m_bChainPending = false;
+    // Only a skin that the user chose, or one that stands in for the global
+    // skin that failed, becomes the global skin: a chain that shows the
+    // global skin it read stores nothing (another host may have chosen
+    // another one since).
+    bool store = false;
     void* parent = GetNativeHandle();
     if (!loaded)
     {
         GUI::ShowErrorMessage(parent, kSkinLoadFailed, "Error");
         loaded = ChooseSkinFile();
+        store = loaded && m_bUseDefaultSkin;
     }
     if (!loaded && !m_bUseDefaultSkin)
     {
         m_bUseDefaultSkin = true;
         GUI::ShowInformationMessage(parent, kLoadingGlobalSkin, "Information");
-        m_skinPath = GetGlobalSkinFile();
+        m_skinPath = GetFreshGlobalSkinFile();
         loaded = LoadSkin();
         if (!loaded)
             GUI::ShowErrorMessage(parent, kGlobalSkinFailed, "Error");
@@ -577,17 +586,15 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
             GUI::ShowErrorMessage(parent, kDefaultSkinFailed, "Error");
             return false;
         }
+        store = m_bUseDefaultSkin;
     }
-    // The early build only gets here with the skin it was asked for, which
-    // changes nothing stored.
-    if (m_bUseDefaultSkin && !keeping)
+    if (store)
         StoreGlobalSkin();
     return true;
 }
 
 bool CAudioPluginSkinGUI::ShowProvisionalSkin()
 {
-    m_bChainPending = true;
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     if (settings == nullptr)
         return false;
@@ -604,16 +611,14 @@ bool CAudioPluginSkinGUI::ShowProvisionalSkin()
 
 void CAudioPluginSkinGUI::StoreGlobalSkin()
 {
+    // A failure goes to the log (the settings write the line), as no one
+    // asked for this save; a global settings file that cannot be read is
+    // not written over.
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     if (settings == nullptr)
         return;
     settings->SetSkinFile(m_skinPath.GetString());
-    int error = 0;
-    if (settings->Save(&error))
-        return;
-    const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
-    const char* file = paths != nullptr ? paths->GetGlobalSettingsPath() : "";
-    LogSaveFailure("the global skin", file, error);
+    settings->Save();
 }
 
 // ---------------------------------------------------------------------------

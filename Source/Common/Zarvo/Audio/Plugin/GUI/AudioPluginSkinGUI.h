@@ -56,9 +56,6 @@ namespace Plugin
 // kStateRequestTimeoutMs. That wait happens once per request of the host
 // (CStateRequestScope), and never for a request that may not wait. Neither
 // holds the GUI lock while waiting.
-// Writes a line to the plug-in's log: `what` could not be saved to `path`,
-// and why (the errno value `error`).
-void LogSaveFailure(const char* what, const char* path, int error);
 
 class CAudioPluginSkinGUI : public IPluginGUI
 {
@@ -210,8 +207,14 @@ private:
     Core::CCharString GetStoredSkinPath() const;
     // The global skin file of the default settings (empty without them).
     Core::CCharString GetGlobalSkinFile() const;
+    // The same from the global settings file as it is now.
+    Core::CCharString GetFreshGlobalSkinFile() const;
     // The chain of fallbacks after the skin path was tried (`loaded` tells
-    // how that went).
+    // how that went). The one owner of the pending chain: it leaves the
+    // chain for the open when no one can answer, and any call that finds a
+    // skin loaded, or runs the chain, ends it. Stores the global skin only
+    // when the user chose one or a skin stands in for the global skin that
+    // failed.
     bool RunFallbacks(bool loaded);
     // Where no one can answer a box or a dialog (the early build of the
     // host's size request), a skin that fails leaves the rest of the chain
@@ -303,6 +306,7 @@ private:
     // The skin shown is the provisional one of ShowProvisionalSkin: the open
     // in a window of the host goes on with the chain from the skin that
     // failed (the kept boxes, then the next step), over the provisional skin.
+    // Set and cleared by RunFallbacks alone.
     bool m_bChainPending = false;
     Core::CCharString m_skinPath;
     Core::CCharString m_dataFolder;

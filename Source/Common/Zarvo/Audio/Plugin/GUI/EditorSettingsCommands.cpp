@@ -18,7 +18,9 @@
 #include "Zarvo/GUI/GUIUtilities.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <string>
 
 namespace Zarvo
 {
@@ -28,6 +30,53 @@ namespace Plugin
 {
 
 using Core::CCharString;
+
+namespace
+{
+
+using CMIDICopies = CoreUtilities::TDynamicCollection<CMIDICCSetting, IMIDICCSetting>;
+using CAutomationCopies = CoreUtilities::TDynamicCollection<CAutomationSetting, IAutomationSetting>;
+
+bool SameMappings(const IMIDICCSettings& a, const IMIDICCSettings& b)
+{
+    if (a.GetCount() != b.GetCount())
+        return false;
+    for (int i = 0; i < a.GetCount(); ++i)
+    {
+        const IMIDICCSetting& x = a.GetAt(i);
+        const IMIDICCSetting& y = b.GetAt(i);
+        if (x.GetChannel() != y.GetChannel() || x.IsEnabled() != y.IsEnabled() || x.GetNumber() != y.GetNumber() ||
+            x.GetCurve() != y.GetCurve() || x.GetMin() != y.GetMin() || x.GetMax() != y.GetMax())
+            return false;
+    }
+    return true;
+}
+
+bool SameAutomation(const IAutomationSettings& a, const IAutomationSettings& b)
+{
+    if (a.GetCount() != b.GetCount())
+        return false;
+    for (int i = 0; i < a.GetCount(); ++i)
+        if (a.GetAt(i).IsEnabled() != b.GetAt(i).IsEnabled())
+            return false;
+    return true;
+}
+
+// Before a settings dialog shows: a global settings file that cannot be
+// read is said, with what the global dialog's Ok does about it.
+void ShowFileProblem(void* parent, const IAudioPluginDefaultSettings& settings, const char* path)
+{
+    CCharString problem;
+    if (!settings.GetFileProblem(problem))
+        return;
+    const std::string text = std::string("The global settings file \"") + (path != nullptr ? path : "") +
+                             "\" could not be read: " + problem.GetString() +
+                             ".\nIts settings are not used. Ok in Global Settings replaces it and keeps the "
+                             "damaged file beside it.";
+    GUI::ShowWarningMessage(parent, text.c_str(), "Global Settings");
+}
+
+} // namespace
 
 // The working copies that one settings dialog edits; applied only when the
 // user confirms.
@@ -56,7 +105,12 @@ void CAudioPluginSkinGUI::EditPresetSettings()
     CBusyScope busy(*this);
     // The global settings the dialog may apply are those on disk now.
     if (IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings())
+    {
         settings->Reload();
+        const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
+        if (IsSkinWindowShown())
+            ShowFileProblem(GetNativeHandle(), *settings, paths != nullptr ? paths->GetGlobalSettingsPath() : "");
+    }
     std::unique_ptr<SSettingsCopies> copies(new SSettingsCopies());
     copies->input.CopyFrom(controller->GetInputCCSettings());
     copies->output.CopyFrom(controller->GetOutputCCSettings());
@@ -132,29 +186,60 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     settings->GetOutputCCSettings(copies->output);
     settings->GetAutomationSettings(copies->automation);
     copies->skinPath.SetValue(GetGlobalSkinFile().GetString());
+    // What the dialog shows, to save only the groups the user changes: a
+    // group that another process saves while the dialog is open is kept.
+    CMIDICopies shownInput;
+    CMIDICopies shownOutput;
+    CAutomationCopies shownAutomation;
+    shownInput.CopyFrom(copies->input);
+    shownOutput.CopyFrom(copies->output);
+    shownAutomation.CopyFrom(copies->automation);
+    const CCharString shownSkin(copies->skinPath.GetValue());
     if (IMIDIController* controller = m_connections.GetMIDIController())
         copies->lastMessage.reset(
             new CConstMIDICCMessageTimerProxy(&controller->GetLastMessage(), &copies->timers));
 
+    const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
+    const char* file = paths != nullptr ? paths->GetGlobalSettingsPath() : "";
+    if (IsSkinWindowShown())
+        ShowFileProblem(GetNativeHandle(), *settings, file);
     if (!RunSettingsDialog(*copies, false))
         return;
 
-    settings->SetInputCCSettings(copies->input);
-    settings->SetOutputCCSettings(copies->output);
-    settings->SetAutomationSettings(copies->automation);
-    settings->SetSkinFile(copies->skinPath.GetValue());
+    if (!SameMappings(copies->input, shownInput))
+        settings->SetInputCCSettings(copies->input);
+    if (!SameMappings(copies->output, shownOutput))
+        settings->SetOutputCCSettings(copies->output);
+    if (!SameAutomation(copies->automation, shownAutomation))
+        settings->SetAutomationSettings(copies->automation);
+    if (shownSkin != CCharString(copies->skinPath.GetValue()))
+        settings->SetSkinFile(copies->skinPath.GetValue());
+    // The user's own Ok: a file that cannot be read is kept beside and
+    // replaced (the save writes the failure to the log).
     int error = 0;
-    if (!settings->Save(&error))
+    CCharString keptCopy;
+    if (!settings->SaveOverDamaged(&error, keptCopy))
     {
-        const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
-        LogSaveFailure("the global settings", paths != nullptr ? paths->GetGlobalSettingsPath() : "", error);
-        GUI::ShowErrorMessage(GetNativeHandle(), "Could not save global settings file.", "Global Settings Error");
+        std::string text = "Could not save global settings file.";
+        if (error == EPERM)
+            text += "\nThe file is write-protected.";
+        else if (error == ETIMEDOUT)
+            text += "\nAnother program kept it locked while it saved; please try again.";
+        GUI::ShowErrorMessage(GetNativeHandle(), text.c_str(), "Global Settings Error");
     }
-    // A preset with its own skin keeps it.
-    const CCharString newPath(copies->skinPath.GetValue());
-    if (m_bUseDefaultSkin && newPath != m_skinPath && IsSkinWindowShown())
+    else if (keptCopy.GetLength() > 0)
     {
-        m_skinPath = newPath;
+        const std::string text = std::string("The global settings file \"") + (file != nullptr ? file : "") +
+                                 "\" could not be read; it was replaced, and the damaged file was kept as \"" +
+                                 keptCopy.GetString() + "\".";
+        GUI::ShowInformationMessage(GetNativeHandle(), text.c_str(), "Global Settings");
+    }
+    // The skin shown follows the global skin as it now is.
+    const CCharString newGlobal = GetGlobalSkinFile();
+    // A preset with its own skin keeps it.
+    if (m_bUseDefaultSkin && newGlobal != m_skinPath && IsSkinWindowShown())
+    {
+        m_skinPath = newGlobal;
         LoadSkinWithFallbacks();
         FitIsolationToSkin();
         SaveUndoState();

@@ -3,6 +3,7 @@
 // editor.
 #include "Zarvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 
+#include "Platform/Log/Log.h"
 #include "Zarvo/Audio/Plugin/GUI/SkinFileDialog.h"
 #include "Zarvo/GUI/GUIUtilities.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
@@ -56,8 +57,13 @@ void CAudioPluginSkinGUI::SavePresetFile()
         document.SaveFile(path.GetString(), &error);
     if (error == 0)
         return;
-    LogSaveFailure("the preset", path.GetString(), error);
-    GUI::ShowErrorMessage(GetNativeHandle(), "Could not save preset file.", "Save Preset Error");
+    Platform::Log::WriteSaveFailure("the preset", path.GetString(), error);
+    // A preset the user protected stays as it was (EPERM: the writer refuses
+    // to replace a write-protected file).
+    GUI::ShowErrorMessage(GetNativeHandle(),
+                          error == EPERM ? "Could not save preset file. The file is write-protected."
+                                         : "Could not save preset file.",
+                          "Save Preset Error");
 }
 
 void CAudioPluginSkinGUI::LoadPresetFile()
