@@ -69,8 +69,13 @@ void CSkinUICollectionItemFactory::BeginResize(int delta)
     m_budget.BeginResize();
     if (Layout::IGroupLayoutCell* cell = GetCollectionCell())
     {
+        // Detaching passes down the whole tree of the cell: a cell that is
+        // not attached (the skin still being built, or a resize of an
+        // enclosing collection running) is left as it is, so that nested
+        // collections do not walk the tree once per resize.
         m_bSavedAttached = cell->IsAttached();
-        cell->SetAttached(false);
+        if (m_bSavedAttached)
+            cell->SetAttached(false);
     }
     if (delta > 0)
     {
@@ -81,8 +86,9 @@ void CSkinUICollectionItemFactory::BeginResize(int delta)
 
 void CSkinUICollectionItemFactory::EndResize(int delta)
 {
-    if (Layout::IGroupLayoutCell* cell = GetCollectionCell())
-        cell->SetAttached(m_bSavedAttached);
+    // Attaching lays the tree out once, for every item of the resize.
+    if (Layout::IGroupLayoutCell* cell = GetCollectionCell(); cell != nullptr && m_bSavedAttached)
+        cell->SetAttached(true);
     if (delta < 0)
     {
         const size_t drop = static_cast<size_t>(-static_cast<long long>(delta));
