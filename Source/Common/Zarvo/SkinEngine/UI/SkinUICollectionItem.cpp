@@ -103,13 +103,29 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
 {
     if (index < 0 || static_cast<size_t>(index) >= m_items.size())
         return;
+    const CSkinItemBudget::CItemScope budget(m_budget);
+    if (m_budget.GetBudget()->AreItemsSpent())
+    {
+        // Past the item budget the slot stays empty, at no cost; the next
+        // item, when a later resize builds it, starts where this one would.
+        KeepStateForNextItem(index);
+        return;
+    }
     auto item = std::make_unique<CSkinUICollectionItem>(m_owner);
     {
-        const CSkinItemBudget::CItemScope budget(m_budget);
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(m_parserState);
         parser.ShareBudget(m_budget.GetBudget());
+        if (!parser.SpendItemBudget())
+        {
+            // The limit's error went to the parse that spends the budget,
+            // else to this item's log.
+            if (log.GetCodeCount(0) > 0)
+                ShowSkinParsingReport(log, nullptr, true, true);
+            KeepStateForNextItem(index);
+            return;
+        }
         CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinData(), m_pResources, &m_owner);
         handler.SetOpenList(m_pOpenList);
         if (static_cast<size_t>(index) < m_states.size())
@@ -139,6 +155,13 @@ void CSkinUICollectionItemFactory::DestroyItem(int index)
     if (m_pOpenList != nullptr)
         m_items[static_cast<size_t>(index)]->GetSkinData().CancelPendingOpens(*m_pOpenList);
     m_items[static_cast<size_t>(index)].reset();
+}
+
+void CSkinUICollectionItemFactory::KeepStateForNextItem(int index)
+{
+    const size_t next = static_cast<size_t>(index) + 1;
+    if (next < m_states.size())
+        m_states[next] = m_states[next - 1];
 }
 
 ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index)
