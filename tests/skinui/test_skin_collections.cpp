@@ -137,6 +137,20 @@ TEST_F(CollectionFixture, AnErrorInTheBodyIsReportedOncePerItem)
     EXPECT_EQ(reports.titles, (std::vector<std::string>{"Skin Parsing Error", "Skin Parsing Error"}));
 }
 
+// Past ten items with errors, the items' reports are no longer shown (each
+// would be a box to close); the skin's log says so once.
+TEST_F(CollectionFixture, AtMostTenItemsWithErrorsShowTheirReport)
+{
+    static_assert(CSkinParser::kMaxItemReports == 10, "the message below names 10");
+    CRecordingReports reports;
+    const std::string path = folder.WriteSkin(R"(<COLLECTION id="rows" count="4096"><TABLE_ROW/></COLLECTION>)");
+    OpenSkinWindow();
+    EXPECT_TRUE(ParseWithTestWidget(path));
+    EXPECT_EQ(reports.titles, std::vector<std::string>(10, "Skin Parsing Error"));
+    EXPECT_EQ(Messages(1), std::vector<std::string>{"The errors of more than 10 collection items are not shown, only "
+                                                    "those of the first 10"});
+}
+
 TEST_F(CollectionFixture, ARelativePathInTheBodyResolvesAsAtTheElement)
 {
     const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

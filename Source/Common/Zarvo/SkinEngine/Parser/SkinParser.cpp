@@ -921,6 +921,22 @@ bool CSkinParser::SpendItemBudget()
     return true;
 }
 
+bool CSkinParser::TakeItemReport()
+{
+    CSkinParseBudget& budget = *m_pBudget;
+    if (budget.m_nItemReports > kMaxItemReports)
+        return false;
+    if (budget.m_nItemReports++ < kMaxItemReports)
+        return true;
+    CCharString text;
+    text.Reserve(120, false);
+    text.Format("The errors of more than %d collection items are not shown, only those of the first %d",
+                kMaxItemReports, kMaxItemReports);
+    CSkinParser* owner = budget.m_pOwner != nullptr ? budget.m_pOwner : this;
+    owner->LogMessage(1, text.GetString());
+    return false;
+}
+
 bool CSkinParser::CheckRootElement(const CCharString& name)
 {
     if (m_rootElementName.GetLength() == 0)

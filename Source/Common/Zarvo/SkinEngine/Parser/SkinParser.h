@@ -78,6 +78,7 @@ private:
     bool m_bBytesSpent = false;
     int m_nItems = 0;
     bool m_bItemsSpent = false;
+    int m_nItemReports = 0;
     int m_nOpen = 0;
     // The parser whose parse opened the budget, while that parse runs: a
     // limit reached by an item's parser is logged there and fails that
@@ -209,6 +210,10 @@ public:
     // and a collection of 128 items inside a collection of 128 items would
     // build 16,512 of them.
     static constexpr int kItemBudget = 4096;
+    // Collection items whose errors are shown in a report of their own, per
+    // budget: the items of one body usually repeat the same errors, and
+    // each report is a box that the user must close.
+    static constexpr int kMaxItemReports = 10;
     // Elements nested in a skin's text (an included file's elements counted
     // from the INCLUDE's level): an element deeper than this fails the
     // parse with one error naming the limit, and nothing more of the file
@@ -307,6 +312,10 @@ public:
     // false (with one error per budget) when it is spent: the item is then
     // not built.
     bool SpendItemBudget();
+    // Whether an item that logged errors may show its report
+    // (kMaxItemReports per budget); the first one refused logs one warning
+    // in the log of the parse that spends the budget (else in this one's).
+    bool TakeItemReport();
 
     // --- File attribute lookups ---
     // Every path is the root folder joined with the attribute's value,

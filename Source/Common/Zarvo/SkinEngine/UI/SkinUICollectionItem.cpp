@@ -140,7 +140,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
         handler.EndSkin();
         if (static_cast<size_t>(index) + 1 < m_states.size())
             m_states[static_cast<size_t>(index) + 1].Assign(handler);
-        if (log.GetCodeCount(0) > 0)
+        if (log.GetCodeCount(0) > 0 && parser.TakeItemReport())
             ShowSkinParsingReport(log, nullptr, true, true);
     }
     m_items[static_cast<size_t>(index)] = std::move(item);
