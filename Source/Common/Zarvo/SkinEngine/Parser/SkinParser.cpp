@@ -526,7 +526,11 @@ bool CSkinParser::ParseFile(const char* path)
     m_currentFile = normalized;
 
     bool result = false;
+    // The file's identity (for files that include themselves) and size.
     struct stat status;
+    const bool identified = stat(path, &status) == 0;
+    const unsigned long long size =
+        identified && status.st_size > 0 ? static_cast<unsigned long long>(status.st_size) : 0;
     if (!CheckFileExists(path))
     {
         CCharString text(path);
@@ -542,7 +546,7 @@ bool CSkinParser::ParseFile(const char* path)
         text.Append(": not a file", false);
         LogMessage(0, text.GetString());
     }
-    else if (stat(path, &status) == 0 &&
+    else if (identified &&
              std::any_of(m_filesBeingRead.begin(), m_filesBeingRead.end(),
                          [&status](const CFileIdentity& file)
                          {
@@ -554,7 +558,7 @@ bool CSkinParser::ParseFile(const char* path)
         text.Append(": the file includes itself and is not read again", false);
         LogMessage(0, text.GetString());
     }
-    else if (stat(path, &status) == 0 && static_cast<unsigned long long>(status.st_size) > kMaxSkinFileSize)
+    else if (size > kMaxSkinFileSize)
     {
         CCharString text;
         text.Reserve(120, false);
@@ -566,15 +570,8 @@ bool CSkinParser::ParseFile(const char* path)
         LogLimitMessage(text.GetString());
         m_bSuccess = false;
     }
-    else if (SpendFileReadBudget() &&
-             SpendByteReadBudget(stat(path, &status) == 0 && status.st_size > 0
-                                     ? static_cast<unsigned long long>(status.st_size)
-                                     : 0))
+    else if (SpendFileReadBudget() && SpendByteReadBudget(size))
     {
-        const bool identified = stat(path, &status) == 0;
-        // The reader reads no more than the bytes taken from the budget.
-        const unsigned long long size =
-            identified && status.st_size > 0 ? static_cast<unsigned long long>(status.st_size) : 0;
         if (identified)
             m_filesBeingRead.push_back({static_cast<unsigned long long>(status.st_dev),
                                         static_cast<unsigned long long>(status.st_ino)});
@@ -594,6 +591,8 @@ bool CSkinParser::ParseFile(const char* path)
             reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
             reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &m_securityManager);
             m_pCurrentReader = reader.get();
+            // No more than the bytes taken from the budget, should the
+            // file have grown since.
             const CFileInputSource source(path, size);
             // Token by token, so that a parse stopped at the nesting limit
             // reads no further (in this file and in those that include it).
