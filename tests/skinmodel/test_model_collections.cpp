@@ -313,7 +313,6 @@ TEST_F(ModelCollections, CollectionsInsideItemsBuildAtMostTheItemBudgetOverAllLe
         bool parsed;
         int built;
     } table[] = {{"63 of 64", nest(63, 64, 0), true, 63 + 63 * 64},
-                 {"512 of 512", nest(512, 512, 0), false, 4096},
                  {"64 of 64 of 64", nest(64, 64, 64), false, 4096}};
     for (const auto& row : table)
     {

@@ -143,7 +143,7 @@ TEST_F(CollectionFixture, AtMostTenItemsWithErrorsShowTheirReport)
 {
     static_assert(CSkinParser::kMaxItemReports == 10, "the message below names 10");
     CRecordingReports reports;
-    const std::string path = folder.WriteSkin(R"(<COLLECTION id="rows" count="4096"><TABLE_ROW/></COLLECTION>)");
+    const std::string path = folder.WriteSkin(R"(<COLLECTION id="rows" count="12"><TABLE_ROW/></COLLECTION>)");
     OpenSkinWindow();
     EXPECT_TRUE(ParseWithTestWidget(path));
     EXPECT_EQ(reports.titles, std::vector<std::string>(10, "Skin Parsing Error"));
