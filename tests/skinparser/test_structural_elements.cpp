@@ -321,7 +321,8 @@ TEST(StructuralElements, AParseReadsAtMostTheByteBudgetOverEveryFileItReads)
 }
 
 // A file larger than the limit is not read, whether it is the skin or a file
-// that it includes; the including skin is read to its end.
+// that it includes, nor any file after it; the including skin is read to its
+// end.
 TEST(StructuralElements, AFileLargerThanTheLimitIsNotRead)
 {
     CTempFolder folder;
@@ -333,10 +334,14 @@ TEST(StructuralElements, AFileLargerThanTheLimitIsNotRead)
         std::string skin;
         Strings events;
         const char* error;
-    } table[] = {{"the skin", large, {}, "File too large: more than 1048576 bytes; 'skin0.xml' is not read"},
-                 {"an included file", "<SKIN><INCLUDE file='large.xml'/><AFTER/></SKIN>", kSkinWithAfter,
-                  "File too large: more than 1048576 bytes; 'large.xml' is not read"}};
+    } table[] = {{"the skin", large, {}, "File too large: more than 1048576 bytes; 'skin0.xml' and the rest are skipped"},
+                 {"an included file",
+                  "<SKIN><REPEAT count='1000'><INCLUDE file='large.xml'/></REPEAT><INCLUDE file='part.xml'/>"
+                  "<AFTER/></SKIN>",
+                  kSkinWithAfter,
+                  "File too large: more than 1048576 bytes; 'large.xml' and the rest are skipped"}};
     folder.Write("large.xml", large);
+    folder.Write("part.xml", "<PART/>");
     int files = 0;
     for (const auto& row : table)
     {
@@ -345,6 +350,7 @@ TEST(StructuralElements, AFileLargerThanTheLimitIsNotRead)
         EXPECT_FALSE(parse.Parse(folder.Write("skin" + std::to_string(files++) + ".xml", row.skin)));
         EXPECT_EQ(Messages(parse.log, 0), Strings{row.error});
         EXPECT_EQ(parse.recorder.events, row.events);
+        EXPECT_EQ(parse.parts, 0);
     }
 }
 
@@ -365,6 +371,6 @@ TEST(StructuralElements, AParseLogsAtMostTheMessageLimitAndAlwaysTheLimitsErrors
     EXPECT_EQ(entries[CSkinParser::kMaxLoggedMessages].code, 1);
     EXPECT_STREQ(entries[CSkinParser::kMaxLoggedMessages].text.GetString(),
                  "Too many messages: more than 1000 in one parse; the rest are not logged");
-    EXPECT_EQ(Messages(parse.log, 0), Strings{"File too large: more than 1048576 bytes; 'large.xml' is not read"});
+    EXPECT_EQ(Messages(parse.log, 0), Strings{"File too large: more than 1048576 bytes; 'large.xml' and the rest are skipped"});
     EXPECT_EQ(parse.recorder.events, kSkinWithAfter);
 }

@@ -560,15 +560,17 @@ bool CSkinParser::ParseFile(const char* path)
     }
     else if (size > kMaxSkinFileSize)
     {
+        // Like the budgets, the first such file ends the reading of files,
+        // with one error: a thousand INCLUDEs of it make no more noise.
+        m_pBudget->m_bBytesSpent = true;
         CCharString text;
         text.Reserve(120, false);
         text.Format("File too large: more than %llu bytes; '", kMaxSkinFileSize);
         CoreUtilities::CFilePath file(m_currentFile.GetString());
         file.MakeRelative(m_rootFolder.GetString());
         text.Append(file, false);
-        text.Append("' is not read", false);
-        LogLimitMessage(text.GetString());
-        m_bSuccess = false;
+        text.Append("' and the rest are skipped", false);
+        ReportBudgetLimit(text.GetString());
     }
     else if (SpendFileReadBudget() && SpendByteReadBudget(size))
     {

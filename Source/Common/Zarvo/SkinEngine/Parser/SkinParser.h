@@ -200,8 +200,9 @@ public:
     // of empty elements take the reader about a second, and the factory
     // skin is a few kilobytes.
     static constexpr unsigned long long kByteReadBudget = 4ull << 20;
-    // A skin or model file larger than this (1 MB) is not read: the parse
-    // fails with an error naming the file and the limit.
+    // A skin or model file larger than this (1 MB) is not read, nor any
+    // file after it in the parse: the parse fails with one error naming the
+    // file and the limit.
     static constexpr unsigned long long kMaxSkinFileSize = 1ull << 20;
     // Collection items built in one parse, over every collection and every
     // level of collections inside items (the 4096 items of the largest
