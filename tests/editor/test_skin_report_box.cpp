@@ -26,7 +26,8 @@ std::string Lines(int first, int count)
 
 TEST(SkinReportBox, ShowsAtMostTheLineLimitAndCutsLongLinesBetweenCharacters)
 {
-    static_assert(kMaxReportBoxLines == 20 && kMaxReportBoxLineLength == 300, "the cases below are sized for them");
+    static_assert(kMaxReportBoxLines == 20 && kMaxReportBoxLineLength == 300,
+                  "the cases below are sized for them");
     // 299 bytes, then a character of two bytes across the cut.
     const std::string wide = std::string(299, 'a') + "\xC3\xA9" + "bc";
     const struct
@@ -34,13 +35,14 @@ TEST(SkinReportBox, ShowsAtMostTheLineLimitAndCutsLongLinesBetweenCharacters)
         const char* name;
         std::string report;
         std::string shown;
-    } table[] = {{"empty", "", ""},
-                 {"within the limit", Lines(0, 20), Lines(0, 20)},
-                 {"one line more", Lines(0, 21), Lines(0, 20) + "\nand 1 more"},
-                 {"a trailing line break counts as an empty line", Lines(0, 20) + "\n", Lines(0, 20) + "\nand 1 more"},
-                 {"a thousand lines", Lines(0, 1000), Lines(0, 20) + "\nand 980 more"},
-                 {"a line of exactly the length", std::string(300, 'a'), std::string(300, 'a')},
-                 {"a longer line", "x\n" + wide, "x\n" + std::string(299, 'a') + "..."}};
+    } table[] = {
+        {"empty", "", ""},
+        {"within the limit", Lines(0, 20), Lines(0, 20)},
+        {"one line more", Lines(0, 21), Lines(0, 20) + "\nand 1 more"},
+        {"a trailing line break counts as an empty line", Lines(0, 20) + "\n", Lines(0, 20) + "\nand 1 more"},
+        {"a thousand lines", Lines(0, 1000), Lines(0, 20) + "\nand 980 more"},
+        {"a line of exactly the length", std::string(300, 'a'), std::string(300, 'a')},
+        {"a longer line", "x\n" + wide, "x\n" + std::string(299, 'a') + "..."}};
     for (const auto& row : table)
     {
         SCOPED_TRACE(row.name);
@@ -65,9 +67,11 @@ void CatchLogLine(const char* line)
 // item budget lets be built), the limit's error and the failure.
 TEST_F(EditorFixture, TheReportBoxOfASkinWithHundredsOfErrorsShowsTheFirstLinesAndTheLogAll)
 {
-    WriteFile(defaultSkin,
-              SkinText("<COLLECTION id='a' count='128'><COLLECTION id='b' count='128'><CELL/></COLLECTION></COLLECTION>",
-                       kDefaultSkinAttributes));
+    WriteFile(
+        defaultSkin,
+        SkinText(
+            "<COLLECTION id='a' count='128'><COLLECTION id='b' count='128'><CELL/></COLLECTION></COLLECTION>",
+            kDefaultSkinAttributes));
     LogLines().clear();
     Platform::Log::SetSinkForTesting(&CatchLogLine);
     D::Headless::QueueFileDialogAnswer(nullptr);
@@ -86,15 +90,18 @@ TEST_F(EditorFixture, TheReportBoxOfASkinWithHundredsOfErrorsShowsTheFirstLinesA
     EXPECT_GT(reportLines, 30) << report;
     EXPECT_EQ(shown, ShortenSkinParsingReport(report.c_str()));
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n') + 1, kMaxReportBoxLines + 1) << shown;
-    EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), "and " + std::to_string(reportLines - kMaxReportBoxLines) + " more");
-    EXPECT_EQ(shown.rfind("There were errors while parsing the skin:\n- error: 'b' : this object identifier already "
-                          "exists, use another identifier.",
-                          0),
+    EXPECT_EQ(shown.substr(shown.rfind('\n') + 1),
+              "and " + std::to_string(reportLines - kMaxReportBoxLines) + " more");
+    EXPECT_EQ(shown.rfind(
+                  "There were errors while parsing the skin:\n- error: 'b' : this object identifier already "
+                  "exists, use another identifier.",
+                  0),
               0u)
         << shown;
-    EXPECT_NE(report.find("- error: Collection limit reached: more than 4096 collection items built in one parse; "
-                          "the rest are left empty"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("- error: Collection limit reached: more than 4096 collection items built in one parse; "
+                    "the rest are left empty"),
+        std::string::npos)
         << report;
 }
 

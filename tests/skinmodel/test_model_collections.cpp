@@ -324,9 +324,10 @@ TEST_F(ModelCollections, CollectionsInsideItemsBuildAtMostTheItemBudgetOverAllLe
         if (row.parsed)
             EXPECT_TRUE(Errors().empty()) << Errors().front();
         else
-            EXPECT_EQ(Errors(), (std::vector<std::string>{"Collection limit reached: more than 4096 collection "
-                                                          "items built in one parse; the rest are left empty",
-                                                          "Fatal error: model parsing failed"}));
+            EXPECT_EQ(Errors(),
+                      (std::vector<std::string>{"Collection limit reached: more than 4096 collection "
+                                                "items built in one parse; the rest are left empty",
+                                                "Fatal error: model parsing failed"}));
     }
     // The last outer item was left empty; a change of the count builds it
     // (and what fits of its collections) within a budget of its own.

@@ -307,16 +307,18 @@ TEST(StructuralElements, AParseReadsAtMostTheByteBudgetOverEveryFileItReads)
     ASSERT_TRUE(folder.IsValid());
     const std::string open = "<PART><!--";
     const std::string close = "--></PART>";
-    folder.Write("big.xml", open + std::string(CSkinParser::kMaxSkinFileSize - open.size() - close.size(), 'x') + close);
+    folder.Write("big.xml",
+                 open + std::string(CSkinParser::kMaxSkinFileSize - open.size() - close.size(), 'x') + close);
     std::string skin = "<SKIN>";
     for (int i = 0; i < CSkinParser::kFileReadBudget - 1; ++i)
         skin += "<INCLUDE file='big.xml'/>";
     CCountingParse parse;
     EXPECT_FALSE(parse.Parse(folder.Write("skin.xml", skin + "<AFTER/></SKIN>")));
     EXPECT_EQ(parse.parts, 3);
-    EXPECT_EQ(Messages(parse.log, 0),
-              Strings{"Size limit reached: more than 4194304 bytes read in one parse; 'big.xml' and the rest are "
-                      "skipped"});
+    EXPECT_EQ(
+        Messages(parse.log, 0),
+        Strings{"Size limit reached: more than 4194304 bytes read in one parse; 'big.xml' and the rest are "
+                "skipped"});
     EXPECT_EQ(parse.recorder.events, kSkinWithAfter);
 }
 
@@ -334,7 +336,10 @@ TEST(StructuralElements, AFileLargerThanTheLimitIsNotRead)
         std::string skin;
         Strings events;
         const char* error;
-    } table[] = {{"the skin", large, {}, "File too large: more than 1048576 bytes; 'skin0.xml' and the rest are skipped"},
+    } table[] = {{"the skin",
+                  large,
+                  {},
+                  "File too large: more than 1048576 bytes; 'skin0.xml' and the rest are skipped"},
                  {"an included file",
                   "<SKIN><REPEAT count='1000'><INCLUDE file='large.xml'/></REPEAT><INCLUDE file='part.xml'/>"
                   "<AFTER/></SKIN>",
@@ -362,15 +367,16 @@ TEST(StructuralElements, AParseLogsAtMostTheMessageLimitAndAlwaysTheLimitsErrors
     ASSERT_TRUE(folder.IsValid());
     folder.Write("large.xml", std::string(CSkinParser::kMaxSkinFileSize + 1, ' '));
     CCountingParse parse;
-    EXPECT_FALSE(parse.Parse(folder.Write(
-        "skin.xml", "<SKIN><REPEAT count='5000'><UNKNOWN/></REPEAT><INCLUDE file='missing.xml'/>"
-                    "<INCLUDE file='large.xml'/><AFTER/></SKIN>")));
+    EXPECT_FALSE(parse.Parse(
+        folder.Write("skin.xml", "<SKIN><REPEAT count='5000'><UNKNOWN/></REPEAT><INCLUDE file='missing.xml'/>"
+                                 "<INCLUDE file='large.xml'/><AFTER/></SKIN>")));
     const auto& entries = parse.log.GetEntries();
     ASSERT_EQ(entries.size(), static_cast<size_t>(CSkinParser::kMaxLoggedMessages) + 2);
     EXPECT_STREQ(entries[0].text.GetString(), "Skipping 'UNKNOWN': unknown tag");
     EXPECT_EQ(entries[CSkinParser::kMaxLoggedMessages].code, 1);
     EXPECT_STREQ(entries[CSkinParser::kMaxLoggedMessages].text.GetString(),
                  "Too many messages: more than 1000 in one parse; the rest are not logged");
-    EXPECT_EQ(Messages(parse.log, 0), Strings{"File too large: more than 1048576 bytes; 'large.xml' and the rest are skipped"});
+    EXPECT_EQ(Messages(parse.log, 0),
+              Strings{"File too large: more than 1048576 bytes; 'large.xml' and the rest are skipped"});
     EXPECT_EQ(parse.recorder.events, kSkinWithAfter);
 }

@@ -143,12 +143,14 @@ TEST_F(CollectionFixture, AtMostTenItemsWithErrorsShowTheirReport)
 {
     static_assert(CSkinParser::kMaxItemReports == 10, "the message below names 10");
     CRecordingReports reports;
-    const std::string path = folder.WriteSkin(R"(<COLLECTION id="rows" count="12"><TABLE_ROW/></COLLECTION>)");
+    const std::string path =
+        folder.WriteSkin(R"(<COLLECTION id="rows" count="12"><TABLE_ROW/></COLLECTION>)");
     OpenSkinWindow();
     EXPECT_TRUE(ParseWithTestWidget(path));
     EXPECT_EQ(reports.titles, std::vector<std::string>(10, "Skin Parsing Error"));
-    EXPECT_EQ(Messages(1), std::vector<std::string>{"The errors of more than 10 collection items are not shown, only "
-                                                    "those of the first 10"});
+    EXPECT_EQ(Messages(1),
+              std::vector<std::string>{"The errors of more than 10 collection items are not shown, only "
+                                       "those of the first 10"});
 }
 
 TEST_F(CollectionFixture, ARelativePathInTheBodyResolvesAsAtTheElement)
@@ -271,9 +273,10 @@ TEST_F(CollectionFixture, CollectionsInsideItemsBuildAtMostTheItemBudget)
     // 31 outer items of 129 items each, then item 31 and 96 of its items.
     EXPECT_EQ(outer, 32);
     EXPECT_EQ(inner, 31 * 128 + 96);
-    EXPECT_EQ(Messages(0), (std::vector<std::string>{"Collection limit reached: more than 4096 collection items "
-                                                     "built in one parse; the rest are left empty",
-                                                     "Fatal error: skin parsing failed"}));
+    EXPECT_EQ(Messages(0),
+              (std::vector<std::string>{"Collection limit reached: more than 4096 collection items "
+                                        "built in one parse; the rest are left empty",
+                                        "Fatal error: skin parsing failed"}));
     EXPECT_TRUE(reports.titles.empty());
 }
 

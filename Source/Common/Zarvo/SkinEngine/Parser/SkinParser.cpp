@@ -912,9 +912,10 @@ bool CSkinParser::SpendItemBudget()
         budget.m_bItemsSpent = true;
         CCharString text;
         text.Reserve(120, false);
-        text.Format("Collection limit reached: more than %d collection items built in one parse; the rest are "
-                    "left empty",
-                    kItemBudget);
+        text.Format(
+            "Collection limit reached: more than %d collection items built in one parse; the rest are "
+            "left empty",
+            kItemBudget);
         ReportBudgetLimit(text.GetString());
         return false;
     }
