@@ -259,11 +259,12 @@ TEST_F(ItemFileBudget, ItemsBuiltByAParseShareItsBudget)
     }
 }
 
-// The items of collections built inside items spend the same budget.
+// The items of collections built inside items spend the same budget (63
+// items of 64 items stay within the item budget).
 TEST_F(ItemFileBudget, ItemsOfNestedCollectionsShareItToo)
 {
     EXPECT_FALSE(Parse(WriteFiles(R"(
-        <COLLECTION id="o" count="64">
+        <COLLECTION id="o" count="63">
           <COLLECTION id="$item_id$.c" count="64" item_name="inner">
             <VARIABLE id="item" value="$inner$"/><INCLUDE file="part.xml"/>
           </COLLECTION>
@@ -272,6 +273,71 @@ TEST_F(ItemFileBudget, ItemsOfNestedCollectionsShareItToo)
     EXPECT_NE(Param("o[7].c[63].read"), nullptr);
     EXPECT_EQ(Param("o[8].c[0].read"), nullptr);
     EXPECT_EQ(Errors(), kLimitErrors);
+}
+
+// Collections inside the items of collections build at most the item
+// budget over every level; the items past it are left empty, with the
+// limit's one error, and a later count change rebuilds within a budget of
+// its own.
+TEST_F(ModelCollections, CollectionsInsideItemsBuildAtMostTheItemBudgetOverAllLevels)
+{
+    static_assert(CSkinParser::kItemBudget == 4096, "the shapes below are sized for 4096 items");
+    const auto builtItems = [this]
+    {
+        int built = 0;
+        std::unique_ptr<Zarvo::Containers::TIConstValueIterator<const char*>> ids(
+            model.GetAllObjects().CreateIdsIterator());
+        for (ids->First(); !ids->IsEnd(); ids->Next())
+        {
+            const std::string id = ids->Get();
+            built += id.size() > 2 && id.compare(id.size() - 2, 2, ".v") == 0 ? 1 : 0;
+        }
+        return built;
+    };
+    // Each level names its items apart: a body is recorded with the names
+    // of the levels around it already substituted.
+    const auto nest = [](int outer, int inner, int third)
+    {
+        std::string body = "<COLLECTION id='o' count='" + std::to_string(outer) +
+                           "'><PARAM id='$item_id$.v'/><COLLECTION id='$item_id$.c' item_name='i2' count='" +
+                           std::to_string(inner) + "'><PARAM id='$i2$.v'/>";
+        if (third > 0)
+            body += "<COLLECTION id='$i2$.c' item_name='i3' count='" + std::to_string(third) +
+                    "'><PARAM id='$i3$.v'/></COLLECTION>";
+        return body + "</COLLECTION></COLLECTION>";
+    };
+    const struct
+    {
+        const char* name;
+        std::string body;
+        bool parsed;
+        int built;
+    } table[] = {{"63 of 64", nest(63, 64, 0), true, 63 + 63 * 64},
+                 {"64 of 64 of 64", nest(64, 64, 64), false, 4096}};
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.name);
+        model.Clear();
+        log.Clear();
+        EXPECT_EQ(ParseBody(row.body), row.parsed);
+        EXPECT_EQ(builtItems(), row.built);
+        if (row.parsed)
+            EXPECT_TRUE(Errors().empty()) << Errors().front();
+        else
+            EXPECT_EQ(Errors(),
+                      (std::vector<std::string>{"Collection limit reached: more than 4096 collection "
+                                                "items built in one parse; the rest are left empty",
+                                                "Fatal error: model parsing failed"}));
+    }
+    // The last outer item was left empty; a change of the count builds it
+    // (and what fits of its collections) within a budget of its own.
+    ICollection* outer = Find<ICollection>("o");
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(Param("o[63].v"), nullptr);
+    outer->SetCount(63);
+    outer->SetCount(64);
+    EXPECT_NE(Param("o[63].v"), nullptr);
+    EXPECT_NE(Param("o[63].c[0].c[63].v"), nullptr);
 }
 
 // A count changed after the parse rebuilds items with a budget of its own

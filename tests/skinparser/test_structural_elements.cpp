@@ -295,3 +295,88 @@ TEST(StructuralElements, IncludesThatWouldReadFilesWithoutEndAreRefusedWithOneEr
         EXPECT_EQ(parse.recorder.events, kSkinWithAfter);
     }
 }
+
+// The bytes of every file a parse reads count, a file read again counted
+// again: a file of the largest size included a thousand times stays within
+// the file budget but is read only as often as the byte budget allows.
+TEST(StructuralElements, AParseReadsAtMostTheByteBudgetOverEveryFileItReads)
+{
+    static_assert(CSkinParser::kByteReadBudget == 4 * CSkinParser::kMaxSkinFileSize,
+                  "the skin below fits three copies of the part beside itself");
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string open = "<PART><!--";
+    const std::string close = "--></PART>";
+    folder.Write("big.xml",
+                 open + std::string(CSkinParser::kMaxSkinFileSize - open.size() - close.size(), 'x') + close);
+    std::string skin = "<SKIN>";
+    for (int i = 0; i < CSkinParser::kFileReadBudget - 1; ++i)
+        skin += "<INCLUDE file='big.xml'/>";
+    CCountingParse parse;
+    EXPECT_FALSE(parse.Parse(folder.Write("skin.xml", skin + "<AFTER/></SKIN>")));
+    EXPECT_EQ(parse.parts, 3);
+    EXPECT_EQ(
+        Messages(parse.log, 0),
+        Strings{"Size limit reached: more than 4194304 bytes read in one parse; 'big.xml' and the rest are "
+                "skipped"});
+    EXPECT_EQ(parse.recorder.events, kSkinWithAfter);
+}
+
+// A file larger than the limit is not read, whether it is the skin or a file
+// that it includes, nor any file after it; the including skin is read to its
+// end.
+TEST(StructuralElements, AFileLargerThanTheLimitIsNotRead)
+{
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const std::string large = "<SKIN><!--" + std::string(CSkinParser::kMaxSkinFileSize, 'x') + "--></SKIN>";
+    const struct
+    {
+        const char* name;
+        std::string skin;
+        Strings events;
+        const char* error;
+    } table[] = {{"the skin",
+                  large,
+                  {},
+                  "File too large: more than 1048576 bytes; 'skin0.xml' and the rest are skipped"},
+                 {"an included file",
+                  "<SKIN><REPEAT count='1000'><INCLUDE file='large.xml'/></REPEAT><INCLUDE file='part.xml'/>"
+                  "<AFTER/></SKIN>",
+                  kSkinWithAfter,
+                  "File too large: more than 1048576 bytes; 'large.xml' and the rest are skipped"}};
+    folder.Write("large.xml", large);
+    folder.Write("part.xml", "<PART/>");
+    int files = 0;
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.name);
+        CCountingParse parse;
+        EXPECT_FALSE(parse.Parse(folder.Write("skin" + std::to_string(files++) + ".xml", row.skin)));
+        EXPECT_EQ(Messages(parse.log, 0), Strings{row.error});
+        EXPECT_EQ(parse.recorder.events, row.events);
+        EXPECT_EQ(parse.parts, 0);
+    }
+}
+
+// A parse logs at most kMaxLoggedMessages messages, then one warning that
+// says so; the limits' errors are logged all the same.
+TEST(StructuralElements, AParseLogsAtMostTheMessageLimitAndAlwaysTheLimitsErrors)
+{
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    folder.Write("large.xml", std::string(CSkinParser::kMaxSkinFileSize + 1, ' '));
+    CCountingParse parse;
+    EXPECT_FALSE(parse.Parse(
+        folder.Write("skin.xml", "<SKIN><REPEAT count='5000'><UNKNOWN/></REPEAT><INCLUDE file='missing.xml'/>"
+                                 "<INCLUDE file='large.xml'/><AFTER/></SKIN>")));
+    const auto& entries = parse.log.GetEntries();
+    ASSERT_EQ(entries.size(), static_cast<size_t>(CSkinParser::kMaxLoggedMessages) + 2);
+    EXPECT_STREQ(entries[0].text.GetString(), "Skipping 'UNKNOWN': unknown tag");
+    EXPECT_EQ(entries[CSkinParser::kMaxLoggedMessages].code, 1);
+    EXPECT_STREQ(entries[CSkinParser::kMaxLoggedMessages].text.GetString(),
+                 "Too many messages: more than 1000 in one parse; the rest are not logged");
+    EXPECT_EQ(Messages(parse.log, 0),
+              Strings{"File too large: more than 1048576 bytes; 'large.xml' and the rest are skipped"});
+    EXPECT_EQ(parse.recorder.events, kSkinWithAfter);
+}

@@ -137,6 +137,22 @@ TEST_F(CollectionFixture, AnErrorInTheBodyIsReportedOncePerItem)
     EXPECT_EQ(reports.titles, (std::vector<std::string>{"Skin Parsing Error", "Skin Parsing Error"}));
 }
 
+// Past ten items with errors, the items' reports are no longer shown (each
+// would be a box to close); the skin's log says so once.
+TEST_F(CollectionFixture, AtMostTenItemsWithErrorsShowTheirReport)
+{
+    static_assert(CSkinParser::kMaxItemReports == 10, "the message below names 10");
+    CRecordingReports reports;
+    const std::string path =
+        folder.WriteSkin(R"(<COLLECTION id="rows" count="12"><TABLE_ROW/></COLLECTION>)");
+    OpenSkinWindow();
+    EXPECT_TRUE(ParseWithTestWidget(path));
+    EXPECT_EQ(reports.titles, std::vector<std::string>(10, "Skin Parsing Error"));
+    EXPECT_EQ(Messages(1),
+              std::vector<std::string>{"The errors of more than 10 collection items are not shown, only "
+                                       "those of the first 10"});
+}
+
 TEST_F(CollectionFixture, ARelativePathInTheBodyResolvesAsAtTheElement)
 {
     const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -200,6 +216,68 @@ TEST_F(CollectionFixture, ItemsReadTheirFilesWithinTheSkinsBudget)
         reports.texts[0].find("Include limit reached: more than 1024 files read in one parse; 'part.xml'"),
         std::string::npos)
         << reports.texts[0];
+}
+
+// Collections inside items place their items in the row in order, laid out
+// once the skin is built; a count changed later lays the row out once.
+TEST_F(CollectionFixture, CollectionsInsideItemsAreLaidOutInOrder)
+{
+    const std::string path = folder.WriteSkin(R"(
+<ROW spacing="0" margin="0" internal_h_align="left">
+  <COLLECTION id="a" count="2">
+    <COLLECTION id="$item_id$.b" item_name="inner" count="3"><TEST_WIDGET/></COLLECTION>
+  </COLLECTION>
+  <TEST_WIDGET width="7"/>
+</ROW>)",
+                                              R"( margin="0")");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    // The widget after the collection first, then the items' widgets.
+    ASSERT_EQ(made.widgets.size(), 7u);
+    for (size_t i = 1; i < 7; ++i)
+        EXPECT_EQ(made.widgets[i]->GetPosition().x, static_cast<int>(20 * (i - 1))) << i;
+    EXPECT_EQ(made.widgets[0]->GetPosition().x, 120);
+    EXPECT_EQ(skinWindow->GetSize().width, 127);
+
+    Zarvo::DataModel::ICollection* inner = FindCollection(*skinWindow, "a[1].b");
+    ASSERT_NE(inner, nullptr);
+    const int before = made.widgets[1]->placements;
+    inner->SetCount(1);
+    EXPECT_EQ(made.widgets[1]->placements - before, 1);
+    EXPECT_EQ(made.widgets[0]->GetPosition().x, 80);
+}
+
+// Collections inside items build at most the item budget over every level:
+// the items past it are left empty, with the limit's one error in the
+// skin's log and no report of an item.
+TEST_F(CollectionFixture, CollectionsInsideItemsBuildAtMostTheItemBudget)
+{
+    static_assert(CSkinParser::kItemBudget == 4096, "the count below is sized for 4096 items");
+    CRecordingReports reports;
+    const std::string path = folder.WriteSkin(R"(
+<COLLECTION id="a" count="128">
+  <PARAM id="$item_id$.v" exposed="true"/>
+  <COLLECTION id="$item_id$.b" item_name="inner" count="128"><PARAM id="$inner$.v" exposed="true"/></COLLECTION>
+</COLLECTION>)");
+    OpenSkinWindow();
+    EXPECT_FALSE(factory->Parse(path.c_str()));
+    int outer = 0;
+    int inner = 0;
+    for (int i = 0; i < 128; ++i)
+    {
+        const std::string item = "a[" + std::to_string(i) + "]";
+        outer += FindParam((item + ".v").c_str()) != nullptr ? 1 : 0;
+        for (int j = 0; j < 128; ++j)
+            inner += FindParam((item + ".b[" + std::to_string(j) + "].v").c_str()) != nullptr ? 1 : 0;
+    }
+    // 31 outer items of 129 items each, then item 31 and 96 of its items.
+    EXPECT_EQ(outer, 32);
+    EXPECT_EQ(inner, 31 * 128 + 96);
+    EXPECT_EQ(Messages(0),
+              (std::vector<std::string>{"Collection limit reached: more than 4096 collection items "
+                                        "built in one parse; the rest are left empty",
+                                        "Fatal error: skin parsing failed"}));
+    EXPECT_TRUE(reports.titles.empty());
 }
 
 TEST_F(CollectionFixture, AnItemWithdrawsOnlyItsOwnObjects)

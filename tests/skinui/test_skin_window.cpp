@@ -58,14 +58,16 @@ TEST_F(SkinWindowTest, ParseReportsShowErrorsAndWarnings)
     EXPECT_TRUE(reports.titles.empty());
 }
 
-TEST_F(SkinWindowTest, ASkinOfAHundredThousandNestedRowsIsRefusedWithinASecondWithItsError)
+TEST_F(SkinWindowTest, ASkinOfEightyThousandNestedRowsIsRefusedWithinASecondWithItsError)
 {
     // The editor's way, inside effEditGetRect: the pre-parse, then the skin
-    // built. Read whole, the nesting would take about 110 s.
+    // built. Read whole, the nesting would take over a minute (a hundred
+    // thousand rows about 110 s); the file stays below the size limit.
+    static_assert(80000 * 11 < CSkinParser::kMaxSkinFileSize, "the skin must be read");
     std::string body;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 80000; ++i)
         body += "<ROW>";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 80000; ++i)
         body += "</ROW>";
     const std::string path = folder.WriteSkin(body);
     CRecordingReports reports;

@@ -103,13 +103,19 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
 {
     if (index < 0 || static_cast<size_t>(index) >= m_items.size())
         return;
+    const CSkinItemBudget::CItemScope budget(m_budget);
+    // Past the item budget the slot stays empty, at no cost.
+    if (m_budget.GetBudget()->AreItemsSpent())
+        return;
     auto item = std::make_unique<CSkinModelCollectionItem>(m_parentModel);
     {
-        const CSkinItemBudget::CItemScope budget(m_budget);
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(m_parserState);
         parser.ShareBudget(m_budget.GetBudget());
+        // The limit's error goes to the parse that spends the budget.
+        if (!parser.SpendItemBudget())
+            return;
         CSkinModelFactory builder(&log, &parser, &item->GetModel(), &m_parentModel);
         const Containers::CNamedAttributes none;
         builder.OnModelStart(none);

@@ -60,7 +60,8 @@ private:
 // item is built is dropped with the item's log; the item is kept anyway.
 // The items' parsers read files and replay elements within the budget of
 // the file's parse while it runs (a limit reached there is logged by that
-// parse), else within one budget per resize (see CSkinItemBudget).
+// parse), else within one budget per resize (see CSkinItemBudget); past its
+// item budget an item's slot stays empty.
 class CSkinModelCollectionItemFactory : public ISkinCollectionItemFactory
 {
 public:

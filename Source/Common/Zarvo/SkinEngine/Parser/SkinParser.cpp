@@ -275,8 +275,24 @@ CSkinParser::~CSkinParser()
 
 void CSkinParser::LogMessage(int code, const char* text)
 {
+    if (m_pLog == nullptr || m_nLoggedMessages > kMaxLoggedMessages)
+        return;
+    if (m_nLoggedMessages++ == kMaxLoggedMessages)
+    {
+        CCharString note;
+        note.Reserve(100, false);
+        note.Format("Too many messages: more than %d in one parse; the rest are not logged",
+                    kMaxLoggedMessages);
+        m_pLog->Log(1, note.GetString(), 0);
+        return;
+    }
+    m_pLog->Log(code, text, 0);
+}
+
+void CSkinParser::LogLimitMessage(const char* text)
+{
     if (m_pLog != nullptr)
-        m_pLog->Log(code, text, 0);
+        m_pLog->Log(0, text, 0);
 }
 
 // --- Handlers ---
@@ -472,6 +488,7 @@ void CSkinParser::ResetParseState()
 void CSkinParser::BeginParse()
 {
     ResetParseState();
+    m_nLoggedMessages = 0;
     m_bSuccess = true;
     m_pBudget = std::make_shared<CSkinParseBudget>();
     m_pBudget->m_pOwner = this;
@@ -499,7 +516,7 @@ bool CSkinParser::ParseFile(const char* path)
 {
     // Once the budget is spent, every further file is skipped at once, with
     // no look at the file system: a repetition may still hold many INCLUDEs.
-    if (m_pBudget->m_bFilesSpent)
+    if (m_pBudget->m_bFilesSpent || m_pBudget->m_bBytesSpent)
         return false;
     const CCharString savedFile(m_currentFile);
     const xercesc::Locator* savedLocator = m_pLocator;
@@ -509,7 +526,11 @@ bool CSkinParser::ParseFile(const char* path)
     m_currentFile = normalized;
 
     bool result = false;
+    // The file's identity (for files that include themselves) and size.
     struct stat status;
+    const bool identified = stat(path, &status) == 0;
+    const unsigned long long size =
+        identified && status.st_size > 0 ? static_cast<unsigned long long>(status.st_size) : 0;
     if (!CheckFileExists(path))
     {
         CCharString text(path);
@@ -525,7 +546,7 @@ bool CSkinParser::ParseFile(const char* path)
         text.Append(": not a file", false);
         LogMessage(0, text.GetString());
     }
-    else if (stat(path, &status) == 0 &&
+    else if (identified &&
              std::any_of(m_filesBeingRead.begin(), m_filesBeingRead.end(),
                          [&status](const CFileIdentity& file)
                          {
@@ -537,9 +558,22 @@ bool CSkinParser::ParseFile(const char* path)
         text.Append(": the file includes itself and is not read again", false);
         LogMessage(0, text.GetString());
     }
-    else if (SpendFileReadBudget())
+    else if (size > kMaxSkinFileSize)
     {
-        const bool identified = stat(path, &status) == 0;
+        // Like the budgets, the first such file ends the reading of files,
+        // with one error: a thousand INCLUDEs of it make no more noise.
+        m_pBudget->m_bBytesSpent = true;
+        CCharString text;
+        text.Reserve(120, false);
+        text.Format("File too large: more than %llu bytes; '", kMaxSkinFileSize);
+        CoreUtilities::CFilePath file(m_currentFile.GetString());
+        file.MakeRelative(m_rootFolder.GetString());
+        text.Append(file, false);
+        text.Append("' and the rest are skipped", false);
+        ReportBudgetLimit(text.GetString());
+    }
+    else if (SpendFileReadBudget() && SpendByteReadBudget(size))
+    {
         if (identified)
             m_filesBeingRead.push_back({static_cast<unsigned long long>(status.st_dev),
                                         static_cast<unsigned long long>(status.st_ino)});
@@ -559,7 +593,9 @@ bool CSkinParser::ParseFile(const char* path)
             reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
             reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &m_securityManager);
             m_pCurrentReader = reader.get();
-            const CFileInputSource source(path);
+            // No more than the bytes taken from the budget, should the
+            // file have grown since.
+            const CFileInputSource source(path, size);
             // Token by token, so that a parse stopped at the nesting limit
             // reads no further (in this file and in those that include it).
             xercesc::XMLPScanToken token;
@@ -698,7 +734,7 @@ void CSkinParser::ReportNestingLimit(const char* name)
                  kMaxElementDepth);
     text.Append(limit, false);
     text.Append(GetFileSuffix(), false);
-    LogMessage(0, text.GetString());
+    LogLimitMessage(text.GetString());
 }
 
 unsigned long long CSkinParser::GetCurrentLine() const
@@ -800,7 +836,7 @@ void CSkinParser::ReportBudgetLimit(const char* text)
     if (owner == nullptr)
         owner = this;
     owner->m_bSuccess = false;
-    owner->LogMessage(0, text);
+    owner->LogLimitMessage(text);
 }
 
 bool CSkinParser::SpendReplayBudget(long cost)
@@ -842,6 +878,65 @@ bool CSkinParser::SpendFileReadBudget()
     }
     ++budget.m_nFilesRead;
     return true;
+}
+
+bool CSkinParser::SpendByteReadBudget(unsigned long long size)
+{
+    CSkinParseBudget& budget = *m_pBudget;
+    if (budget.m_bBytesSpent)
+        return false;
+    if (size > kByteReadBudget - budget.m_nBytesRead)
+    {
+        budget.m_bBytesSpent = true;
+        CCharString text;
+        text.Reserve(120, false);
+        text.Format("Size limit reached: more than %llu bytes read in one parse; '", kByteReadBudget);
+        CoreUtilities::CFilePath file(m_currentFile.GetString());
+        file.MakeRelative(m_rootFolder.GetString());
+        text.Append(file, false);
+        text.Append("' and the rest are skipped", false);
+        ReportBudgetLimit(text.GetString());
+        return false;
+    }
+    budget.m_nBytesRead += size;
+    return true;
+}
+
+bool CSkinParser::SpendItemBudget()
+{
+    CSkinParseBudget& budget = *m_pBudget;
+    if (budget.m_bItemsSpent)
+        return false;
+    if (budget.m_nItems >= kItemBudget)
+    {
+        budget.m_bItemsSpent = true;
+        CCharString text;
+        text.Reserve(120, false);
+        text.Format(
+            "Collection limit reached: more than %d collection items built in one parse; the rest are "
+            "left empty",
+            kItemBudget);
+        ReportBudgetLimit(text.GetString());
+        return false;
+    }
+    ++budget.m_nItems;
+    return true;
+}
+
+bool CSkinParser::TakeItemReport()
+{
+    CSkinParseBudget& budget = *m_pBudget;
+    if (budget.m_nItemReports > kMaxItemReports)
+        return false;
+    if (budget.m_nItemReports++ < kMaxItemReports)
+        return true;
+    CCharString text;
+    text.Reserve(120, false);
+    text.Format("The errors of more than %d collection items are not shown, only those of the first %d",
+                kMaxItemReports, kMaxItemReports);
+    CSkinParser* owner = budget.m_pOwner != nullptr ? budget.m_pOwner : this;
+    owner->LogMessage(1, text.GetString());
+    return false;
 }
 
 bool CSkinParser::CheckRootElement(const CCharString& name)
@@ -890,7 +985,7 @@ bool CSkinParser::DispatchStart(const char* name, const IConstNamedAttributes& a
             limit.Reserve(80, false);
             limit.Format(": elements nested more than %d levels deep are skipped", kMaxOpenElements);
             text.Append(limit, false);
-            LogMessage(0, text.GetString());
+            LogLimitMessage(text.GetString());
         }
         return false;
     }

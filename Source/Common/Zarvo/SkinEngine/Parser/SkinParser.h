@@ -45,8 +45,10 @@ public:
 class CSkinParser;
 
 // What one piece of parsing work may still do: the files it may read
-// (CSkinParser::kFileReadBudget) and the elements it may replay
-// (CSkinParser::kReplayBudget). A parse opens one of its own for its
+// (CSkinParser::kFileReadBudget), the bytes it may read from them
+// (CSkinParser::kByteReadBudget), the elements it may replay
+// (CSkinParser::kReplayBudget) and the collection items it may build
+// (CSkinParser::kItemBudget). A parse opens one of its own for its
 // duration. The parsers that build collection items have none of their own:
 // they spend from the budget of their item factory (CSkinItemBudget), so
 // that a skin with all its items stays within one budget.
@@ -62,6 +64,8 @@ public:
     void Open() { ++m_nOpen; }
     void Close();
     bool IsOpen() const { return m_nOpen > 0; }
+    // Whether the item budget was spent: no further item is built.
+    bool AreItemsSpent() const { return m_bItemsSpent; }
 
 private:
     friend class CSkinParser;
@@ -70,6 +74,11 @@ private:
     bool m_bReplaySpent = false;
     int m_nFilesRead = 0;
     bool m_bFilesSpent = false;
+    unsigned long long m_nBytesRead = 0;
+    bool m_bBytesSpent = false;
+    int m_nItems = 0;
+    bool m_bItemsSpent = false;
+    int m_nItemReports = 0;
     int m_nOpen = 0;
     // The parser whose parse opened the budget, while that parse runs: a
     // limit reached by an item's parser is logged there and fails that
@@ -184,6 +193,28 @@ public:
     // 0.2 ms), and so would a collection of thousands of items whose body
     // includes files; a skin needs a few dozen files at most.
     static constexpr int kFileReadBudget = 1024;
+    // Bytes read in one parse, over the same files as kFileReadBudget (a
+    // file read again counted again). Past it no further file is read, with
+    // one error per parse. A thousand INCLUDEs of one file of a megabyte fit
+    // in the file budget and would keep a host waiting for a minute; 4 MB
+    // of empty elements take the reader about a second, and the factory
+    // skin is a few kilobytes.
+    static constexpr unsigned long long kByteReadBudget = 4ull << 20;
+    // A skin or model file larger than this (1 MB) is not read, nor any
+    // file after it in the parse: the parse fails with one error naming the
+    // file and the limit.
+    static constexpr unsigned long long kMaxSkinFileSize = 1ull << 20;
+    // Collection items built in one parse, over every collection and every
+    // level of collections inside items (the 4096 items of the largest
+    // collection). Past it the remaining items are left empty, with one
+    // error per parse. Each item costs a parser and a builder of its own,
+    // and a collection of 128 items inside a collection of 128 items would
+    // build 16,512 of them.
+    static constexpr int kItemBudget = 4096;
+    // Collection items whose errors are shown in a report of their own, per
+    // budget: the items of one body usually repeat the same errors, and
+    // each report is a box that the user must close.
+    static constexpr int kMaxItemReports = 10;
     // Elements nested in a skin's text (an included file's elements counted
     // from the INCLUDE's level): an element deeper than this fails the
     // parse with one error naming the limit, and nothing more of the file
@@ -201,6 +232,13 @@ public:
     static constexpr unsigned kMaxEntityExpansions = 10000;
     // More nested uses of one template than this are refused.
     static constexpr int kMaxTemplateInstances = 255;
+    // Messages that one parse writes to its log (errors, warnings and
+    // information together); the first one past it is replaced by one
+    // warning that says so, and the rest are dropped. The limits' own
+    // errors are always written. A skin of a million unknown elements
+    // would otherwise log a million lines, held in memory and shown in the
+    // report.
+    static constexpr int kMaxLoggedMessages = 1000;
 
     // The log is not owned and must outlive the parser.
     explicit CSkinParser(Core::IMessageLog* log);
@@ -271,6 +309,14 @@ public:
     // error), nor is any body once the replay budget is spent. True when the
     // body was replayed.
     bool ReplayRecordedContent(IParsedTemplate& content, const Containers::IConstNamedAttributes& attributes);
+    // Takes one collection item from kItemBudget, before the item is built;
+    // false (with one error per budget) when it is spent: the item is then
+    // not built.
+    bool SpendItemBudget();
+    // Whether an item that logged errors may show its report
+    // (kMaxItemReports per budget); the first one refused logs one warning
+    // in the log of the parse that spends the budget (else in this one's).
+    bool TakeItemReport();
 
     // --- File attribute lookups ---
     // Every path is the root folder joined with the attribute's value,
@@ -354,6 +400,9 @@ private:
     // Takes one file read from kFileReadBudget; false (with one error per
     // budget) when it is spent.
     bool SpendFileReadBudget();
+    // Takes `size` bytes from kByteReadBudget; false (with one error per
+    // budget) when they do not fit.
+    bool SpendByteReadBudget(unsigned long long size);
     // Fails this parser and the budget's owner, in whose log the error goes
     // (else in this parser's).
     void ReportBudgetLimit(const char* text);
@@ -369,6 +418,8 @@ private:
     Core::CCharString GetFileSuffix() const;
     void ReportReaderProblem(int code, const char* prefixFormat, const xercesc::SAXParseException& exc);
     void LogMessage(int code, const char* text);
+    // Written whatever kMaxLoggedMessages says.
+    void LogLimitMessage(const char* text);
 
     char* GetAttributePath(const Containers::IConstNamedAttributes& attributes, const char* name) const;
     char* FindVariant(const Containers::IConstNamedAttributes& attributes, const char* const* parts,
@@ -421,6 +472,7 @@ private:
     // Never null: the parse's own budget, or the one shared for items.
     std::shared_ptr<CSkinParseBudget> m_pBudget;
     bool m_bNestingReported;
+    int m_nLoggedMessages = 0;
     // The depth of the elements the readers reported, across INCLUDEs, and
     // whether the parse stopped at kMaxElementDepth.
     int m_nTextDepth;

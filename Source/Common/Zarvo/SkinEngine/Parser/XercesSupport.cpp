@@ -196,14 +196,21 @@ std::vector<XMLCh> ToUTF16(const char* text)
 class CFileInputStream : public xercesc::BinInputStream
 {
 public:
-    explicit CFileInputStream(std::FILE* file) : m_pFile(file), m_nPosition(0) {}
+    CFileInputStream(std::FILE* file, unsigned long long maxBytes)
+        : m_pFile(file), m_nPosition(0), m_nMaxBytes(maxBytes)
+    {
+    }
     ~CFileInputStream() override { std::fclose(m_pFile); }
 
     XMLFilePos curPos() const override { return m_nPosition; }
 
     XMLSize_t readBytes(XMLByte* const toFill, const XMLSize_t maxToRead) override
     {
-        const size_t read = std::fread(toFill, 1, maxToRead, m_pFile);
+        const unsigned long long left = m_nMaxBytes - m_nPosition;
+        const size_t wanted = left < maxToRead ? static_cast<size_t>(left) : maxToRead;
+        if (wanted == 0)
+            return 0;
+        const size_t read = std::fread(toFill, 1, wanted, m_pFile);
         m_nPosition += read;
         return read;
     }
@@ -213,13 +220,15 @@ public:
 private:
     std::FILE* m_pFile;
     XMLFilePos m_nPosition;
+    unsigned long long m_nMaxBytes;
 };
 
 } // namespace
 
 // --- Input source ---
 
-CFileInputSource::CFileInputSource(const char* path) : m_path(path)
+CFileInputSource::CFileInputSource(const char* path, unsigned long long maxBytes)
+    : m_path(path), m_nMaxBytes(maxBytes)
 {
     std::vector<XMLCh> systemId = ToUTF16(path);
     setSystemId(systemId.data());
@@ -234,7 +243,7 @@ xercesc::BinInputStream* CFileInputSource::makeStream() const
     std::FILE* file = Platform::Files::OpenRegularFileStream(m_path.GetString());
     if (file == nullptr)
         return nullptr;
-    return new CFileInputStream(file);
+    return new CFileInputStream(file, m_nMaxBytes);
 }
 
 } // namespace SkinEngine

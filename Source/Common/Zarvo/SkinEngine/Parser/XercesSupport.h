@@ -61,17 +61,19 @@ void AssignUTF8(Core::CCharString& out, const XMLCh* text);
 
 // A file read by its path bytes, as the file system names it, so that no
 // URL handling or locale-dependent path conversion of the XML library is
-// involved. The system identifier is the path.
+// involved. The system identifier is the path. At most `maxBytes` bytes are
+// read: a file that grew past them ends there for the reader.
 class CFileInputSource : public xercesc::InputSource
 {
 public:
-    explicit CFileInputSource(const char* path);
+    explicit CFileInputSource(const char* path, unsigned long long maxBytes = ~0ull);
     ~CFileInputSource() override;
     // A new stream over the file, or null when it cannot be opened.
     xercesc::BinInputStream* makeStream() const override;
 
 private:
     Core::CCharString m_path;
+    unsigned long long m_nMaxBytes;
 };
 
 } // namespace SkinEngine

@@ -123,9 +123,12 @@ void CGUISkinData::EndGesture()
 
 void CGUISkinData::DisconnectAll()
 {
-    m_model.DisconnectObjects();
+    // The cells stop laying out first: the collection items that the model
+    // lets go of take their cells out of these ones, which would otherwise
+    // lay out every remaining cell once per item.
     for (auto it = m_layoutCells.rbegin(); it != m_layoutCells.rend(); ++it)
         (*it)->SetAttached(false);
+    m_model.DisconnectObjects();
     for (auto it = m_layoutCells.rbegin(); it != m_layoutCells.rend(); ++it)
         (*it)->Detach();
     for (auto it = m_lightWidgets.rbegin(); it != m_lightWidgets.rend(); ++it)

@@ -48,9 +48,9 @@ public:
     int GetRefreshMode() const override { return m_nRefreshMode; }
     void SetRefreshMode(int mode) override { m_nRefreshMode = mode; }
     ISkinModel& GetSkinModel() override { return m_model; }
-    // In this order: the model disconnects its objects; the layout cells,
-    // last first, are marked not attached and then, last first, detached
-    // from their parents; the light widgets, last first, are removed from
+    // In this order: the layout cells, last first, are marked not attached;
+    // the model disconnects its objects; the layout cells, last first, are
+    // detached from their parents; the light widgets, last first, are removed from
     // their parents; the disconnect commands run once each, in order, and
     // are deleted. Widgets, rows, fonts and capture sources stay.
     void DisconnectAll() override;

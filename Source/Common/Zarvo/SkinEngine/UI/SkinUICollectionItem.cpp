@@ -69,8 +69,13 @@ void CSkinUICollectionItemFactory::BeginResize(int delta)
     m_budget.BeginResize();
     if (Layout::IGroupLayoutCell* cell = GetCollectionCell())
     {
+        // Detaching passes down the whole tree of the cell: a cell that is
+        // not attached (the skin still being built, or a resize of an
+        // enclosing collection running) is left as it is, so that nested
+        // collections do not walk the tree once per resize.
         m_bSavedAttached = cell->IsAttached();
-        cell->SetAttached(false);
+        if (m_bSavedAttached)
+            cell->SetAttached(false);
     }
     if (delta > 0)
     {
@@ -81,8 +86,9 @@ void CSkinUICollectionItemFactory::BeginResize(int delta)
 
 void CSkinUICollectionItemFactory::EndResize(int delta)
 {
-    if (Layout::IGroupLayoutCell* cell = GetCollectionCell())
-        cell->SetAttached(m_bSavedAttached);
+    // Attaching lays the tree out once, for every item of the resize.
+    if (Layout::IGroupLayoutCell* cell = GetCollectionCell(); cell != nullptr && m_bSavedAttached)
+        cell->SetAttached(true);
     if (delta < 0)
     {
         const size_t drop = static_cast<size_t>(-static_cast<long long>(delta));
@@ -97,13 +103,29 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
 {
     if (index < 0 || static_cast<size_t>(index) >= m_items.size())
         return;
+    const CSkinItemBudget::CItemScope budget(m_budget);
+    if (m_budget.GetBudget()->AreItemsSpent())
+    {
+        // Past the item budget the slot stays empty, at no cost; the next
+        // item, when a later resize builds it, starts where this one would.
+        KeepStateForNextItem(index);
+        return;
+    }
     auto item = std::make_unique<CSkinUICollectionItem>(m_owner);
     {
-        const CSkinItemBudget::CItemScope budget(m_budget);
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
         parser.GetPublicState().DeSerialize(m_parserState);
         parser.ShareBudget(m_budget.GetBudget());
+        if (!parser.SpendItemBudget())
+        {
+            // The limit's error went to the parse that spends the budget,
+            // else to this item's log.
+            if (log.GetCodeCount(0) > 0)
+                ShowSkinParsingReport(log, nullptr, true, true);
+            KeepStateForNextItem(index);
+            return;
+        }
         CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinData(), m_pResources, &m_owner);
         handler.SetOpenList(m_pOpenList);
         if (static_cast<size_t>(index) < m_states.size())
@@ -118,7 +140,7 @@ void CSkinUICollectionItemFactory::CreateItem(int index, const Containers::ICons
         handler.EndSkin();
         if (static_cast<size_t>(index) + 1 < m_states.size())
             m_states[static_cast<size_t>(index) + 1].Assign(handler);
-        if (log.GetCodeCount(0) > 0)
+        if (log.GetCodeCount(0) > 0 && parser.TakeItemReport())
             ShowSkinParsingReport(log, nullptr, true, true);
     }
     m_items[static_cast<size_t>(index)] = std::move(item);
@@ -133,6 +155,13 @@ void CSkinUICollectionItemFactory::DestroyItem(int index)
     if (m_pOpenList != nullptr)
         m_items[static_cast<size_t>(index)]->GetSkinData().CancelPendingOpens(*m_pOpenList);
     m_items[static_cast<size_t>(index)].reset();
+}
+
+void CSkinUICollectionItemFactory::KeepStateForNextItem(int index)
+{
+    const size_t next = static_cast<size_t>(index) + 1;
+    if (next < m_states.size())
+        m_states[next] = m_states[next - 1];
 }
 
 ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index)

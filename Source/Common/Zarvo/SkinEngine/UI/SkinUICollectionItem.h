@@ -54,7 +54,7 @@ private:
 // build context); afterwards each item opens its own widgets at its end.
 // The items' parsers read files and replay elements within the budget of
 // the skin's parse while it runs, else within one budget per resize (see
-// CSkinItemBudget).
+// CSkinItemBudget); past its item budget an item's slot stays empty.
 class CSkinUICollectionItemFactory : public ISkinCollectionItemFactory
 {
 public:
@@ -83,6 +83,8 @@ public:
 
 private:
     Layout::IGroupLayoutCell* GetCollectionCell() const;
+    // The item `index` is not built: the next one starts in its context.
+    void KeepStateForNextItem(int index);
 
     // Held while the factory lives: each item's parser would otherwise
     // initialise and terminate the XML library once per item.

@@ -402,7 +402,11 @@ void CSkinUIElementsHandler::AddWindowOpenCommand(GUI::IChildCreate* window)
 bool CSkinUIElementsHandler::EndSkin()
 {
     const bool result = m_modelFactory.OnModelEnd();
-    if (m_state.cell != nullptr)
+    // An item leaves its collection's cell detached for the factory's
+    // EndResize; a cell already detached is not walked again (once per item,
+    // that walk over every cell built so far made a skin's items cost time
+    // in proportion to their square).
+    if (m_state.cell != nullptr && (m_bAttachOnBuild || m_state.cell->IsAttached()))
         m_state.cell->SetAttached(m_bAttachOnBuild);
     Log(2, "Building widgets...");
     // An open command may make a collection build items, which queue into

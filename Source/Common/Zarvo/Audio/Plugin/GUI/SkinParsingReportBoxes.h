@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 namespace Zarvo
 {
 namespace Audio
@@ -13,6 +16,17 @@ namespace Plugin
 // report sink, the last one puts back the sink that was there before.
 void AcquireSkinParsingReportBoxes();
 void ReleaseSkinParsingReportBoxes();
+
+// A box shows at most this many lines of a report, each cut after this
+// many bytes (with "..."), then "and N more" for the lines left out: a skin
+// may log thousands of lines, and a box taller than the screen cannot be
+// closed. A shortened report goes whole to the plug-in's log
+// (Platform::Log).
+constexpr int kMaxReportBoxLines = 20;
+constexpr std::size_t kMaxReportBoxLineLength = 300;
+
+// The text that a box shows of a report.
+std::string ShortenSkinParsingReport(const char* text);
 
 } // namespace Plugin
 } // namespace Audio

@@ -1,0 +1,108 @@
+// The box of a skin's parse report: at most kMaxReportBoxLines lines, each
+// of a bounded length, then how many more there were; the whole report goes
+// to the plug-in's log.
+#include "EditorTestSupport.h"
+#include "Platform/Log/Log.h"
+
+#include "Zarvo/Audio/Plugin/GUI/SkinParsingReportBoxes.h"
+
+#include <algorithm>
+
+using namespace EditorTest;
+using Zarvo::Audio::Plugin::kMaxReportBoxLineLength;
+using Zarvo::Audio::Plugin::kMaxReportBoxLines;
+using Zarvo::Audio::Plugin::ShortenSkinParsingReport;
+
+namespace
+{
+
+std::string Lines(int first, int count)
+{
+    std::string text;
+    for (int i = first; i < first + count; ++i)
+        text += (i > first ? "\n" : "") + std::string("- error: line ") + std::to_string(i);
+    return text;
+}
+
+TEST(SkinReportBox, ShowsAtMostTheLineLimitAndCutsLongLinesBetweenCharacters)
+{
+    static_assert(kMaxReportBoxLines == 20 && kMaxReportBoxLineLength == 300,
+                  "the cases below are sized for them");
+    // 299 bytes, then a character of two bytes across the cut.
+    const std::string wide = std::string(299, 'a') + "\xC3\xA9" + "bc";
+    const struct
+    {
+        const char* name;
+        std::string report;
+        std::string shown;
+    } table[] = {
+        {"empty", "", ""},
+        {"within the limit", Lines(0, 20), Lines(0, 20)},
+        {"one line more", Lines(0, 21), Lines(0, 20) + "\nand 1 more"},
+        {"a trailing line break counts as an empty line", Lines(0, 20) + "\n", Lines(0, 20) + "\nand 1 more"},
+        {"a thousand lines", Lines(0, 1000), Lines(0, 20) + "\nand 980 more"},
+        {"a line of exactly the length", std::string(300, 'a'), std::string(300, 'a')},
+        {"a longer line", "x\n" + wide, "x\n" + std::string(299, 'a') + "..."}};
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ShortenSkinParsingReport(row.report.c_str()), row.shown);
+    }
+    EXPECT_EQ(ShortenSkinParsingReport(nullptr), "");
+}
+
+std::vector<std::string>& LogLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void CatchLogLine(const char* line)
+{
+    LogLines().push_back(line);
+}
+
+// 128 collections of 128 items each: the report holds one line per outer
+// item whose inner collection repeats the identifier 'b' (as many as the
+// item budget lets be built), the limit's error and the failure.
+TEST_F(EditorFixture, TheReportBoxOfASkinWithHundredsOfErrorsShowsTheFirstLinesAndTheLogAll)
+{
+    WriteFile(
+        defaultSkin,
+        SkinText(
+            "<COLLECTION id='a' count='128'><COLLECTION id='b' count='128'><CELL/></COLLECTION></COLLECTION>",
+            kDefaultSkinAttributes));
+    LogLines().clear();
+    Platform::Log::SetSinkForTesting(&CatchLogLine);
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    Open(*effect);
+    Platform::Log::SetSinkForTesting(nullptr);
+
+    const auto boxes = D::Headless::GetMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().title, "Skin Parsing Error");
+    const std::string& shown = boxes.front().text;
+    ASSERT_FALSE(LogLines().empty());
+    const std::string logged = LogLines().front();
+    ASSERT_EQ(logged.rfind("Skin Parsing Error: ", 0), 0u) << logged;
+    const std::string report = logged.substr(std::string("Skin Parsing Error: ").size());
+    const long reportLines = std::count(report.begin(), report.end(), '\n') + 1;
+    EXPECT_GT(reportLines, 30) << report;
+    EXPECT_EQ(shown, ShortenSkinParsingReport(report.c_str()));
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n') + 1, kMaxReportBoxLines + 1) << shown;
+    EXPECT_EQ(shown.substr(shown.rfind('\n') + 1),
+              "and " + std::to_string(reportLines - kMaxReportBoxLines) + " more");
+    EXPECT_EQ(shown.rfind(
+                  "There were errors while parsing the skin:\n- error: 'b' : this object identifier already "
+                  "exists, use another identifier.",
+                  0),
+              0u)
+        << shown;
+    EXPECT_NE(
+        report.find("- error: Collection limit reached: more than 4096 collection items built in one parse; "
+                    "the rest are left empty"),
+        std::string::npos)
+        << report;
+}
+
+} // namespace
