@@ -26,10 +26,10 @@ std::string Lines(int first, int count)
 
 TEST(SkinReportBox, ShowsAtMostTheLineLimitAndCutsLongLinesBetweenCharacters)
 {
-    static_assert(kMaxReportBoxLines == 20 && kMaxReportBoxLineLength == 300,
+    static_assert(kMaxReportBoxLines == 12 && kMaxReportBoxLineLength == 100,
                   "the cases below are sized for them");
-    // 299 bytes, then a character of two bytes across the cut.
-    const std::string wide = std::string(299, 'a') + "\xC3\xA9" + "bc";
+    // 99 bytes, then a character of two bytes across the cut.
+    const std::string wide = std::string(99, 'a') + "\xC3\xA9" + "bc";
     const struct
     {
         const char* name;
@@ -37,12 +37,12 @@ TEST(SkinReportBox, ShowsAtMostTheLineLimitAndCutsLongLinesBetweenCharacters)
         std::string shown;
     } table[] = {
         {"empty", "", ""},
-        {"within the limit", Lines(0, 20), Lines(0, 20)},
-        {"one line more", Lines(0, 21), Lines(0, 20) + "\nand 1 more"},
-        {"a trailing line break counts as an empty line", Lines(0, 20) + "\n", Lines(0, 20) + "\nand 1 more"},
-        {"a thousand lines", Lines(0, 1000), Lines(0, 20) + "\nand 980 more"},
-        {"a line of exactly the length", std::string(300, 'a'), std::string(300, 'a')},
-        {"a longer line", "x\n" + wide, "x\n" + std::string(299, 'a') + "..."}};
+        {"within the limit", Lines(0, 12), Lines(0, 12)},
+        {"one line more", Lines(0, 13), Lines(0, 12) + "\nand 1 more"},
+        {"a trailing line break counts as an empty line", Lines(0, 12) + "\n", Lines(0, 12) + "\nand 1 more"},
+        {"a thousand lines", Lines(0, 1000), Lines(0, 12) + "\nand 988 more"},
+        {"a line of exactly the length", std::string(100, 'a'), std::string(100, 'a')},
+        {"a longer line", "x\n" + wide, "x\n" + std::string(99, 'a') + "..."}};
     for (const auto& row : table)
     {
         SCOPED_TRACE(row.name);
