@@ -943,6 +943,22 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
         m_guiLock.Unlock();
         return true;
     }
+    AwaitKeptRecord(wait);
+    WriteLastRecord(stream);
+    return true;
+}
+
+void CAudioPluginSkinGUI::PrepareStateRequest()
+{
+    if (IsEditorThread() || !m_bSkinShown.load())
+        return;
+    SRequestWait wait;
+    AwaitKeptRecord(wait);
+}
+
+void CAudioPluginSkinGUI::AwaitKeptRecord(SRequestWait& wait) const
+{
+    auto& self = const_cast<CAudioPluginSkinGUI&>(*this);
     // A skin shown and nothing queued: the editor's thread keeps the record
     // at its next pump, and the last saved record is written once it did,
     // or at the bound. While an operation runs, the record kept before it
@@ -965,8 +981,6 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
             wait.waited = true;
         }
     }
-    WriteLastRecord(stream);
-    return true;
 }
 
 bool CAudioPluginSkinGUI::DeSerialize(const IReadDataStream& stream)

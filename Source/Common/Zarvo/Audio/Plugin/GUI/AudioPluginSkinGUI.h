@@ -98,6 +98,10 @@ public:
     // 1 while no skin window exists.
     float GetOpacity() const override { return m_pSkinWindow ? m_pSkinWindow->GetOpacity() : 1.0f; }
     Core::IEventProvider& GetOpacityChangedEvent() override { return SkinWindow().GetOpacityChangedEvent(); }
+    // From another thread, while a skin is shown: asks the editor's thread
+    // to keep its record and waits for it as Serialize would, once per
+    // request; nothing on the editor's thread.
+    void PrepareStateRequest() override;
 
     // --- The record "GUI" ---
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
@@ -284,6 +288,10 @@ private:
         const std::chrono::steady_clock::time_point deadline;
         bool waited = false;
     };
+    // From another thread, a skin shown: unless an operation runs or
+    // records are queued, has the editor's thread keep its record at its
+    // next turn and waits for that until the request's deadline.
+    void AwaitKeptRecord(SRequestWait& wait) const;
     // From another thread: takes the GUI lock while no skin is shown and no
     // operation runs, trying until the request's deadline; false (lock not
     // held) otherwise.
