@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -533,6 +534,107 @@ TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyI
         std::vector<char> after;
         ASSERT_TRUE(effect->GetChunk(false, after));
         EXPECT_EQ(BankChunkFault(after), "");
+    }
+}
+
+// A thread that processed the last block but that the host says renders
+// offline (audioMasterGetCurrentProcessLevel) asks for a chunk while
+// another thread's program change holds the programs: it waits, as any
+// thread that is not the real-time one does, and gets the chunk.
+TEST(ProgramBankThreads, AChunkAskedOnAThreadThatRendersOfflineWaitsAndIsNeverRefused)
+{
+    Host host;
+    host.SetAnswer(audioMasterGetCurrentProcessLevel, kVstProcessLevelOffline);
+    std::string error;
+    std::unique_ptr<Effect> effect = host.Create(&GatedEntry, error);
+    ASSERT_TRUE(effect) << error;
+    NameEveryProgram(*effect);
+
+    CAudioThread offline;
+    SBlocks block;
+    ASSERT_TRUE(offline.Run(
+        [&]
+        {
+            block.Process(*effect);
+            effect->Suspend();
+        }));
+    CGatedDSP::Close();
+    std::thread other([&] { effect->SetProgram(3); });
+    ASSERT_TRUE(CGatedDSP::AwaitWaiter());
+
+    std::atomic<bool> answered{false};
+    std::vector<char> chunk;
+    std::thread render(
+        [&]
+        {
+            block.Process(*effect);
+            effect->GetChunk(true, chunk);
+            answered = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(answered.load()) << "the chunk waits for the program change";
+    CGatedDSP::Open();
+    other.join();
+    render.join();
+    ASSERT_FALSE(chunk.empty()) << "a chunk, not 0";
+    EXPECT_EQ(ProgramChunkFault(chunk), "");
+    EXPECT_NE(std::string(chunk.begin(), chunk.end()).find(NameOf(3)), std::string::npos);
+}
+
+// Eight threads read chunks at once, each copying its text a while after
+// the call: each thread's text stays until its own next call, however many
+// threads ask (the threads suite runs under AddressSanitizer too), and
+// every copy is one whole chunk.
+TEST(ProgramBankThreads, EachThreadsChunkTextStaysUntilItsNextCallHoweverManyThreadsAsk)
+{
+    Host host;
+    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
+    ASSERT_TRUE(effect);
+    NameEveryProgram(*effect);
+    constexpr int kThreads = 8;
+    std::atomic<int> ready{0};
+    std::vector<CFaults> faults(kThreads);
+    std::vector<int> copies(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                ++ready;
+                while (ready.load() < kThreads)
+                    std::this_thread::yield();
+                const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+                int round = 0;
+                while (std::chrono::steady_clock::now() < end)
+                {
+                    const bool program = (round++ + t) % 2 == 0;
+                    void* data = nullptr;
+                    const intptr_t size = effect->Dispatch(effGetChunk, program ? 1 : 0, 0, &data);
+                    if (size <= 0 || data == nullptr)
+                    {
+                        faults[t].Note("no chunk");
+                        continue;
+                    }
+                    // Other threads ask meanwhile.
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    const char* text = static_cast<const char*>(data);
+                    std::vector<char> copy(text, text + size);
+                    if (copy.back() != '\0' || std::strlen(copy.data()) + 1 != static_cast<size_t>(size))
+                    {
+                        faults[t].Note("a chunk changed while it was copied");
+                        continue;
+                    }
+                    copy.pop_back();
+                    faults[t].Note(program ? ProgramChunkFault(copy) : BankChunkFault(copy));
+                    ++copies[t];
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+    {
+        EXPECT_EQ(faults[t].Count(), 0) << "thread " << t << ": " << faults[t].Describe();
+        EXPECT_GT(copies[t], 5) << "thread " << t;
     }
 }
 
