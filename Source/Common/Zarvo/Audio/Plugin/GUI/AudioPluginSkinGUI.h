@@ -54,8 +54,11 @@ namespace Plugin
 // queued records over it) after asking the editor's thread for a fresh one
 // when a skin is shown and nothing is queued, waiting at most
 // kStateRequestTimeoutMs. That wait happens once per request of the host
-// (CStateRequestScope), and never for a request that may not wait. Neither
-// holds the GUI lock while waiting.
+// (CStateRequestScope), and never for a request that may not wait; the
+// host adapter has it made (PrepareStateRequest) before it takes its
+// program lock, so that no holder of that lock waits for the editor's
+// thread, which may itself wait for the lock to change the plug-in state.
+// Neither holds the GUI lock while waiting.
 // Writes a line to the plug-in's log: `what` could not be saved to `path`,
 // and why (the errno value `error`).
 void LogSaveFailure(const char* what, const char* path, int error);
