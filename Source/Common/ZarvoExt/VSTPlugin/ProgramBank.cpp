@@ -120,7 +120,7 @@ bool CProgramDocument::IsProgram() const
 struct CProgramBank::STable
 {
     STable(int programs, int values)
-        : count(programs), values(static_cast<size_t>(programs) * static_cast<size_t>(values)),
+        : count(programs), values(static_cast<size_t>(programs) * static_cast<size_t>(values) * 2),
           names(static_cast<size_t>(programs)), hasName(static_cast<size_t>(programs)),
           newer(static_cast<size_t>(programs))
     {
@@ -261,8 +261,12 @@ CProgramBank::CHold::CHold(CProgramBank& bank, bool audio, bool serializes, bool
     }
     if (!m_bOwns)
         return;
+    ++bank.m_depth;
+    // The audio thread's program changes and names read no state.
+    if (audio && !serializes)
+        return;
     m_noWait.emplace(false);
-    if (++bank.m_depth != 1 || (audio && !serializes))
+    if (bank.m_depth != 1)
         return;
     if (takePending)
         bank.TakePending(audio);
@@ -283,7 +287,18 @@ float* CProgramBank::Row(int32_t program)
 {
     if (program < 0 || program >= m_table->count)
         return nullptr;
-    return m_table->values.data() + static_cast<size_t>(program) * static_cast<size_t>(m_nValues);
+    return m_table->values.data() + static_cast<size_t>(program) * static_cast<size_t>(m_nValues) * 2;
+}
+
+void CProgramBank::TableName(int32_t program, char* text) const
+{
+    if (program < 0 || program >= m_table->count)
+    {
+        CopyHostText(text, "User", kProgramNameBytes);
+        return;
+    }
+    const size_t p = static_cast<size_t>(program);
+    CopyHostText(text, m_table->hasName[p] ? m_table->names[p].text : "Default", kProgramNameBytes);
 }
 
 void CProgramBank::Change(int32_t program, bool audio)
@@ -295,7 +310,7 @@ void CProgramBank::Change(int32_t program, bool audio)
         return;
     if (left != nullptr)
     {
-        m_owner.TakeValues(left);
+        m_owner.TakeValues(left, left + m_nValues);
         m_table->newer[static_cast<size_t>(current)] = 1;
         if (!m_bBehind.load(std::memory_order_relaxed))
         {
@@ -313,7 +328,7 @@ void CProgramBank::Change(int32_t program, bool audio)
             m_bankLock.unlock();
         }
     }
-    m_owner.PutValues(next);
+    m_owner.PutValues(next, next + m_nValues);
     // The number shows once the values are in (off the audio thread, once
     // the DSP object has them while no block runs, and the documents
     // followed).
@@ -423,7 +438,7 @@ void CProgramBank::StoreProgram(int32_t program)
         ReplaceElement(program, *body.GetRoot());
     if (float* row = Row(program))
     {
-        m_owner.TakeValues(row);
+        m_owner.TakeValues(row, row + m_nValues);
         m_table->newer[static_cast<size_t>(program)] = 0;
         std::lock_guard<std::mutex> guard(m_bankLock);
         CopyHostText(m_table->names[static_cast<size_t>(program)].text, m_owner.ProgramName(), kProgramNameBytes);
@@ -444,7 +459,7 @@ void CProgramBank::ReadTable(const CProgramDocument& document, int count, STable
 {
     for (int32_t program = 0; program < count; ++program)
     {
-        float* row = table.values.data() + static_cast<size_t>(program) * static_cast<size_t>(m_nValues);
+        float* row = table.values.data() + static_cast<size_t>(program) * static_cast<size_t>(m_nValues) * 2;
         const SPresetName name(program);
         CRowReader reader(m_owner, row);
         STable::SName& stored = table.names[static_cast<size_t>(program)];
@@ -452,9 +467,11 @@ void CProgramBank::ReadTable(const CProgramDocument& document, int count, STable
         {
             CopyHostText(stored.text, reader.hasName ? reader.name : "User", kProgramNameBytes);
             table.hasName[static_cast<size_t>(program)] = reader.hasName ? 1 : 0;
+            m_owner.Normalize(row, row + m_nValues);
             continue;
         }
         m_owner.DefaultValues(row);
+        m_owner.Normalize(row, row + m_nValues);
         CopyHostText(stored.text, "User", kProgramNameBytes);
         table.hasName[static_cast<size_t>(program)] = 1;
     }
@@ -482,15 +499,8 @@ void CProgramBank::CurrentName(char* text)
     }
     // The audio thread's program, before the core took its name: the name
     // its state reads as.
-    const int32_t current = m_current.load(std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(m_bankLock);
-    if (current < 0 || current >= m_table->count)
-    {
-        CopyHostText(text, "User", kProgramNameBytes);
-        return;
-    }
-    const size_t p = static_cast<size_t>(current);
-    CopyHostText(text, m_table->hasName[p] ? m_table->names[p].text : "Default", kProgramNameBytes);
+    TableName(m_current.load(std::memory_order_relaxed), text);
 }
 
 void CProgramBank::Rename(const char* name)
@@ -517,19 +527,38 @@ bool CProgramBank::StoredName(int32_t program, char* text, bool evenCurrent)
 
 void CProgramBank::NoteName()
 {
+    if (m_bBehind.load(std::memory_order_relaxed))
+    {
+        // The audio thread's hold: its program's name is in the table.
+        std::lock_guard<std::mutex> guard(m_nameLock);
+        m_namedProgram = m_current.load(std::memory_order_relaxed);
+        m_bNamedInTable = true;
+        return;
+    }
     char name[kVstProgramNameSize];
-    CurrentName(name);
+    CopyHostText(name, m_owner.ProgramName(), kProgramNameBytes);
     std::lock_guard<std::mutex> guard(m_nameLock);
     m_namedProgram = m_current.load(std::memory_order_relaxed);
+    m_bNamedInTable = false;
     std::memcpy(m_lastName, name, sizeof name);
 }
 
 void CProgramBank::LastName(int32_t program, char* text, bool& found)
 {
-    std::lock_guard<std::mutex> guard(m_nameLock);
-    found = program < 0 || program == m_namedProgram;
-    if (found)
-        CopyHostText(text, m_lastName, kProgramNameBytes);
+    int32_t named = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_nameLock);
+        named = m_namedProgram;
+        found = program < 0 || program == named;
+        if (!found || !m_bNamedInTable)
+        {
+            if (found)
+                CopyHostText(text, m_lastName, kProgramNameBytes);
+            return;
+        }
+    }
+    std::lock_guard<std::mutex> guard(m_bankLock);
+    TableName(named, text);
 }
 
 void CProgramBank::KeepChunkText(std::unique_ptr<char[]> text)

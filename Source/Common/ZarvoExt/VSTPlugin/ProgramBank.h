@@ -97,10 +97,13 @@ public:
         virtual void DefaultValues(float* values) = 0;
         // The records of the values as the state writes them.
         virtual void WriteValues(Zarvo::Serialization::IWriteDataStream& stream, const float* values) = 0;
+        // The host-normalised values of `values`.
+        virtual void Normalize(const float* values, float* normalized) = 0;
         // Without allocation or wait (the audio thread's program change):
-        // the current values, and new ones in place of them.
-        virtual void TakeValues(float* values) = 0;
-        virtual void PutValues(const float* values) = 0;
+        // the current values (in units and normalised), and new ones in
+        // place of them.
+        virtual void TakeValues(float* values, float* normalized) = 0;
+        virtual void PutValues(const float* values, const float* normalized) = 0;
         // After PutValues, off the audio thread: the values reach the DSP
         // object while no block runs.
         virtual void ApplyValuesWhenIdle() = 0;
@@ -202,7 +205,10 @@ public:
 private:
     struct STable;
 
+    // A program's values in units; its normalised ones follow them.
     float* Row(int32_t program);
+    // The name a program's state reads as, from the table (bank lock held).
+    void TableName(int32_t program, char* text) const;
     // CatchUp, with `current` as the program in use.
     void CatchUpTo(int32_t current);
     void ReadTable(const CProgramDocument& document, int count, STable& table);
@@ -234,6 +240,9 @@ private:
     std::mutex m_nameLock;
     int32_t m_namedProgram = 0;
     char m_lastName[kVstProgramNameSize] = {};
+    // The noted program's name is its name in the table (noted by the audio
+    // thread, which copies no name).
+    bool m_bNamedInTable = false;
     std::shared_ptr<SChunkTexts> m_chunkTexts;
 };
 

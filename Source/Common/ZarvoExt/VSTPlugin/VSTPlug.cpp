@@ -962,20 +962,32 @@ void CVSTPlug::WriteValues(Serialization::IWriteDataStream& stream, const float*
     m_internals.WriteValueRecords(stream, values);
 }
 
-void CVSTPlug::TakeValues(float* values)
+void CVSTPlug::Normalize(const float* values, float* normalized)
+{
+    for (int i = 0; i < InputCount(); ++i)
+        normalized[i] = NormalizeParamValue(InputInfo(i), values[i]);
+}
+
+void CVSTPlug::TakeValues(float* values, float* normalized)
 {
     // As the state writes them: the parameter objects' values.
     for (int i = 0; i < InputCount(); ++i)
         values[i] = m_inputAdapters.GetAdapter(i).GetValue();
+    normalized[0] = m_bBypass.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
+    for (int j = 0; j < m_nInputs; ++j)
+        normalized[j + 1] = m_inputNormalized[j].load(std::memory_order_relaxed);
 }
 
-void CVSTPlug::PutValues(const float* values)
+void CVSTPlug::PutValues(const float* values, const float* normalized)
 {
-    const float bypass = NormalizeParamValue(InputInfo(0), values[0]);
-    m_bBypass.store(bypass > 0.5f, std::memory_order_relaxed);
-    m_inputAdapters.GetAdapter(0).SetNormalizedValue(bypass);
+    m_bBypass.store(normalized[0] > 0.5f, std::memory_order_relaxed);
+    m_inputAdapters.GetAdapter(0).StoreValue(values[0]);
     for (int j = 0; j < m_nInputs; ++j)
-        SetInputUnits(j, values[j + 1]);
+    {
+        m_inputValues[j].store(values[j + 1], std::memory_order_relaxed);
+        m_inputNormalized[j].store(normalized[j + 1], std::memory_order_relaxed);
+        m_inputAdapters.GetAdapter(j + 1).StoreValue(values[j + 1]);
+    }
 }
 
 void CVSTPlug::ApplyValuesWhenIdle()

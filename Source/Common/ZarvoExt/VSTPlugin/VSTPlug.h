@@ -202,8 +202,9 @@ private:
     void ReadValues(const Zarvo::Serialization::IReadDataStream& stream, float* values) override;
     void DefaultValues(float* values) override;
     void WriteValues(Zarvo::Serialization::IWriteDataStream& stream, const float* values) override;
-    void TakeValues(float* values) override;
-    void PutValues(const float* values) override;
+    void Normalize(const float* values, float* normalized) override;
+    void TakeValues(float* values, float* normalized) override;
+    void PutValues(const float* values, const float* normalized) override;
     void ApplyValuesWhenIdle() override;
     const char* ProgramName() override;
     void SetProgramName(const char* name) override;
