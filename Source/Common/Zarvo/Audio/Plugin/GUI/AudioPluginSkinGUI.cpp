@@ -757,7 +757,7 @@ bool CAudioPluginSkinGUI::MayApplyRecordsNow() const
 
 void CAudioPluginSkinGUI::ApplyQueuedWhenSafe()
 {
-    Core::CAutoLock lock(m_guiLock);
+    const CGuiLock lock(m_guiLock);
     if (m_busyDepth != 0)
         return;
     if (MayApplyRecordsNow())
@@ -923,7 +923,7 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
     auto& self = const_cast<CAudioPluginSkinGUI&>(*this);
     if (IsEditorThread())
     {
-        Core::CAutoLock lock(m_guiLock);
+        const CGuiLock lock(m_guiLock);
         // A host's request (outside the loop and any operation) has the
         // records queued so far applied and the record kept first. Inside
         // the loop the caller is the editor's own code (an undo snapshot at

@@ -181,6 +181,29 @@ private:
     // record that other threads read is the one kept before: the outermost
     // scope, once the work is done, applies the queued records in their
     // order and keeps the record as the editor then holds it.
+    // Holds the GUI lock for a scope. The lock is tried first and waited
+    // for only when another thread holds it: the editor's thread takes it
+    // while it holds the plug-in's program lock (a host's request on the
+    // editor's thread) and also before it (an operation that changes the
+    // plug-in state), and no other thread waits for the GUI lock while it
+    // holds the program lock (one that holds that lock only tries it), so
+    // only a holder that takes the GUI lock first makes the editor's thread
+    // wait.
+    class CGuiLock
+    {
+    public:
+        explicit CGuiLock(System::CCriticalSection& lock) : m_lock(lock)
+        {
+            if (!m_lock.TryLock())
+                m_lock.Lock();
+        }
+        ~CGuiLock() { m_lock.Unlock(); }
+        CGuiLock(const CGuiLock&) = delete;
+        CGuiLock& operator=(const CGuiLock&) = delete;
+
+    private:
+        System::CCriticalSection& m_lock;
+    };
     class CBusyScope
     {
     public:
@@ -191,7 +214,7 @@ private:
 
     private:
         CAudioPluginSkinGUI& m_editor;
-        Core::CAutoLock m_lock;
+        CGuiLock m_lock;
     };
 
     void OnSkinSizeChanged();
