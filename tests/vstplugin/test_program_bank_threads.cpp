@@ -638,4 +638,59 @@ TEST(ProgramBankThreads, EachThreadsChunkTextStaysUntilItsNextCallHoweverManyThr
     }
 }
 
+// Program changes on the audio thread with edits between them, and nothing
+// else meanwhile: the next call of another thread finds every program left
+// stored with the values it had when it was left, its name kept, and the
+// program in use named and current.
+TEST(ProgramBankThreads, ProgramsLeftOnTheAudioThreadAreStoredWithTheirValuesBeforeAnotherThreadReads)
+{
+    Host host;
+    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
+    ASSERT_TRUE(effect);
+    NameEveryProgram(*effect);
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(kBlock);
+    effect->Resume();
+    CAudioThread audio;
+    SBlocks block;
+    std::string nameDuring;
+    ASSERT_TRUE(audio.Run(
+        [&]
+        {
+            block.Process(*effect);
+            effect->SetParameter(2, 0.75f); // an edit of program 0
+            effect->SetProgram(1);
+            block.Process(*effect);
+            effect->SetParameter(2, 0.5f);
+            effect->SetProgram(2);
+            effect->SetParameter(2, 0.25f);
+            effect->SetProgram(3);
+            block.Process(*effect);
+            nameDuring = effect->ProgramName();
+        }));
+    EXPECT_EQ(nameDuring, NameOf(3)) << "the audio thread names its program";
+
+    std::vector<char> chunk;
+    ASSERT_TRUE(effect->GetChunk(false, chunk));
+    Zarvo::Serialization::CXmlDataObject bank("Presets");
+    ASSERT_TRUE(bank.LoadFromBuffer(chunk.data(), static_cast<unsigned int>(chunk.size())));
+    const float edited[] = {0.75f, 0.5f, 0.25f};
+    for (int p = 0; p < kPrograms; ++p)
+    {
+        SCOPED_TRACE(p);
+        CStoredProgram stored;
+        const std::string element = "Preset" + std::to_string(p);
+        ASSERT_TRUE(bank.ReadObject(element.c_str(), stored));
+        EXPECT_EQ(stored.name, NameOf(p));
+        EXPECT_FLOAT_EQ(stored.first, FirstValue(p));
+        EXPECT_FLOAT_EQ(stored.second, p < 3 ? edited[p] : SecondValue(p));
+    }
+    EXPECT_EQ(effect->Program(), 3);
+    EXPECT_EQ(effect->ProgramName(), NameOf(3));
+    EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), 3);
+    effect->SetProgram(1);
+    EXPECT_FLOAT_EQ(effect->GetParameter(2), 0.5f);
+    effect->Suspend();
+}
+
 } // namespace
