@@ -244,6 +244,8 @@ CVSTPlug::~CVSTPlug()
         delete attached;
     }
     m_internals.Disconnect();
+    // The program bank goes before the core.
+    m_internals.SetStateLock(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -1124,6 +1126,14 @@ void CVSTPlug::ApplyPendingProgram()
     CProgramBank::CHold hold(m_programs, true, false);
     if (hold.Owns() && hold.IsOutermost())
         m_programs.TakePending(true);
+}
+
+void CVSTPlug::CatchUpPrograms()
+{
+    if (!m_programs.IsBehind() && !m_programs.HasPending())
+        return;
+    // The hold brings them up to date.
+    const CProgramBank::CHold hold(m_programs, false, true);
 }
 
 void CVSTPlug::setProgram(int32_t program)

@@ -138,6 +138,10 @@ public:
     // Makes the program change that the audio thread left for later, when
     // the program lock is free now; the start of every block calls it.
     void ApplyPendingProgram();
+    // Off the audio thread (the editor's idle): brings the bank, the core's
+    // program and name and the undo history up to date after the audio
+    // thread's program changes, when there were any.
+    void CatchUpPrograms();
 
     Zarvo::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
     CVSTParamsAdapter& GetInputAdapters() { return m_inputAdapters; }
