@@ -171,8 +171,8 @@ void ProgramChangeAgainstSixParameters(benchmark::State& state)
     state.counters["six_params_p99_us"] = params.p99 / 1e3;
     state.counters["six_params_max_us"] = params.max / 1e3;
     state.counters["median_ratio"] = params.median > 0.0 ? change.median / params.median : 0.0;
-    std::printf("program change: median %.3f us, p99 %.3f us, max %.3f us, first %.3f us\n", change.median / 1e3,
-                change.p99 / 1e3, change.max / 1e3, first / 1e3);
+    std::printf("program change: median %.3f us, p99 %.3f us, max %.3f us, first %.3f us\n",
+                change.median / 1e3, change.p99 / 1e3, change.max / 1e3, first / 1e3);
     std::printf("six setParameter calls: median %.3f us, p99 %.3f us, max %.3f us\n", params.median / 1e3,
                 params.p99 / 1e3, params.max / 1e3);
     std::printf("medians: program change / six parameters = %.2f\n",

@@ -119,8 +119,8 @@ enum AudioMasterOpcodes : int32_t
     audioMasterProcessEvents = 8, // ptr: VstEvents*
     audioMasterSizeWindow = 15,   // index: width; value: height
     audioMasterGetCurrentProcessLevel = 23, // answers a VstProcessLevels value for the calling thread
-    audioMasterBeginEdit = 43,    // index: parameter
-    audioMasterEndEdit = 44,      // index: parameter
+    audioMasterBeginEdit = 43,              // index: parameter
+    audioMasterEndEdit = 44,                // index: parameter
 };
 
 // What the host answers to audioMasterGetCurrentProcessLevel: the kind of

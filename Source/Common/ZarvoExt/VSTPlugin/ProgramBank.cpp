@@ -43,7 +43,9 @@ bool IsProgramElementName(const char* name)
 class CProgramReader : public virtual Serialization::IDeSerialize
 {
 public:
-    CProgramReader(CProgramBank::IOwner& owner, bool withValues) : m_owner(owner), m_bWithValues(withValues) {}
+    CProgramReader(CProgramBank::IOwner& owner, bool withValues) : m_owner(owner), m_bWithValues(withValues)
+    {
+    }
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {
         return m_owner.ReadProgram(stream, m_bWithValues);
@@ -375,7 +377,8 @@ void CProgramBank::CatchUpTo(int32_t current)
         if (body.GetRoot() != nullptr)
             ReplaceElement(program, *body.GetRoot());
         std::lock_guard<std::mutex> guard(m_bankLock);
-        CopyHostText(table.names[static_cast<size_t>(program)].text, m_owner.ProgramName(), kProgramNameBytes);
+        CopyHostText(table.names[static_cast<size_t>(program)].text, m_owner.ProgramName(),
+                     kProgramNameBytes);
         table.hasName[static_cast<size_t>(program)] = 1;
     }
     // The core takes the other parts of the program in use; its values are
@@ -441,7 +444,8 @@ void CProgramBank::StoreProgram(int32_t program)
         m_owner.TakeValues(row, row + m_nValues);
         m_table->newer[static_cast<size_t>(program)] = 0;
         std::lock_guard<std::mutex> guard(m_bankLock);
-        CopyHostText(m_table->names[static_cast<size_t>(program)].text, m_owner.ProgramName(), kProgramNameBytes);
+        CopyHostText(m_table->names[static_cast<size_t>(program)].text, m_owner.ProgramName(),
+                     kProgramNameBytes);
         m_table->hasName[static_cast<size_t>(program)] = 1;
     }
 }

@@ -274,7 +274,6 @@ private:
     TVstEvents<kMaxMidiOutputEvents> m_midiOutput;
     std::unique_ptr<VstMidiEvent[]> m_midiEvents;
     int m_nMidiEvents;
-
 };
 
 // Builds an effect: null without a DSP object or when the host answers 0
