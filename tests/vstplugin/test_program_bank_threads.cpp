@@ -690,6 +690,31 @@ TEST(ProgramBankThreads, ProgramsLeftOnTheAudioThreadAreStoredWithTheirValuesBef
     EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), 3);
     effect->SetProgram(1);
     EXPECT_FLOAT_EQ(effect->GetParameter(2), 0.5f);
+
+    // A program that the bank does not hold, edited on the audio thread and
+    // left there, is stored with its values, named "User".
+    ASSERT_TRUE(bank.RemoveValue("Preset5"));
+    char* text = nullptr;
+    ASSERT_TRUE(bank.SaveToBuffer(text));
+    const std::vector<char> withoutFive = AsChunk(std::string(text) + '\0');
+    delete[] text;
+    ASSERT_EQ(effect->SetChunk(withoutFive, false), 1);
+    ASSERT_TRUE(audio.Run(
+        [&]
+        {
+            effect->SetProgram(5);
+            effect->SetParameter(2, 0.3f);
+            effect->SetProgram(6);
+            block.Process(*effect);
+        }));
+    EXPECT_EQ(effect->ProgramNameIndexed(5), "User");
+    ASSERT_TRUE(effect->GetChunk(false, chunk));
+    Zarvo::Serialization::CXmlDataObject stored("Presets");
+    ASSERT_TRUE(stored.LoadFromBuffer(chunk.data(), static_cast<unsigned int>(chunk.size())));
+    CStoredProgram five;
+    ASSERT_TRUE(stored.ReadObject("Preset5", five));
+    EXPECT_EQ(five.name, "User");
+    EXPECT_FLOAT_EQ(five.second, 0.3f);
     effect->Suspend();
 }
 

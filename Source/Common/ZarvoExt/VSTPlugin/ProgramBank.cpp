@@ -408,10 +408,26 @@ void CProgramBank::ReplaceElement(int32_t program, const TiXmlElement& element)
 
 void CProgramBank::PatchValues(int32_t program, const float* values)
 {
+    if (values == nullptr)
+        return;
     const SPresetName name(program);
     const TiXmlElement* stored = m_document->FindChildElement(name.text);
-    if (stored == nullptr || values == nullptr)
+    if (stored == nullptr)
+    {
+        // A program the bank did not hold, left with its values: stored as
+        // its change would have stored it, the core's other parts with
+        // those values, named "User".
+        CProgramDocument body(name.text);
+        m_owner.WriteProgram(body, values);
+        CProgramDocument named("name");
+        named.WriteString("progName", "User");
+        if (body.GetRoot() != nullptr && named.GetRoot() != nullptr)
+        {
+            PutRecords(*body.GetRoot(), *named.GetRoot());
+            ReplaceElement(program, *body.GetRoot());
+        }
         return;
+    }
     // The records written apart, then put in the place of the stored ones,
     // so that the program reads as the state writes it.
     CProgramDocument records("values");
@@ -420,16 +436,21 @@ void CProgramBank::PatchValues(int32_t program, const float* values)
     TiXmlElement* element = patched ? patched->ToElement() : nullptr;
     if (element == nullptr || records.GetRoot() == nullptr)
         return;
-    for (const TiXmlElement* record = records.GetRoot()->FirstChildElement(); record != nullptr;
+    PutRecords(*element, *records.GetRoot());
+    ReplaceElement(program, *element);
+}
+
+void CProgramBank::PutRecords(TiXmlElement& element, const TiXmlElement& records)
+{
+    for (const TiXmlElement* record = records.FirstChildElement(); record != nullptr;
          record = record->NextSiblingElement())
     {
-        TiXmlElement* old = element->FirstChildElement(record->Value());
+        TiXmlElement* old = element.FirstChildElement(record->Value());
         if (old != nullptr)
-            element->ReplaceChild(old, *record);
+            element.ReplaceChild(old, *record);
         else
-            element->InsertEndChild(*record);
+            element.InsertEndChild(*record);
     }
-    ReplaceElement(program, *element);
 }
 
 void CProgramBank::StoreProgram(int32_t program)

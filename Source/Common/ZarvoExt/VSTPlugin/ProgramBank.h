@@ -217,6 +217,9 @@ private:
     // Replaces the values records of a stored program by `values`, in
     // place.
     void PatchValues(int32_t program, const float* values);
+    // Puts each record of `records` in the place of the element's record of
+    // that name (at its end when it has none).
+    static void PutRecords(TiXmlElement& element, const TiXmlElement& records);
     void ReplaceElement(int32_t program, const TiXmlElement& element);
 
     IOwner& m_owner;
