@@ -600,4 +600,130 @@ TEST_F(EditorFixture, ARecordAppliedOnAnotherThreadWhileAnotherEditorPumpsLeaves
     EXPECT_EQ(applied, 200);
 }
 
+// The editor's state changes beside the host's program calls: the editor's
+// thread (this one) ends gestures (an undo snapshot each), undoes, redoes
+// and loads a preset file while an audio thread processes blocks and
+// changes the program between them and a third thread reads and sets
+// chunks and reads names. Each change of the plug-in state and of its undo
+// history is ordered with the others (the threads suite runs this under
+// ThreadSanitizer); every chunk parses and names a program; no one waits
+// for the bound of a request.
+TEST_F(EditorFixture, TheEditorsStateChangesBesideProgramChangesAndChunksOnOtherThreads)
+{
+    WriteFile(defaultSkin, SkinText(kGainSkin, kDefaultSkinAttributes));
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(64);
+    effect->Resume();
+    ASSERT_EQ(Open(*effect), 1);
+    ModelTypes::Param* gain = FindParam("gain");
+    ASSERT_NE(gain, nullptr);
+    const Zarvo::Audio::Plugin::IPluginGUIConnections& connections = Plug(*effect).GetInternals().GetConnections();
+    Zarvo::Serialization::IHistoryManager* history = connections.GetHistoryManager();
+    Zarvo::Audio::Plugin::ICaptureParams* params = connections.GetInputParams();
+    ASSERT_NE(history, nullptr);
+    ASSERT_NE(params, nullptr);
+    ASSERT_NE(editor->GetAction("Undo"), nullptr);
+    ASSERT_NE(editor->GetAction("LoadPreset"), nullptr);
+    // A preset file: the program chunk as it is now.
+    const std::string presetFile = dataFolder + "/threads.preset";
+    std::string preset = GetChunk(*effect);
+    ASSERT_FALSE(preset.empty());
+    preset.pop_back();
+    WriteFile(presetFile, preset);
+    std::vector<char> bank;
+    ASSERT_TRUE(effect->GetChunk(false, bank));
+
+    const int channels = std::max(effect->Record()->numInputs, effect->Record()->numOutputs);
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::atomic<int> chunks{0};
+    std::atomic<int> faults{0};
+    std::thread audio([&] {
+        std::vector<std::vector<float>> buffers(static_cast<size_t>(channels), std::vector<float>(64, 0.1f));
+        std::vector<float*> pointers;
+        for (auto& buffer : buffers)
+            pointers.push_back(buffer.data());
+        int program = 0;
+        while (!stop.load())
+        {
+            effect->ProcessReplacing(pointers.data(), pointers.data(), 64);
+            if (++blocks % 4 == 0)
+            {
+                program = (program + 5) % effect->ProgramCount();
+                effect->SetProgram(program);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    });
+    std::thread host([&] {
+        int round = 0;
+        while (!stop.load())
+        {
+            const std::string chunk = GetChunk(*effect);
+            if (chunk.find("<Preset>") == std::string::npos || chunk.find("<progName>") == std::string::npos)
+                ++faults;
+            std::vector<char> whole;
+            if (!effect->GetChunk(false, whole))
+                ++faults;
+            if (round % 3 == 0 && SetChunk(*effect, chunk) != 1)
+                ++faults;
+            if (round % 7 == 0 && effect->SetChunk(bank, false) != 1)
+                ++faults;
+            if (effect->ProgramName().empty() && effect->ProgramNameIndexed(round % 16).empty())
+                ++faults;
+            ++round;
+            ++chunks;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+
+    // The editor's thread: a gesture every few turns, Undo, Redo, and now and
+    // then a preset file.
+    const auto start = Clock::now();
+    int turn = 0;
+    while (SecondsSince(start) < 2.5)
+    {
+        Pump();
+        switch (turn % 8)
+        {
+        case 0:
+        case 3:
+            params->GetAt(1).SetValue(params->GetAt(1).GetInfo().GetMin() + static_cast<float>(turn % 10));
+            gain->SetValue(static_cast<float>(turn % 10));
+            history->SaveState();
+            break;
+        case 5:
+            editor->GetAction("Undo")->Execute();
+            break;
+        case 6:
+            editor->GetAction("Redo")->Execute();
+            break;
+        case 7:
+            if (turn % 32 == 7)
+            {
+                D::Headless::QueueFileDialogAnswer(presetFile.c_str());
+                editor->GetAction("LoadPreset")->Execute();
+            }
+            break;
+        default:
+            break;
+        }
+        ++turn;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stop = true;
+    audio.join();
+    host.join();
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    EXPECT_EQ(faults.load(), 0);
+    EXPECT_GT(blocks.load(), 100);
+    EXPECT_GT(chunks.load(), 20);
+    EXPECT_TRUE(D::Headless::GetMessageBoxes().empty()) << "every preset file loaded";
+    std::vector<char> after;
+    ASSERT_TRUE(effect->GetChunk(false, after));
+    EXPECT_NE(std::string(after.begin(), after.end()).find("<Preset0>"), std::string::npos);
+    effect->Suspend();
+}
+
 } // namespace

@@ -679,25 +679,57 @@ TEST(HostMisuse, ChunksOfTheOtherPluginAndOfTheOtherKind)
         ASSERT_TRUE(effect->GetChunk(false, bank));
         const std::string freshBank(bank.begin(), bank.end());
 
-        // XML that parses but holds no plug-in state under its root (a bank
-        // given as a program, another program's document) is a state whose
-        // every value is missing: the defaults, named "Default".
-        const std::string foreignText = "<?xml version=\"1.0\"?><Settings><gain>3</gain></Settings>";
-        for (const std::vector<char>& foreign : {bank, std::vector<char>(foreignText.begin(), foreignText.end())})
+        // XML that parses but is no chunk of the kind asked for answers 0
+        // and changes nothing: a bank needs a program element ("Preset"
+        // and a number) under whatever root, a program the root "Preset".
+        const auto chunk = [](const std::string& text) { return std::vector<char>(text.begin(), text.end()); };
+        struct SRefused
         {
-            effect->SetParameter(1, 0.2f);
-            char mine[] = "Mine";
-            effect->Dispatch(effSetProgramName, 0, 0, mine);
-            EXPECT_EQ(effect->SetChunk(foreign, true), 1);
-            EXPECT_FLOAT_EQ(effect->GetParameter(1), 0.5f);
-            EXPECT_EQ(effect->ProgramName(), "Default");
+            const char* name;
+            std::vector<char> text;
+            bool program;
+        };
+        const SRefused refused[] = {
+            {"another root without programs, as a bank", chunk("<Settings><gain>3</gain></Settings>"), false},
+            {"an empty bank", chunk("<Presets/>"), false},
+            {"a bank whose elements only look like programs",
+             chunk("<Presets><Preset>1</Preset><PresetX/><PresetCount>3</PresetCount></Presets>"), false},
+            {"a program chunk as a bank", ReferenceOf(product).settings, false},
+            {"a bare root, as a bank", chunk("<Bank/>"), false},
+            {"a foreign program chunk", chunk("<?xml version=\"1.0\"?><Settings><gain>3</gain></Settings>"), true},
+            {"a bank as a program chunk", bank, true},
+        };
+        effect->SetProgram(2);
+        effect->SetParameter(1, 0.2f);
+        char mine[] = "Mine";
+        effect->Dispatch(effSetProgramName, 0, 0, mine);
+        const std::string before = BankChunkText(*effect);
+        for (const SRefused& c : refused)
+        {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(effect->SetChunk(c.text, c.program), 0);
+            EXPECT_EQ(effect->Program(), 2);
+            EXPECT_FLOAT_EQ(effect->GetParameter(1), 0.2f);
+            EXPECT_EQ(effect->ProgramName(), "Mine");
+            EXPECT_EQ(BankChunkText(*effect), before);
         }
+        effect->SetProgram(0);
 
-        // A program given as a bank parses and replaces the bank; every
-        // program then reads as "User" with the defaults.
-        EXPECT_EQ(effect->SetChunk(ReferenceOf(product).settings, false), 1);
-        EXPECT_EQ(effect->ProgramNameIndexed(3), "User");
+        // A bank under another root (as the factory presets file's may be)
+        // loads, and so does a program with only its root.
+        std::string otherRoot = freshBank.substr(0, freshBank.size() - 1);
+        const size_t open = otherRoot.find("<Presets>");
+        const size_t close = otherRoot.rfind("</Presets>");
+        ASSERT_NE(open, std::string::npos);
+        ASSERT_NE(close, std::string::npos);
+        otherRoot.replace(close, 10, "</FactoryBank>");
+        otherRoot.replace(open, 9, "<FactoryBank>");
+        EXPECT_EQ(effect->SetChunk(chunk(otherRoot), false), 1);
+        EXPECT_EQ(effect->ProgramNameIndexed(3), "Low Pass");
+        EXPECT_NE(BankChunkText(*effect).find("<FactoryBank>"), std::string::npos);
+        EXPECT_EQ(effect->SetChunk(chunk("<Preset/>"), true), 1);
         EXPECT_FLOAT_EQ(effect->GetParameter(1), 0.5f);
+        EXPECT_EQ(effect->ProgramName(), "Default");
         EXPECT_EQ(effect->SetChunk(bank, false), 1);
         EXPECT_EQ(BankChunkText(*effect), freshBank);
         ExpectProcessingIntact(*effect, product);

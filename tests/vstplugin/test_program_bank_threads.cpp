@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -534,6 +535,187 @@ TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyI
         ASSERT_TRUE(effect->GetChunk(false, after));
         EXPECT_EQ(BankChunkFault(after), "");
     }
+}
+
+// A thread that processed the last block but that the host says renders
+// offline (audioMasterGetCurrentProcessLevel) asks for a chunk while
+// another thread's program change holds the programs: it waits, as any
+// thread that is not the real-time one does, and gets the chunk.
+TEST(ProgramBankThreads, AChunkAskedOnAThreadThatRendersOfflineWaitsAndIsNeverRefused)
+{
+    Host host;
+    host.SetAnswer(audioMasterGetCurrentProcessLevel, kVstProcessLevelOffline);
+    std::string error;
+    std::unique_ptr<Effect> effect = host.Create(&GatedEntry, error);
+    ASSERT_TRUE(effect) << error;
+    NameEveryProgram(*effect);
+
+    CAudioThread offline;
+    SBlocks block;
+    ASSERT_TRUE(offline.Run(
+        [&]
+        {
+            block.Process(*effect);
+            effect->Suspend();
+        }));
+    CGatedDSP::Close();
+    std::thread other([&] { effect->SetProgram(3); });
+    ASSERT_TRUE(CGatedDSP::AwaitWaiter());
+
+    std::atomic<bool> answered{false};
+    std::vector<char> chunk;
+    std::thread render(
+        [&]
+        {
+            block.Process(*effect);
+            effect->GetChunk(true, chunk);
+            answered = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(answered.load()) << "the chunk waits for the program change";
+    CGatedDSP::Open();
+    other.join();
+    render.join();
+    ASSERT_FALSE(chunk.empty()) << "a chunk, not 0";
+    EXPECT_EQ(ProgramChunkFault(chunk), "");
+    EXPECT_NE(std::string(chunk.begin(), chunk.end()).find(NameOf(3)), std::string::npos);
+}
+
+// Eight threads read chunks at once, each copying its text a while after
+// the call: each thread's text stays until its own next call, however many
+// threads ask (the threads suite runs under AddressSanitizer too), and
+// every copy is one whole chunk.
+TEST(ProgramBankThreads, EachThreadsChunkTextStaysUntilItsNextCallHoweverManyThreadsAsk)
+{
+    Host host;
+    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
+    ASSERT_TRUE(effect);
+    NameEveryProgram(*effect);
+    constexpr int kThreads = 8;
+    std::atomic<int> ready{0};
+    std::vector<CFaults> faults(kThreads);
+    std::vector<int> copies(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                ++ready;
+                while (ready.load() < kThreads)
+                    std::this_thread::yield();
+                const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+                int round = 0;
+                while (std::chrono::steady_clock::now() < end)
+                {
+                    const bool program = (round++ + t) % 2 == 0;
+                    void* data = nullptr;
+                    const intptr_t size = effect->Dispatch(effGetChunk, program ? 1 : 0, 0, &data);
+                    if (size <= 0 || data == nullptr)
+                    {
+                        faults[t].Note("no chunk");
+                        continue;
+                    }
+                    // Other threads ask meanwhile.
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    const char* text = static_cast<const char*>(data);
+                    std::vector<char> copy(text, text + size);
+                    if (copy.back() != '\0' || std::strlen(copy.data()) + 1 != static_cast<size_t>(size))
+                    {
+                        faults[t].Note("a chunk changed while it was copied");
+                        continue;
+                    }
+                    copy.pop_back();
+                    faults[t].Note(program ? ProgramChunkFault(copy) : BankChunkFault(copy));
+                    ++copies[t];
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+    {
+        EXPECT_EQ(faults[t].Count(), 0) << "thread " << t << ": " << faults[t].Describe();
+        EXPECT_GT(copies[t], 5) << "thread " << t;
+    }
+}
+
+// Program changes on the audio thread with edits between them, and nothing
+// else meanwhile: the next call of another thread finds every program left
+// stored with the values it had when it was left, its name kept, and the
+// program in use named and current.
+TEST(ProgramBankThreads, ProgramsLeftOnTheAudioThreadAreStoredWithTheirValuesBeforeAnotherThreadReads)
+{
+    Host host;
+    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
+    ASSERT_TRUE(effect);
+    NameEveryProgram(*effect);
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(kBlock);
+    effect->Resume();
+    CAudioThread audio;
+    SBlocks block;
+    std::string nameDuring;
+    ASSERT_TRUE(audio.Run(
+        [&]
+        {
+            block.Process(*effect);
+            effect->SetParameter(2, 0.75f); // an edit of program 0
+            effect->SetProgram(1);
+            block.Process(*effect);
+            effect->SetParameter(2, 0.5f);
+            effect->SetProgram(2);
+            effect->SetParameter(2, 0.25f);
+            effect->SetProgram(3);
+            block.Process(*effect);
+            nameDuring = effect->ProgramName();
+        }));
+    EXPECT_EQ(nameDuring, NameOf(3)) << "the audio thread names its program";
+
+    std::vector<char> chunk;
+    ASSERT_TRUE(effect->GetChunk(false, chunk));
+    Zarvo::Serialization::CXmlDataObject bank("Presets");
+    ASSERT_TRUE(bank.LoadFromBuffer(chunk.data(), static_cast<unsigned int>(chunk.size())));
+    const float edited[] = {0.75f, 0.5f, 0.25f};
+    for (int p = 0; p < kPrograms; ++p)
+    {
+        SCOPED_TRACE(p);
+        CStoredProgram stored;
+        const std::string element = "Preset" + std::to_string(p);
+        ASSERT_TRUE(bank.ReadObject(element.c_str(), stored));
+        EXPECT_EQ(stored.name, NameOf(p));
+        EXPECT_FLOAT_EQ(stored.first, FirstValue(p));
+        EXPECT_FLOAT_EQ(stored.second, p < 3 ? edited[p] : SecondValue(p));
+    }
+    EXPECT_EQ(effect->Program(), 3);
+    EXPECT_EQ(effect->ProgramName(), NameOf(3));
+    EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), 3);
+    effect->SetProgram(1);
+    EXPECT_FLOAT_EQ(effect->GetParameter(2), 0.5f);
+
+    // A program that the bank does not hold, edited on the audio thread and
+    // left there, is stored with its values, named "User".
+    ASSERT_TRUE(bank.RemoveValue("Preset5"));
+    char* text = nullptr;
+    ASSERT_TRUE(bank.SaveToBuffer(text));
+    const std::vector<char> withoutFive = AsChunk(std::string(text) + '\0');
+    delete[] text;
+    ASSERT_EQ(effect->SetChunk(withoutFive, false), 1);
+    ASSERT_TRUE(audio.Run(
+        [&]
+        {
+            effect->SetProgram(5);
+            effect->SetParameter(2, 0.3f);
+            effect->SetProgram(6);
+            block.Process(*effect);
+        }));
+    EXPECT_EQ(effect->ProgramNameIndexed(5), "User");
+    ASSERT_TRUE(effect->GetChunk(false, chunk));
+    Zarvo::Serialization::CXmlDataObject stored("Presets");
+    ASSERT_TRUE(stored.LoadFromBuffer(chunk.data(), static_cast<unsigned int>(chunk.size())));
+    CStoredProgram five;
+    ASSERT_TRUE(stored.ReadObject("Preset5", five));
+    EXPECT_EQ(five.name, "User");
+    EXPECT_FLOAT_EQ(five.second, 0.3f);
+    effect->Suspend();
 }
 
 } // namespace

@@ -118,8 +118,20 @@ enum AudioMasterOpcodes : int32_t
     audioMasterWantMidi = 6,      // value: filter (1)
     audioMasterProcessEvents = 8, // ptr: VstEvents*
     audioMasterSizeWindow = 15,   // index: width; value: height
-    audioMasterBeginEdit = 43,    // index: parameter
-    audioMasterEndEdit = 44,      // index: parameter
+    audioMasterGetCurrentProcessLevel = 23, // answers a VstProcessLevels value for the calling thread
+    audioMasterBeginEdit = 43,              // index: parameter
+    audioMasterEndEdit = 44,                // index: parameter
+};
+
+// What the host answers to audioMasterGetCurrentProcessLevel: the kind of
+// processing the calling thread does.
+enum VstProcessLevels : int32_t
+{
+    kVstProcessLevelUnknown = 0,  // the host does not say
+    kVstProcessLevelUser = 1,     // a thread of the user interface
+    kVstProcessLevelRealtime = 2, // the real-time audio thread
+    kVstProcessLevelPrefetch = 3, // a thread that processes ahead (streaming)
+    kVstProcessLevelOffline = 4,  // offline processing
 };
 
 // The sizes of the text buffers that this project's plug-ins write into, the

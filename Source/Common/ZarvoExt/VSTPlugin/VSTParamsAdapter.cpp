@@ -103,6 +103,14 @@ void CVSTParamAdapter::SetValue(float value)
     m_valueChangedEvent.Notify();
 }
 
+void CVSTParamAdapter::StoreValue(float value)
+{
+    if (SameValue(value, GetValue()))
+        return;
+    m_fValue.store(value, std::memory_order_relaxed);
+    m_valueChangedEvent.Notify();
+}
+
 void CVSTParamAdapter::SetNormalizedValue(float normalized)
 {
     const IConstParamInfo& info = GetInfo();

@@ -78,6 +78,9 @@ public:
     // value in units and raises value-changed when it differs; never calls
     // the host.
     void SetNormalizedValue(float normalized);
+    // The value itself, in the parameter's units, without the effect (as
+    // SetNormalizedValue, whose value the caller computed).
+    void StoreValue(float value);
 
     // When false, SetValue never automates, even during a gesture.
     void SetHostNotification(bool notify) { m_bHostNotification.store(notify, std::memory_order_relaxed); }

@@ -164,95 +164,22 @@ private:
 
 } // namespace
 
-// Reads only the name ("progName") of a stored program.
-class CProgramNameDeSerializer : public virtual Serialization::IDeSerialize
-{
-public:
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override
-    {
-        char* text = nullptr;
-        if (!stream.ReadString("progName", text))
-            return false;
-        m_name = text;
-        delete[] text;
-        return true;
-    }
-    const char* GetName() const { return m_name.GetString(); }
-
-private:
-    Core::CCharString m_name;
-};
-
-// The bank document, with its root element at hand so that a program's
-// element goes in whole.
-class CVSTPlug::CBankDocument : public Serialization::CXmlDataObject
-{
-public:
-    explicit CBankDocument(const char* rootName) : CXmlDataObject(rootName) {}
-    TiXmlElement* GetRoot() const { return m_pElement; }
-};
-
-// Holds the program lock for one call: a thread other than the audio thread
-// waits for it, the audio thread only tries it. The outermost hold notes
-// the current program's name for the audio thread as it ends.
-class CVSTPlug::CProgramLock
-{
-public:
-    CProgramLock(CVSTPlug& effect, bool mayWait) : m_effect(effect), m_bOwns(false)
-    {
-        if (mayWait)
-        {
-            m_effect.m_programLock.lock();
-            m_bOwns = true;
-        }
-        else
-        {
-            m_bOwns = m_effect.m_programLock.try_lock();
-        }
-        if (m_bOwns)
-            ++m_effect.m_programLockDepth;
-    }
-    ~CProgramLock()
-    {
-        if (!m_bOwns)
-            return;
-        if (--m_effect.m_programLockDepth == 0)
-            m_effect.NoteProgramName();
-        m_effect.m_programLock.unlock();
-    }
-    CProgramLock(const CProgramLock&) = delete;
-    CProgramLock& operator=(const CProgramLock&) = delete;
-
-    bool Owns() const { return m_bOwns; }
-    // Whether no call of this thread holds the lock around this one.
-    bool IsOutermost() const { return m_bOwns && m_effect.m_programLockDepth == 1; }
-
-private:
-    CVSTPlug& m_effect;
-    bool m_bOwns;
-};
-
 // One chunk call of the host: the program lock (the audio thread only
-// tries it), the editor's record asked of its thread once at most (never
-// from the audio thread), and a program change that was left for later made
-// first.
+// tries it), the editor's record asked of its thread before it (never from
+// the audio thread), the program change that was left for later made and
+// the documents brought up to date first.
 class CVSTPlug::CChunkCall
 {
 public:
-    CChunkCall(CVSTPlug& effect, bool audio) : m_lock(effect, !audio), m_request(!audio)
-    {
-        if (m_lock.IsOutermost())
-            effect.TakePendingProgram();
-    }
+    CChunkCall(CVSTPlug& effect, bool audio) : m_hold(effect.m_programs, audio, true) {}
     CChunkCall(const CChunkCall&) = delete;
     CChunkCall& operator=(const CChunkCall&) = delete;
 
     // False: the audio thread found the lock taken, and the call does nothing.
-    bool Owns() const { return m_lock.Owns(); }
+    bool Owns() const { return m_hold.Owns(); }
 
 private:
-    CProgramLock m_lock;
-    Audio::Plugin::CStateRequestScope m_request;
+    CProgramBank::CHold m_hold;
 };
 
 CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
@@ -260,9 +187,8 @@ CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
                    const DataModel::Objects::IConstProductInfo* productInfo, double defaultRefreshRate)
     : AudioEffectX(audioMaster, InitialProgramCount(*filter), ParameterCount(*filter)),
       m_internals(filter, setupValues, gui, productInfo, defaultRefreshRate),
-      m_bank(new CBankDocument("Presets")), m_programLockDepth(0), m_pendingProgram(-1), m_namedProgram(0),
-      m_lastProgramName(),
       m_nInputs(filter->GetInputParamInfos().GetCount()), m_nOutputs(filter->GetOutputParamInfos().GetCount()),
+      m_programs(*this, curProgram, m_nInputs + 1),
       m_inputNormalized(MakeValues(m_nInputs)), m_inputValues(MakeValues(m_nInputs)),
       m_outputNormalized(MakeValues(m_nOutputs)), m_outputValues(MakeValues(m_nOutputs)), m_bBypass(false),
       m_blockValues(m_nInputs), m_previousValues(m_nInputs), m_rampStep(m_nInputs), m_idleValues(m_nInputs),
@@ -300,6 +226,7 @@ CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
     m_privatePointers.reset(new float*[m_nVSTOutputs]());
 
     m_internals.SetSampleRate(getSampleRate(), true);
+    m_internals.SetStateLock(this);
     m_internals.Connect(m_inputAdapters, m_outputAdapters, m_curveStore);
     setInitialDelay(filter->GetLatency());
     m_nTailSize.store(filter->GetTailSize(), std::memory_order_relaxed);
@@ -317,6 +244,8 @@ CVSTPlug::~CVSTPlug()
         delete attached;
     }
     m_internals.Disconnect();
+    // The program bank goes before the core.
+    m_internals.SetStateLock(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -546,18 +475,30 @@ void CVSTPlug::NoteAudioThread()
         m_audioThread.store(self, std::memory_order_relaxed);
 }
 
-bool CVSTPlug::IsAudioThread() const
+bool CVSTPlug::IsAudioThread()
 {
-    return m_audioThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    switch (AudioEffect::getAudioMaster()(getAeffect(), audioMasterGetCurrentProcessLevel, 0, 0, nullptr, 0.0f))
+    {
+    case kVstProcessLevelRealtime:
+        return true;
+    case kVstProcessLevelUser:
+    case kVstProcessLevelPrefetch:
+    case kVstProcessLevelOffline:
+        return false;
+    default:
+        return m_audioThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
 }
 
 void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
 {
-    ApplyPendingProgram();
     NoteAudioThread();
     const int n = sampleFrames > 0 ? sampleFrames : 0;
+    // Set before a program change left for later is made: its values then
+    // go the block's way, never the idle one that waits for the core lock.
     if (!m_processing.GetValue())
         m_processing.SetValue(true);
+    ApplyPendingProgram();
 
     IFilter& filter = m_internals.GetFilter();
     Audio::DSP::CFilterBypassManager& bypassManager = m_internals.GetBypassManager();
@@ -964,52 +905,6 @@ bool CVSTPlug::ReadState(const Serialization::IReadDataStream& stream)
     return m_internals.DeSerialize(stream);
 }
 
-const Serialization::CXmlDataObject& CVSTPlug::GetBank() const
-{
-    return *m_bank;
-}
-
-void CVSTPlug::StoreProgram(int program)
-{
-    // The state is written into a document of its own (which may wait for
-    // the editor's thread); only the exchange of the program's element
-    // happens under the bank lock.
-    const SPresetName name(program);
-    CBankDocument body(name.text);
-    WriteState(body);
-    const TiXmlElement* written = body.GetRoot();
-    std::unique_ptr<TiXmlNode> element(written != nullptr ? written->Clone() : nullptr);
-    if (!element)
-        return;
-    std::lock_guard<std::mutex> guard(m_bankLock);
-    TiXmlElement* root = m_bank->GetRoot();
-    if (root == nullptr)
-        return;
-    m_bank->RemoveValue(name.text);
-    root->LinkEndChild(element.release());
-}
-
-void CVSTPlug::LoadProgram(int program)
-{
-    // Every change of the bank holds the program lock, which the caller
-    // holds: the bank is read without the bank lock.
-    const SPresetName name(program);
-    if (m_bank->FindChildElement(name.text) != nullptr && m_bank->ReadObject(name.text, *this))
-        return;
-    ResetToDefaults();
-    m_internals.SetProgramName("User");
-}
-
-void CVSTPlug::ReadStoredName(int32_t program, char* text) const
-{
-    const SPresetName name(program);
-    CProgramNameDeSerializer reader;
-    if (m_bank->FindChildElement(name.text) != nullptr && m_bank->ReadObject(name.text, reader))
-        CopyHostText(text, reader.GetName(), kProgramNameBytes);
-    else
-        CopyHostText(text, "User", kProgramNameBytes);
-}
-
 void CVSTPlug::SetInputUnits(int input, float value)
 {
     const float normalized = NormalizeParamValue(InputInfo(input + 1), value);
@@ -1027,41 +922,170 @@ void CVSTPlug::ResetToDefaults()
     m_internals.SetProgramName("Default");
 }
 
+// ---------------------------------------------------------------------------
+// What the program bank asks of the effect (program lock held)
+
+bool CVSTPlug::WriteProgram(Serialization::IWriteDataStream& stream, const float* values)
+{
+    if (values == nullptr)
+        return WriteState(stream);
+    return m_internals.SerializeWithValues(stream, values);
+}
+
+bool CVSTPlug::ReadProgram(const Serialization::IReadDataStream& stream, bool withValues)
+{
+    if (withValues)
+        return ReadState(stream);
+    CHostNotificationOff quiet(m_inputAdapters, m_outputAdapters);
+    return m_internals.DeSerializeWithoutValues(stream);
+}
+
+void CVSTPlug::ReadMissingProgram(bool withValues)
+{
+    if (withValues)
+        ResetToDefaults();
+    m_internals.SetProgramName("User");
+}
+
+void CVSTPlug::ReadValues(const Serialization::IReadDataStream& stream, float* values)
+{
+    m_internals.ReadStoredValues(stream, values);
+}
+
+void CVSTPlug::DefaultValues(float* values)
+{
+    values[0] = 0.0f;
+    for (int j = 0; j < m_nInputs; ++j)
+        values[j + 1] = InputInfo(j + 1).GetDefault();
+}
+
+void CVSTPlug::WriteValues(Serialization::IWriteDataStream& stream, const float* values)
+{
+    m_internals.WriteValueRecords(stream, values);
+}
+
+void CVSTPlug::Normalize(const float* values, float* normalized)
+{
+    for (int i = 0; i < InputCount(); ++i)
+        normalized[i] = NormalizeParamValue(InputInfo(i), values[i]);
+}
+
+void CVSTPlug::TakeValues(float* values, float* normalized)
+{
+    // As the state writes them: the parameter objects' values.
+    for (int i = 0; i < InputCount(); ++i)
+        values[i] = m_inputAdapters.GetAdapter(i).GetValue();
+    normalized[0] = m_bBypass.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
+    for (int j = 0; j < m_nInputs; ++j)
+        normalized[j + 1] = m_inputNormalized[j].load(std::memory_order_relaxed);
+}
+
+void CVSTPlug::PutValues(const float* values, const float* normalized)
+{
+    m_bBypass.store(normalized[0] > 0.5f, std::memory_order_relaxed);
+    m_inputAdapters.GetAdapter(0).StoreValue(values[0]);
+    for (int j = 0; j < m_nInputs; ++j)
+    {
+        m_inputValues[j].store(values[j + 1], std::memory_order_relaxed);
+        m_inputNormalized[j].store(normalized[j + 1], std::memory_order_relaxed);
+        m_inputAdapters.GetAdapter(j + 1).StoreValue(values[j + 1]);
+    }
+}
+
+void CVSTPlug::ApplyValuesWhenIdle()
+{
+    ApplyParamsWhenIdle();
+}
+
+const char* CVSTPlug::ProgramName()
+{
+    return m_internals.GetProgramName();
+}
+
+void CVSTPlug::SetProgramName(const char* name)
+{
+    m_internals.SetProgramName(name);
+}
+
+void CVSTPlug::TakeUndoSnapshot()
+{
+    m_internals.GetHistoryManager().SaveState();
+}
+
+void CVSTPlug::PrepareStateRequest()
+{
+    if (Audio::Plugin::IPluginGUI* gui = m_internals.GetGUI())
+        gui->PrepareStateRequest();
+}
+
+void CVSTPlug::LockState()
+{
+    // The editor's and the script model's calls: never the audio thread's.
+    std::unique_ptr<CProgramBank::CHold> hold(new CProgramBank::CHold(m_programs, false, true));
+    std::lock_guard<std::mutex> guard(m_stateHoldsMutex);
+    m_stateHolds.emplace_back(std::this_thread::get_id(), std::move(hold));
+}
+
+void CVSTPlug::UnlockState()
+{
+    std::unique_ptr<CProgramBank::CHold> hold;
+    {
+        std::lock_guard<std::mutex> guard(m_stateHoldsMutex);
+        const std::thread::id self = std::this_thread::get_id();
+        for (auto entry = m_stateHolds.rbegin(); entry != m_stateHolds.rend(); ++entry)
+        {
+            if (entry->first == self)
+            {
+                hold = std::move(entry->second);
+                m_stateHolds.erase(std::next(entry).base());
+                break;
+            }
+        }
+    }
+    // Released outside the list's mutex.
+}
+
+// ---------------------------------------------------------------------------
+// Programs and chunks
+
 void CVSTPlug::BuildDefaultBank()
 {
-    CProgramLock lock(*this, true);
-    std::unique_ptr<CBankDocument> bank(new CBankDocument("Presets"));
+    CProgramBank::CHold hold(m_programs, false, false);
+    std::unique_ptr<CProgramDocument> bank(new CProgramDocument("Presets"));
     const char* path = m_internals.GetConfiguration().GetDataPaths().GetFactoryPresetsPath();
     const bool loaded = path != nullptr && bank->LoadFile(path);
     if (!loaded)
-        bank.reset(new CBankDocument("Presets"));
-    {
-        std::lock_guard<std::mutex> guard(m_bankLock);
-        m_bank.swap(bank);
-    }
+        bank.reset(new CProgramDocument("Presets"));
+    int userStart = -1;
     if (loaded)
     {
         int presetCount = 0;
-        if (m_bank->ReadInt("PresetCount", presetCount) && presetCount >= 0)
+        if (bank->ReadInt("PresetCount", presetCount) && presetCount >= 0)
             cEffect.numPrograms = presetCount < kMaxPrograms ? presetCount : kMaxPrograms;
         int userSlots = 0;
-        if (m_bank->ReadInt("UserSlotCount", userSlots) && userSlots >= 0)
+        if (bank->ReadInt("UserSlotCount", userSlots) && userSlots >= 0)
         {
             const int p = cEffect.numPrograms;
             const int total = userSlots < kMaxPrograms - p ? p + userSlots : kMaxPrograms;
             numPrograms = total;
             cEffect.numPrograms = total;
             if (p > 0)
-            {
-                ResetToDefaults();
-                m_internals.SetProgramName("User");
-                for (int program = p; program < total; ++program)
-                    StoreProgram(program);
-            }
+                userStart = p;
         }
         else
         {
             numPrograms = cEffect.numPrograms;
+        }
+    }
+    m_programs.Replace(std::move(bank), numPrograms);
+    if (loaded)
+    {
+        if (userStart >= 0)
+        {
+            ResetToDefaults();
+            m_internals.SetProgramName("User");
+            for (int program = userStart; program < numPrograms; ++program)
+                m_programs.StoreProgram(program);
         }
     }
     else
@@ -1070,7 +1094,7 @@ void CVSTPlug::BuildDefaultBank()
         if (numPrograms > 0)
         {
             m_internals.SetProgramName("Default");
-            StoreProgram(0);
+            m_programs.StoreProgram(0);
         }
         int slot = 1;
         const Audio::DSP::ILegacyPresets& presets = m_internals.GetFilter().GetLegacyPresets();
@@ -1082,134 +1106,95 @@ void CVSTPlug::BuildDefaultBank()
             for (int j = 0; j < m_nInputs; ++j)
                 SetInputUnits(j, preset.GetValues().GetValue(j));
             m_internals.SetProgramName(preset.GetName() != nullptr ? preset.GetName() : "");
-            StoreProgram(slot);
+            m_programs.StoreProgram(slot);
             ++slot;
         }
         ResetToDefaults();
         m_internals.SetProgramName("User");
         for (int program = slot; program < numPrograms; ++program)
-            StoreProgram(program);
+            m_programs.StoreProgram(program);
     }
-    m_pendingProgram.store(-1, std::memory_order_relaxed);
-    LoadProgram(0);
+    m_programs.DropPending();
+    m_programs.LoadProgram(0);
     curProgram.store(0, std::memory_order_release);
-}
-
-void CVSTPlug::SwitchProgram(int32_t program)
-{
-    const int32_t current = curProgram.load(std::memory_order_relaxed);
-    if (program < 0 || program == current)
-        return;
-    StoreProgram(current);
-    LoadProgram(program);
-    // The new number shows once the old program is stored and the new one
-    // read: a reader of a program's name that finds another program current
-    // finds that program's stored name up to date.
-    curProgram.store(program, std::memory_order_release);
-    m_internals.GetHistoryManager().SaveState();
-}
-
-void CVSTPlug::TakePendingProgram()
-{
-    SwitchProgram(m_pendingProgram.exchange(-1, std::memory_order_acquire));
 }
 
 void CVSTPlug::ApplyPendingProgram()
 {
-    if (m_pendingProgram.load(std::memory_order_relaxed) < 0)
+    if (!m_programs.HasPending())
         return;
-    CProgramLock lock(*this, false);
-    if (!lock.Owns() || !lock.IsOutermost())
-        return;
-    // On the audio thread the editor's record is not waited for.
-    Audio::Plugin::CStateRequestScope request(false);
-    TakePendingProgram();
+    CProgramBank::CHold hold(m_programs, true, false);
+    if (hold.Owns() && hold.IsOutermost())
+        m_programs.TakePending(true);
 }
 
-void CVSTPlug::NoteProgramName()
+void CVSTPlug::CatchUpPrograms()
 {
-    char name[kVstProgramNameSize];
-    CopyHostText(name, m_internals.GetProgramName(), kProgramNameBytes);
-    std::lock_guard<std::mutex> guard(m_nameLock);
-    m_namedProgram = curProgram.load(std::memory_order_relaxed);
-    std::memcpy(m_lastProgramName, name, sizeof name);
+    if (!m_programs.IsBehind() && !m_programs.HasPending())
+        return;
+    // The hold brings them up to date.
+    const CProgramBank::CHold hold(m_programs, false, true);
 }
 
 void CVSTPlug::setProgram(int32_t program)
 {
     const int32_t selected = program >= 0 && program < numPrograms ? program : 0;
     const bool audio = IsAudioThread();
-    CProgramLock lock(*this, !audio);
-    if (!lock.Owns())
+    CProgramBank::CHold hold(m_programs, audio, !audio, false);
+    if (!hold.Owns())
     {
-        m_pendingProgram.store(selected, std::memory_order_release);
+        m_programs.Leave(selected);
         return;
     }
     // A change left for later was asked for before this one, which replaces
     // it.
-    m_pendingProgram.store(-1, std::memory_order_relaxed);
-    // Stores the current program and reads the new one: the editor's record
-    // is asked of its thread once at most.
-    Audio::Plugin::CStateRequestScope request(!audio);
-    SwitchProgram(selected);
+    m_programs.DropPending();
+    m_programs.Change(selected, audio);
 }
 
 void CVSTPlug::setProgramName(char* name)
 {
-    CProgramLock lock(*this, !IsAudioThread());
-    if (lock.Owns())
-        m_internals.SetProgramName(name != nullptr ? name : "");
+    CProgramBank::CHold hold(m_programs, IsAudioThread(), false);
+    if (hold.Owns())
+        m_programs.Rename(name != nullptr ? name : "");
 }
 
 void CVSTPlug::getProgramName(char* name)
 {
     if (name == nullptr)
         return;
-    CProgramLock lock(*this, !IsAudioThread());
-    if (lock.Owns())
+    CProgramBank::CHold hold(m_programs, IsAudioThread(), false);
+    if (hold.Owns())
     {
-        CopyHostText(name, m_internals.GetProgramName(), kProgramNameBytes);
+        m_programs.CurrentName(name);
         return;
     }
-    std::lock_guard<std::mutex> guard(m_nameLock);
-    CopyHostText(name, m_lastProgramName, kProgramNameBytes);
+    bool found = false;
+    m_programs.LastName(-1, name, found);
 }
 
 bool CVSTPlug::getProgramNameIndexed(int32_t, int32_t index, char* text)
 {
     if (text == nullptr)
         return false;
-    {
-        // Another program's name is its stored one, which the bank lock
-        // alone guards.
-        std::lock_guard<std::mutex> guard(m_bankLock);
-        if (index != curProgram.load(std::memory_order_acquire))
-        {
-            ReadStoredName(index, text);
-            return true;
-        }
-    }
-    CProgramLock lock(*this, !IsAudioThread());
-    if (lock.Owns())
+    const bool audio = IsAudioThread();
+    // Another program's name is its stored one, which the bank lock alone
+    // guards; off the audio thread, once the documents are up to date.
+    if ((audio || !m_programs.IsBehind()) && m_programs.StoredName(index, text))
+        return true;
+    CProgramBank::CHold hold(m_programs, audio, false);
+    if (hold.Owns())
     {
         if (index == curProgram.load(std::memory_order_relaxed))
-            CopyHostText(text, m_internals.GetProgramName(), kProgramNameBytes);
+            m_programs.CurrentName(text);
         else
-            ReadStoredName(index, text);
+            m_programs.StoredName(index, text, true);
         return true;
     }
-    {
-        std::lock_guard<std::mutex> guard(m_nameLock);
-        if (index == m_namedProgram)
-        {
-            CopyHostText(text, m_lastProgramName, kProgramNameBytes);
-            return true;
-        }
-    }
-    // The program became current after the name was noted: its state was
-    // just read from the bank.
-    std::lock_guard<std::mutex> guard(m_bankLock);
-    ReadStoredName(index, text);
+    bool found = false;
+    m_programs.LastName(index, text, found);
+    if (!found)
+        m_programs.StoredName(index, text, true);
     return true;
 }
 
@@ -1218,41 +1203,30 @@ int32_t CVSTPlug::getChunk(void** data, bool isPreset)
     if (data == nullptr)
         return 0;
     *data = nullptr;
-    // The current program is stored and then, for a program chunk, written
-    // again.
-    const CChunkCall call(*this, IsAudioThread());
-    if (!call.Owns())
-        return 0;
-    StoreProgram(curProgram.load(std::memory_order_relaxed));
     char* text = nullptr;
-    if (isPreset)
     {
-        Serialization::CXmlDataObject document("Preset");
-        if (!WriteState(document) || !document.SaveToBuffer(text))
-            text = nullptr;
-    }
-    else if (!m_bank->SaveToBuffer(text)) // the program lock suffices: others only read the bank meanwhile
-    {
-        text = nullptr;
-    }
-    std::unique_ptr<char[]> kept(text);
-
-    // The calling thread's previous text goes; another thread's stays for
-    // it to copy.
-    const std::thread::id self = std::this_thread::get_id();
-    for (auto chunk = m_chunks.begin(); chunk != m_chunks.end(); ++chunk)
-    {
-        if (chunk->thread == self)
+        // The current program is stored and then, for a program chunk,
+        // written again.
+        const CChunkCall call(*this, IsAudioThread());
+        if (!call.Owns())
+            return 0;
+        m_programs.StoreProgram(curProgram.load(std::memory_order_relaxed));
+        if (isPreset)
         {
-            m_chunks.erase(chunk);
-            break;
+            Serialization::CXmlDataObject document("Preset");
+            if (!WriteState(document) || !document.SaveToBuffer(text))
+                text = nullptr;
+        }
+        else if (!m_programs.Document().SaveToBuffer(text)) // others only read the bank meanwhile
+        {
+            text = nullptr;
         }
     }
-    if (!kept)
+    // The calling thread's previous text goes; another thread's stays for
+    // it to copy.
+    m_programs.KeepChunkText(std::unique_ptr<char[]>(text));
+    if (text == nullptr)
         return 0;
-    if (m_chunks.size() >= kKeptChunkTexts)
-        m_chunks.erase(m_chunks.begin());
-    m_chunks.push_back(SChunkText{self, std::move(kept)});
     *data = text;
     return static_cast<int32_t>(std::strlen(text) + 1);
 }
@@ -1265,11 +1239,12 @@ int32_t CVSTPlug::setChunk(void* data, int32_t byteSize, bool isPreset)
     const unsigned int size = static_cast<unsigned int>(byteSize);
     const bool audio = IsAudioThread();
     // The text is parsed before the program lock is taken; a text that does
-    // not parse changes nothing.
+    // not parse, a program chunk under another root than "Preset" and a
+    // bank without a program element change nothing.
     if (isPreset)
     {
-        Serialization::CXmlDataObject document("Preset");
-        if (!document.LoadFromBuffer(text, size))
+        CProgramDocument document("Preset");
+        if (!document.LoadFromBuffer(text, size) || !document.IsProgram())
             return 0;
         // Reading the state and its undo snapshot.
         const CChunkCall call(*this, audio);
@@ -1281,17 +1256,14 @@ int32_t CVSTPlug::setChunk(void* data, int32_t byteSize, bool isPreset)
         return 1;
     }
     // The old bank is freed after the locks are released.
-    std::unique_ptr<CBankDocument> bank(new CBankDocument("Presets"));
-    if (!bank->LoadFromBuffer(text, size))
+    std::unique_ptr<CProgramDocument> bank(new CProgramDocument("Presets"));
+    if (!bank->LoadFromBuffer(text, size) || !bank->HoldsPrograms())
         return 0;
     const CChunkCall call(*this, audio);
     if (!call.Owns())
         return 0;
-    {
-        std::lock_guard<std::mutex> guard(m_bankLock);
-        m_bank.swap(bank);
-    }
-    LoadProgram(curProgram.load(std::memory_order_relaxed));
+    bank = m_programs.Replace(std::move(bank), numPrograms);
+    m_programs.LoadProgram(curProgram.load(std::memory_order_relaxed));
     return 1;
 }
 

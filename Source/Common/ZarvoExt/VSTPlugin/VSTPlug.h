@@ -17,6 +17,7 @@
 #include "Zarvo/Serialization/Serializable.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
 #include "Zarvo/System/CriticalSection.h"
+#include "ZarvoExt/VSTPlugin/ProgramBank.h"
 #include "ZarvoExt/VSTPlugin/VSTParamsAdapter.h"
 
 namespace ZarvoExt
@@ -38,33 +39,28 @@ namespace VSTPlugin
 // thread; blocks, events, resume and suspend usually on its audio thread;
 // setParameter and getParameter on any thread, and so programs and chunks
 // (usually the user-interface thread's, a program change also the audio
-// thread's). Parameter
-// values are relaxed atomics written by setParameter and read by the next
-// block; the processing flag decides whether a parameter change is applied
-// to the DSP object at once (no block running) or with the next block.
-// The audio thread allocates nothing once it has seen its largest block and
-// published each curve once, and never waits for the core lock: a curve
-// publication that finds the lock taken is tried again at the next block.
-// A request for the plug-in state (a chunk, a program change) waits for the
-// editor's thread at most once, and not at all when it comes from the
-// thread that last processed a block (a host may change the program there
-// on a MIDI program change).
+// thread's). Parameter values are relaxed atomics written by setParameter
+// and read by the next block; the processing flag decides whether a
+// parameter change is applied to the DSP object at once (no block running)
+// or with the next block. The audio thread allocates nothing once it has
+// seen its largest block and published each curve once, and never waits for
+// the core lock: a curve publication that finds the lock taken is tried
+// again at the next block.
 //
-// Programs, the bank and chunks may be used from any thread. One program
-// lock orders the calls that use the plug-in state for them (program
-// changes, chunks, the current program's name): another thread waits for
-// it, the audio thread only tries it. A program change that the audio
-// thread asks for while the lock is taken is made at the start of its next
-// block, or first thing by the next program change or chunk call of any
-// thread; a later program change replaces it. The audio thread's other
-// calls that find the lock taken do without it: a chunk call answers 0 and
-// changes nothing, a rename is dropped, and the current program's name is
-// the one it had when the lock was last released. The bank is changed only
-// under the program lock and, for the moment of the change, a short bank
-// lock; it is read under either, so the names of the other programs never
-// wait for a program change. The state is written and read outside the bank
-// lock.
-class CVSTPlug : public AudioEffectX, public virtual Zarvo::Serialization::ISerializable
+// The real-time audio thread is the calling thread when the host answers
+// audioMasterGetCurrentProcessLevel with "real time"; when it answers
+// "user", "prefetch" or "offline" the thread is not; a host that does not
+// answer leaves the rule of the thread that last processed a block.
+//
+// Programs, the bank and chunks may be used from any thread; the program
+// bank (CProgramBank, whose header gives the threading rules) orders them
+// with the editor's changes of the plug-in state, and keeps each program's
+// values ready so that a program change on the audio thread costs what
+// setting the parameters costs.
+class CVSTPlug : public AudioEffectX,
+                 public virtual Zarvo::Serialization::ISerializable,
+                 private CProgramBank::IOwner,
+                 private Zarvo::Audio::Plugin::CAudioPluginInternalsBase::IStateLock
 {
 public:
     // Takes over the DSP object (initialised already), the setup values and
@@ -136,26 +132,27 @@ public:
     // object and publishes its outputs and curves on the calling thread.
     void ApplyParamsWhenIdle();
 
-    // The bank. StoreProgram, LoadProgram and ResetToDefaults run under the
-    // program lock; BuildDefaultBank takes it.
-    void StoreProgram(int program);
-    void LoadProgram(int program);
-    void ResetToDefaults();
+    // The bank: the factory bank (from the factory presets file, else the
+    // DSP object's built-in programs), program 0 loaded.
     void BuildDefaultBank();
     // Makes the program change that the audio thread left for later, when
     // the program lock is free now; the start of every block calls it.
     void ApplyPendingProgram();
+    // Off the audio thread (the editor's idle): brings the bank, the core's
+    // program and name and the undo history up to date after the audio
+    // thread's program changes, when there were any.
+    void CatchUpPrograms();
 
     Zarvo::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
     CVSTParamsAdapter& GetInputAdapters() { return m_inputAdapters; }
     CConstVSTParamsAdapter& GetOutputAdapters() { return m_outputAdapters; }
     Zarvo::Audio::Plugin::CConstMTCaptureCurveFactories& GetCurveStore() { return m_curveStore; }
-    // The bank document, for a caller that makes no program or chunk call
-    // meanwhile.
-    const Zarvo::Serialization::CXmlDataObject& GetBank() const;
+    // The bank, for a caller that makes no program or chunk call meanwhile.
+    const CProgramBank& GetBank() const { return m_programs; }
     bool IsProcessing() const { return m_processing.GetValue(); }
-    // Whether the calling thread is the one that last processed a block.
-    bool IsAudioThread() const;
+    // Whether the calling thread is the real-time audio thread (see the
+    // class's comment).
+    bool IsAudioThread();
 
     // The most programs a bank may declare; larger counts are cut to it.
     static constexpr int kMaxPrograms = 4096;
@@ -164,15 +161,7 @@ public:
 
 private:
     using IConstParamInfo = Zarvo::DataModel::Objects::IConstParamInfo;
-    class CBankDocument;
-    class CProgramLock;
     class CChunkCall;
-    // A chunk text handed out to one thread.
-    struct SChunkText
-    {
-        std::thread::id thread;
-        std::unique_ptr<char[]> text;
-    };
 
     int InputCount() const { return m_nInputs + 1; }
     const IConstParamInfo& InputInfo(int vstNumber) const;
@@ -206,39 +195,39 @@ private:
     // Notes the calling thread as the one that processes blocks.
     void NoteAudioThread();
 
-    // Program lock held: makes program `program` current (a negative one or
-    // the current one changes nothing) and takes an undo snapshot.
-    void SwitchProgram(int32_t program);
-    // Program lock held: makes the program change left by the audio thread.
-    void TakePendingProgram();
-    // Program lock held, as its outermost hold ends: notes the current
-    // program's name for the audio thread.
-    void NoteProgramName();
-    // The name of program `program` as stored in the bank, or "User".
-    void ReadStoredName(int32_t program, char* text) const;
+    // Program lock held: every value of the core at its default, named
+    // "Default".
+    void ResetToDefaults();
+
+    // CProgramBank::IOwner
+    bool WriteProgram(Zarvo::Serialization::IWriteDataStream& stream, const float* values) override;
+    bool ReadProgram(const Zarvo::Serialization::IReadDataStream& stream, bool withValues) override;
+    void ReadMissingProgram(bool withValues) override;
+    void ReadValues(const Zarvo::Serialization::IReadDataStream& stream, float* values) override;
+    void DefaultValues(float* values) override;
+    void WriteValues(Zarvo::Serialization::IWriteDataStream& stream, const float* values) override;
+    void Normalize(const float* values, float* normalized) override;
+    void TakeValues(float* values, float* normalized) override;
+    void PutValues(const float* values, const float* normalized) override;
+    void ApplyValuesWhenIdle() override;
+    const char* ProgramName() override;
+    void SetProgramName(const char* name) override;
+    void TakeUndoSnapshot() override;
+    void PrepareStateRequest() override;
+    // IStateLock: the program lock, for the editor's and the script
+    // model's state changes.
+    void LockState() override;
+    void UnlockState() override;
 
     Zarvo::Audio::Plugin::CAudioPluginInternals m_internals;
-    std::unique_ptr<CBankDocument> m_bank;
-    // Guards the bank against readers that do not hold the program lock:
-    // held to replace one program's element or the whole document, and to
-    // read one name, never while the state is written or read.
-    mutable std::mutex m_bankLock;
-    // Orders program changes, chunks and the current program's name (see
-    // the class's comment); recursive, as a host may call back in.
-    std::recursive_mutex m_programLock;
-    // How deep the thread that holds the program lock holds it.
-    int m_programLockDepth;
-    // The program change that the audio thread left for later (-1: none).
-    std::atomic<int32_t> m_pendingProgram;
-    // The current program's number and name as the program lock was last
-    // released, for the audio thread while the lock is taken.
-    std::mutex m_nameLock;
-    int32_t m_namedProgram;
-    char m_lastProgramName[kVstProgramNameSize];
-
     // Counts of DSP input and output parameters.
     const int m_nInputs;
     const int m_nOutputs;
+    CProgramBank m_programs;
+    // The holds of the program lock that the core's state lock took, with
+    // their threads, innermost last.
+    std::vector<std::pair<std::thread::id, std::unique_ptr<CProgramBank::CHold>>> m_stateHolds;
+    std::mutex m_stateHoldsMutex;
     // Current values: host-normalised and DSP units, inputs and outputs.
     std::unique_ptr<std::atomic<float>[]> m_inputNormalized;
     std::unique_ptr<std::atomic<float>[]> m_inputValues;
@@ -285,10 +274,6 @@ private:
     TVstEvents<kMaxMidiOutputEvents> m_midiOutput;
     std::unique_ptr<VstMidiEvent[]> m_midiEvents;
     int m_nMidiEvents;
-
-    // The texts last handed out by getChunk (NUL-terminated), one per
-    // calling thread, the latest last; a few threads' are kept.
-    std::vector<SChunkText> m_chunks;
 };
 
 // Builds an effect: null without a DSP object or when the host answers 0

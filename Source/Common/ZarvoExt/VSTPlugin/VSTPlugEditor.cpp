@@ -1,5 +1,7 @@
 #include "ZarvoExt/VSTPlugin/VSTPlugEditor.h"
 
+#include "ZarvoExt/VSTPlugin/VSTPlug.h"
+
 #include <cstdlib>
 #include <limits>
 
@@ -264,6 +266,10 @@ void VSTPlugEditor::idle()
     Pump();
     if (m_pGUI != nullptr)
         m_pGUI->OnIdle();
+    // What the editor shows of the programs (the undo history) follows the
+    // audio thread's program changes.
+    if (auto* plug = dynamic_cast<CVSTPlug*>(m_pEffect))
+        plug->CatchUpPrograms();
 }
 
 void VSTPlugEditor::OnGUISizeChanged()

@@ -207,7 +207,132 @@ CAudioPluginInternalsBase::~CAudioPluginInternalsBase()
     delete m_pAutomationListener;
 }
 
+// The plug-in state for the editor and the script model, under the state
+// lock.
+class CAudioPluginInternalsBase::CGuardedState : public virtual Serialization::ISerializable
+{
+public:
+    explicit CGuardedState(CAudioPluginInternalsBase& core) : m_core(core) {}
+    bool Serialize(Serialization::IWriteDataStream& stream) const override
+    {
+        const CStateLockScope lock(m_core);
+        return m_core.Serialize(stream);
+    }
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        const CStateLockScope lock(m_core);
+        return m_core.DeSerialize(stream);
+    }
+
+private:
+    CAudioPluginInternalsBase& m_core;
+};
+
+// The undo history for the editor and the script model, under the state
+// lock (its events are raised on the thread of the call that changed it).
+class CAudioPluginInternalsBase::CGuardedHistory : public Serialization::IHistoryManager
+{
+public:
+    explicit CGuardedHistory(CAudioPluginInternalsBase& core) : m_core(core) {}
+    bool CanRedo() const override
+    {
+        const CStateLockScope lock(m_core);
+        return m_core.m_historyManager.CanRedo();
+    }
+    bool CanUndo() const override
+    {
+        const CStateLockScope lock(m_core);
+        return m_core.m_historyManager.CanUndo();
+    }
+    void Redo() override
+    {
+        const CStateLockScope lock(m_core);
+        m_core.m_historyManager.Redo();
+    }
+    void Undo() override
+    {
+        const CStateLockScope lock(m_core);
+        m_core.m_historyManager.Undo();
+    }
+    void SaveState() override
+    {
+        const CStateLockScope lock(m_core);
+        m_core.m_historyManager.SaveState();
+    }
+    void UpdateCurrent() override
+    {
+        const CStateLockScope lock(m_core);
+        m_core.m_historyManager.UpdateCurrent();
+    }
+    void Clear() override
+    {
+        const CStateLockScope lock(m_core);
+        m_core.m_historyManager.Clear();
+    }
+    Core::IEventProvider& GetRedoChangedEvent() override { return m_core.m_historyManager.GetRedoChangedEvent(); }
+    Core::IEventProvider& GetUndoChangedEvent() override { return m_core.m_historyManager.GetUndoChangedEvent(); }
+
+private:
+    CAudioPluginInternalsBase& m_core;
+};
+
+CAudioPluginInternalsBase::CStateLockScope::CStateLockScope(CAudioPluginInternalsBase& core)
+    : m_pLock(core.m_pStateLock)
+{
+    if (m_pLock != nullptr)
+        m_pLock->LockState();
+}
+
+CAudioPluginInternalsBase::CStateLockScope::~CStateLockScope()
+{
+    if (m_pLock != nullptr)
+        m_pLock->UnlockState();
+}
+
 bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& stream) const
+{
+    return WriteState(stream, nullptr);
+}
+
+bool CAudioPluginInternalsBase::SerializeWithValues(Serialization::IWriteDataStream& stream,
+                                                    const float* values) const
+{
+    return WriteState(stream, values);
+}
+
+bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream& stream)
+{
+    return ReadState(stream, true);
+}
+
+bool CAudioPluginInternalsBase::DeSerializeWithoutValues(const Serialization::IReadDataStream& stream)
+{
+    return ReadState(stream, false);
+}
+
+void CAudioPluginInternalsBase::ReadStoredValues(const Serialization::IReadDataStream& stream, float* values) const
+{
+    float bypass = 0.0f;
+    stream.ReadFloat("bypass", bypass);
+    values[0] = std::isfinite(bypass) ? StoredValueInRange(m_inputParamInfos.GetAt(0), bypass) : 0.0f;
+    if (!IsConnected())
+    {
+        for (int i = 1; i < m_inputParamInfos.GetCount(); ++i)
+            values[i] = m_inputParamInfos.GetAt(i).GetDefault();
+        return;
+    }
+    CInputParamsSerializer inputParams(m_connections.m_pInputParams, values + 1);
+    ReadRecordOrDefaults(stream, "inputParams", inputParams);
+}
+
+void CAudioPluginInternalsBase::WriteValueRecords(Serialization::IWriteDataStream& stream, const float* values) const
+{
+    stream.WriteFloat("bypass", values[0]);
+    const CInputParamsSerializer inputParams(m_connections.m_pInputParams, const_cast<float*>(values + 1));
+    stream.WriteObject("inputParams", inputParams);
+}
+
+bool CAudioPluginInternalsBase::WriteState(Serialization::IWriteDataStream& stream, const float* values) const
 {
     // The settings collections are reached through the controller's
     // writable faces; writing them changes nothing.
@@ -216,9 +341,10 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
     result = stream.WriteString("progName", m_programName.GetString()) && result;
     if (IsConnected())
     {
-        const float bypass = m_connections.m_pInputParams->GetAt(0).GetValue();
+        const float bypass = values != nullptr ? values[0] : m_connections.m_pInputParams->GetAt(0).GetValue();
         result = stream.WriteFloat("bypass", bypass) && result;
-        const CInputParamsSerializer inputParams(m_connections.m_pInputParams);
+        const CInputParamsSerializer inputParams(m_connections.m_pInputParams,
+                                                 values != nullptr ? const_cast<float*>(values + 1) : nullptr);
         result = stream.WriteObject("inputParams", inputParams) && result;
     }
 
@@ -248,7 +374,7 @@ bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& strea
     return result;
 }
 
-bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream& stream)
+bool CAudioPluginInternalsBase::ReadState(const Serialization::IReadDataStream& stream, bool withValues)
 {
     int version = 0;
     stream.ReadInt("version", version);
@@ -260,7 +386,7 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
         m_programName = "Default";
     delete[] name;
 
-    if (IsConnected())
+    if (withValues && IsConnected())
     {
         float bypass = 0.0f;
         stream.ReadFloat("bypass", bypass);
@@ -315,7 +441,7 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::Serialize(Serialization:
     for (int i = 0; i < count; ++i)
     {
         Serialization::BuildItemName("param", i, name);
-        const float value = m_pParams->GetAt(i + 1).GetValue();
+        const float value = m_pValues != nullptr ? m_pValues[i] : m_pParams->GetAt(i + 1).GetValue();
         result = stream.WriteFloat(name.GetString(), value) && result;
     }
     return result;
@@ -337,7 +463,11 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(const Serial
         Serialization::BuildItemName("param", i, name);
         if (!stream.ReadFloat(name.GetString(), value))
             value = param.GetInfo().GetDefault();
-        param.SetValue(StoredValueInRange(param.GetInfo(), value));
+        const float stored = StoredValueInRange(param.GetInfo(), value);
+        if (m_pValues != nullptr)
+            m_pValues[i] = stored;
+        else
+            param.SetValue(stored);
     }
     return result;
 }
@@ -353,6 +483,15 @@ void CAudioPluginInternalsBase::Connect(ICaptureParams& inputParams, IConstCaptu
     m_connections.m_pPluginModel = &m_pluginModel;
     m_connections.m_pPluginState = this;
     m_connections.m_pHistoryManager = &m_historyManager;
+    if (m_pStateLock != nullptr)
+    {
+        if (!m_pGuardedState)
+            m_pGuardedState.reset(new CGuardedState(*this));
+        if (!m_pGuardedHistory)
+            m_pGuardedHistory.reset(new CGuardedHistory(*this));
+        m_connections.m_pPluginState = m_pGuardedState.get();
+        m_connections.m_pHistoryManager = m_pGuardedHistory.get();
+    }
     m_connections.m_pMIDIController = &m_MIDIController;
     m_connections.m_pDefaultSettings = &m_pStaticSettings->GetDefaultSettings();
     m_connections.m_pUseGlobalMIDIInput = &m_useGlobalMIDIInput;

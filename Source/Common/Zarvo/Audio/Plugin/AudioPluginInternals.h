@@ -54,14 +54,40 @@ namespace Plugin
 // record; empty without editor), "model" (the script model's record),
 // "AutomationOutputDefault" and, when false, "AutomationOutputSettings".
 //
-// Threads: construction, Connect, Disconnect, destruction and the state run
-// on the host's user-interface thread; SetSampleRate on the thread of the
-// host's resume; GetOutputDataSync and AdvanceOutputDataSync on the audio
-// thread.
+// Threads: construction, Connect, Disconnect and destruction run on the
+// host's user-interface thread; SetSampleRate on the thread of the host's
+// resume; GetOutputDataSync and AdvanceOutputDataSync on the audio thread.
+// The state, the program name and the undo history are used by one thread
+// at a time: under the state lock (IStateLock) where one is set.
 class CAudioPluginInternalsBase : public virtual Serialization::ISerializable
 {
 public:
     using IParamInfos = DSP::IParamInfos;
+
+    // The lock that orders every change of the plug-in state and of its
+    // undo history (the host adapter's program lock). When one is set, the
+    // state and the history that the connections record hands out (to the
+    // editor and the script model) and the factory presets' Apply hold it
+    // for each call; the adapter itself calls the core under it.
+    class IStateLock
+    {
+    public:
+        virtual void LockState() = 0;
+        virtual void UnlockState() = 0;
+        virtual ~IStateLock() = default;
+    };
+    // Holds the state lock (when one is set) for a scope.
+    class CStateLockScope
+    {
+    public:
+        explicit CStateLockScope(CAudioPluginInternalsBase& core);
+        ~CStateLockScope();
+        CStateLockScope(const CStateLockScope&) = delete;
+        CStateLockScope& operator=(const CStateLockScope&) = delete;
+
+    private:
+        IStateLock* m_pLock;
+    };
 
     // The process-wide configuration: data paths and global settings.
     class IStaticSettings
@@ -91,6 +117,22 @@ public:
     // Reads the plug-in state with a fallback for everything missing;
     // always true.
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // The plug-in state with `values` in place of the parameters' own
+    // values: bypass, then the DSP inputs, in their units (the current
+    // values when null).
+    bool SerializeWithValues(Serialization::IWriteDataStream& stream, const float* values) const;
+    // Reads the plug-in state but the parameter values ("bypass",
+    // "inputParams"), which stay as they are.
+    bool DeSerializeWithoutValues(const Serialization::IReadDataStream& stream);
+    // The parameter values that DeSerialize would set from the stream
+    // (bypass, then the DSP inputs, in their units), into `values`; the
+    // core is not changed.
+    void ReadStoredValues(const Serialization::IReadDataStream& stream, float* values) const;
+    // Writes the "bypass" and "inputParams" records of `values` (bypass,
+    // then the DSP inputs) as the plug-in state writes them.
+    void WriteValueRecords(Serialization::IWriteDataStream& stream, const float* values) const;
+    // Set before Connect (null: none); must outlive the connection.
+    void SetStateLock(IStateLock* lock) { m_pStateLock = lock; }
 
     // The host adapter's parameter objects (input ones with bypass first)
     // and curve store; they must stay until Disconnect.
@@ -141,18 +183,29 @@ private:
                                                     DataModel::Objects::IConstParamInfo>;
 
     // Writes and reads "inputParams": "paramCount" and "param" + i for the
-    // input parameters after bypass, in their own units.
+    // input parameters after bypass, in their own units. With `values`
+    // (the DSP inputs), those are written, or read into, in place of the
+    // parameters' own values.
     class CInputParamsSerializer : public virtual Serialization::ISerializable
     {
     public:
-        explicit CInputParamsSerializer(ICaptureParams* params) : m_pParams(params) {}
+        explicit CInputParamsSerializer(ICaptureParams* params, float* values = nullptr)
+            : m_pParams(params), m_pValues(values)
+        {
+        }
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
         ~CInputParamsSerializer() override = default;
 
     private:
         ICaptureParams* m_pParams;
+        float* m_pValues;
     };
+    class CGuardedState;
+    class CGuardedHistory;
+
+    bool WriteState(Serialization::IWriteDataStream& stream, const float* values) const;
+    bool ReadState(const Serialization::IReadDataStream& stream, bool withValues);
 
     void OnInputCCDefaultsChanged();
     void OnOutputCCDefaultsChanged();
@@ -181,6 +234,9 @@ private:
     Core::ICommand* m_pAutomationListener;
     DSP::COutputDataSync m_outputDataSync;
     IPresets* m_pPresets;
+    IStateLock* m_pStateLock = nullptr;
+    std::unique_ptr<CGuardedState> m_pGuardedState;
+    std::unique_ptr<CGuardedHistory> m_pGuardedHistory;
 };
 
 // The process-wide configuration over a paths class: the paths object and

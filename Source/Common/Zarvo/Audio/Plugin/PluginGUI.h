@@ -143,6 +143,11 @@ public:
     virtual Core::IEventProvider& GetStateChangedEvent() = 0;
     virtual float GetOpacity() const = 0;
     virtual Core::IEventProvider& GetOpacityChangedEvent() = 0;
+    // Called on the thread of a request of the host before the request takes
+    // the plug-in's program lock: the request's one wait for the editor's
+    // thread (see CStateRequestScope), where it may wait, so that its calls
+    // under the lock take the record kept then and wait for nothing.
+    virtual void PrepareStateRequest() {}
 };
 
 // One request of the host that reads or writes the plug-in state (a chunk,

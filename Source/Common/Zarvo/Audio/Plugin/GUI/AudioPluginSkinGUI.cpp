@@ -762,7 +762,7 @@ bool CAudioPluginSkinGUI::MayApplyRecordsNow() const
 
 void CAudioPluginSkinGUI::ApplyQueuedWhenSafe()
 {
-    Core::CAutoLock lock(m_guiLock);
+    const CGuiLock lock(m_guiLock);
     if (m_busyDepth != 0)
         return;
     if (MayApplyRecordsNow())
@@ -928,7 +928,7 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
     auto& self = const_cast<CAudioPluginSkinGUI&>(*this);
     if (IsEditorThread())
     {
-        Core::CAutoLock lock(m_guiLock);
+        const CGuiLock lock(m_guiLock);
         // A host's request (outside the loop and any operation) has the
         // records queued so far applied and the record kept first. Inside
         // the loop the caller is the editor's own code (an undo snapshot at
@@ -948,6 +948,22 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
         m_guiLock.Unlock();
         return true;
     }
+    AwaitKeptRecord(wait);
+    WriteLastRecord(stream);
+    return true;
+}
+
+void CAudioPluginSkinGUI::PrepareStateRequest()
+{
+    if (IsEditorThread() || !m_bSkinShown.load())
+        return;
+    SRequestWait wait;
+    AwaitKeptRecord(wait);
+}
+
+void CAudioPluginSkinGUI::AwaitKeptRecord(SRequestWait& wait) const
+{
+    auto& self = const_cast<CAudioPluginSkinGUI&>(*this);
     // A skin shown and nothing queued: the editor's thread keeps the record
     // at its next pump, and the last saved record is written once it did,
     // or at the bound. While an operation runs, the record kept before it
@@ -970,8 +986,6 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
             wait.waited = true;
         }
     }
-    WriteLastRecord(stream);
-    return true;
 }
 
 bool CAudioPluginSkinGUI::DeSerialize(const IReadDataStream& stream)

@@ -54,8 +54,11 @@ namespace Plugin
 // queued records over it) after asking the editor's thread for a fresh one
 // when a skin is shown and nothing is queued, waiting at most
 // kStateRequestTimeoutMs. That wait happens once per request of the host
-// (CStateRequestScope), and never for a request that may not wait. Neither
-// holds the GUI lock while waiting.
+// (CStateRequestScope), and never for a request that may not wait; the
+// host adapter has it made (PrepareStateRequest) before it takes its
+// program lock, so that no holder of that lock waits for the editor's
+// thread, which may itself wait for the lock to change the plug-in state.
+// Neither holds the GUI lock while waiting.
 
 class CAudioPluginSkinGUI : public IPluginGUI
 {
@@ -95,6 +98,10 @@ public:
     // 1 while no skin window exists.
     float GetOpacity() const override { return m_pSkinWindow ? m_pSkinWindow->GetOpacity() : 1.0f; }
     Core::IEventProvider& GetOpacityChangedEvent() override { return SkinWindow().GetOpacityChangedEvent(); }
+    // From another thread, while a skin is shown: asks the editor's thread
+    // to keep its record and waits for it as Serialize would, once per
+    // request; nothing on the editor's thread.
+    void PrepareStateRequest() override;
 
     // --- The record "GUI" ---
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
@@ -171,6 +178,29 @@ private:
     // record that other threads read is the one kept before: the outermost
     // scope, once the work is done, applies the queued records in their
     // order and keeps the record as the editor then holds it.
+    // Holds the GUI lock for a scope. The lock is tried first and waited
+    // for only when another thread holds it: the editor's thread takes it
+    // while it holds the plug-in's program lock (a host's request on the
+    // editor's thread) and also before it (an operation that changes the
+    // plug-in state), and no other thread waits for the GUI lock while it
+    // holds the program lock (one that holds that lock only tries it), so
+    // only a holder that takes the GUI lock first makes the editor's thread
+    // wait.
+    class CGuiLock
+    {
+    public:
+        explicit CGuiLock(System::CCriticalSection& lock) : m_lock(lock)
+        {
+            if (!m_lock.TryLock())
+                m_lock.Lock();
+        }
+        ~CGuiLock() { m_lock.Unlock(); }
+        CGuiLock(const CGuiLock&) = delete;
+        CGuiLock& operator=(const CGuiLock&) = delete;
+
+    private:
+        System::CCriticalSection& m_lock;
+    };
     class CBusyScope
     {
     public:
@@ -181,7 +211,7 @@ private:
 
     private:
         CAudioPluginSkinGUI& m_editor;
-        Core::CAutoLock m_lock;
+        CGuiLock m_lock;
     };
 
     void OnSkinSizeChanged();
@@ -287,6 +317,10 @@ private:
         const std::chrono::steady_clock::time_point deadline;
         bool waited = false;
     };
+    // From another thread, a skin shown: unless an operation runs or
+    // records are queued, has the editor's thread keep its record at its
+    // next turn and waits for that until the request's deadline.
+    void AwaitKeptRecord(SRequestWait& wait) const;
     // From another thread: takes the GUI lock while no skin is shown and no
     // operation runs, trying until the request's deadline; false (lock not
     // held) otherwise.

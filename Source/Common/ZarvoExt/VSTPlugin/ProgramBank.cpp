@@ -1,0 +1,624 @@
+#include "ZarvoExt/VSTPlugin/ProgramBank.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <unordered_map>
+
+#include "ZarvoExt/VSTPlugin/HostText.h"
+
+namespace ZarvoExt
+{
+namespace VSTPlugin
+{
+
+using namespace Zarvo;
+
+namespace
+{
+
+constexpr size_t kProgramNameBytes = kVstProgramNameSize - 1;
+
+// "Preset" followed by the program number.
+struct SPresetName
+{
+    explicit SPresetName(int program) { std::snprintf(text, sizeof text, "Preset%d", program); }
+    char text[32];
+};
+
+bool IsProgramElementName(const char* name)
+{
+    if (name == nullptr || std::strncmp(name, "Preset", 6) != 0 || name[6] == '\0')
+        return false;
+    for (const char* c = name + 6; *c != '\0'; ++c)
+        if (*c < '0' || *c > '9')
+            return false;
+    return true;
+}
+
+// Reads a stored program into the core through the owner.
+class CProgramReader : public virtual Serialization::IDeSerialize
+{
+public:
+    CProgramReader(CProgramBank::IOwner& owner, bool withValues) : m_owner(owner), m_bWithValues(withValues)
+    {
+    }
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        return m_owner.ReadProgram(stream, m_bWithValues);
+    }
+
+private:
+    CProgramBank::IOwner& m_owner;
+    bool m_bWithValues;
+};
+
+// Reads a stored program's values and name, without the core.
+class CRowReader : public virtual Serialization::IDeSerialize
+{
+public:
+    CRowReader(CProgramBank::IOwner& owner, float* values) : m_owner(owner), m_pValues(values) {}
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        char* text = nullptr;
+        hasName = stream.ReadString("progName", text);
+        if (hasName)
+            CopyHostText(name, text, kProgramNameBytes);
+        delete[] text;
+        m_owner.ReadValues(stream, m_pValues);
+        return true;
+    }
+
+    bool hasName = false;
+    char name[kVstProgramNameSize] = {};
+
+private:
+    CProgramBank::IOwner& m_owner;
+    float* m_pValues;
+};
+
+// The records of a program's values, written as the state writes them.
+class CValuesWriter : public virtual Serialization::ISerialize
+{
+public:
+    CValuesWriter(CProgramBank::IOwner& owner, const float* values) : m_owner(owner), m_pValues(values) {}
+    bool Serialize(Serialization::IWriteDataStream& stream) const override
+    {
+        m_owner.WriteValues(stream, m_pValues);
+        return true;
+    }
+
+private:
+    CProgramBank::IOwner& m_owner;
+    const float* m_pValues;
+};
+
+} // namespace
+
+bool CProgramDocument::HoldsPrograms() const
+{
+    if (m_pElement == nullptr)
+        return false;
+    for (const TiXmlElement* child = m_pElement->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+    {
+        if (IsProgramElementName(child->Value()))
+            return true;
+    }
+    return false;
+}
+
+bool CProgramDocument::IsProgram() const
+{
+    return m_pElement != nullptr && std::strcmp(m_pElement->Value(), "Preset") == 0;
+}
+
+// Each program's values (a row of the table), stored name and whether the
+// row holds values newer than the document's (a program the audio thread
+// left).
+struct CProgramBank::STable
+{
+    STable(int programs, int values)
+        : count(programs), values(static_cast<size_t>(programs) * static_cast<size_t>(values) * 2),
+          names(static_cast<size_t>(programs)), hasName(static_cast<size_t>(programs)),
+          newer(static_cast<size_t>(programs))
+    {
+    }
+    struct SName
+    {
+        char text[kVstProgramNameSize];
+    };
+    int count;
+    std::vector<float> values;
+    std::vector<SName> names;
+    std::vector<char> hasName;
+    std::vector<char> newer;
+};
+
+// The chunk texts of the threads, one each; shared with the threads' own
+// records, which take their entry away as the thread ends.
+struct CProgramBank::SChunkTexts
+{
+    std::mutex mutex;
+    std::unordered_map<std::thread::id, std::unique_ptr<char[]>> texts;
+};
+
+namespace
+{
+
+// The banks that hold a text of a thread, told as the thread ends. Kept
+// through a thread key (a thread-local object with a destructor would keep
+// the library loaded while the host's threads live); the key is made with
+// the first bank of the process and deleted with the last, which frees the
+// records of the threads that remain.
+struct SThreadRecord
+{
+    std::thread::id thread;
+    std::vector<std::weak_ptr<CProgramBank::SChunkTexts>> stores;
+};
+
+std::mutex g_threadRecordsMutex;
+int g_banks = 0;
+pthread_key_t g_threadKey;
+std::vector<SThreadRecord*> g_threadRecords;
+
+void ForgetRecord(SThreadRecord* record)
+{
+    for (const auto& weak : record->stores)
+    {
+        if (auto store = weak.lock())
+        {
+            std::lock_guard<std::mutex> guard(store->mutex);
+            store->texts.erase(record->thread);
+        }
+    }
+    delete record;
+}
+
+extern "C" void ChunkThreadEnded(void* value)
+{
+    auto* record = static_cast<SThreadRecord*>(value);
+    {
+        std::lock_guard<std::mutex> guard(g_threadRecordsMutex);
+        auto found = std::find(g_threadRecords.begin(), g_threadRecords.end(), record);
+        // Freed already with the last bank.
+        if (found == g_threadRecords.end())
+            return;
+        g_threadRecords.erase(found);
+    }
+    ForgetRecord(record);
+}
+
+void AddBank()
+{
+    std::lock_guard<std::mutex> guard(g_threadRecordsMutex);
+    if (g_banks++ == 0)
+        pthread_key_create(&g_threadKey, &ChunkThreadEnded);
+}
+
+void RemoveBank()
+{
+    std::vector<SThreadRecord*> records;
+    {
+        std::lock_guard<std::mutex> guard(g_threadRecordsMutex);
+        if (--g_banks != 0)
+            return;
+        pthread_key_delete(g_threadKey);
+        records.swap(g_threadRecords);
+    }
+    for (SThreadRecord* record : records)
+        delete record;
+}
+
+// The calling thread's record, made on its first chunk text.
+SThreadRecord& ThreadRecord()
+{
+    auto* record = static_cast<SThreadRecord*>(pthread_getspecific(g_threadKey));
+    if (record != nullptr)
+        return *record;
+    record = new SThreadRecord;
+    record->thread = std::this_thread::get_id();
+    {
+        std::lock_guard<std::mutex> guard(g_threadRecordsMutex);
+        g_threadRecords.push_back(record);
+    }
+    pthread_setspecific(g_threadKey, record);
+    return *record;
+}
+
+} // namespace
+
+CProgramBank::CProgramBank(IOwner& owner, std::atomic<int32_t>& current, int valueCount)
+    : m_owner(owner), m_current(current), m_nValues(valueCount > 0 ? valueCount : 1),
+      m_document(new CProgramDocument("Presets")), m_table(new STable(0, m_nValues)),
+      m_chunkTexts(std::make_shared<SChunkTexts>())
+{
+    std::strcpy(m_lastName, "User");
+    AddBank();
+}
+
+CProgramBank::~CProgramBank()
+{
+    m_chunkTexts.reset();
+    RemoveBank();
+}
+
+CProgramBank::CHold::CHold(CProgramBank& bank, bool audio, bool serializes, bool takePending)
+    : m_bank(bank), m_bOwns(false)
+{
+    if (audio)
+    {
+        m_bOwns = bank.m_programLock.try_lock();
+    }
+    else
+    {
+        // The one wait for the editor's thread comes before the lock.
+        if (serializes || bank.IsBehind() || bank.HasPending())
+            bank.m_owner.PrepareStateRequest();
+        bank.m_programLock.lock();
+        m_bOwns = true;
+    }
+    if (!m_bOwns)
+        return;
+    ++bank.m_depth;
+    // The audio thread's program changes and names read no state.
+    if (audio && !serializes)
+        return;
+    m_noWait.emplace(false);
+    if (bank.m_depth != 1)
+        return;
+    if (takePending)
+        bank.TakePending(audio);
+    bank.CatchUp();
+}
+
+CProgramBank::CHold::~CHold()
+{
+    if (!m_bOwns)
+        return;
+    m_noWait.reset();
+    if (--m_bank.m_depth == 0)
+        m_bank.NoteName();
+    m_bank.m_programLock.unlock();
+}
+
+float* CProgramBank::Row(int32_t program)
+{
+    if (program < 0 || program >= m_table->count)
+        return nullptr;
+    return m_table->values.data() + static_cast<size_t>(program) * static_cast<size_t>(m_nValues) * 2;
+}
+
+void CProgramBank::TableName(int32_t program, char* text) const
+{
+    if (program < 0 || program >= m_table->count)
+    {
+        CopyHostText(text, "User", kProgramNameBytes);
+        return;
+    }
+    const size_t p = static_cast<size_t>(program);
+    CopyHostText(text, m_table->hasName[p] ? m_table->names[p].text : "Default", kProgramNameBytes);
+}
+
+void CProgramBank::Change(int32_t program, bool audio)
+{
+    const int32_t current = m_current.load(std::memory_order_relaxed);
+    float* left = Row(current);
+    float* next = Row(program);
+    if (program < 0 || program == current || next == nullptr)
+        return;
+    if (left != nullptr)
+    {
+        m_owner.TakeValues(left, left + m_nValues);
+        m_table->newer[static_cast<size_t>(current)] = 1;
+        if (!m_bBehind.load(std::memory_order_relaxed))
+        {
+            m_coreProgram = current;
+            m_bBehind.store(true, std::memory_order_relaxed);
+        }
+        // The name goes with the program whose other parts the core holds;
+        // a reader that finds the bank lock taken is in the middle of a
+        // name, and the catch-up stores it anyway.
+        if (current == m_coreProgram && m_bankLock.try_lock())
+        {
+            CopyHostText(m_table->names[static_cast<size_t>(current)].text, m_owner.ProgramName(),
+                         kProgramNameBytes);
+            m_table->hasName[static_cast<size_t>(current)] = 1;
+            m_bankLock.unlock();
+        }
+    }
+    m_owner.PutValues(next, next + m_nValues);
+    // The number shows once the values are in (off the audio thread, once
+    // the DSP object has them while no block runs, and the documents
+    // followed).
+    if (!audio)
+    {
+        m_owner.ApplyValuesWhenIdle();
+        CatchUpTo(program);
+    }
+    m_current.store(program, std::memory_order_release);
+}
+
+void CProgramBank::TakePending(bool audio)
+{
+    const int32_t program = m_pending.exchange(-1, std::memory_order_acquire);
+    if (program >= 0)
+        Change(program, audio);
+}
+
+void CProgramBank::CatchUp()
+{
+    CatchUpTo(m_current.load(std::memory_order_relaxed));
+}
+
+void CProgramBank::CatchUpTo(int32_t current)
+{
+    if (!m_bBehind.load(std::memory_order_relaxed))
+        return;
+    STable& table = *m_table;
+    for (int32_t program = 0; program < table.count; ++program)
+    {
+        if (!table.newer[static_cast<size_t>(program)])
+            continue;
+        table.newer[static_cast<size_t>(program)] = 0;
+        if (program != m_coreProgram)
+        {
+            PatchValues(program, Row(program));
+            continue;
+        }
+        // The program whose other parts the core holds: stored whole, with
+        // the values it had when it was left.
+        const SPresetName name(program);
+        CProgramDocument body(name.text);
+        m_owner.WriteProgram(body, Row(program));
+        if (body.GetRoot() != nullptr)
+            ReplaceElement(program, *body.GetRoot());
+        std::lock_guard<std::mutex> guard(m_bankLock);
+        CopyHostText(table.names[static_cast<size_t>(program)].text, m_owner.ProgramName(),
+                     kProgramNameBytes);
+        table.hasName[static_cast<size_t>(program)] = 1;
+    }
+    // The core takes the other parts of the program in use; its values are
+    // in already (and may have changed since).
+    const SPresetName name(current);
+    CProgramReader reader(m_owner, false);
+    if (m_document->FindChildElement(name.text) == nullptr || !m_document->ReadObject(name.text, reader))
+        m_owner.ReadMissingProgram(false);
+    m_coreProgram = current;
+    m_bBehind.store(false, std::memory_order_relaxed);
+    m_owner.TakeUndoSnapshot();
+}
+
+void CProgramBank::ReplaceElement(int32_t program, const TiXmlElement& element)
+{
+    const SPresetName name(program);
+    std::unique_ptr<TiXmlNode> copy(element.Clone());
+    if (!copy)
+        return;
+    std::lock_guard<std::mutex> guard(m_bankLock);
+    TiXmlElement* root = m_document->GetRoot();
+    if (root == nullptr)
+        return;
+    m_document->RemoveValue(name.text);
+    root->LinkEndChild(copy.release());
+}
+
+void CProgramBank::PatchValues(int32_t program, const float* values)
+{
+    if (values == nullptr)
+        return;
+    const SPresetName name(program);
+    const TiXmlElement* stored = m_document->FindChildElement(name.text);
+    if (stored == nullptr)
+    {
+        // A program the bank did not hold, left with its values: stored as
+        // its change would have stored it, the core's other parts with
+        // those values, named "User".
+        CProgramDocument body(name.text);
+        m_owner.WriteProgram(body, values);
+        CProgramDocument named("name");
+        named.WriteString("progName", "User");
+        if (body.GetRoot() != nullptr && named.GetRoot() != nullptr)
+        {
+            PutRecords(*body.GetRoot(), *named.GetRoot());
+            ReplaceElement(program, *body.GetRoot());
+        }
+        return;
+    }
+    // The records written apart, then put in the place of the stored ones,
+    // so that the program reads as the state writes it.
+    CProgramDocument records("values");
+    CValuesWriter(m_owner, values).Serialize(records);
+    std::unique_ptr<TiXmlNode> patched(stored->Clone());
+    TiXmlElement* element = patched ? patched->ToElement() : nullptr;
+    if (element == nullptr || records.GetRoot() == nullptr)
+        return;
+    PutRecords(*element, *records.GetRoot());
+    ReplaceElement(program, *element);
+}
+
+void CProgramBank::PutRecords(TiXmlElement& element, const TiXmlElement& records)
+{
+    for (const TiXmlElement* record = records.FirstChildElement(); record != nullptr;
+         record = record->NextSiblingElement())
+    {
+        TiXmlElement* old = element.FirstChildElement(record->Value());
+        if (old != nullptr)
+            element.ReplaceChild(old, *record);
+        else
+            element.InsertEndChild(*record);
+    }
+}
+
+void CProgramBank::StoreProgram(int32_t program)
+{
+    const SPresetName name(program);
+    CProgramDocument body(name.text);
+    m_owner.WriteProgram(body, nullptr);
+    if (body.GetRoot() != nullptr)
+        ReplaceElement(program, *body.GetRoot());
+    if (float* row = Row(program))
+    {
+        m_owner.TakeValues(row, row + m_nValues);
+        m_table->newer[static_cast<size_t>(program)] = 0;
+        std::lock_guard<std::mutex> guard(m_bankLock);
+        CopyHostText(m_table->names[static_cast<size_t>(program)].text, m_owner.ProgramName(),
+                     kProgramNameBytes);
+        m_table->hasName[static_cast<size_t>(program)] = 1;
+    }
+}
+
+void CProgramBank::LoadProgram(int32_t program)
+{
+    const SPresetName name(program);
+    CProgramReader reader(m_owner, true);
+    if (m_document->FindChildElement(name.text) == nullptr || !m_document->ReadObject(name.text, reader))
+        m_owner.ReadMissingProgram(true);
+    m_coreProgram = program;
+}
+
+void CProgramBank::ReadTable(const CProgramDocument& document, int count, STable& table)
+{
+    for (int32_t program = 0; program < count; ++program)
+    {
+        float* row = table.values.data() + static_cast<size_t>(program) * static_cast<size_t>(m_nValues) * 2;
+        const SPresetName name(program);
+        CRowReader reader(m_owner, row);
+        STable::SName& stored = table.names[static_cast<size_t>(program)];
+        if (document.FindChildElement(name.text) != nullptr && document.ReadObject(name.text, reader))
+        {
+            CopyHostText(stored.text, reader.hasName ? reader.name : "User", kProgramNameBytes);
+            table.hasName[static_cast<size_t>(program)] = reader.hasName ? 1 : 0;
+            m_owner.Normalize(row, row + m_nValues);
+            continue;
+        }
+        m_owner.DefaultValues(row);
+        m_owner.Normalize(row, row + m_nValues);
+        CopyHostText(stored.text, "User", kProgramNameBytes);
+        table.hasName[static_cast<size_t>(program)] = 1;
+    }
+}
+
+std::unique_ptr<CProgramDocument> CProgramBank::Replace(std::unique_ptr<CProgramDocument> document, int count)
+{
+    std::unique_ptr<STable> table(new STable(count > 0 ? count : 0, m_nValues));
+    ReadTable(*document, table->count, *table);
+    {
+        std::lock_guard<std::mutex> guard(m_bankLock);
+        m_document.swap(document);
+        m_table.swap(table);
+    }
+    m_bBehind.store(false, std::memory_order_relaxed);
+    return document;
+}
+
+void CProgramBank::CurrentName(char* text)
+{
+    if (!m_bBehind.load(std::memory_order_relaxed))
+    {
+        CopyHostText(text, m_owner.ProgramName(), kProgramNameBytes);
+        return;
+    }
+    // The audio thread's program, before the core took its name: the name
+    // its state reads as.
+    std::lock_guard<std::mutex> guard(m_bankLock);
+    TableName(m_current.load(std::memory_order_relaxed), text);
+}
+
+void CProgramBank::Rename(const char* name)
+{
+    // Behind (only the audio thread is, while it holds the lock), the core's
+    // name is another program's: the rename is dropped, as when the lock is
+    // taken.
+    if (m_bBehind.load(std::memory_order_relaxed))
+        return;
+    m_owner.SetProgramName(name != nullptr ? name : "");
+}
+
+bool CProgramBank::StoredName(int32_t program, char* text, bool evenCurrent)
+{
+    std::lock_guard<std::mutex> guard(m_bankLock);
+    if (!evenCurrent && program == m_current.load(std::memory_order_acquire))
+        return false;
+    if (program < 0 || program >= m_table->count)
+        CopyHostText(text, "User", kProgramNameBytes);
+    else
+        CopyHostText(text, m_table->names[static_cast<size_t>(program)].text, kProgramNameBytes);
+    return true;
+}
+
+void CProgramBank::NoteName()
+{
+    if (m_bBehind.load(std::memory_order_relaxed))
+    {
+        // The audio thread's hold: its program's name is in the table.
+        std::lock_guard<std::mutex> guard(m_nameLock);
+        m_namedProgram = m_current.load(std::memory_order_relaxed);
+        m_bNamedInTable = true;
+        return;
+    }
+    char name[kVstProgramNameSize];
+    CopyHostText(name, m_owner.ProgramName(), kProgramNameBytes);
+    std::lock_guard<std::mutex> guard(m_nameLock);
+    m_namedProgram = m_current.load(std::memory_order_relaxed);
+    m_bNamedInTable = false;
+    std::memcpy(m_lastName, name, sizeof name);
+}
+
+void CProgramBank::LastName(int32_t program, char* text, bool& found)
+{
+    int32_t named = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_nameLock);
+        named = m_namedProgram;
+        found = program < 0 || program == named;
+        if (!found || !m_bNamedInTable)
+        {
+            if (found)
+                CopyHostText(text, m_lastName, kProgramNameBytes);
+            return;
+        }
+    }
+    std::lock_guard<std::mutex> guard(m_bankLock);
+    TableName(named, text);
+}
+
+void CProgramBank::KeepChunkText(std::unique_ptr<char[]> text)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    {
+        std::lock_guard<std::mutex> guard(m_chunkTexts->mutex);
+        if (text)
+            m_chunkTexts->texts[self] = std::move(text);
+        else
+            m_chunkTexts->texts.erase(self);
+    }
+    // The thread's record names this bank once, and forgets banks gone.
+    std::vector<std::weak_ptr<SChunkTexts>>& stores = ThreadRecord().stores;
+    bool known = false;
+    for (auto store = stores.begin(); store != stores.end();)
+    {
+        if (store->expired())
+        {
+            store = stores.erase(store);
+            continue;
+        }
+        if (store->lock() == m_chunkTexts)
+            known = true;
+        ++store;
+    }
+    if (!known)
+        stores.push_back(m_chunkTexts);
+}
+
+size_t CProgramBank::ChunkTextCount() const
+{
+    std::lock_guard<std::mutex> guard(m_chunkTexts->mutex);
+    return m_chunkTexts->texts.size();
+}
+
+} // namespace VSTPlugin
+} // namespace ZarvoExt

@@ -1,0 +1,253 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "Platform/VST2/AEffect.h"
+#include "Zarvo/Audio/Plugin/PluginGUI.h"
+#include "Zarvo/Serialization/DataStream.h"
+#include "Zarvo/Serialization/XmlDataObject.h"
+
+namespace ZarvoExt
+{
+namespace VSTPlugin
+{
+
+// An XML document of programs with its root element at hand: a bank
+// ("Preset<i>" elements under any root) or one program (root "Preset").
+class CProgramDocument : public Zarvo::Serialization::CXmlDataObject
+{
+public:
+    explicit CProgramDocument(const char* rootName) : CXmlDataObject(rootName) {}
+    TiXmlElement* GetRoot() const { return m_pElement; }
+    // Whether the document holds at least one program element ("Preset"
+    // followed by a number), whatever its root.
+    bool HoldsPrograms() const;
+    // Whether the root element is "Preset".
+    bool IsProgram() const;
+};
+
+// The effect's bank of programs: the XML document the host's chunks carry,
+// each program's parameter values kept ready beside it, the program lock,
+// and the work left for later.
+//
+// Threading rules (the effect's programs, bank, chunks and names, and the
+// editor's changes of the plug-in state, all hold to these):
+// - One program lock (recursive; CHold) orders every use and change of the
+//   plug-in state and of its undo history: program changes, chunks, the
+//   current program's name, and, through the core's state lock, the
+//   editor's and the script model's (gesture snapshots, Undo and Redo, a
+//   preset file or factory preset applied). A thread that is not the
+//   real-time audio thread waits for it; the audio thread only tries it.
+// - No holder of the program lock waits for the editor's thread: a request
+//   that may have to ask the editor's thread for its record (a chunk, a
+//   program change, the editor's own state change from another thread)
+//   makes that one bounded wait (up to 1 s) before it takes the lock, and
+//   every call inside the lock takes the record the editor kept last. So
+//   the editor's thread may itself wait for the lock: what holds it ends
+//   without the editor.
+// - A program change on the audio thread with the lock free costs about as
+//   much as setting the parameters: the program's values, kept ready, are
+//   copied into the parameters, the values of the program left go to its
+//   row of the table, and the program's number changes once its values are
+//   in. Nothing is allocated, parsed or waited for. The XML bank, the name
+//   of the program and the undo snapshot follow: the next hold of a thread
+//   that is not the audio thread (a chunk, a program call, a name read, the
+//   editor's state change) brings them up to date first (CatchUp), before
+//   it reads them.
+// - A program change that the audio thread asks for while the lock is
+//   taken is left for later (one, the latest): its next block makes it, or
+//   first thing the next hold of any other thread; a later program change
+//   of another thread replaces it.
+// - The audio thread's other calls that find the lock taken do without it:
+//   a chunk call answers 0 and changes nothing, a rename is dropped, and
+//   the current program's name is the one noted as the lock was last
+//   released. With the lock, its chunk calls bring the documents up to date
+//   and allocate, as a chunk needs to.
+// - The document and the programs' names change under the program lock
+//   and, for the moment of the change, a short bank lock; a name of another
+//   program is read under either, so that it never waits for a chunk. The
+//   rows of values are used under the program lock only.
+// - Each thread's chunk text stays until that thread's next getChunk or the
+//   bank's end, however many threads ask; a thread's entry goes when it
+//   asks again or ends.
+class CProgramBank
+{
+public:
+    // Parameter values: bypass, then the DSP inputs, in their units.
+    // What the bank needs of the effect; called with the program lock held.
+    class IOwner
+    {
+    public:
+        // The plug-in state with `values` in place of the current values.
+        virtual bool WriteProgram(Zarvo::Serialization::IWriteDataStream& stream, const float* values) = 0;
+        // Reads a stored program into the core; without `withValues` the
+        // parameter values stay.
+        virtual bool ReadProgram(const Zarvo::Serialization::IReadDataStream& stream, bool withValues) = 0;
+        // A program the bank does not hold: the defaults (the values only
+        // `withValues`), named "User".
+        virtual void ReadMissingProgram(bool withValues) = 0;
+        // The values a stored program holds, and those of a missing one; the
+        // core is not changed.
+        virtual void ReadValues(const Zarvo::Serialization::IReadDataStream& stream, float* values) = 0;
+        virtual void DefaultValues(float* values) = 0;
+        // The records of the values as the state writes them.
+        virtual void WriteValues(Zarvo::Serialization::IWriteDataStream& stream, const float* values) = 0;
+        // The host-normalised values of `values`.
+        virtual void Normalize(const float* values, float* normalized) = 0;
+        // Without allocation or wait (the audio thread's program change):
+        // the current values (in units and normalised), and new ones in
+        // place of them.
+        virtual void TakeValues(float* values, float* normalized) = 0;
+        virtual void PutValues(const float* values, const float* normalized) = 0;
+        // After PutValues, off the audio thread: the values reach the DSP
+        // object while no block runs.
+        virtual void ApplyValuesWhenIdle() = 0;
+        // The core's program name and an undo snapshot.
+        virtual const char* ProgramName() = 0;
+        virtual void SetProgramName(const char* name) = 0;
+        virtual void TakeUndoSnapshot() = 0;
+        // Before the lock: the one wait of a request for the editor's
+        // record, where it may wait.
+        virtual void PrepareStateRequest() = 0;
+        virtual ~IOwner() = default;
+    };
+
+    // `current` is the effect's current program number; `valueCount`
+    // counts bypass and the DSP inputs.
+    CProgramBank(IOwner& owner, std::atomic<int32_t>& current, int valueCount);
+    ~CProgramBank();
+    CProgramBank(const CProgramBank&) = delete;
+    CProgramBank& operator=(const CProgramBank&) = delete;
+
+    // Holds the program lock for one call. `audio`: the real-time audio
+    // thread, which only tries it. `serializes`: the call reads or writes
+    // the plug-in state (a chunk, a program change), so the request's wait
+    // for the editor's record comes first. A hold of another thread, and
+    // an audio-thread hold that serializes, bring the documents up to date
+    // (after the change left for later, with `takePending`).
+    class CHold
+    {
+    public:
+        CHold(CProgramBank& bank, bool audio, bool serializes, bool takePending = true);
+        ~CHold();
+        CHold(const CHold&) = delete;
+        CHold& operator=(const CHold&) = delete;
+
+        bool Owns() const { return m_bOwns; }
+        bool IsOutermost() const { return m_bOwns && m_bank.m_depth == 1; }
+
+    private:
+        CProgramBank& m_bank;
+        bool m_bOwns;
+        // Inside the lock no call waits for the editor's thread.
+        std::optional<Zarvo::Audio::Plugin::CStateRequestScope> m_noWait;
+    };
+
+    // Program lock held for everything below, unless said otherwise.
+
+    // Program `program` becomes current (a negative one or the current one
+    // changes nothing). On the audio thread only the values change; on
+    // another thread the documents follow at once.
+    void Change(int32_t program, bool audio);
+    // A change that the audio thread asks for while the lock is taken (no
+    // lock held).
+    void Leave(int32_t program) { m_pending.store(program, std::memory_order_release); }
+    void DropPending() { m_pending.store(-1, std::memory_order_relaxed); }
+    bool HasPending() const { return m_pending.load(std::memory_order_relaxed) >= 0; }
+    // Makes the change left for later.
+    void TakePending(bool audio);
+    // Brings the documents, the core's program and the undo history up to
+    // date after the audio thread's changes (not on the audio thread).
+    void CatchUp();
+    bool IsBehind() const { return m_bBehind.load(std::memory_order_relaxed); }
+
+    // Stores the core's state as program `program`, with its values and
+    // name in the table.
+    void StoreProgram(int32_t program);
+    // Reads program `program` into the core (all of it).
+    void LoadProgram(int32_t program);
+    // Replaces the document (and the table, read from it) for `count`
+    // programs; the old one is handed back to be freed outside the locks.
+    std::unique_ptr<CProgramDocument> Replace(std::unique_ptr<CProgramDocument> document, int count);
+    // The document itself, for the bank chunk and the bank's counts.
+    const CProgramDocument& Document() const { return *m_document; }
+
+    // The current program's name: the core's, or while the documents are
+    // behind (the audio thread) the one kept ready.
+    void CurrentName(char* text);
+    // A rename of the current program (the audio thread's while behind is
+    // kept for the catch-up).
+    void Rename(const char* name);
+    // A program's stored name, under the bank lock (no program lock
+    // needed); false (nothing written) when the program is the current one,
+    // whose name is the core's, unless `evenCurrent`. "User" for a number
+    // outside the bank.
+    bool StoredName(int32_t program, char* text, bool evenCurrent = false);
+    // The name noted as the lock was last released (no lock needed), when
+    // it is program `program`'s (any program's for a negative one).
+    void LastName(int32_t program, char* text, bool& found);
+
+    // Keeps the thread's chunk text (no lock needed); the thread's previous
+    // one goes.
+    void KeepChunkText(std::unique_ptr<char[]> text);
+    // How many threads' chunk texts are kept.
+    size_t ChunkTextCount() const;
+
+    // The chunk texts of the threads (shared with each thread's record of
+    // the banks that hold a text of it).
+    struct SChunkTexts;
+
+private:
+    struct STable;
+
+    // A program's values in units; its normalised ones follow them.
+    float* Row(int32_t program);
+    // The name a program's state reads as, from the table (bank lock held).
+    void TableName(int32_t program, char* text) const;
+    // CatchUp, with `current` as the program in use.
+    void CatchUpTo(int32_t current);
+    void ReadTable(const CProgramDocument& document, int count, STable& table);
+    // Program lock held, as its outermost hold ends.
+    void NoteName();
+    // Replaces the values records of a stored program by `values`, in
+    // place.
+    void PatchValues(int32_t program, const float* values);
+    // Puts each record of `records` in the place of the element's record of
+    // that name (at its end when it has none).
+    static void PutRecords(TiXmlElement& element, const TiXmlElement& records);
+    void ReplaceElement(int32_t program, const TiXmlElement& element);
+
+    IOwner& m_owner;
+    std::atomic<int32_t>& m_current;
+    const int m_nValues;
+    std::unique_ptr<CProgramDocument> m_document;
+    std::unique_ptr<STable> m_table;
+    mutable std::mutex m_bankLock;
+    std::recursive_mutex m_programLock;
+    int m_depth = 0;
+    std::atomic<int32_t> m_pending{-1};
+    // The documents are behind the audio thread's changes: the core's
+    // other parts still are those of m_coreProgram's, the rows marked in
+    // the table hold the values of programs left.
+    std::atomic<bool> m_bBehind{false};
+    int32_t m_coreProgram = 0;
+    // A rename of the audio thread while behind.
+    bool m_bRenamed = false;
+    char m_rename[kVstProgramNameSize] = {};
+    // The current program's number and name as the lock was last released.
+    std::mutex m_nameLock;
+    int32_t m_namedProgram = 0;
+    char m_lastName[kVstProgramNameSize] = {};
+    // The noted program's name is its name in the table (noted by the audio
+    // thread, which copies no name).
+    bool m_bNamedInTable = false;
+    std::shared_ptr<SChunkTexts> m_chunkTexts;
+};
+
+} // namespace VSTPlugin
+} // namespace ZarvoExt
