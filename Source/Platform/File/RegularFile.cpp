@@ -109,5 +109,16 @@ const char* DescribeOpenResult(EOpenResult result)
     return "file cannot be opened";
 }
 
+bool ReadAndClose(std::FILE* file, std::string& bytes)
+{
+    char block[16384];
+    std::size_t count = 0;
+    while ((count = std::fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
 } // namespace Files
 } // namespace Platform

@@ -9,6 +9,7 @@
 // of the plug-in goes through these functions.
 
 #include <cstdio>
+#include <string>
 
 namespace Platform
 {
@@ -43,6 +44,10 @@ std::FILE* OpenRegularFileStream(const char* path, EOpenResult* result = nullptr
 // that can be opened for reading, checked by opening it as above and closing
 // it again.
 EOpenResult CheckRegularFile(const char* path);
+
+// Reads what is left of `file` into `bytes` (appended) and closes it.
+// Returns false when a read failed.
+bool ReadAndClose(std::FILE* file, std::string& bytes);
 
 // "missing", "not a file" or "cannot be opened" (null for kOpened), for
 // the readers' messages.

@@ -379,13 +379,7 @@ int KeepCopy(const char* path, const char* copyPath)
     if (file == nullptr)
         return errno != 0 ? errno : EINVAL;
     std::string bytes;
-    char block[16384];
-    std::size_t count = 0;
-    while ((count = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.append(block, count);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    if (!ReadAndClose(file, bytes))
         return EIO;
     return ReplaceFile(copyPath, bytes.data(), bytes.size());
 }

@@ -630,13 +630,7 @@ bool CXmlDataObject::LoadFile(const char* path)
     if (file == nullptr)
         return false;
     std::string bytes;
-    char block[16384];
-    std::size_t count = 0;
-    while ((count = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.append(block, count);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    if (!Platform::Files::ReadAndClose(file, bytes))
         return false;
 
     // As TinyXML's own file reader: the text ends at the first NUL byte,

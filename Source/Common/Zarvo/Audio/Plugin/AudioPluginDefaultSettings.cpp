@@ -122,13 +122,7 @@ std::string DescribeUnreadable(const char* path)
         return errno != 0 ? std::strerror(errno) : Platform::Files::DescribeOpenResult(opened);
     }
     std::string bytes;
-    char block[16384];
-    std::size_t count = 0;
-    while ((count = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.append(block, count);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    if (!Platform::Files::ReadAndClose(file, bytes))
         return "it could not be read";
     if (Serialization::CXmlDataObject::NestsDeeperThanLimit(bytes))
         return "its elements nest deeper than " + std::to_string(Serialization::CXmlDataObject::kMaxDepth) +
@@ -140,7 +134,8 @@ std::string DescribeUnreadable(const char* path)
 
 const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4] = {
     {kSkinGroup, &CAudioPluginDefaultSettings::m_skinLock, nullptr,
-     [](CAudioPluginDefaultSettings& settings) { settings.m_skinFile = settings.m_pDataPaths->GetDefaultSkinPath(); },
+     [](CAudioPluginDefaultSettings& settings)
+     { settings.m_skinFile = settings.m_pDataPaths->GetDefaultSkinPath(); },
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream)
      {
          CoreUtilities::CFilePath skinFile(settings.m_skinFile.GetString());
@@ -162,7 +157,8 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
          delete[] text;
          return read;
      }},
-    {kInputGroup, &CAudioPluginDefaultSettings::m_inputCCLock, &CAudioPluginDefaultSettings::m_inputCCChangedEvent,
+    {kInputGroup, &CAudioPluginDefaultSettings::m_inputCCLock,
+     &CAudioPluginDefaultSettings::m_inputCCChangedEvent,
      [](CAudioPluginDefaultSettings& settings) { settings.ResetInputCCSettings(settings.m_inputCCSettings); },
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream)
      {
@@ -171,22 +167,24 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
      },
      [](CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& stream, int)
      {
-         Serialization::TVectorDeSerializer<CMIDICCSettingVector> items(settings.m_inputCCSettings.GetVector(),
-                                                                        kItemName);
+         Serialization::TVectorDeSerializer<CMIDICCSettingVector> items(
+             settings.m_inputCCSettings.GetVector(), kItemName);
          return stream.ReadObject("inputCCSettings", items);
      }},
     {kOutputGroup, &CAudioPluginDefaultSettings::m_outputCCLock,
      &CAudioPluginDefaultSettings::m_outputCCChangedEvent,
-     [](CAudioPluginDefaultSettings& settings) { settings.ResetOutputCCSettings(settings.m_outputCCSettings); },
+     [](CAudioPluginDefaultSettings& settings)
+     { settings.ResetOutputCCSettings(settings.m_outputCCSettings); },
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream)
      {
-         return stream.WriteObject("outputCCSettings", Serialization::TVectorSerializer<CMIDICCSettingVector>(
-                                                           settings.m_outputCCSettings.GetVector(), kItemName));
+         return stream.WriteObject("outputCCSettings",
+                                   Serialization::TVectorSerializer<CMIDICCSettingVector>(
+                                       settings.m_outputCCSettings.GetVector(), kItemName));
      },
      [](CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& stream, int)
      {
-         Serialization::TVectorDeSerializer<CMIDICCSettingVector> items(settings.m_outputCCSettings.GetVector(),
-                                                                        kItemName);
+         Serialization::TVectorDeSerializer<CMIDICCSettingVector> items(
+             settings.m_outputCCSettings.GetVector(), kItemName);
          return stream.ReadObject("outputCCSettings", items);
      }},
     {kAutomationGroup, &CAudioPluginDefaultSettings::m_automationLock,
@@ -252,7 +250,8 @@ void CAudioPluginDefaultSettings::ResetGroup(const SGroup& group)
     group.reset(*this);
 }
 
-bool CAudioPluginDefaultSettings::WriteGroup(const SGroup& group, Serialization::IWriteDataStream& stream) const
+bool CAudioPluginDefaultSettings::WriteGroup(const SGroup& group,
+                                             Serialization::IWriteDataStream& stream) const
 {
     // The locks are mutable members, which a pointer to member does not
     // carry.
@@ -282,7 +281,8 @@ void CAudioPluginDefaultSettings::CopyGroup(const SGroup& group, const CAudioPlu
         (this->*group.event).Notify();
 }
 
-void CAudioPluginDefaultSettings::Adopt(const CAudioPluginDefaultSettings& fresh, unsigned keep, bool withRate)
+void CAudioPluginDefaultSettings::Adopt(const CAudioPluginDefaultSettings& fresh, unsigned keep,
+                                        bool withRate)
 {
     for (const SGroup& group : kGroups)
         if (!(keep & group.flag) && GroupText(group) != fresh.GroupText(group))
@@ -394,8 +394,8 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
     }
     const auto fail = [&](int failure, const std::string& why)
     {
-        const std::string line = std::string("Could not save the global settings to \"") + path + "\": " +
-                                 (why.empty() ? std::string(std::strerror(failure)) : why);
+        const std::string line = std::string("Could not save the global settings to \"") + path +
+                                 "\": " + (why.empty() ? std::string(std::strerror(failure)) : why);
         Platform::Log::WriteLine(line.c_str());
         if (error != nullptr)
             *error = failure;
@@ -409,8 +409,8 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
         return fail(ETIMEDOUT, "its lock \"" + saveLock.Path() + "\" stayed taken by another save for " +
                                    std::to_string(kFileLockWaitMs) + " ms");
     if (saveLock.Error() != 0)
-        return fail(saveLock.Error(), "its lock \"" + saveLock.Path() + "\" cannot be taken: " +
-                                          std::strerror(saveLock.Error()));
+        return fail(saveLock.Error(), "its lock \"" + saveLock.Path() +
+                                          "\" cannot be taken: " + std::strerror(saveLock.Error()));
 
     // What this process changed goes onto what the file holds now.
     std::unique_ptr<CAudioPluginDefaultSettings> fresh;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale>
@@ -563,14 +564,9 @@ bool CSkinParser::ParseFile(const char* path)
         // Like the budgets, the first such file ends the reading of files,
         // with one error: a thousand INCLUDEs of it make no more noise.
         m_pBudget->m_bBytesSpent = true;
-        CCharString text;
-        text.Reserve(120, false);
-        text.Format("File too large: more than %llu bytes; '", kMaxSkinFileSize);
-        CoreUtilities::CFilePath file(m_currentFile.GetString());
-        file.MakeRelative(m_rootFolder.GetString());
-        text.Append(file, false);
-        text.Append("' and the rest are skipped", false);
-        ReportBudgetLimit(text.GetString());
+        char limit[120];
+        std::snprintf(limit, sizeof limit, "File too large: more than %llu bytes", kMaxSkinFileSize);
+        ReportFileLimit(limit);
     }
     else if (SpendFileReadBudget() && SpendByteReadBudget(size))
     {
@@ -742,6 +738,17 @@ unsigned long long CSkinParser::GetCurrentLine() const
     return m_pLocator != nullptr ? static_cast<unsigned long long>(m_pLocator->getLineNumber()) : 0;
 }
 
+void CSkinParser::ReportFileLimit(const char* limit)
+{
+    CoreUtilities::CFilePath file(m_currentFile.GetString());
+    file.MakeRelative(m_rootFolder.GetString());
+    CCharString text(limit);
+    text.Append("; '", false);
+    text.Append(file, false);
+    text.Append("' and the rest are skipped", false);
+    ReportBudgetLimit(text.GetString());
+}
+
 CCharString CSkinParser::GetFileSuffix() const
 {
     CoreUtilities::CFilePath file(m_currentFile.GetString());
@@ -866,14 +873,10 @@ bool CSkinParser::SpendFileReadBudget()
     if (budget.m_nFilesRead >= kFileReadBudget)
     {
         budget.m_bFilesSpent = true;
-        CCharString text;
-        text.Reserve(120, false);
-        text.Format("Include limit reached: more than %d files read in one parse; '", kFileReadBudget);
-        CoreUtilities::CFilePath file(m_currentFile.GetString());
-        file.MakeRelative(m_rootFolder.GetString());
-        text.Append(file, false);
-        text.Append("' and the rest are skipped", false);
-        ReportBudgetLimit(text.GetString());
+        char limit[120];
+        std::snprintf(limit, sizeof limit, "Include limit reached: more than %d files read in one parse",
+                      kFileReadBudget);
+        ReportFileLimit(limit);
         return false;
     }
     ++budget.m_nFilesRead;
@@ -888,14 +891,10 @@ bool CSkinParser::SpendByteReadBudget(unsigned long long size)
     if (size > kByteReadBudget - budget.m_nBytesRead)
     {
         budget.m_bBytesSpent = true;
-        CCharString text;
-        text.Reserve(120, false);
-        text.Format("Size limit reached: more than %llu bytes read in one parse; '", kByteReadBudget);
-        CoreUtilities::CFilePath file(m_currentFile.GetString());
-        file.MakeRelative(m_rootFolder.GetString());
-        text.Append(file, false);
-        text.Append("' and the rest are skipped", false);
-        ReportBudgetLimit(text.GetString());
+        char limit[120];
+        std::snprintf(limit, sizeof limit, "Size limit reached: more than %llu bytes read in one parse",
+                      kByteReadBudget);
+        ReportFileLimit(limit);
         return false;
     }
     budget.m_nBytesRead += size;

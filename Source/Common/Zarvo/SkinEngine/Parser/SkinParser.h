@@ -406,6 +406,9 @@ private:
     // Fails this parser and the budget's owner, in whose log the error goes
     // (else in this parser's).
     void ReportBudgetLimit(const char* text);
+    // Reports a limit that ends the reading of files, naming the file at
+    // hand: "<limit>; '<file>' and the rest are skipped".
+    void ReportFileLimit(const char* limit);
     bool DefineVariable(const Containers::IConstNamedAttributes& attributes);
     void RemoveOutOfScopeLocalVariables();
     bool EvaluateFormulaAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
