@@ -694,9 +694,14 @@ TEST(HostMisuse, ChunksOfTheOtherPluginAndOfTheOtherKind)
             {"an empty bank", chunk("<Presets/>"), false},
             {"a bank whose elements only look like programs",
              chunk("<Presets><Preset>1</Preset><PresetX/><PresetCount>3</PresetCount></Presets>"), false},
+            {"a bank of a program past the bank's", chunk("<Presets><Preset99999/></Presets>"), false},
+            {"a bank of a program past 32 bits", chunk("<Presets><Preset4294967299/></Presets>"), false},
+            {"a bank of programs written otherwise",
+             chunk("<Presets><Preset016/><Preset-1/><Preset+2/><Preset16/></Presets>"), false},
             {"a program chunk as a bank", ReferenceOf(product).settings, false},
             {"a bare root, as a bank", chunk("<Bank/>"), false},
-            {"a foreign program chunk", chunk("<?xml version=\"1.0\"?><Settings><gain>3</gain></Settings>"), true},
+            {"a foreign program chunk", chunk("<?xml version=\"1.0\"?><Settings><gain>3</gain></Settings>"),
+             true},
             {"a bank as a program chunk", bank, true},
         };
         effect->SetProgram(2);
@@ -730,6 +735,18 @@ TEST(HostMisuse, ChunksOfTheOtherPluginAndOfTheOtherKind)
         EXPECT_EQ(effect->SetChunk(chunk("<Preset/>"), true), 1);
         EXPECT_FLOAT_EQ(effect->GetParameter(1), 0.5f);
         EXPECT_EQ(effect->ProgramName(), "Default");
+        // A bank that holds one program of the bank's loads; the others are
+        // "User", and a stored program without a name is "Default" wherever
+        // it is read.
+        EXPECT_EQ(
+            effect->SetChunk(chunk("<Presets><Preset15><version>2</version></Preset15></Presets>"), false),
+            1);
+        EXPECT_EQ(effect->ProgramNameIndexed(15), "Default");
+        EXPECT_EQ(effect->ProgramNameIndexed(14), "User");
+        effect->SetProgram(15);
+        EXPECT_EQ(effect->ProgramName(), "Default");
+        effect->SetProgram(14);
+        EXPECT_EQ(effect->ProgramNameIndexed(15), "Default");
         EXPECT_EQ(effect->SetChunk(bank, false), 1);
         EXPECT_EQ(BankChunkText(*effect), freshBank);
         ExpectProcessingIntact(*effect, product);

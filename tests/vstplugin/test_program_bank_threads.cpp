@@ -403,7 +403,14 @@ public:
         m_changed.notify_all();
         return m_changed.wait_for(lock, kReleaseLimit, [this] { return !m_work; });
     }
-    // Waits for the work that Run gave up on.
+    // Hands the work over without waiting for it.
+    void Post(std::function<void()> work)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_work = std::move(work);
+        m_changed.notify_all();
+    }
+    // Waits for the work that Run gave up on, or that Post handed over.
     void Wait()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -434,36 +441,23 @@ private:
     std::thread m_thread;
 };
 
-TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyIsMadeLaterInOrder)
+TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyIsMadeAsTheBusyCallEnds)
 {
     struct SCase
     {
         const char* name;
-        // What follows the audio thread's change to program 9; `bank` is a
-        // bank chunk taken before.
-        std::function<void(Effect&, CAudioThread&, SBlocks&, const std::vector<char>& bank)> then;
+        // What follows once the busy call ended.
+        std::function<void(Effect&, CAudioThread&, SBlocks&)> then;
         int32_t program; // in use afterwards
     };
     const SCase cases[] = {
-        {"the next block makes it",
-         [](Effect& effect, CAudioThread& audio, SBlocks& block, const std::vector<char>&)
+        {"no further block or call", [](Effect&, CAudioThread&, SBlocks&) {}, 9},
+        {"the next block changes nothing more",
+         [](Effect& effect, CAudioThread& audio, SBlocks& block)
          { EXPECT_TRUE(audio.Run([&] { block.Process(effect); })); },
          9},
-        {"a program chunk read makes it first",
-         [](Effect& effect, CAudioThread&, SBlocks&, const std::vector<char>&)
-         {
-             std::vector<char> chunk;
-             ASSERT_TRUE(effect.GetChunk(true, chunk));
-             EXPECT_EQ(ProgramChunkFault(chunk), "");
-             EXPECT_NE(std::string(chunk.begin(), chunk.end()).find(NameOf(9)), std::string::npos);
-         },
-         9},
-        {"a bank chunk set makes it first, then reads program 9 of that bank",
-         [](Effect& effect, CAudioThread&, SBlocks&, const std::vector<char>& bank)
-         { EXPECT_EQ(effect.SetChunk(bank, false), 1); },
-         9},
         {"a later program change replaces it",
-         [](Effect& effect, CAudioThread& audio, SBlocks& block, const std::vector<char>&)
+         [](Effect& effect, CAudioThread& audio, SBlocks& block)
          {
              effect.SetProgram(2);
              EXPECT_TRUE(audio.Run([&] { block.Process(effect); }));
@@ -478,10 +472,8 @@ TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyI
         std::unique_ptr<Effect> effect = host.Create(&GatedEntry, error);
         ASSERT_TRUE(effect) << error;
         NameEveryProgram(*effect);
-        std::vector<char> bank;
-        ASSERT_TRUE(effect->GetChunk(false, bank));
 
-        // The audio thread processes a block, so that the effect notes it,
+        // The audio thread processes a block, so that the effect knows it,
         // and stops the stream: a parameter change then reaches the DSP
         // object at once, through the gate.
         CAudioThread audio;
@@ -503,7 +495,6 @@ TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyI
         // change that is held, with the names of the programs.
         int32_t during = -1;
         std::string name, indexed0, indexed9;
-        intptr_t chunkSize = -1;
         const bool ran = audio.Run(
             [&]
             {
@@ -512,8 +503,6 @@ TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyI
                 name = effect->ProgramName();
                 indexed0 = effect->ProgramNameIndexed(0);
                 indexed9 = effect->ProgramNameIndexed(9);
-                void* data = nullptr;
-                chunkSize = effect->Dispatch(effGetChunk, 1, 0, &data);
             });
         CGatedDSP::Open();
         other.join();
@@ -523,11 +512,14 @@ TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyI
         EXPECT_EQ(name, NameOf(0));
         EXPECT_EQ(indexed0, NameOf(0));
         EXPECT_EQ(indexed9, NameOf(9));
-        EXPECT_EQ(chunkSize, 0) << "no chunk while the programs are busy";
-        EXPECT_EQ(effect->Program(), 3);
-        EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), 3);
 
-        c.then(*effect, audio, block, bank);
+        // The held change made it as it ended: another thread's next calls
+        // see program 9, without another block.
+        EXPECT_EQ(effect->Program(), 9);
+        EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), 9);
+        EXPECT_EQ(effect->ProgramName(), NameOf(9));
+
+        c.then(*effect, audio, block);
         EXPECT_EQ(effect->Program(), c.program);
         EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), c.program);
         EXPECT_EQ(effect->ProgramName(), NameOf(c.program));
@@ -535,6 +527,200 @@ TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyI
         ASSERT_TRUE(effect->GetChunk(false, after));
         EXPECT_EQ(BankChunkFault(after), "");
     }
+}
+
+// Which threads a host says are real-time (audioMasterGetCurrentProcessLevel):
+// the test's audio threads mark themselves.
+thread_local bool t_testAudioThread = false;
+
+// Hosts as they answer the process level, the effect's programs held busy
+// by another thread's program change: the threads that process blocks
+// never wait for it, whatever the host answers (unless it says it renders
+// offline); a chunk between blocks waits for it and is never refused;
+// every program change and rename of the audio threads is kept, seen by
+// the other threads at once and through a session saved and loaded again.
+TEST(ProgramBankThreads, EveryHostsAnswerOfTheProcessLevelKeepsTheAudioPathFreeAndNothingLost)
+{
+    struct SCase
+    {
+        const char* name;
+        // The level answered to an audio thread of the test, and to another.
+        intptr_t audioLevel;
+        intptr_t otherLevel;
+        // Two audio threads take turns at the blocks.
+        bool pool;
+    };
+    const SCase cases[] = {
+        {"no answer", 0, 0, false},
+        {"user for every thread", kVstProcessLevelUser, kVstProcessLevelUser, false},
+        {"real time for every thread", kVstProcessLevelRealtime, kVstProcessLevelRealtime, false},
+        {"offline for every thread", kVstProcessLevelOffline, kVstProcessLevelOffline, false},
+        {"real time for the audio thread, user for others", kVstProcessLevelRealtime, kVstProcessLevelUser,
+         false},
+        {"no answer, a pool of two workers", 0, 0, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool offline = c.audioLevel == kVstProcessLevelOffline;
+        Host host;
+        host.SetAnswer(
+            audioMasterGetCurrentProcessLevel,
+            std::function<intptr_t()>([&c] { return t_testAudioThread ? c.audioLevel : c.otherLevel; }));
+        std::string error;
+        std::unique_ptr<Effect> effect = host.Create(&GatedEntry, error);
+        ASSERT_TRUE(effect) << error;
+        NameEveryProgram(*effect);
+
+        // Both workers process blocks; the second processes the last one, and
+        // the first (the pool's other worker) asks for the changes.
+        CAudioThread first, second;
+        CAudioThread& asking = first;
+        SBlocks block;
+        ASSERT_TRUE(first.Run(
+            [&]
+            {
+                t_testAudioThread = true;
+                block.Process(*effect);
+            }));
+        ASSERT_TRUE(second.Run(
+            [&]
+            {
+                t_testAudioThread = true;
+                if (c.pool)
+                    block.Process(*effect);
+                effect->Suspend();
+            }));
+
+        CGatedDSP::Close();
+        std::thread other([&] { effect->SetProgram(3); });
+        ASSERT_TRUE(CGatedDSP::AwaitWaiter());
+
+        std::atomic<bool> calledWithoutWait{false}, chunkAnswered{false};
+        int32_t during = -1;
+        std::string name;
+        std::vector<char> chunk;
+        asking.Post(
+            [&]
+            {
+                effect->SetProgram(9);
+                SetProgramName(*effect, "Renamed 9");
+                during = effect->Program();
+                effect->GetParameter(1);
+                name = effect->ProgramNameIndexed(9);
+                calledWithoutWait = true;
+                effect->GetChunk(false, chunk);
+                chunkAnswered = true;
+            });
+        if (!offline)
+        {
+            EXPECT_TRUE(Eventually([&] { return calledWithoutWait.load(); }))
+                << "the audio thread waits for another thread's program change";
+            EXPECT_EQ(during, 0);
+            EXPECT_EQ(name, "Renamed 9") << "the rename kept is listed at once";
+            // A chunk between blocks waits for the lock rather than answer 0.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_FALSE(chunkAnswered.load());
+        }
+        CGatedDSP::Open();
+        other.join();
+        asking.Wait();
+        ASSERT_FALSE(chunk.empty());
+        EXPECT_NE(std::string(chunk.begin(), chunk.end()).find("Renamed 9"), std::string::npos);
+
+        // Another thread sees the change and the name at once, with no block.
+        EXPECT_EQ(effect->Program(), 9);
+        EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), 9);
+        EXPECT_EQ(effect->ProgramName(), "Renamed 9");
+        EXPECT_EQ(effect->ProgramNameIndexed(9), "Renamed 9");
+
+        // An edit of program 9 and a rename on the audio thread, between
+        // blocks, then a change to program 4 there.
+        ASSERT_TRUE(asking.Run(
+            [&]
+            {
+                effect->Resume();
+                block.Process(*effect);
+                effect->SetParameter(2, 0.625f);
+                SetProgramName(*effect, "Edited 9");
+                effect->SetProgram(4);
+                block.Process(*effect);
+            }));
+        EXPECT_EQ(effect->ProgramNameIndexed(9), "Edited 9");
+
+        // Meanwhile another thread's chunks are never empty.
+        std::atomic<bool> stop{false};
+        std::thread changes(
+            [&]
+            {
+                t_testAudioThread = true;
+                SBlocks own;
+                for (int round = 0; !stop.load(); ++round)
+                {
+                    own.Process(*effect);
+                    effect->SetProgram(round % 2 == 0 ? 4 : 5);
+                }
+                effect->SetProgram(4);
+            });
+        int empty = 0;
+        for (int round = 0; round < 200; ++round)
+        {
+            std::vector<char> text;
+            if (!effect->GetChunk(round % 2 == 0, text))
+                ++empty;
+        }
+        stop = true;
+        changes.join();
+        EXPECT_EQ(empty, 0) << "chunks answered 0";
+
+        // The session saved and loaded again keeps the edit and the names.
+        std::vector<char> session;
+        ASSERT_TRUE(effect->GetChunk(false, session));
+        effect->Suspend();
+        std::unique_ptr<Effect> reloaded = host.Create(&GatedEntry, error);
+        ASSERT_TRUE(reloaded) << error;
+        ASSERT_EQ(reloaded->SetChunk(session, false), 1);
+        EXPECT_EQ(reloaded->ProgramNameIndexed(9), "Edited 9");
+        reloaded->SetProgram(9);
+        EXPECT_EQ(reloaded->ProgramName(), "Edited 9");
+        EXPECT_FLOAT_EQ(reloaded->GetParameter(1), FirstValue(9));
+        EXPECT_FLOAT_EQ(reloaded->GetParameter(2), 0.625f);
+    }
+}
+
+// The audio thread's program change brings an undo snapshot as the
+// documents catch up: Undo after an edit returns to that program, not to
+// the one before the change.
+TEST(ProgramBankThreads, UndoAfterAnEditReturnsToTheProgramTheAudioThreadChangedTo)
+{
+    Host host;
+    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
+    ASSERT_TRUE(effect);
+    NameEveryProgram(*effect);
+    auto& history = EffectOf(*effect).GetInternals().GetHistoryManager();
+    history.SaveState();
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(kBlock);
+    effect->Resume();
+    CAudioThread audio;
+    SBlocks block;
+    ASSERT_TRUE(audio.Run(
+        [&]
+        {
+            block.Process(*effect);
+            effect->SetProgram(5);
+            block.Process(*effect);
+        }));
+    // The editor's idle brings the documents up to date.
+    EffectOf(*effect).CatchUpPrograms();
+    effect->SetParameter(2, 0.125f);
+    history.SaveState();
+    ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    EXPECT_EQ(effect->Program(), 5);
+    EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), 5);
+    EXPECT_EQ(effect->ProgramName(), NameOf(5));
+    effect->Suspend();
 }
 
 // A thread that processed the last block but that the host says renders

@@ -137,7 +137,14 @@ Host::~Host()
 void Host::SetAnswer(int32_t opcode, intptr_t answer)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    answerFunctions.erase(opcode);
     answers[opcode] = answer;
+}
+
+void Host::SetAnswer(int32_t opcode, std::function<intptr_t()> answer)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    answerFunctions[opcode] = std::move(answer);
 }
 
 std::unique_ptr<Effect> Host::Load(const std::string& path, std::string& error)
@@ -279,9 +286,18 @@ intptr_t Host::Answer(AEffect* effect, int32_t opcode, int32_t index, intptr_t v
             call.events.push_back(copy);
         }
     }
+    std::function<intptr_t()> function;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = answerFunctions.find(opcode);
+        if (found != answerFunctions.end())
+            function = found->second;
+    }
+    const bool computed = static_cast<bool>(function);
+    const intptr_t answer = computed ? function() : 0;
     std::lock_guard<std::mutex> lock(mutex);
     auto it = answers.find(opcode);
-    call.answer = it != answers.end() ? it->second : 0;
+    call.answer = computed ? answer : it != answers.end() ? it->second : 0;
     calls.push_back(std::move(call));
     return calls.back().answer;
 }

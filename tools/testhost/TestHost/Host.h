@@ -68,6 +68,9 @@ public:
     // audioMasterWantMidi, audioMasterProcessEvents, audioMasterSizeWindow,
     // audioMasterBeginEdit and audioMasterEndEdit 1; anything else 0.
     void SetAnswer(int32_t opcode, intptr_t answer);
+    // An answer that depends on the call (the calling thread, say), in
+    // place of a fixed one; called outside the host's lock.
+    void SetAnswer(int32_t opcode, std::function<intptr_t()> answer);
 
     // Opens the library at `path`, finds "VSTPluginMain" and calls it with
     // the host callback. Null with `error` set when any step fails (the
@@ -96,6 +99,7 @@ private:
 
     mutable std::mutex mutex;
     std::map<int32_t, intptr_t> answers;
+    std::map<int32_t, std::function<intptr_t()>> answerFunctions;
     std::vector<HostCall> calls;
 };
 

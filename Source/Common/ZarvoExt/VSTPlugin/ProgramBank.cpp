@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -29,14 +30,28 @@ struct SPresetName
     char text[32];
 };
 
-bool IsProgramElementName(const char* name)
+// The name a program's state reads as when it holds none (as the core reads
+// it).
+const char* const kUnnamedProgram = "Default";
+
+// The program a program element names ("Preset" followed by the number as
+// "Preset%d" writes it), or -1.
+long ProgramOfElement(const char* name)
 {
     if (name == nullptr || std::strncmp(name, "Preset", 6) != 0 || name[6] == '\0')
-        return false;
+        return -1;
+    long program = 0;
     for (const char* c = name + 6; *c != '\0'; ++c)
-        if (*c < '0' || *c > '9')
-            return false;
-    return true;
+    {
+        if (*c < '0' || *c > '9' || program > INT32_MAX / 10)
+            return -1;
+        program = program * 10 + (*c - '0');
+    }
+    // Leading zeros name no program: the bank looks programs up by the
+    // name it writes.
+    if (program > INT32_MAX || std::strcmp(SPresetName(static_cast<int>(program)).text, name) != 0)
+        return -1;
+    return program;
 }
 
 // Reads a stored program into the core through the owner.
@@ -98,14 +113,15 @@ private:
 
 } // namespace
 
-bool CProgramDocument::HoldsPrograms() const
+bool CProgramDocument::HoldsPrograms(int count) const
 {
     if (m_pElement == nullptr)
         return false;
     for (const TiXmlElement* child = m_pElement->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement())
     {
-        if (IsProgramElementName(child->Value()))
+        const long program = ProgramOfElement(child->Value());
+        if (program >= 0 && program < count)
             return true;
     }
     return false;
@@ -116,15 +132,14 @@ bool CProgramDocument::IsProgram() const
     return m_pElement != nullptr && std::strcmp(m_pElement->Value(), "Preset") == 0;
 }
 
-// Each program's values (a row of the table), stored name and whether the
-// row holds values newer than the document's (a program the audio thread
-// left).
+// Each program's values (a row of the table), the name its state reads as
+// and whether the row holds values newer than the document's (a program the
+// audio thread left).
 struct CProgramBank::STable
 {
     STable(int programs, int values)
         : count(programs), values(static_cast<size_t>(programs) * static_cast<size_t>(values) * 2),
-          names(static_cast<size_t>(programs)), hasName(static_cast<size_t>(programs)),
-          newer(static_cast<size_t>(programs))
+          names(static_cast<size_t>(programs)), newer(static_cast<size_t>(programs))
     {
     }
     struct SName
@@ -134,7 +149,6 @@ struct CProgramBank::STable
     int count;
     std::vector<float> values;
     std::vector<SName> names;
-    std::vector<char> hasName;
     std::vector<char> newer;
 };
 
@@ -246,17 +260,20 @@ CProgramBank::~CProgramBank()
     RemoveBank();
 }
 
-CProgramBank::CHold::CHold(CProgramBank& bank, bool audio, bool serializes, bool takePending)
-    : m_bank(bank), m_bOwns(false)
+CProgramBank::CHold::CHold(CProgramBank& bank, EPath path, EUse use)
+    : m_bank(bank), m_path(path), m_bOwns(false)
 {
-    if (audio)
+    const bool waits =
+        use != EUse::Pending && (path == EPath::Other || (path == EPath::Audio && use == EUse::State));
+    if (!waits)
     {
         m_bOwns = bank.m_programLock.try_lock();
     }
     else
     {
-        // The one wait for the editor's thread comes before the lock.
-        if (serializes || bank.IsBehind() || bank.HasPending())
+        // The one wait for the editor's thread comes before the lock; a
+        // thread that processes blocks takes the record kept last.
+        if (path == EPath::Other && (use != EUse::Names || bank.NeedsCatchUp()))
             bank.m_owner.PrepareStateRequest();
         bank.m_programLock.lock();
         m_bOwns = true;
@@ -264,14 +281,18 @@ CProgramBank::CHold::CHold(CProgramBank& bank, bool audio, bool serializes, bool
     if (!m_bOwns)
         return;
     ++bank.m_depth;
-    // The audio thread's program changes and names read no state.
-    if (audio && !serializes)
+    // The audio path's program changes and names read no state.
+    if (path != EPath::Other && use != EUse::State)
+    {
+        if (use == EUse::Pending && bank.m_depth == 1)
+            bank.TakePending(true);
         return;
+    }
     m_noWait.emplace(false);
     if (bank.m_depth != 1)
         return;
-    if (takePending)
-        bank.TakePending(audio);
+    if (use != EUse::ProgramChange)
+        bank.TakePending(path != EPath::Other);
     bank.CatchUp();
 }
 
@@ -279,6 +300,10 @@ CProgramBank::CHold::~CHold()
 {
     if (!m_bOwns)
         return;
+    // A change that the audio path left while this hold had the lock: made
+    // now, so that no later block or call is needed to see it.
+    if (m_bank.m_depth == 1 && m_bank.HasPending())
+        m_bank.TakePending(m_path != EPath::Other);
     m_noWait.reset();
     if (--m_bank.m_depth == 0)
         m_bank.NoteName();
@@ -294,13 +319,15 @@ float* CProgramBank::Row(int32_t program)
 
 void CProgramBank::TableName(int32_t program, char* text) const
 {
+    int32_t renamed = -1;
+    if (m_rename.Read(renamed, text) && renamed == program)
+        return;
     if (program < 0 || program >= m_table->count)
     {
         CopyHostText(text, "User", kProgramNameBytes);
         return;
     }
-    const size_t p = static_cast<size_t>(program);
-    CopyHostText(text, m_table->hasName[p] ? m_table->names[p].text : "Default", kProgramNameBytes);
+    CopyHostText(text, m_table->names[static_cast<size_t>(program)].text, kProgramNameBytes);
 }
 
 void CProgramBank::Change(int32_t program, bool audio)
@@ -326,7 +353,6 @@ void CProgramBank::Change(int32_t program, bool audio)
         {
             CopyHostText(m_table->names[static_cast<size_t>(current)].text, m_owner.ProgramName(),
                          kProgramNameBytes);
-            m_table->hasName[static_cast<size_t>(current)] = 1;
             m_bankLock.unlock();
         }
     }
@@ -356,15 +382,31 @@ void CProgramBank::CatchUp()
 
 void CProgramBank::CatchUpTo(int32_t current)
 {
+    // A rename of the audio path names the program that was current then.
+    char newName[kVstProgramNameSize];
+    int32_t renamed = -1;
+    if (!m_rename.Take(renamed, newName))
+        renamed = -1;
     if (!m_bBehind.load(std::memory_order_relaxed))
+    {
+        if (renamed == current)
+            m_owner.SetProgramName(newName);
+        else if (renamed >= 0)
+            PatchName(renamed, newName);
         return;
+    }
+    const int32_t left = m_coreProgram;
+    // The program whose other parts the core holds, renamed and then left:
+    // stored below with the core's name.
+    if (renamed >= 0 && renamed == left && renamed != current)
+        m_owner.SetProgramName(newName);
     STable& table = *m_table;
     for (int32_t program = 0; program < table.count; ++program)
     {
         if (!table.newer[static_cast<size_t>(program)])
             continue;
         table.newer[static_cast<size_t>(program)] = 0;
-        if (program != m_coreProgram)
+        if (program != left)
         {
             PatchValues(program, Row(program));
             continue;
@@ -379,7 +421,6 @@ void CProgramBank::CatchUpTo(int32_t current)
         std::lock_guard<std::mutex> guard(m_bankLock);
         CopyHostText(table.names[static_cast<size_t>(program)].text, m_owner.ProgramName(),
                      kProgramNameBytes);
-        table.hasName[static_cast<size_t>(program)] = 1;
     }
     // The core takes the other parts of the program in use; its values are
     // in already (and may have changed since).
@@ -388,7 +429,12 @@ void CProgramBank::CatchUpTo(int32_t current)
     if (m_document->FindChildElement(name.text) == nullptr || !m_document->ReadObject(name.text, reader))
         m_owner.ReadMissingProgram(false);
     m_coreProgram = current;
+    if (renamed == current)
+        m_owner.SetProgramName(newName);
+    else if (renamed >= 0 && renamed != left)
+        PatchName(renamed, newName);
     m_bBehind.store(false, std::memory_order_relaxed);
+    // Undo and Redo start from the program the audio path changed to.
     m_owner.TakeUndoSnapshot();
 }
 
@@ -415,29 +461,60 @@ void CProgramBank::PatchValues(int32_t program, const float* values)
     if (stored == nullptr)
     {
         // A program the bank did not hold, left with its values: stored as
-        // its change would have stored it, the core's other parts with
-        // those values, named "User".
-        CProgramDocument body(name.text);
-        m_owner.WriteProgram(body, values);
-        CProgramDocument named("name");
-        named.WriteString("progName", "User");
-        if (body.GetRoot() != nullptr && named.GetRoot() != nullptr)
-        {
-            PutRecords(*body.GetRoot(), *named.GetRoot());
-            ReplaceElement(program, *body.GetRoot());
-        }
+        // its change would have stored it, named "User".
+        StoreMissing(program, values, "User");
         return;
     }
     // The records written apart, then put in the place of the stored ones,
     // so that the program reads as the state writes it.
     CProgramDocument records("values");
     CValuesWriter(m_owner, values).Serialize(records);
-    std::unique_ptr<TiXmlNode> patched(stored->Clone());
+    PatchStored(program, *stored, records);
+}
+
+void CProgramBank::PatchStored(int32_t program, const TiXmlElement& stored, const CProgramDocument& records)
+{
+    std::unique_ptr<TiXmlNode> patched(stored.Clone());
     TiXmlElement* element = patched ? patched->ToElement() : nullptr;
     if (element == nullptr || records.GetRoot() == nullptr)
         return;
     PutRecords(*element, *records.GetRoot());
     ReplaceElement(program, *element);
+}
+
+void CProgramBank::StoreMissing(int32_t program, const float* values, const char* name)
+{
+    const SPresetName element(program);
+    CProgramDocument body(element.text);
+    m_owner.WriteProgram(body, values);
+    CProgramDocument named("name");
+    named.WriteString("progName", name);
+    if (body.GetRoot() != nullptr && named.GetRoot() != nullptr)
+    {
+        PutRecords(*body.GetRoot(), *named.GetRoot());
+        ReplaceElement(program, *body.GetRoot());
+    }
+}
+
+void CProgramBank::PatchName(int32_t program, const char* name)
+{
+    const float* values = Row(program);
+    if (values == nullptr)
+        return;
+    const SPresetName element(program);
+    const TiXmlElement* stored = m_document->FindChildElement(element.text);
+    if (stored == nullptr)
+    {
+        StoreMissing(program, values, name);
+    }
+    else
+    {
+        CProgramDocument named("name");
+        named.WriteString("progName", name);
+        PatchStored(program, *stored, named);
+    }
+    std::lock_guard<std::mutex> guard(m_bankLock);
+    CopyHostText(m_table->names[static_cast<size_t>(program)].text, name, kProgramNameBytes);
 }
 
 void CProgramBank::PutRecords(TiXmlElement& element, const TiXmlElement& records)
@@ -467,7 +544,6 @@ void CProgramBank::StoreProgram(int32_t program)
         std::lock_guard<std::mutex> guard(m_bankLock);
         CopyHostText(m_table->names[static_cast<size_t>(program)].text, m_owner.ProgramName(),
                      kProgramNameBytes);
-        m_table->hasName[static_cast<size_t>(program)] = 1;
     }
 }
 
@@ -490,15 +566,13 @@ void CProgramBank::ReadTable(const CProgramDocument& document, int count, STable
         STable::SName& stored = table.names[static_cast<size_t>(program)];
         if (document.FindChildElement(name.text) != nullptr && document.ReadObject(name.text, reader))
         {
-            CopyHostText(stored.text, reader.hasName ? reader.name : "User", kProgramNameBytes);
-            table.hasName[static_cast<size_t>(program)] = reader.hasName ? 1 : 0;
+            CopyHostText(stored.text, reader.hasName ? reader.name : kUnnamedProgram, kProgramNameBytes);
             m_owner.Normalize(row, row + m_nValues);
             continue;
         }
         m_owner.DefaultValues(row);
         m_owner.Normalize(row, row + m_nValues);
         CopyHostText(stored.text, "User", kProgramNameBytes);
-        table.hasName[static_cast<size_t>(program)] = 1;
     }
 }
 
@@ -512,11 +586,17 @@ std::unique_ptr<CProgramDocument> CProgramBank::Replace(std::unique_ptr<CProgram
         m_table.swap(table);
     }
     m_bBehind.store(false, std::memory_order_relaxed);
+    // A rename kept for a program of the bank replaced goes with it.
+    m_rename.Drop();
     return document;
 }
 
 void CProgramBank::CurrentName(char* text)
 {
+    int32_t renamed = -1;
+    const int32_t current = m_current.load(std::memory_order_relaxed);
+    if (m_rename.Read(renamed, text) && renamed == current)
+        return;
     if (!m_bBehind.load(std::memory_order_relaxed))
     {
         CopyHostText(text, m_owner.ProgramName(), kProgramNameBytes);
@@ -525,17 +605,25 @@ void CProgramBank::CurrentName(char* text)
     // The audio thread's program, before the core took its name: the name
     // its state reads as.
     std::lock_guard<std::mutex> guard(m_bankLock);
-    TableName(m_current.load(std::memory_order_relaxed), text);
+    TableName(current, text);
 }
 
-void CProgramBank::Rename(const char* name)
+void CProgramBank::Rename(const char* name, EPath path)
 {
-    // Behind (only the audio thread is, while it holds the lock), the core's
-    // name is another program's: the rename is dropped, as when the lock is
-    // taken.
-    if (m_bBehind.load(std::memory_order_relaxed))
+    if (name == nullptr)
+        name = "";
+    // The audio path changes no core name (that allocates, and while the
+    // documents are behind the core's name is another program's): the
+    // rename waits in its buffer for the catch-up.
+    // It names the program the host made current last: a change left for
+    // later is that one.
+    if (path != EPath::Other)
+    {
+        const int32_t pending = m_pending.load(std::memory_order_acquire);
+        m_rename.Keep(pending >= 0 ? pending : m_current.load(std::memory_order_acquire), name);
         return;
-    m_owner.SetProgramName(name != nullptr ? name : "");
+    }
+    m_owner.SetProgramName(name);
 }
 
 bool CProgramBank::StoredName(int32_t program, char* text, bool evenCurrent)
@@ -543,10 +631,7 @@ bool CProgramBank::StoredName(int32_t program, char* text, bool evenCurrent)
     std::lock_guard<std::mutex> guard(m_bankLock);
     if (!evenCurrent && program == m_current.load(std::memory_order_acquire))
         return false;
-    if (program < 0 || program >= m_table->count)
-        CopyHostText(text, "User", kProgramNameBytes);
-    else
-        CopyHostText(text, m_table->names[static_cast<size_t>(program)].text, kProgramNameBytes);
+    TableName(program, text);
     return true;
 }
 
@@ -575,15 +660,99 @@ void CProgramBank::LastName(int32_t program, char* text, bool& found)
         std::lock_guard<std::mutex> guard(m_nameLock);
         named = m_namedProgram;
         found = program < 0 || program == named;
-        if (!found || !m_bNamedInTable)
+        if (!found)
+            return;
+        int32_t renamed = -1;
+        if (m_rename.Read(renamed, text) && renamed == named)
+            return;
+        if (!m_bNamedInTable)
         {
-            if (found)
-                CopyHostText(text, m_lastName, kProgramNameBytes);
+            CopyHostText(text, m_lastName, kProgramNameBytes);
             return;
         }
     }
     std::lock_guard<std::mutex> guard(m_bankLock);
     TableName(named, text);
+}
+
+bool CProgramBank::CKeptRename::Keep(int32_t program, const char* name)
+{
+    uint32_t sequence = m_sequence.load(std::memory_order_relaxed);
+    if ((sequence & 1U) != 0 ||
+        !m_sequence.compare_exchange_strong(sequence, sequence + 1, std::memory_order_acquire))
+        return false;
+    char text[kWords * 8] = {};
+    CopyHostText(text, name, kProgramNameBytes);
+    for (int w = 0; w < kWords; ++w)
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, text + w * 8, 8);
+        m_words[w].store(word, std::memory_order_relaxed);
+    }
+    m_program.store(program, std::memory_order_relaxed);
+    m_sequence.store(sequence + 2, std::memory_order_release);
+    return true;
+}
+
+bool CProgramBank::CKeptRename::IsKept() const
+{
+    return m_sequence.load(std::memory_order_acquire) != m_taken.load(std::memory_order_relaxed);
+}
+
+bool CProgramBank::CKeptRename::ReadAt(uint32_t& sequence, int32_t& program, char* name) const
+{
+    for (;;)
+    {
+        sequence = m_sequence.load(std::memory_order_acquire);
+        if (sequence == m_taken.load(std::memory_order_relaxed))
+            return false;
+        if ((sequence & 1U) != 0)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+        char text[kWords * 8];
+        for (int w = 0; w < kWords; ++w)
+        {
+            const uint64_t word = m_words[w].load(std::memory_order_relaxed);
+            std::memcpy(text + w * 8, &word, 8);
+        }
+        program = m_program.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (m_sequence.load(std::memory_order_relaxed) != sequence)
+            continue;
+        CopyHostText(name, text, kProgramNameBytes);
+        return true;
+    }
+}
+
+bool CProgramBank::CKeptRename::Read(int32_t& program, char* name) const
+{
+    uint32_t sequence = 0;
+    return ReadAt(sequence, program, name);
+}
+
+bool CProgramBank::CKeptRename::Take(int32_t& program, char* name)
+{
+    uint32_t sequence = 0;
+    if (!ReadAt(sequence, program, name))
+        return false;
+    m_taken.store(sequence, std::memory_order_relaxed);
+    return true;
+}
+
+void CProgramBank::CKeptRename::Drop()
+{
+    for (;;)
+    {
+        const uint32_t sequence = m_sequence.load(std::memory_order_acquire);
+        if ((sequence & 1U) == 0)
+        {
+            m_taken.store(sequence, std::memory_order_relaxed);
+            return;
+        }
+        std::this_thread::yield();
+    }
 }
 
 void CProgramBank::KeepChunkText(std::unique_ptr<char[]> text)

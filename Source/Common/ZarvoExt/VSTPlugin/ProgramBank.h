@@ -25,10 +25,26 @@ public:
     explicit CProgramDocument(const char* rootName) : CXmlDataObject(rootName) {}
     TiXmlElement* GetRoot() const { return m_pElement; }
     // Whether the document holds at least one program element ("Preset"
-    // followed by a number), whatever its root.
-    bool HoldsPrograms() const;
+    // followed by the number of a program of a bank of `count`: 0 to
+    // count - 1, written as the bank writes it), whatever its root.
+    bool HoldsPrograms(int count) const;
     // Whether the root element is "Preset".
     bool IsProgram() const;
+};
+
+// How a call may use the program lock, by what its thread does.
+enum class EPath
+{
+    // A thread inside a block of this library (processReplacing): it tries
+    // the lock and never waits.
+    Block,
+    // A thread that processes blocks, between its blocks (and the host does
+    // not say it renders offline): program changes, names and renames never
+    // wait; a chunk waits for the lock, never for the editor's thread.
+    Audio,
+    // Any other thread: it waits for the lock (and, where the call reads or
+    // writes the plug-in state, once for the editor's record first).
+    Other,
 };
 
 // The effect's bank of programs: the XML document the host's chunks carry,
@@ -41,33 +57,38 @@ public:
 //   plug-in state and of its undo history: program changes, chunks, the
 //   current program's name, and, through the core's state lock, the
 //   editor's and the script model's (gesture snapshots, Undo and Redo, a
-//   preset file or factory preset applied). A thread that is not the
-//   real-time audio thread waits for it; the audio thread only tries it.
+//   preset file or factory preset applied). How a call takes it follows
+//   its EPath: the thread that processes audio is known by its blocks, not
+//   only by what the host answers, since hosts answer per instance, per
+//   thread or not at all.
 // - No holder of the program lock waits for the editor's thread: a request
 //   that may have to ask the editor's thread for its record (a chunk, a
 //   program change, the editor's own state change from another thread)
 //   makes that one bounded wait (up to 1 s) before it takes the lock, and
 //   every call inside the lock takes the record the editor kept last. So
 //   the editor's thread may itself wait for the lock: what holds it ends
-//   without the editor.
-// - A program change on the audio thread with the lock free costs about as
+//   without the editor. A thread that processes blocks never makes that
+//   wait.
+// - A program change on the audio path with the lock free costs about as
 //   much as setting the parameters: the program's values, kept ready, are
 //   copied into the parameters, the values of the program left go to its
 //   row of the table, and the program's number changes once its values are
 //   in. Nothing is allocated, parsed or waited for. The XML bank, the name
-//   of the program and the undo snapshot follow: the next hold of a thread
-//   that is not the audio thread (a chunk, a program call, a name read, the
-//   editor's state change) brings them up to date first (CatchUp), before
-//   it reads them.
-// - A program change that the audio thread asks for while the lock is
-//   taken is left for later (one, the latest): its next block makes it, or
-//   first thing the next hold of any other thread; a later program change
-//   of another thread replaces it.
-// - The audio thread's other calls that find the lock taken do without it:
-//   a chunk call answers 0 and changes nothing, a rename is dropped, and
-//   the current program's name is the one noted as the lock was last
-//   released. With the lock, its chunk calls bring the documents up to date
-//   and allocate, as a chunk needs to.
+//   of the program and the undo snapshot follow: the next hold of another
+//   thread (a chunk, a program call, a name read, the editor's idle) brings
+//   them up to date first (CatchUp), before it reads them.
+// - A program change that the audio path asks for while the lock is taken
+//   is left for later (one, the latest): the holder makes it as it
+//   releases the lock, or else the next block or the next call of any
+//   other thread that reads programs, values or names; a later program
+//   change of another thread replaces it.
+// - A rename on the audio path is kept (a fixed buffer, no allocation) and
+//   applied as the documents catch up; until then every name read answers
+//   it.
+// - Chunks never answer 0 because the lock is taken, but inside a block:
+//   between blocks the thread that processes them waits for the lock (a
+//   chunk allocates and reads the whole state, so it is no real-time call
+//   in any host).
 // - The document and the programs' names change under the program lock
 //   and, for the moment of the change, a short bank lock; a name of another
 //   program is read under either, so that it never waits for a chunk. The
@@ -124,16 +145,34 @@ public:
     CProgramBank(const CProgramBank&) = delete;
     CProgramBank& operator=(const CProgramBank&) = delete;
 
-    // Holds the program lock for one call. `audio`: the real-time audio
-    // thread, which only tries it. `serializes`: the call reads or writes
-    // the plug-in state (a chunk, a program change), so the request's wait
-    // for the editor's record comes first. A hold of another thread, and
-    // an audio-thread hold that serializes, bring the documents up to date
-    // (after the change left for later, with `takePending`).
+    // What a call holds the program lock for.
+    enum class EUse
+    {
+        // Names and values: no plug-in state is read or written.
+        Names,
+        // A program change: on another thread it reads and writes the
+        // state; it replaces a change left for later rather than make it.
+        ProgramChange,
+        // Reads or writes the plug-in state: a chunk, a state change of the
+        // editor or the script model.
+        State,
+        // Makes a program change left for later, where the lock is free: it
+        // only tries the lock, on any path (a holder makes the change as it
+        // releases the lock).
+        Pending,
+    };
+
+    // Holds the program lock for one call. On EPath::Other it waits (but
+    // for EUse::Pending), and a call of any use brings the documents up to
+    // date first; on the audio path it only tries, but for a chunk between
+    // blocks (EUse::State on EPath::Audio), which waits for the lock and
+    // brings them up to date.
+    // The outermost hold makes, as it ends, a program change that the audio
+    // path left for later meanwhile.
     class CHold
     {
     public:
-        CHold(CProgramBank& bank, bool audio, bool serializes, bool takePending = true);
+        CHold(CProgramBank& bank, EPath path, EUse use);
         ~CHold();
         CHold(const CHold&) = delete;
         CHold& operator=(const CHold&) = delete;
@@ -143,6 +182,7 @@ public:
 
     private:
         CProgramBank& m_bank;
+        EPath m_path;
         bool m_bOwns;
         // Inside the lock no call waits for the editor's thread.
         std::optional<Zarvo::Audio::Plugin::CStateRequestScope> m_noWait;
@@ -154,7 +194,7 @@ public:
     // changes nothing). On the audio thread only the values change; on
     // another thread the documents follow at once.
     void Change(int32_t program, bool audio);
-    // A change that the audio thread asks for while the lock is taken (no
+    // A change that the audio path asks for while the lock is taken (no
     // lock held).
     void Leave(int32_t program) { m_pending.store(program, std::memory_order_release); }
     void DropPending() { m_pending.store(-1, std::memory_order_relaxed); }
@@ -165,6 +205,9 @@ public:
     // date after the audio thread's changes (not on the audio thread).
     void CatchUp();
     bool IsBehind() const { return m_bBehind.load(std::memory_order_relaxed); }
+    // Whether a hold of another thread has work to do first: the documents
+    // behind, a change left for later or a rename kept (no lock needed).
+    bool NeedsCatchUp() const { return IsBehind() || HasPending() || m_rename.IsKept(); }
 
     // Stores the core's state as program `program`, with its values and
     // name in the table.
@@ -180,16 +223,17 @@ public:
     // The current program's name: the core's, or while the documents are
     // behind (the audio thread) the one kept ready.
     void CurrentName(char* text);
-    // A rename of the current program (the audio thread's while behind is
-    // kept for the catch-up).
-    void Rename(const char* name);
-    // A program's stored name, under the bank lock (no program lock
-    // needed); false (nothing written) when the program is the current one,
-    // whose name is the core's, unless `evenCurrent`. "User" for a number
-    // outside the bank.
+    // A rename of the current program. On the audio path it is kept, with
+    // the program's number, for the catch-up (no lock needed).
+    void Rename(const char* name, EPath path);
+    // A program's stored name (a rename kept for it first), under the bank
+    // lock (no program lock needed); false (nothing written) when the
+    // program is the current one, whose name is the core's, unless
+    // `evenCurrent`. "User" for a number outside the bank.
     bool StoredName(int32_t program, char* text, bool evenCurrent = false);
-    // The name noted as the lock was last released (no lock needed), when
-    // it is program `program`'s (any program's for a negative one).
+    // The name noted as the lock was last released (no lock needed; a rename
+    // kept first), when it is program `program`'s (any program's for a
+    // negative one).
     void LastName(int32_t program, char* text, bool& found);
 
     // Keeps the thread's chunk text (no lock needed); the thread's previous
@@ -207,8 +251,15 @@ private:
 
     // A program's values in units; its normalised ones follow them.
     float* Row(int32_t program);
-    // The name a program's state reads as, from the table (bank lock held).
+    // The name a program's state reads as: a rename kept for it, else the
+    // table's (bank lock held).
     void TableName(int32_t program, char* text) const;
+    // A program's name in the table and in its stored element (not the
+    // core's program).
+    void PatchName(int32_t program, const char* name);
+    // Stores a program that the document does not hold: the core's other
+    // parts with `values`, named `name`.
+    void StoreMissing(int32_t program, const float* values, const char* name);
     // CatchUp, with `current` as the program in use.
     void CatchUpTo(int32_t current);
     void ReadTable(const CProgramDocument& document, int count, STable& table);
@@ -217,6 +268,9 @@ private:
     // Replaces the values records of a stored program by `values`, in
     // place.
     void PatchValues(int32_t program, const float* values);
+    // Replaces stored program `program` by a copy of `stored` with the
+    // records of `records` put in place.
+    void PatchStored(int32_t program, const TiXmlElement& stored, const CProgramDocument& records);
     // Puts each record of `records` in the place of the element's record of
     // that name (at its end when it has none).
     static void PutRecords(TiXmlElement& element, const TiXmlElement& records);
@@ -236,9 +290,34 @@ private:
     // the table hold the values of programs left.
     std::atomic<bool> m_bBehind{false};
     int32_t m_coreProgram = 0;
-    // A rename of the audio thread while behind.
-    bool m_bRenamed = false;
-    char m_rename[kVstProgramNameSize] = {};
+    // A rename of the audio path, kept for the catch-up without a lock: the
+    // writers (threads that process blocks) never wait; a reader copies it
+    // again when a writer changed it meanwhile.
+    class CKeptRename
+    {
+    public:
+        // False when another thread of the audio path writes it at this
+        // very moment (its rename stands, as if made just after this one).
+        bool Keep(int32_t program, const char* name);
+        bool IsKept() const;
+        // The rename kept, when there is one.
+        bool Read(int32_t& program, char* name) const;
+        // Read, and no longer kept unless a newer one came meanwhile (the
+        // program lock held).
+        bool Take(int32_t& program, char* name);
+        void Drop();
+
+    private:
+        static constexpr int kWords = (kVstProgramNameSize + 7) / 8;
+        bool ReadAt(uint32_t& sequence, int32_t& program, char* name) const;
+        // Odd while a writer writes; counts the renames kept.
+        std::atomic<uint32_t> m_sequence{0};
+        // The sequence taken last (the program lock's holders only).
+        std::atomic<uint32_t> m_taken{0};
+        std::atomic<int32_t> m_program{-1};
+        std::atomic<uint64_t> m_words[kWords] = {};
+    };
+    CKeptRename m_rename;
     // The current program's number and name as the lock was last released.
     std::mutex m_nameLock;
     int32_t m_namedProgram = 0;

@@ -26,16 +26,12 @@ namespace
 {
 
 constexpr size_t kParameterTextBytes = kVstParameterTextSize - 1;
-constexpr size_t kProgramNameBytes = kVstProgramNameSize - 1;
 constexpr size_t kOutputNameBytes = kParameterTextBytes - 4; // behind "OUT:"
 constexpr double kSilenceThreshold = 1e-10;
 constexpr float kInitialSampleRate = 44100.0f;
 const char* const kVendor = "Ostrel Audio";
 constexpr int32_t kVendorVersion = 1000;
 constexpr int32_t kMidiChannels = 16;
-// The chunk texts kept for the threads that asked for them: a host's
-// user-interface, audio and loading threads, and one more.
-constexpr size_t kKeptChunkTexts = 4;
 
 // What the effect can do, as the host asks it.
 const char* const kCanDo[] = {
@@ -66,13 +62,6 @@ std::unique_ptr<std::atomic<float>[]> MakeValues(int count)
         values[i].store(0.0f, std::memory_order_relaxed);
     return values;
 }
-
-// "Preset" followed by the program number.
-struct SPresetName
-{
-    explicit SPresetName(int program) { std::snprintf(text, sizeof text, "Preset%d", program); }
-    char text[32];
-};
 
 // A last control change as the audio thread remembers it, handed to the
 // core's last-message object.
@@ -139,6 +128,20 @@ float Clamp01(float x)
     return x > 1.0f ? 1.0f : x;
 }
 
+// Blocks of an effect of this library that the calling thread is inside
+// now: such a thread never waits (see CVSTPlug::CallPath).
+thread_local int t_blockDepth = 0;
+
+// Marks the calling thread as inside a block for its scope.
+class CBlockScope
+{
+public:
+    CBlockScope() { ++t_blockDepth; }
+    ~CBlockScope() { --t_blockDepth; }
+    CBlockScope(const CBlockScope&) = delete;
+    CBlockScope& operator=(const CBlockScope&) = delete;
+};
+
 // Restores the adapters' host notification however a state read ends.
 class CHostNotificationOff
 {
@@ -164,18 +167,18 @@ private:
 
 } // namespace
 
-// One chunk call of the host: the program lock (the audio thread only
-// tries it), the editor's record asked of its thread before it (never from
-// the audio thread), the program change that was left for later made and
-// the documents brought up to date first.
+// One chunk call of the host: the program lock (only tried inside a
+// block), the editor's record asked of its thread before it (never from a
+// thread that processes blocks), the program change that was left for
+// later made and the documents brought up to date first.
 class CVSTPlug::CChunkCall
 {
 public:
-    CChunkCall(CVSTPlug& effect, bool audio) : m_hold(effect.m_programs, audio, true) {}
+    CChunkCall(CVSTPlug& effect, EPath path) : m_hold(effect.m_programs, path, CProgramBank::EUse::State) {}
     CChunkCall(const CChunkCall&) = delete;
     CChunkCall& operator=(const CChunkCall&) = delete;
 
-    // False: the audio thread found the lock taken, and the call does nothing.
+    // False: a block's call found the lock taken, and does nothing.
     bool Owns() const { return m_hold.Owns(); }
 
 private:
@@ -298,6 +301,7 @@ float CVSTPlug::getParameter(int32_t index)
 {
     if (index < 0)
         return 0.0f;
+    SeePendingProgram();
     if (index == 0)
         return m_bBypass.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
     if (index < InputCount())
@@ -468,31 +472,56 @@ void CVSTPlug::BuildVariations(int sampleFrames)
     m_previousValues.CopyFrom(m_blockValues);
 }
 
-void CVSTPlug::NoteAudioThread()
+EPath CVSTPlug::CallPath()
 {
-    const std::thread::id self = std::this_thread::get_id();
-    if (m_audioThread.load(std::memory_order_relaxed) != self)
-        m_audioThread.store(self, std::memory_order_relaxed);
+    if (t_blockDepth > 0)
+        return EPath::Block;
+    // The host's "real time" alone makes no thread the audio path (hosts
+    // answer it per instance while processing, or for every thread), and
+    // its "user" does not take a thread that processes blocks off it (hosts
+    // answer one constant for every thread); only an offline render may
+    // wait.
+    if (!IsBlockThread(std::this_thread::get_id()))
+        return EPath::Other;
+    if (AudioEffect::getAudioMaster()(getAeffect(), audioMasterGetCurrentProcessLevel, 0, 0, nullptr, 0.0f) ==
+        kVstProcessLevelOffline)
+        return EPath::Other;
+    return EPath::Audio;
 }
 
-bool CVSTPlug::IsAudioThread()
+void CVSTPlug::NoteBlockThread()
 {
-    switch (AudioEffect::getAudioMaster()(getAeffect(), audioMasterGetCurrentProcessLevel, 0, 0, nullptr, 0.0f))
+    const std::thread::id self = std::this_thread::get_id();
+    if (IsBlockThread(self))
+        return;
+    // A free entry, else the oldest one (a pool larger than the table).
+    for (std::atomic<std::thread::id>& entry : m_blockThreads)
     {
-    case kVstProcessLevelRealtime:
-        return true;
-    case kVstProcessLevelUser:
-    case kVstProcessLevelPrefetch:
-    case kVstProcessLevelOffline:
-        return false;
-    default:
-        return m_audioThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+        std::thread::id none;
+        if (entry.compare_exchange_strong(none, self, std::memory_order_relaxed))
+            return;
     }
+    const unsigned next = m_nextBlockThread.fetch_add(1, std::memory_order_relaxed);
+    m_blockThreads[next % kMaxBlockThreads].store(self, std::memory_order_relaxed);
+}
+
+bool CVSTPlug::IsBlockThread(std::thread::id thread) const
+{
+    for (const std::atomic<std::thread::id>& entry : m_blockThreads)
+    {
+        const std::thread::id noted = entry.load(std::memory_order_relaxed);
+        if (noted == thread)
+            return true;
+        if (noted == std::thread::id())
+            return false;
+    }
+    return false;
 }
 
 void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
 {
-    NoteAudioThread();
+    const CBlockScope block;
+    NoteBlockThread();
     const int n = sampleFrames > 0 ? sampleFrames : 0;
     // Set before a program change left for later is made: its values then
     // go the block's way, never the idle one that waits for the core lock.
@@ -549,7 +578,8 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
 
 void CVSTPlug::process(float** inputs, float** outputs, int32_t sampleFrames)
 {
-    NoteAudioThread();
+    const CBlockScope block;
+    NoteBlockThread();
     ProcessAccumulating(inputs, outputs, sampleFrames);
 }
 
@@ -1021,7 +1051,8 @@ void CVSTPlug::PrepareStateRequest()
 void CVSTPlug::LockState()
 {
     // The editor's and the script model's calls: never the audio thread's.
-    std::unique_ptr<CProgramBank::CHold> hold(new CProgramBank::CHold(m_programs, false, true));
+    std::unique_ptr<CProgramBank::CHold> hold(
+        new CProgramBank::CHold(m_programs, EPath::Other, CProgramBank::EUse::State));
     std::lock_guard<std::mutex> guard(m_stateHoldsMutex);
     m_stateHolds.emplace_back(std::this_thread::get_id(), std::move(hold));
 }
@@ -1050,7 +1081,7 @@ void CVSTPlug::UnlockState()
 
 void CVSTPlug::BuildDefaultBank()
 {
-    CProgramBank::CHold hold(m_programs, false, false);
+    CProgramBank::CHold hold(m_programs, EPath::Other, CProgramBank::EUse::Names);
     std::unique_ptr<CProgramDocument> bank(new CProgramDocument("Presets"));
     const char* path = m_internals.GetConfiguration().GetDataPaths().GetFactoryPresetsPath();
     const bool loaded = path != nullptr && bank->LoadFile(path);
@@ -1121,26 +1152,41 @@ void CVSTPlug::BuildDefaultBank()
 
 void CVSTPlug::ApplyPendingProgram()
 {
-    if (!m_programs.HasPending())
-        return;
-    CProgramBank::CHold hold(m_programs, true, false);
-    if (hold.Owns() && hold.IsOutermost())
-        m_programs.TakePending(true);
+    if (m_programs.HasPending())
+    {
+        const CProgramBank::CHold hold(m_programs, EPath::Block, CProgramBank::EUse::Pending);
+    }
+}
+
+void CVSTPlug::SeePendingProgram()
+{
+    // Never waits: where the lock is taken, its holder makes the change as
+    // it releases it.
+    if (m_programs.HasPending())
+    {
+        const CProgramBank::CHold hold(m_programs, CallPath(), CProgramBank::EUse::Pending);
+    }
 }
 
 void CVSTPlug::CatchUpPrograms()
 {
-    if (!m_programs.IsBehind() && !m_programs.HasPending())
+    if (!m_programs.NeedsCatchUp())
         return;
     // The hold brings them up to date.
-    const CProgramBank::CHold hold(m_programs, false, true);
+    const CProgramBank::CHold hold(m_programs, EPath::Other, CProgramBank::EUse::State);
+}
+
+int32_t CVSTPlug::getProgram()
+{
+    SeePendingProgram();
+    return AudioEffectX::getProgram();
 }
 
 void CVSTPlug::setProgram(int32_t program)
 {
     const int32_t selected = program >= 0 && program < numPrograms ? program : 0;
-    const bool audio = IsAudioThread();
-    CProgramBank::CHold hold(m_programs, audio, !audio, false);
+    const EPath path = CallPath();
+    CProgramBank::CHold hold(m_programs, path, CProgramBank::EUse::ProgramChange);
     if (!hold.Owns())
     {
         m_programs.Leave(selected);
@@ -1149,21 +1195,28 @@ void CVSTPlug::setProgram(int32_t program)
     // A change left for later was asked for before this one, which replaces
     // it.
     m_programs.DropPending();
-    m_programs.Change(selected, audio);
+    m_programs.Change(selected, path != EPath::Other);
 }
 
 void CVSTPlug::setProgramName(char* name)
 {
-    CProgramBank::CHold hold(m_programs, IsAudioThread(), false);
-    if (hold.Owns())
-        m_programs.Rename(name != nullptr ? name : "");
+    const EPath path = CallPath();
+    // The audio path's rename is kept for the documents' catch-up, lock or
+    // not.
+    if (path != EPath::Other)
+    {
+        m_programs.Rename(name, path);
+        return;
+    }
+    CProgramBank::CHold hold(m_programs, path, CProgramBank::EUse::Names);
+    m_programs.Rename(name, path);
 }
 
 void CVSTPlug::getProgramName(char* name)
 {
     if (name == nullptr)
         return;
-    CProgramBank::CHold hold(m_programs, IsAudioThread(), false);
+    CProgramBank::CHold hold(m_programs, CallPath(), CProgramBank::EUse::Names);
     if (hold.Owns())
     {
         m_programs.CurrentName(name);
@@ -1177,12 +1230,12 @@ bool CVSTPlug::getProgramNameIndexed(int32_t, int32_t index, char* text)
 {
     if (text == nullptr)
         return false;
-    const bool audio = IsAudioThread();
+    const EPath path = CallPath();
     // Another program's name is its stored one, which the bank lock alone
-    // guards; off the audio thread, once the documents are up to date.
-    if ((audio || !m_programs.IsBehind()) && m_programs.StoredName(index, text))
+    // guards; off the audio path, once the documents are up to date.
+    if ((path != EPath::Other || !m_programs.NeedsCatchUp()) && m_programs.StoredName(index, text))
         return true;
-    CProgramBank::CHold hold(m_programs, audio, false);
+    CProgramBank::CHold hold(m_programs, path, CProgramBank::EUse::Names);
     if (hold.Owns())
     {
         if (index == curProgram.load(std::memory_order_relaxed))
@@ -1207,7 +1260,7 @@ int32_t CVSTPlug::getChunk(void** data, bool isPreset)
     {
         // The current program is stored and then, for a program chunk,
         // written again.
-        const CChunkCall call(*this, IsAudioThread());
+        const CChunkCall call(*this, CallPath());
         if (!call.Owns())
             return 0;
         m_programs.StoreProgram(curProgram.load(std::memory_order_relaxed));
@@ -1237,17 +1290,17 @@ int32_t CVSTPlug::setChunk(void* data, int32_t byteSize, bool isPreset)
         return 0;
     const char* text = static_cast<const char*>(data);
     const unsigned int size = static_cast<unsigned int>(byteSize);
-    const bool audio = IsAudioThread();
+    const EPath path = CallPath();
     // The text is parsed before the program lock is taken; a text that does
     // not parse, a program chunk under another root than "Preset" and a
-    // bank without a program element change nothing.
+    // bank without an element of a program it has change nothing.
     if (isPreset)
     {
         CProgramDocument document("Preset");
         if (!document.LoadFromBuffer(text, size) || !document.IsProgram())
             return 0;
         // Reading the state and its undo snapshot.
-        const CChunkCall call(*this, audio);
+        const CChunkCall call(*this, path);
         if (!call.Owns())
             return 0;
         if (!ReadState(document))
@@ -1257,9 +1310,9 @@ int32_t CVSTPlug::setChunk(void* data, int32_t byteSize, bool isPreset)
     }
     // The old bank is freed after the locks are released.
     std::unique_ptr<CProgramDocument> bank(new CProgramDocument("Presets"));
-    if (!bank->LoadFromBuffer(text, size) || !bank->HoldsPrograms())
+    if (!bank->LoadFromBuffer(text, size) || !bank->HoldsPrograms(numPrograms))
         return 0;
-    const CChunkCall call(*this, audio);
+    const CChunkCall call(*this, path);
     if (!call.Owns())
         return 0;
     bank = m_programs.Replace(std::move(bank), numPrograms);

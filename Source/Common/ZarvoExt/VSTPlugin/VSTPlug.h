@@ -47,10 +47,12 @@ namespace VSTPlugin
 // the core lock: a curve publication that finds the lock taken is tried
 // again at the next block.
 //
-// The real-time audio thread is the calling thread when the host answers
-// audioMasterGetCurrentProcessLevel with "real time"; when it answers
-// "user", "prefetch" or "offline" the thread is not; a host that does not
-// answer leaves the rule of the thread that last processed a block.
+// The audio path (which never waits for the editor or for another thread's
+// program work) is known by what the calling thread does: inside a block,
+// or a thread that has processed blocks, unless the host answers
+// audioMasterGetCurrentProcessLevel with "offline" (CallPath). Hosts answer
+// that question per thread, per instance or not at all, so its answer alone
+// decides nothing else.
 //
 // Programs, the bank and chunks may be used from any thread; the program
 // bank (CProgramBank, whose header gives the threading rules) orders them
@@ -89,6 +91,7 @@ public:
 
     // Programs and chunks. A chunk handed out by getChunk stays until the
     // same thread's next getChunk or the effect's end.
+    int32_t getProgram() override;
     void setProgram(int32_t program) override;
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
@@ -135,12 +138,12 @@ public:
     // The bank: the factory bank (from the factory presets file, else the
     // DSP object's built-in programs), program 0 loaded.
     void BuildDefaultBank();
-    // Makes the program change that the audio thread left for later, when
+    // Makes the program change that the audio path left for later, when
     // the program lock is free now; the start of every block calls it.
     void ApplyPendingProgram();
-    // Off the audio thread (the editor's idle): brings the bank, the core's
+    // Off the audio path (the editor's idle): brings the bank, the core's
     // program and name and the undo history up to date after the audio
-    // thread's program changes, when there were any.
+    // path's program changes and renames, when there were any.
     void CatchUpPrograms();
 
     Zarvo::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
@@ -150,14 +153,17 @@ public:
     // The bank, for a caller that makes no program or chunk call meanwhile.
     const CProgramBank& GetBank() const { return m_programs; }
     bool IsProcessing() const { return m_processing.GetValue(); }
-    // Whether the calling thread is the real-time audio thread (see the
-    // class's comment).
-    bool IsAudioThread();
+    // How the calling thread may use the program lock (see the class's
+    // comment).
+    EPath CallPath();
 
     // The most programs a bank may declare; larger counts are cut to it.
     static constexpr int kMaxPrograms = 4096;
     // The capacity of the MIDI output list.
     static constexpr int kMaxMidiOutputEvents = 1024;
+    // The threads noted as processing blocks: a host's audio thread, or the
+    // workers of its pool; a larger pool replaces the oldest entries.
+    static constexpr int kMaxBlockThreads = 32;
 
 private:
     using IConstParamInfo = Zarvo::DataModel::Objects::IConstParamInfo;
@@ -192,8 +198,12 @@ private:
     // A copy of n samples of host input `channel` in that channel's input
     // copy, which grows when n exceeds it.
     float* CopyInput(int channel, const float* samples, int n);
-    // Notes the calling thread as the one that processes blocks.
-    void NoteAudioThread();
+    // Notes the calling thread as one that processes this effect's blocks.
+    void NoteBlockThread();
+    bool IsBlockThread(std::thread::id thread) const;
+    // A program change that the audio path left for later, made before a
+    // read of programs or values where the program lock is free.
+    void SeePendingProgram();
 
     // Program lock held: every value of the core at its default, named
     // "Default".
@@ -267,9 +277,12 @@ private:
     std::atomic<int> m_nTailSize;
     // A curve publication that found the core lock taken.
     std::atomic<bool> m_bCurvesPending;
-    // The thread that last processed a block (none before the first).
-    std::atomic<std::thread::id> m_audioThread{};
-    static_assert(std::atomic<std::thread::id>::is_always_lock_free, "the audio thread is noted lock-free");
+
+    // The threads that processed blocks, the first ones in order (an empty
+    // entry ends them).
+    std::atomic<std::thread::id> m_blockThreads[kMaxBlockThreads] = {};
+    std::atomic<unsigned> m_nextBlockThread{0};
+    static_assert(std::atomic<std::thread::id>::is_always_lock_free, "block threads are noted lock-free");
 
     TVstEvents<kMaxMidiOutputEvents> m_midiOutput;
     std::unique_ptr<VstMidiEvent[]> m_midiEvents;

@@ -762,7 +762,7 @@ bool CAudioPluginSkinGUI::MayApplyRecordsNow() const
 
 void CAudioPluginSkinGUI::ApplyQueuedWhenSafe()
 {
-    const CGuiLock lock(m_guiLock);
+    const Core::CAutoLock lock(m_guiLock);
     if (m_busyDepth != 0)
         return;
     if (MayApplyRecordsNow())
@@ -928,7 +928,7 @@ bool CAudioPluginSkinGUI::Serialize(IWriteDataStream& stream) const
     auto& self = const_cast<CAudioPluginSkinGUI&>(*this);
     if (IsEditorThread())
     {
-        const CGuiLock lock(m_guiLock);
+        const Core::CAutoLock lock(m_guiLock);
         // A host's request (outside the loop and any operation) has the
         // records queued so far applied and the record kept first. Inside
         // the loop the caller is the editor's own code (an undo snapshot at

@@ -178,29 +178,6 @@ private:
     // record that other threads read is the one kept before: the outermost
     // scope, once the work is done, applies the queued records in their
     // order and keeps the record as the editor then holds it.
-    // Holds the GUI lock for a scope. The lock is tried first and waited
-    // for only when another thread holds it: the editor's thread takes it
-    // while it holds the plug-in's program lock (a host's request on the
-    // editor's thread) and also before it (an operation that changes the
-    // plug-in state), and no other thread waits for the GUI lock while it
-    // holds the program lock (one that holds that lock only tries it), so
-    // only a holder that takes the GUI lock first makes the editor's thread
-    // wait.
-    class CGuiLock
-    {
-    public:
-        explicit CGuiLock(System::CCriticalSection& lock) : m_lock(lock)
-        {
-            if (!m_lock.TryLock())
-                m_lock.Lock();
-        }
-        ~CGuiLock() { m_lock.Unlock(); }
-        CGuiLock(const CGuiLock&) = delete;
-        CGuiLock& operator=(const CGuiLock&) = delete;
-
-    private:
-        System::CCriticalSection& m_lock;
-    };
     class CBusyScope
     {
     public:
@@ -211,7 +188,7 @@ private:
 
     private:
         CAudioPluginSkinGUI& m_editor;
-        CGuiLock m_lock;
+        Core::CAutoLock m_lock;
     };
 
     void OnSkinSizeChanged();
@@ -372,6 +349,13 @@ private:
     using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
     std::unique_ptr<CHistoryAction> m_pUndoAction;
     std::unique_ptr<CHistoryAction> m_pRedoAction;
+    // The GUI lock. The editor's thread takes it both after the plug-in's
+    // program lock (a host's request made on the editor's thread) and
+    // before it (an operation that changes the plug-in state), which a lock
+    // checker reports as an inversion; it cannot deadlock, because every
+    // other thread that holds the program lock only tries the GUI lock
+    // (TryLockWhileNoSkin), and no other thread waits for the program lock
+    // while it holds the GUI lock. tests/tsan.supp names this report.
     mutable System::CCriticalSection m_guiLock;
     // What posted record work shares with the editor: whether the editor
     // still lives, and how many pieces of work run now (the editor's end on
