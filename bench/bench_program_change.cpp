@@ -13,6 +13,15 @@
 // microseconds, the first program change of the run on its own, and the
 // ratio of the medians (program change / six parameters).
 //
+// The second benchmark asks the same of hosts that answer the process level
+// otherwise (argument: 0 real time on the processing thread and user
+// elsewhere, 1 user for every thread, 2 real time for every thread, 3 no
+// answer) while another thread reads bank chunks without a pause, as a host
+// saving its session or an editor's state changes keep the program lock
+// busy: it reports the audio thread's program changes (median, 99th
+// percentile, maximum) and how many of the other thread's chunks came back
+// empty.
+//
 // Run it from a release build (the plug-ins are built with it):
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_BUILD_TESTS=OFF
 //   cmake --build build-release --target bench_program_change
@@ -24,9 +33,11 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchSignals.h"
@@ -41,15 +52,29 @@ constexpr int kBlock = 64;
 constexpr int kRounds = 20000;
 
 thread_local bool t_audioThread = false;
+// How the host answers the process level (the second benchmark's argument).
+std::atomic<int> g_levelAnswers{0};
 
-// Answers the version, and the process level: real time on the thread that
-// processes, user elsewhere.
+// Answers the version, and the process level: by default real time on the
+// thread that processes, user elsewhere.
 intptr_t Host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 {
     if (opcode == audioMasterVersion)
         return 2400;
     if (opcode == 23) // audioMasterGetCurrentProcessLevel
-        return t_audioThread ? 2 : 1;
+    {
+        switch (g_levelAnswers.load(std::memory_order_relaxed))
+        {
+        case 1:
+            return 1;
+        case 2:
+            return 2;
+        case 3:
+            return 0;
+        default:
+            return t_audioThread ? 2 : 1;
+        }
+    }
     return 0;
 }
 
@@ -79,46 +104,77 @@ SFigures FiguresOf(std::vector<double> samples)
     return figures;
 }
 
-void ProgramChangeAgainstSixParameters(benchmark::State& state)
+// BrannelEQStereo opened and started, with stereo noise blocks.
+struct SStartedEffect
 {
-    const std::string path = std::string(ZARVO_PLUGIN_DIR) + "/BrannelEQStereo.so";
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
+    bool Start(benchmark::State& state)
     {
-        state.SkipWithError(("cannot load " + path).c_str());
-        return;
+        const std::string path = std::string(ZARVO_PLUGIN_DIR) + "/BrannelEQStereo.so";
+        library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+        {
+            state.SkipWithError(("cannot load " + path).c_str());
+            return false;
+        }
+        using Entry = AEffect* (*)(audioMasterCallback);
+        auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
+        effect = entry != nullptr ? entry(&Host) : nullptr;
+        if (effect == nullptr)
+        {
+            dlclose(library);
+            library = nullptr;
+            state.SkipWithError("no effect");
+            return false;
+        }
+        Dispatch(effOpen);
+        Dispatch(effSetSampleRate, 0, 0, kRate);
+        Dispatch(effSetBlockSize, 0, kBlock);
+        Dispatch(effMainsChanged, 0, 1);
+        for (int i = 0; i < effect->numInputs; ++i)
+            in.push_back(ZarvoBench::Noise(kBlock, 1 + static_cast<std::uint32_t>(i)));
+        for (int o = 0; o < effect->numOutputs; ++o)
+            out.emplace_back(kBlock, 0.0f);
+        for (auto& channel : in)
+            inPointers.push_back(channel.data());
+        for (auto& channel : out)
+            outPointers.push_back(channel.data());
+        return true;
     }
-    using Entry = AEffect* (*)(audioMasterCallback);
-    auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
-    AEffect* effect = entry != nullptr ? entry(&Host) : nullptr;
-    if (effect == nullptr)
+    ~SStartedEffect()
     {
+        if (effect == nullptr)
+            return;
+        Dispatch(effMainsChanged, 0, 0);
+        Dispatch(effClose);
         dlclose(library);
-        state.SkipWithError("no effect");
-        return;
     }
-    auto dispatch = [effect](int32_t opcode, int32_t index = 0, intptr_t value = 0, float opt = 0.0f)
-    { return effect->dispatcher(effect, opcode, index, value, nullptr, opt); };
-    dispatch(effOpen);
-    dispatch(effSetSampleRate, 0, 0, kRate);
-    dispatch(effSetBlockSize, 0, kBlock);
-    dispatch(effMainsChanged, 0, 1);
+    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, float opt = 0.0f,
+                      void* ptr = nullptr)
+    {
+        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    }
+    void Block() { effect->processReplacing(effect, inPointers.data(), outPointers.data(), kBlock); }
 
+    void* library = nullptr;
+    AEffect* effect = nullptr;
     std::vector<std::vector<float>> in;
     std::vector<std::vector<float>> out;
     std::vector<float*> inPointers;
     std::vector<float*> outPointers;
-    for (int i = 0; i < effect->numInputs; ++i)
-        in.push_back(ZarvoBench::Noise(kBlock, 1 + static_cast<std::uint32_t>(i)));
-    for (int o = 0; o < effect->numOutputs; ++o)
-        out.emplace_back(kBlock, 0.0f);
-    for (auto& channel : in)
-        inPointers.push_back(channel.data());
-    for (auto& channel : out)
-        outPointers.push_back(channel.data());
+};
+
+void ProgramChangeAgainstSixParameters(benchmark::State& state)
+{
+    g_levelAnswers = 0;
+    SStartedEffect started;
+    if (!started.Start(state))
+        return;
+    AEffect* effect = started.effect;
+    auto dispatch = [&started](int32_t opcode, int32_t index = 0, intptr_t value = 0)
+    { return started.Dispatch(opcode, index, value); };
 
     t_audioThread = true;
-    auto block = [&] { effect->processReplacing(effect, inPointers.data(), outPointers.data(), kBlock); };
+    auto block = [&started] { started.Block(); };
     for (int i = 0; i < 64; ++i)
         block();
 
@@ -177,14 +233,64 @@ void ProgramChangeAgainstSixParameters(benchmark::State& state)
                 params.p99 / 1e3, params.max / 1e3);
     std::printf("medians: program change / six parameters = %.2f\n",
                 params.median > 0.0 ? change.median / params.median : 0.0);
+}
 
-    dispatch(effMainsChanged, 0, 0);
-    dispatch(effClose);
-    dlclose(library);
+void ProgramChangeBesideChunkReads(benchmark::State& state)
+{
+    g_levelAnswers = static_cast<int>(state.range(0));
+    SStartedEffect started;
+    if (!started.Start(state))
+        return;
+    std::atomic<bool> stop{false};
+    std::atomic<int> chunks{0};
+    std::atomic<int> empty{0};
+    std::thread reader(
+        [&]
+        {
+            while (!stop.load(std::memory_order_relaxed))
+            {
+                void* data = nullptr;
+                if (started.Dispatch(effGetChunk, 0, 0, 0.0f, &data) <= 0)
+                    ++empty;
+                ++chunks;
+            }
+        });
+    t_audioThread = true;
+    for (int i = 0; i < 64; ++i)
+        started.Block();
+    constexpr int kChanges = 2000;
+    std::vector<double> changes;
+    changes.reserve(kChanges);
+    int program = 0;
+    for (auto _ : state)
+    {
+        for (int round = 0; round < kChanges; ++round)
+        {
+            started.Block();
+            program = program % 10 + 1;
+            const double start = NowNs();
+            started.Dispatch(effSetProgram, 0, program);
+            changes.push_back(NowNs() - start);
+        }
+    }
+    t_audioThread = false;
+    stop = true;
+    reader.join();
+    const SFigures change = FiguresOf(changes);
+    state.counters["change_median_us"] = change.median / 1e3;
+    state.counters["change_p99_us"] = change.p99 / 1e3;
+    state.counters["change_max_us"] = change.max / 1e3;
+    state.counters["chunks"] = chunks.load();
+    state.counters["empty_chunks"] = empty.load();
+    std::printf(
+        "answers %d: program change median %.3f us, p99 %.3f us, max %.3f us; %d of %d chunks empty\n",
+        static_cast<int>(state.range(0)), change.median / 1e3, change.p99 / 1e3, change.max / 1e3,
+        empty.load(), chunks.load());
 }
 
 } // namespace
 
 BENCHMARK(ProgramChangeAgainstSixParameters)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgramChangeBesideChunkReads)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
