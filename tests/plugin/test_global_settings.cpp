@@ -287,8 +287,9 @@ TEST_F(GlobalSettings, LoadReadsAnyRootAndKeepsFactoryValuesForWhatTheFileLacks)
     CopyOut(*m_settings);
     EXPECT_FALSE(controller.GetAutomationSettings().GetAt(0).IsEnabled());
     EXPECT_TRUE(controller.GetAutomationSettings().GetAt(1).IsEnabled());
-    // A file without skin leaves the default skin.
-    EXPECT_EQ(SkinFile(*m_settings), m_dataFolder + "/Skins/default.xml");
+    // A file without skin leaves the skin held (and so do the groups of the
+    // mappings it lacks).
+    EXPECT_EQ(SkinFile(*m_settings), "/elsewhere/skin.xml");
 }
 
 TEST_F(GlobalSettings, AMissingOrEmptyFileLeavesTheFactoryDefaults)
@@ -409,11 +410,14 @@ TEST_F(GlobalSettings, TheUsersRefreshRateIsTakenWhenValidAndKeptBySave)
         m_settings->Load();
         EXPECT_EQ(m_settings->GetRefreshRate(), 30.0) << rate;
         EXPECT_EQ(m_settings->GetDefaultRefreshRate(), 30.0);
-        // The file is written only with a change; the rate that was ignored
-        // is not written back.
+        // The file is written only with a change, which replaces only the
+        // group changed: the rate that was ignored stays as the file has it.
         m_settings->SetSkinFile(rate);
         ASSERT_TRUE(m_settings->Save());
-        EXPECT_EQ(ReadFile(m_file).find("outputRefreshRate"), std::string::npos) << rate;
+        EXPECT_NE(ReadFile(m_file).find(std::string("<outputRefreshRate>") + rate + "</outputRefreshRate>"),
+                  std::string::npos)
+            << rate;
+        EXPECT_EQ(m_settings->GetRefreshRate(), 30.0) << rate;
     }
 }
 
@@ -690,15 +694,19 @@ TEST_F(GlobalSettings, AFileThatCannotBeReadIsKeptAndChangesNothingUntilTheUsers
         m_settings->SetSkinFile((m_root / "chosen.xml").c_str());
         int error = 0;
         EXPECT_FALSE(m_settings->Save(&error));
-        EXPECT_EQ(error, CAudioPluginDefaultSettings::kDamagedFileError);
+        // A folder in its place is in the way: no save can keep it aside.
+        EXPECT_EQ(error, c.replaceable ? CAudioPluginDefaultSettings::kDamagedFileError : EISDIR);
         if (c.replaceable)
         {
             EXPECT_EQ(ReadFile(m_file), damaged);
         }
         EXPECT_FALSE(IsFolder(m_file + ".damaged") || std::ifstream(m_file + ".damaged").good());
         ASSERT_EQ(log.Lines().size(), 3u);
-        EXPECT_EQ(log.Lines()[2], "Could not save the global settings to \"" + m_file +
-                                      "\": the file there cannot be read (" + c.why + ") and is kept");
+        EXPECT_EQ(log.Lines()[2],
+                  "Could not save the global settings to \"" + m_file + "\": " +
+                      (c.replaceable ? std::string("the file there cannot be read (") + c.why + ") and is kept"
+                                     : std::string("something that is not a regular file is in its place and "
+                                                   "must be moved")));
 
         // The user's own Ok: the damaged file is kept beside, replacing an
         // older copy, and the file gets what this process holds.
@@ -1031,7 +1039,7 @@ TEST_F(GlobalSettings, WithoutFileLocksSavesGoOnAndAFailedLockLeavesNothing)
             EXPECT_EQ(failure, 0);
         }
         EXPECT_NE(ReadFile(m_file).find(m_root / "second.xml"), std::string::npos);
-        EXPECT_EQ(SavedFiles(m_root), std::vector<std::string>({"global.pref", "global.pref.lock"}));
+        EXPECT_EQ(SavedFiles(m_root.Path()), std::vector<std::string>({"global.pref", "global.pref.lock"}));
         ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
         EXPECT_NE(log.Lines()[0].find("saved without locks"), std::string::npos) << log.Lines()[0];
         EXPECT_EQ(locks.GetWaitingCalls(), 0);
@@ -1045,7 +1053,7 @@ TEST_F(GlobalSettings, WithoutFileLocksSavesGoOnAndAFailedLockLeavesNothing)
     EXPECT_FALSE(m_settings->Save(&failure));
     EXPECT_EQ(failure, EIO);
     EXPECT_EQ(ReadFile(m_file), before);
-    EXPECT_EQ(SavedFiles(m_root), std::vector<std::string>({"global.pref", "global.pref.lock"}));
+    EXPECT_EQ(SavedFiles(m_root.Path()), std::vector<std::string>({"global.pref", "global.pref.lock"}));
 }
 
 TEST_F(GlobalSettings, ALockFileThatCannotBeWrittenIsLockedReadOnly)
@@ -1060,9 +1068,9 @@ TEST_F(GlobalSettings, ALockFileThatCannotBeWrittenIsLockedReadOnly)
     const bool root = geteuid() == 0;
     if (root)
     {
-        ASSERT_EQ(chmod(m_root.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(m_root.Path().c_str(), 0777), 0);
         ASSERT_EQ(chown(m_file.c_str(), 65534, 65534), 0);
-        ASSERT_EQ(chmod(m_root.c_str(), 0777), 0);
+        ASSERT_EQ(chmod(m_root.Path().c_str(), 0777), 0);
     }
     std::fflush(nullptr);
     const pid_t pid = fork();

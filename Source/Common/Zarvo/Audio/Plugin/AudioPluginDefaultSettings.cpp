@@ -38,6 +38,8 @@ namespace
 
 constexpr int kFileVersion = 2;
 constexpr char kItemName[] = "item";
+// The count that a list of items is written with.
+constexpr char kItemCountName[] = "itemCount";
 // The elements of the groups.
 constexpr char kSkinElement[] = "skinFile";
 constexpr char kInputElement[] = "inputCCSettings";
@@ -208,7 +210,8 @@ bool FindUnreadableValue(const TiXmlElement& file, const TiXmlElement& written, 
          child = child->NextSiblingElement())
     {
         const TiXmlElement* found = file.FirstChildElement(child->Value());
-        if (found == nullptr)
+        // The count of a list is written, not read: the items are.
+        if (found == nullptr || std::string(child->Value()) == kItemCountName)
             continue;
         const std::string childPath = path + "/" + child->Value();
         if (child->FirstChildElement() != nullptr)
