@@ -480,7 +480,8 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
     D::Headless::ClearRecords();
     D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/missing/folder/x.preset").c_str());
     editor->SavePresetFile();
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save Preset Error: Could not save preset file."});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"Save Preset Error: Could not save preset file. Its folder is missing."});
 
     // A write that fails at any step (a full disk, a failing device) shows
     // the box and leaves the preset it would replace whole.
@@ -488,8 +489,11 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
     const ZarvoTest::CFailingWrites::EStep failures[] = {ZarvoTest::CFailingWrites::kWrite,
                                                   ZarvoTest::CFailingWrites::kFsync,
                                                   ZarvoTest::CFailingWrites::kClose};
-    for (const auto step : failures)
+    const char* const reasons[] = {"The disk is full.", "The disk failed while writing.",
+                                   "Your disk quota is used up."};
+    for (const auto& step : failures)
     {
+        const std::string reason = reasons[&step - failures];
         D::Headless::ClearRecords();
         frequency.SetValue(777.0f);
         D::Headless::QueueFileDialogAnswer(cases[0].written.c_str());
@@ -497,7 +501,7 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
             ZarvoTest::CFailingWrites failing(step);
             editor->SavePresetFile();
         }
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save Preset Error: Could not save preset file."});
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save Preset Error: Could not save preset file. " + reason});
         EXPECT_EQ(ReadAll(cases[0].written), kept);
         EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()), std::vector<std::string>({"mine.preset", "mine.v2"}));
     }
@@ -995,8 +999,8 @@ TEST_F(SettingsCommandsFixture, TheGlobalDialogWritesTheSettingsWithoutReloading
                   {[&](D::CWindow* window) { TypePath(window, presetSkin); },
                    [](D::CWindow* window) { ClickButton(window, "Ok"); }});
     }
-    EXPECT_EQ(BoxTexts(),
-              std::vector<std::string>{"Global Settings Error: Could not save global settings file."});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "Global Settings Error: Could not save global settings file.\nThe disk is full."});
     EXPECT_EQ(ReadAll(globalPref), stored);
     std::remove(presetSkin.c_str());
     std::remove(otherSkin.c_str());
@@ -1280,6 +1284,8 @@ void SaveErrorBoxPicture(void* parent, const std::string& title, const std::stri
 
 } // namespace
 
+using ZarvoTest::CFailingWrites;
+
 TEST_F(CommandsFixture, SavePresetSaysWhyASaveFailedAndSavesWithoutFileLocks)
 {
     CScratchFolder folder;
@@ -1342,10 +1348,13 @@ TEST_F(GlobalDialogFixture, AChosenGlobalSkinThatCannotBeStoredIsSaidWithItsReas
     WriteFile(chosen, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
     const std::string broken = dataFolder + "/Skins/broken.xml";
     WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
     ASSERT_EQ(Open(*effect), 1);
     ASSERT_TRUE(Settings().Save());
     const std::string before = ReadAll(globalPref);
     ASSERT_EQ(chmod(globalPref.c_str(), 0444), 0);
+    ShowPresetSkin("Skins/preset.xml");
     Settings().SetSkinFile(broken.c_str());
     D::Headless::ClearRecords();
     D::Headless::QueueFileDialogAnswer(chosen.c_str());
@@ -1367,6 +1376,7 @@ TEST_F(GlobalDialogFixture, AChosenGlobalSkinThatCannotBeStoredIsSaidWithItsReas
     // A factory default that stands in for the failed global skin is stored
     // without a box: no one asked for it.
     ASSERT_EQ(chmod(globalPref.c_str(), 0444), 0);
+    ShowPresetSkin("Skins/preset.xml");
     Settings().SetSkinFile(broken.c_str());
     D::Headless::ClearRecords();
     D::Headless::QueueFileDialogAnswer(nullptr);
@@ -1376,6 +1386,7 @@ TEST_F(GlobalDialogFixture, AChosenGlobalSkinThatCannotBeStoredIsSaidWithItsReas
     ASSERT_EQ(chmod(globalPref.c_str(), 0644), 0);
     std::remove(chosen.c_str());
     std::remove(broken.c_str());
+    std::remove(presetSkin.c_str());
 }
 
 TEST_F(GlobalDialogFixture, AFolderInPlaceOfTheFileIsSaidToBeInTheWayWithItsPath)
