@@ -702,11 +702,8 @@ TEST_F(GlobalSettings, AFileThatCannotBeReadIsKeptAndChangesNothingUntilTheUsers
         }
         EXPECT_FALSE(IsFolder(m_file + ".damaged") || std::ifstream(m_file + ".damaged").good());
         ASSERT_EQ(log.Lines().size(), 3u);
-        EXPECT_EQ(log.Lines()[2],
-                  "Could not save the global settings to \"" + m_file + "\": " +
-                      (c.replaceable ? std::string("the file there cannot be read (") + c.why + ") and is kept"
-                                     : std::string("something that is not a regular file is in its place and "
-                                                   "must be moved")));
+        EXPECT_EQ(log.Lines()[2], "Could not save the global settings to \"" + m_file +
+                                      "\": the file there cannot be read (" + c.why + ") and is kept");
 
         // The user's own Ok: the damaged file is kept beside, replacing an
         // older copy, and the file gets what this process holds.

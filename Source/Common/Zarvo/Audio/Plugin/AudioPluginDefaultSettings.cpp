@@ -652,11 +652,11 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
     if (read.state == EFileState::kDamaged)
     {
         // Something other than a file in its place cannot be kept aside nor
-        // replaced: it is in the way.
+        // replaced: it is in the way, which the answer tells.
         struct stat status;
         if (stat(path, &status) == 0 && !S_ISREG(status.st_mode))
             return fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL,
-                        "something that is not a regular file is in its place and must be moved");
+                        "the file there cannot be read (" + read.problem + ") and is kept");
         if (!overDamaged)
             return fail(kDamagedFileError,
                         "the file there cannot be read (" + read.problem + ") and is kept");
