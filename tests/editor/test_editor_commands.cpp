@@ -19,6 +19,7 @@
 #include "Zarvo/Audio/Plugin/MIDICCSetting.h"
 #include "Zarvo/Audio/Plugin/MIDIController.h"
 #include "Zarvo/CoreUtilities/Collection.h"
+#include "Zarvo/GUI/GUIUtilities.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
 
 #include <fcntl.h>
@@ -479,7 +480,8 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
     D::Headless::ClearRecords();
     D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/missing/folder/x.preset").c_str());
     editor->SavePresetFile();
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save Preset Error: Could not save preset file."});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"Save Preset Error: Could not save preset file. Its folder is missing."});
 
     // A write that fails at any step (a full disk, a failing device) shows
     // the box and leaves the preset it would replace whole.
@@ -487,8 +489,11 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
     const ZarvoTest::CFailingWrites::EStep failures[] = {ZarvoTest::CFailingWrites::kWrite,
                                                   ZarvoTest::CFailingWrites::kFsync,
                                                   ZarvoTest::CFailingWrites::kClose};
-    for (const auto step : failures)
+    const char* const reasons[] = {"The disk is full.", "The disk failed while writing.",
+                                   "Your disk quota is used up."};
+    for (const auto& step : failures)
     {
+        const std::string reason = reasons[&step - failures];
         D::Headless::ClearRecords();
         frequency.SetValue(777.0f);
         D::Headless::QueueFileDialogAnswer(cases[0].written.c_str());
@@ -496,7 +501,7 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
             ZarvoTest::CFailingWrites failing(step);
             editor->SavePresetFile();
         }
-        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save Preset Error: Could not save preset file."});
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save Preset Error: Could not save preset file. " + reason});
         EXPECT_EQ(ReadAll(cases[0].written), kept);
         EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()), std::vector<std::string>({"mine.preset", "mine.v2"}));
     }
@@ -994,8 +999,8 @@ TEST_F(SettingsCommandsFixture, TheGlobalDialogWritesTheSettingsWithoutReloading
                   {[&](D::CWindow* window) { TypePath(window, presetSkin); },
                    [](D::CWindow* window) { ClickButton(window, "Ok"); }});
     }
-    EXPECT_EQ(BoxTexts(),
-              std::vector<std::string>{"Global Settings Error: Could not save global settings file."});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              "Global Settings Error: Could not save global settings file.\nThe disk is full."});
     EXPECT_EQ(ReadAll(globalPref), stored);
     std::remove(presetSkin.c_str());
     std::remove(otherSkin.c_str());
@@ -1148,10 +1153,15 @@ TEST_F(GlobalDialogFixture, ADamagedFileIsSaidWhenADialogOpensAndReplacedOnlyAtT
         ASSERT_EQ(GlobalInputNumber(2), 55);
         c.damage();
         const std::string damaged = c.replaceable ? ReadAll(globalPref) : std::string();
-        const std::string said = "Global Settings: The global settings file \"" + globalPref +
-                                 "\" could not be read: " + c.why +
-                                 ".\nIts settings are not used. Ok in Global Settings replaces it and keeps the "
-                                 "damaged file beside it.";
+        // A folder in its place is in the way: Ok cannot replace it.
+        const std::string said =
+            c.replaceable ? "Global Settings: The global settings file \"" + globalPref + "\" could not be read: " +
+                                c.why +
+                                ".\nIts settings are not used. Ok in Global Settings replaces it and keeps the "
+                                "damaged file beside it."
+                          : "Global Settings: The global settings file \"" + globalPref +
+                                "\" is in the way: it is a folder.\nPlease move it elsewhere; until then the global "
+                                "settings cannot be read or saved.";
 
         // The preset dialog says so and changes nothing of the global
         // settings held.
@@ -1175,7 +1185,8 @@ TEST_F(GlobalDialogFixture, ADamagedFileIsSaidWhenADialogOpensAndReplacedOnlyAtT
         EXPECT_EQ(boxes[0], said);
         if (!c.replaceable)
         {
-            EXPECT_EQ(boxes[1], "Global Settings Error: Could not save global settings file.");
+            EXPECT_EQ(boxes[1], "Global Settings Error: Could not save global settings file.\nA folder is in the way "
+                                "of the file; please move it.");
             continue;
         }
         EXPECT_EQ(boxes[1], "Global Settings: The global settings file \"" + globalPref +
@@ -1242,4 +1253,165 @@ TEST_F(GlobalDialogFixture, OkSaysSoWhenAnotherSaveHoldsTheLockPastTheWait)
     EXPECT_TRUE(Settings().Save());
     EXPECT_NE(ReadAll(globalPref).find("Skins/other.xml"), std::string::npos);
     std::remove(otherSkin.c_str());
+}
+
+namespace
+{
+
+// Shows an error box as a user sees it and keeps its picture in `png`, to
+// look at its text.
+void SaveErrorBoxPicture(void* parent, const std::string& title, const std::string& text, const std::string& png)
+{
+    D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+    TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("error box");
+    boxSteps.Arm();
+    D::SRect frame{};
+    std::vector<uint32_t> pixels;
+    boxSteps.WhileOpen({[&](C::CMessageBoxWindow& open) {
+        D::CWindow* box = open.GetWindow();
+        D::Headless::GetPixel(box, 0, 0);
+        frame = box->GetFrame();
+        pixels.assign(box->GetPixels(), box->GetPixels() + frame.width * frame.height);
+        D::Headless::InjectKey(box, D::kEventKeyDown, u"\r", u"\r");
+    }});
+    Zarvo::GUI::ShowErrorMessage(parent, text.c_str(), title.c_str());
+    boxSteps.Disarm();
+    D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
+    EXPECT_EQ(boxSteps.stepsRun, 1);
+    if (!pixels.empty())
+        SavePng(png, frame, pixels.data());
+}
+
+} // namespace
+
+using ZarvoTest::CFailingWrites;
+
+TEST_F(CommandsFixture, SavePresetSaysWhyASaveFailedAndSavesWithoutFileLocks)
+{
+    CScratchFolder folder;
+    ASSERT_EQ(Open(*effect), 1);
+    ASSERT_EQ(mkdir((folder.GetPath() + "/folder.preset").c_str(), 0700), 0);
+    struct SCase
+    {
+        const char* name;
+        std::string path;
+        int failingStep;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"a missing folder", folder.GetPath() + "/gone/mine.preset", -1, "Its folder is missing."},
+        {"a folder in the way", folder.GetPath() + "/folder.preset", -1,
+         "A folder is in the way of the file; please move it."},
+        {"a name too long", folder.GetPath() + "/" + std::string(300, 'n') + ".preset", -1, "The name is too long."},
+        {"a full disk", folder.GetPath() + "/mine.preset", CFailingWrites::kWrite, "The disk is full."},
+        {"a failing device", folder.GetPath() + "/mine.preset", CFailingWrites::kFsync,
+         "The disk failed while writing."},
+        {"a quota used up", folder.GetPath() + "/mine.preset", CFailingWrites::kClose, "Your disk quota is used up."},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CFailingWrites> failing;
+        if (c.failingStep >= 0)
+            failing.reset(new CFailingWrites(static_cast<CFailingWrites::EStep>(c.failingStep)));
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer(c.path.c_str());
+        editor->SavePresetFile();
+        EXPECT_EQ(BoxTexts(),
+                  std::vector<std::string>{std::string("Save Preset Error: Could not save preset file. ") + c.reason});
+        EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()), std::vector<std::string>({"folder.preset"}));
+    }
+
+    // A file system without locks (an NFS home whose lock manager does not
+    // answer): the preset is saved, and nothing else is left.
+    for (const int error : {ENOLCK, EOPNOTSUPP})
+    {
+        ZarvoTest::CFailingLocks locks(error);
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/mine.preset").c_str());
+        editor->SavePresetFile();
+        EXPECT_TRUE(BoxTexts().empty()) << ::testing::PrintToString(BoxTexts());
+        EXPECT_NE(ReadAll(folder.GetPath() + "/mine.preset").find("<Preset>"), std::string::npos);
+        EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()),
+                  std::vector<std::string>({"folder.preset", "mine.preset"}));
+        EXPECT_GE(locks.GetCalls(), 1);
+    }
+    rmdir((folder.GetPath() + "/folder.preset").c_str());
+}
+
+TEST_F(GlobalDialogFixture, AChosenGlobalSkinThatCannotBeStoredIsSaidWithItsReason)
+{
+    // The global skin is broken; the user chooses a working one in the
+    // chain's file dialog, and global.pref cannot be written.
+    const std::string globalPref = Connections().GetDataPaths()->GetGlobalSettingsPath();
+    const std::string chosen = dataFolder + "/Skins/chosen.xml";
+    WriteFile(chosen, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+    const std::string broken = dataFolder + "/Skins/broken.xml";
+    WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+    ASSERT_EQ(Open(*effect), 1);
+    ASSERT_TRUE(Settings().Save());
+    const std::string before = ReadAll(globalPref);
+    ASSERT_EQ(chmod(globalPref.c_str(), 0444), 0);
+    ShowPresetSkin("Skins/preset.xml");
+    Settings().SetSkinFile(broken.c_str());
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(chosen.c_str());
+    editor->UseGlobalSkin();
+    std::vector<std::string> chain;
+    for (const auto& box : D::Headless::GetMessageBoxes())
+        if (box.title != "Skin Parsing Error")
+            chain.push_back(box.title + ": " + box.text);
+    const std::string said = "The chosen skin is used, but it could not be saved as the global skin in \"" +
+                             globalPref + "\".\nThe file is write-protected.";
+    EXPECT_EQ(chain, std::vector<std::string>({"Error: Could not load skin. Please choose a valid skin file.",
+                                               "Global Settings Error: " + said}));
+    EXPECT_EQ(std::string(editor->GetSkinPath()), chosen) << "the choice is used";
+    ASSERT_EQ(chmod(globalPref.c_str(), 0644), 0);
+    EXPECT_EQ(ReadAll(globalPref), before);
+    SaveErrorBoxPicture(editor->GetNativeHandle(), "Global Settings Error", said,
+                        "/tmp/zarvo-editor-chain-store-failed.png");
+
+    // A factory default that stands in for the failed global skin is stored
+    // without a box: no one asked for it.
+    ASSERT_EQ(chmod(globalPref.c_str(), 0444), 0);
+    ShowPresetSkin("Skins/preset.xml");
+    Settings().SetSkinFile(broken.c_str());
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    editor->UseGlobalSkin();
+    for (const auto& box : D::Headless::GetMessageBoxes())
+        EXPECT_EQ(box.text.find("could not be saved"), std::string::npos) << box.text;
+    ASSERT_EQ(chmod(globalPref.c_str(), 0644), 0);
+    std::remove(chosen.c_str());
+    std::remove(broken.c_str());
+    std::remove(presetSkin.c_str());
+}
+
+TEST_F(GlobalDialogFixture, AFolderInPlaceOfTheFileIsSaidToBeInTheWayWithItsPath)
+{
+    const std::string globalPref = Connections().GetDataPaths()->GetGlobalSettingsPath();
+    ASSERT_EQ(Open(*effect), 1);
+    std::remove(globalPref.c_str());
+    ASSERT_EQ(mkdir(globalPref.c_str(), 0700), 0);
+    Settings().Reload();
+    D::Headless::ClearRecords();
+    RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
+              {[](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    const std::vector<std::string> boxes = BoxTexts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("\"" + globalPref + "\" is in the way: it is a folder.\nPlease move it"),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_EQ(boxes[0].find("replaces"), std::string::npos) << "Ok does not promise to replace it";
+    struct stat status;
+    ASSERT_EQ(stat(globalPref.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode)) << "the folder stays";
+    const auto records = D::Headless::GetMessageBoxes();
+    ASSERT_EQ(records.size(), 2u);
+    SaveErrorBoxPicture(editor->GetNativeHandle(), records[0].title, records[0].text,
+                        "/tmp/zarvo-editor-settings-in-the-way.png");
+    SaveErrorBoxPicture(editor->GetNativeHandle(), records[1].title, records[1].text,
+                        "/tmp/zarvo-editor-settings-in-the-way-ok.png");
 }

@@ -23,13 +23,26 @@
 
 #include "FailingWrites.h"
 #include "Platform/File/ReplaceFile.h"
+#include "Platform/Log/Log.h"
 
 namespace
 {
 
 using Platform::Files::ReplaceFile;
 using Platform::Files::SetWriteCallsForTesting;
+using ZarvoTest::CFailingLocks;
 using ZarvoTest::CFailingWrites;
+
+std::vector<std::string>& CaughtLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void CatchLine(const char* line)
+{
+    CaughtLines().push_back(line);
+}
 
 std::string ReadAll(const std::string& path)
 {
@@ -116,7 +129,8 @@ TEST_F(ReplaceFileTest, AFailingStepLeavesTheTargetAsItWasAndNoTemporaryFile)
         EXPECT_EQ(ReadAll(path), "<Preset>the user's work</Preset>") << entry.step;
         // A new file that fails is not made at all.
         EXPECT_EQ(Replace(missing, "anything"), entry.error) << entry.step;
-        EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"kept.preset"})) << entry.step;
+        EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"kept.preset"}))
+            << entry.step;
     }
 }
 
@@ -247,13 +261,55 @@ TEST_F(ReplaceFileTest, AWriterHoldsTheLockOfItsTemporaryFileUntilItsRename)
             }
         }
     };
-    const Platform::Files::SWriteCalls probe{nullptr, &SProbe::Fsync, &SProbe::Close};
+    const Platform::Files::SWriteCalls probe{nullptr, &SProbe::Fsync, &SProbe::Close, nullptr};
     SetWriteCallsForTesting(&probe);
     ASSERT_EQ(Replace(Path("global.pref"), "content"), 0);
     SetWriteCallsForTesting(nullptr);
     EXPECT_EQ(s_attempts, 2);
     EXPECT_EQ(s_taken, 0);
     EXPECT_EQ(ReadAll(Path("global.pref")), "content");
+}
+
+TEST_F(ReplaceFileTest, WithoutLocksTheWriteGoesOnAndAFailedLockLeavesNothing)
+{
+    // A file system without locks: every save is written, one log line in
+    // the process, nothing else in the folder.
+    CaughtLines().clear();
+    Platform::Log::SetSinkForTesting(&CatchLine);
+    const std::string path = Path("mine.preset");
+    for (const int error : {ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL})
+    {
+        SCOPED_TRACE(std::strerror(error));
+        CaughtLines().clear();
+        CFailingLocks locks(error);
+        ASSERT_EQ(Replace(path, "first"), 0);
+        ASSERT_EQ(Replace(path, "second"), 0);
+        EXPECT_EQ(ReadAll(path), "second");
+        EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"mine.preset"}));
+        ASSERT_EQ(CaughtLines().size(), 1u);
+        EXPECT_NE(CaughtLines()[0].find(std::strerror(error)), std::string::npos) << CaughtLines()[0];
+        EXPECT_EQ(locks.GetWaitingCalls(), 0);
+    }
+    // A lock that fails otherwise fails the write at once, its temporary
+    // file removed; one that another holds each time tries other names and
+    // leaves none of them.
+    for (const int error : {EIO, EWOULDBLOCK})
+    {
+        SCOPED_TRACE(std::strerror(error));
+        CaughtLines().clear();
+        CFailingLocks locks(error);
+        EXPECT_EQ(Replace(path, "third"), error);
+        EXPECT_EQ(ReadAll(path), "second");
+        EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"mine.preset"}));
+        EXPECT_EQ(locks.GetCalls(), error == EIO ? 1 : 100);
+        EXPECT_TRUE(CaughtLines().empty());
+    }
+    Platform::Log::SetSinkForTesting(nullptr);
+    // With locks, the writer's own never waits.
+    CFailingLocks locks(0);
+    ASSERT_EQ(Replace(path, "fourth"), 0);
+    EXPECT_GE(locks.GetCalls(), 1);
+    EXPECT_EQ(locks.GetWaitingCalls(), 0);
 }
 
 TEST_F(ReplaceFileTest, AWriteProtectedFileIsRefusedAndStaysAsItWas)
@@ -295,7 +351,8 @@ TEST_F(ReplaceFileTest, AWriteProtectedFileIsRefusedAndStaysAsItWas)
                 EXPECT_EQ(ModeOf(path), c.mode);
             }
         }
-        EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"link.preset", "mine.preset"}));
+        EXPECT_EQ(ZarvoTest::FolderEntries(m_folder),
+                  std::vector<std::string>({"link.preset", "mine.preset"}));
         chmod(path.c_str(), 0644);
     }
 }
@@ -308,8 +365,8 @@ TEST_F(ReplaceFileTest, ANameUpToTheFolderLimitIsSavedAndItsLeftoversFound)
     std::string multibyte;
     while (multibyte.size() + 2 <= static_cast<std::size_t>(limit) - 7)
         multibyte += "\xC3\xA9";
-    for (const std::string& stem : {std::string(static_cast<std::size_t>(limit) - 7, 'p'), multibyte,
-                                    std::string(230, 'q')})
+    for (const std::string& stem :
+         {std::string(static_cast<std::size_t>(limit) - 7, 'p'), multibyte, std::string(230, 'q')})
     {
         const std::string name = stem + ".preset";
         ASSERT_LE(name.size(), static_cast<std::size_t>(limit));
@@ -334,7 +391,8 @@ TEST_F(ReplaceFileTest, KeepCopyKeepsTheFileAsItIsBesideWhatReplacesIt)
     EXPECT_EQ(ReadAll(copy), "<Global") << "the copy is not the file written";
     EXPECT_EQ(ReadAll(path), "<GlobalSettings/>");
     EXPECT_EQ(ModeOf(path), 0600u);
-    EXPECT_EQ(ZarvoTest::FolderEntries(m_folder), std::vector<std::string>({"global.pref", "global.pref.damaged"}));
+    EXPECT_EQ(ZarvoTest::FolderEntries(m_folder),
+              std::vector<std::string>({"global.pref", "global.pref.damaged"}));
     EXPECT_EQ(Platform::Files::KeepCopy(Path("missing").c_str(), copy.c_str()), ENOENT);
     EXPECT_EQ(ReadAll(copy), "<Global");
 }

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -286,8 +287,9 @@ TEST_F(GlobalSettings, LoadReadsAnyRootAndKeepsFactoryValuesForWhatTheFileLacks)
     CopyOut(*m_settings);
     EXPECT_FALSE(controller.GetAutomationSettings().GetAt(0).IsEnabled());
     EXPECT_TRUE(controller.GetAutomationSettings().GetAt(1).IsEnabled());
-    // A file without skin leaves the default skin.
-    EXPECT_EQ(SkinFile(*m_settings), m_dataFolder + "/Skins/default.xml");
+    // A file without skin leaves the skin held (and so do the groups of the
+    // mappings it lacks).
+    EXPECT_EQ(SkinFile(*m_settings), "/elsewhere/skin.xml");
 }
 
 TEST_F(GlobalSettings, AMissingOrEmptyFileLeavesTheFactoryDefaults)
@@ -408,11 +410,14 @@ TEST_F(GlobalSettings, TheUsersRefreshRateIsTakenWhenValidAndKeptBySave)
         m_settings->Load();
         EXPECT_EQ(m_settings->GetRefreshRate(), 30.0) << rate;
         EXPECT_EQ(m_settings->GetDefaultRefreshRate(), 30.0);
-        // The file is written only with a change; the rate that was ignored
-        // is not written back.
+        // The file is written only with a change, which replaces only the
+        // group changed: the rate that was ignored stays as the file has it.
         m_settings->SetSkinFile(rate);
         ASSERT_TRUE(m_settings->Save());
-        EXPECT_EQ(ReadFile(m_file).find("outputRefreshRate"), std::string::npos) << rate;
+        EXPECT_NE(ReadFile(m_file).find(std::string("<outputRefreshRate>") + rate + "</outputRefreshRate>"),
+                  std::string::npos)
+            << rate;
+        EXPECT_EQ(m_settings->GetRefreshRate(), 30.0) << rate;
     }
 }
 
@@ -689,7 +694,8 @@ TEST_F(GlobalSettings, AFileThatCannotBeReadIsKeptAndChangesNothingUntilTheUsers
         m_settings->SetSkinFile((m_root / "chosen.xml").c_str());
         int error = 0;
         EXPECT_FALSE(m_settings->Save(&error));
-        EXPECT_EQ(error, CAudioPluginDefaultSettings::kDamagedFileError);
+        // A folder in its place is in the way: no save can keep it aside.
+        EXPECT_EQ(error, c.replaceable ? CAudioPluginDefaultSettings::kDamagedFileError : EISDIR);
         if (c.replaceable)
         {
             EXPECT_EQ(ReadFile(m_file), damaged);
@@ -805,20 +811,30 @@ TEST_F(GlobalSettings, TwoProcessesSavingDifferentGroupsAtOnceKeepBothChanges)
     // before each change it checks that its last saved value is still in
     // the file (another process's save in between must not have undone
     // it). Without the lock between the fresh read and the rename, a save
-    // of the other process regularly brings the old value back.
+    // of the other process regularly brings the old value back. The two
+    // reach one file by one path, or the second by a link from another
+    // folder (its own global.pref a link to the first's): the lock lies
+    // beside the file written, so they share it.
     constexpr int kRounds = 150;
     Build(2, 2);
     ASSERT_TRUE(m_settings->Save());
+    ASSERT_EQ(mkdir((m_root / "Mono").c_str(), 0700), 0);
+    const std::string linked = m_root / "Mono/global.pref";
+    ASSERT_EQ(symlink("../global.pref", linked.c_str()), 0);
+    const CTestDataPaths linkedPaths(m_dataFolder, linked);
+    for (const bool throughLink : {false, true})
+    {
+    SCOPED_TRACE(throughLink ? "through a link" : "one path");
     std::fflush(nullptr);
     auto child = [&](bool inputs) -> int
     {
-        auto settings = MakeSettings(m_paths);
+        auto settings = MakeSettings(inputs || !throughLink ? m_paths : linkedPaths);
         settings->Load();
         CMIDIController edited(2, 2);
         int lost = 0;
         for (int round = 1; round <= kRounds; ++round)
         {
-            auto reader = MakeSettings(m_paths);
+            auto reader = MakeSettings(inputs || !throughLink ? m_paths : linkedPaths);
             reader->Load();
             CMIDIController seen(2, 2);
             reader->GetInputCCSettings(seen.GetInputCCSettings());
@@ -863,4 +879,228 @@ TEST_F(GlobalSettings, TwoProcessesSavingDifferentGroupsAtOnceKeepBothChanges)
     CopyOut(*last);
     EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(0).GetNumber(), kRounds % 128);
     EXPECT_EQ(m_controller->GetOutputCCSettings().GetAt(0).GetNumber(), kRounds % 128);
+    }
+    struct stat status;
+    ASSERT_EQ(lstat(linked.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link stays";
+    EXPECT_NE(access((linked + ".lock").c_str(), F_OK), 0) << "no lock beside the link";
+}
+
+namespace
+{
+
+// The text from `open` to the end of `close` after it, or "".
+std::string Between(const std::string& text, const std::string& open, const std::string& close)
+{
+    const std::size_t start = text.find(open);
+    if (start == std::string::npos)
+        return std::string();
+    const std::size_t end = text.find(close, start + open.size());
+    return end == std::string::npos ? std::string() : text.substr(start, end + close.size() - start);
+}
+
+// The names in the folder but the configuration folder of the fixture.
+std::vector<std::string> SavedFiles(const std::string& folder)
+{
+    std::vector<std::string> names = ZarvoTest::FolderEntries(folder);
+    names.erase(std::remove(names.begin(), names.end(), "config"), names.end());
+    return names;
+}
+
+std::size_t LinesWith(const std::vector<std::string>& lines, const std::string& part)
+{
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+}
+
+} // namespace
+
+TEST_F(GlobalSettings, ASaveChangesOnlyItsOwnGroupsAndKeepsWhatThisVersionCannotRead)
+{
+    // The file as one save wrote it, then changed by hand or by another
+    // version; a process loads it and saves a change of another group. The
+    // elements it cannot read stay byte for byte, the version is never
+    // lowered, and a group it could not read keeps what the process holds,
+    // said once in the log with the file and the element.
+    struct SCase
+    {
+        const char* name;
+        const char* from;
+        const char* to;
+        // What must stay as it is, from one text to the other.
+        const char* open;
+        const char* close;
+        // The group's element the log names, "" for none.
+        const char* element;
+        const char* why;
+    };
+    const SCase cases[] = {
+        {"a newer version's file", "<version>2</version>",
+         "<version>3</version>\n    <laterSetting mode=\"wide\">\n        <level>0.5</level>\n    </laterSetting>",
+         "<version>", "</laterSetting>", "", ""},
+        {"a misspelt group element", "inputCCSettings>", "inputCCSetings>", "<inputCCSetings>", "</inputCCSetings>",
+         "inputCCSettings", "the element is missing"},
+        {"a value typo", "<number>42</number>", "<number>7x</number>", "<inputCCSettings>", "</inputCCSettings>",
+         "inputCCSettings", "the value \"7x\" of \"inputCCSettings/item1/number\" cannot be read"},
+    };
+    Build(2, 2);
+    CMIDIController edited(2, 2);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::remove(m_file.c_str());
+        // The user's mapping, saved by this version.
+        auto writer = MakeSettings(m_paths);
+        writer->Load();
+        writer->GetInputCCSettings(edited.GetInputCCSettings());
+        edited.GetInputCCSettings().GetAt(1).SetEnabled(true);
+        edited.GetInputCCSettings().GetAt(1).SetNumber(42);
+        writer->SetInputCCSettings(edited.GetInputCCSettings());
+        ASSERT_TRUE(writer->Save());
+        std::string text = ReadFile(m_file);
+        std::size_t at = 0;
+        while ((at = text.find(c.from, at)) != std::string::npos)
+        {
+            text.replace(at, std::strlen(c.from), c.to);
+            at += std::strlen(c.to);
+        }
+        WriteFile(m_file, text);
+        const std::string kept = Between(text, c.open, c.close);
+        ASSERT_FALSE(kept.empty()) << text;
+
+        CLogCatcher log;
+        // One process held the mapping before the change; another starts
+        // from the file as it is now.
+        writer->Reload();
+        auto other = MakeSettings(m_paths);
+        other->Load();
+        other->Reload();
+        const std::string line = std::string("Could not read \"") + c.element + "\" in the global settings \"" +
+                                 m_file + "\": " + c.why;
+        if (c.element[0] != '\0')
+        {
+            // Once per process and problem, however often it is read.
+            EXPECT_EQ(LinesWith(log.Lines(), line), 2u) << ::testing::PrintToString(log.Lines());
+        }
+        else
+        {
+            EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
+        }
+        CopyOut(*writer);
+        EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(1).GetNumber(), 42) << "the process keeps what it holds";
+
+        // A save of another group by each.
+        other->SetSkinFile((m_root / "other.xml").c_str());
+        ASSERT_TRUE(other->Save());
+        writer->GetOutputCCSettings(edited.GetOutputCCSettings());
+        edited.GetOutputCCSettings().GetAt(0).SetNumber(99);
+        writer->SetOutputCCSettings(edited.GetOutputCCSettings());
+        ASSERT_TRUE(writer->Save());
+        const std::string saved = ReadFile(m_file);
+        EXPECT_EQ(Between(saved, c.open, c.close), kept) << saved;
+        EXPECT_NE(saved.find("<skinFile>" + (m_root / "other.xml") + "</skinFile>"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("<number>99</number>"), std::string::npos) << saved;
+        const bool newer = std::strstr(c.to, "<version>3") != nullptr;
+        EXPECT_NE(saved.find(newer ? "<version>3</version>" : "<version>2</version>"), std::string::npos) << saved;
+        // Everything but the two changed groups as the file had it: the
+        // text outside them is the same.
+        std::string outside = text;
+        for (const std::string& element : {"skinFile", "outputCCSettings"})
+        {
+            const std::string before = Between(outside, "<" + element + ">", "</" + element + ">");
+            const std::string after = Between(saved, "<" + element + ">", "</" + element + ">");
+            ASSERT_FALSE(before.empty());
+            outside.replace(outside.find(before), before.size(), after);
+        }
+        EXPECT_EQ(saved, outside);
+    }
+}
+
+TEST_F(GlobalSettings, WithoutFileLocksSavesGoOnAndAFailedLockLeavesNothing)
+{
+    Build(1, 1);
+    for (const int error : {ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL})
+    {
+        SCOPED_TRACE(std::strerror(error));
+        std::remove(m_file.c_str());
+        std::remove((m_file + ".lock").c_str());
+        CLogCatcher log;
+        ZarvoTest::CFailingLocks locks(error);
+        auto settings = MakeSettings(m_paths);
+        settings->Load();
+        for (const char* skin : {"first.xml", "second.xml"})
+        {
+            settings->SetSkinFile((m_root / skin).c_str());
+            int failure = -1;
+            EXPECT_TRUE(settings->Save(&failure));
+            EXPECT_EQ(failure, 0);
+        }
+        EXPECT_NE(ReadFile(m_file).find(m_root / "second.xml"), std::string::npos);
+        EXPECT_EQ(SavedFiles(m_root.Path()), std::vector<std::string>({"global.pref", "global.pref.lock"}));
+        ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
+        EXPECT_NE(log.Lines()[0].find("saved without locks"), std::string::npos) << log.Lines()[0];
+        EXPECT_EQ(locks.GetWaitingCalls(), 0);
+    }
+    // A lock that fails otherwise fails the save and leaves the file.
+    const std::string before = ReadFile(m_file);
+    CLogCatcher log;
+    ZarvoTest::CFailingLocks locks(EIO);
+    m_settings->SetSkinFile((m_root / "third.xml").c_str());
+    int failure = 0;
+    EXPECT_FALSE(m_settings->Save(&failure));
+    EXPECT_EQ(failure, EIO);
+    EXPECT_EQ(ReadFile(m_file), before);
+    EXPECT_EQ(SavedFiles(m_root.Path()), std::vector<std::string>({"global.pref", "global.pref.lock"}));
+}
+
+TEST_F(GlobalSettings, ALockFileThatCannotBeWrittenIsLockedReadOnly)
+{
+    // Left by a save as root, or restored from a backup: the user may read
+    // it, not write it. Run as another user when the tests run as root
+    // (root may write anything).
+    Build(1, 1);
+    ASSERT_TRUE(m_settings->Save());
+    const std::string lock = m_file + ".lock";
+    ASSERT_EQ(chmod(lock.c_str(), 0444), 0);
+    const bool root = geteuid() == 0;
+    if (root)
+    {
+        ASSERT_EQ(chmod(m_root.Path().c_str(), 0777), 0);
+        ASSERT_EQ(chown(m_file.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(m_root.Path().c_str(), 0777), 0);
+    }
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(90);
+        if (open(lock.c_str(), O_RDWR | O_CLOEXEC) >= 0)
+            _exit(91);
+        auto settings = MakeSettings(m_paths);
+        settings->Load();
+        settings->SetSkinFile((m_root / "mine.xml").c_str());
+        int error = 0;
+        if (!settings->Save(&error))
+            _exit(error > 0 && error < 90 ? error : 89);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 90) << "could not become another user";
+    ASSERT_NE(WEXITSTATUS(status), 91) << "the lock file could be written";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << std::strerror(WEXITSTATUS(status));
+    EXPECT_NE(ReadFile(m_file).find(m_root / "mine.xml"), std::string::npos);
+    // The lock is taken through that read-only descriptor: another save
+    // waits for it.
+    const int held = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    m_settings->SetSkinFile((m_root / "theirs.xml").c_str());
+    int error = 0;
+    EXPECT_FALSE(m_settings->Save(&error));
+    EXPECT_EQ(error, ETIMEDOUT);
+    close(held);
 }

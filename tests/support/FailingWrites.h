@@ -8,6 +8,7 @@
 // (EINTR) and the others write one byte each, as slow devices do.
 
 #include <dirent.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,11 +36,11 @@ public:
     explicit CFailingWrites(EStep step)
     {
         static const Platform::Files::SWriteCalls kCalls[] = {
-            {&FailWrite, nullptr, nullptr},
-            {nullptr, &FailFsync, nullptr},
-            {nullptr, nullptr, &FailClose},
-            {&ShortThenFailingWrite, nullptr, nullptr},
-            {&InterruptedOnceWrite, nullptr, nullptr}};
+            {&FailWrite, nullptr, nullptr, nullptr},
+            {nullptr, &FailFsync, nullptr, nullptr},
+            {nullptr, nullptr, &FailClose, nullptr},
+            {&ShortThenFailingWrite, nullptr, nullptr, nullptr},
+            {&InterruptedOnceWrite, nullptr, nullptr, nullptr}};
         Calls() = 0;
         Platform::Files::SetWriteCallsForTesting(&kCalls[step]);
     }
@@ -84,6 +85,57 @@ private:
     {
         ::close(descriptor);
         errno = EDQUOT;
+        return -1;
+    }
+};
+
+// Makes every flock of the process's writer and settings lock fail with
+// `error` while it lives, as a file system without locks does (ENOLCK on an
+// NFS home whose lock manager cannot be reached, EOPNOTSUPP, ENOSYS,
+// EINVAL), or as a lock that fails for another reason; with 0 the locks are
+// taken as usual. Counts the calls and those that would wait.
+class CFailingLocks
+{
+public:
+    explicit CFailingLocks(int error)
+    {
+        static const Platform::Files::SWriteCalls kCalls = {nullptr, nullptr, nullptr, &FailLock};
+        Error() = error;
+        Calls() = 0;
+        WaitingCalls() = 0;
+        Platform::Files::SetWriteCallsForTesting(&kCalls);
+    }
+    ~CFailingLocks() { Platform::Files::SetWriteCallsForTesting(nullptr); }
+    CFailingLocks(const CFailingLocks&) = delete;
+    CFailingLocks& operator=(const CFailingLocks&) = delete;
+
+    int GetCalls() const { return Calls(); }
+    int GetWaitingCalls() const { return WaitingCalls(); }
+
+private:
+    static int& Error()
+    {
+        static int error = 0;
+        return error;
+    }
+    static int& Calls()
+    {
+        static int calls = 0;
+        return calls;
+    }
+    static int& WaitingCalls()
+    {
+        static int calls = 0;
+        return calls;
+    }
+    static int FailLock(int descriptor, int operation)
+    {
+        ++Calls();
+        if ((operation & LOCK_NB) == 0 && (operation & LOCK_UN) == 0)
+            ++WaitingCalls();
+        if (Error() == 0)
+            return ::flock(descriptor, operation);
+        errno = Error();
         return -1;
     }
 };

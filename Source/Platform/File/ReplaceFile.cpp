@@ -1,6 +1,7 @@
 #include "Platform/File/ReplaceFile.h"
 
 #include "Platform/File/RegularFile.h"
+#include "Platform/Log/Log.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -54,6 +55,16 @@ int CallClose(int descriptor)
     return calls != nullptr && calls->close != nullptr ? calls->close(descriptor) : ::close(descriptor);
 }
 
+int CallFlock(int descriptor, int operation)
+{
+    const SWriteCalls* calls = g_calls.load();
+    return calls != nullptr && calls->flock != nullptr ? calls->flock(descriptor, operation)
+                                                       : ::flock(descriptor, operation);
+}
+
+// Whether the missing locks were logged in this process.
+std::atomic<bool> g_lockUnavailableNoted{false};
+
 std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -71,47 +82,6 @@ std::string NameOf(const std::string& path)
 std::string Join(const std::string& folder, const std::string& name)
 {
     return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-// The file that `path` leads to after its symbolic links, which need not
-// exist yet (a link to a file not yet written). 0, or an errno value.
-int ResolveLinks(const char* path, std::string& resolved)
-{
-    std::string current(path);
-    for (int hops = 0; hops <= kMaxLinks; ++hops)
-    {
-        struct stat status;
-        if (lstat(current.c_str(), &status) != 0)
-        {
-            if (errno != ENOENT)
-                return errno;
-            resolved = current;
-            return 0;
-        }
-        if (!S_ISLNK(status.st_mode))
-        {
-            resolved = current;
-            return 0;
-        }
-        std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 64) + 1, '\0');
-        for (;;)
-        {
-            const ssize_t length = readlink(current.c_str(), &target[0], target.size());
-            if (length < 0)
-                return errno;
-            if (static_cast<std::size_t>(length) < target.size())
-            {
-                target.resize(static_cast<std::size_t>(length));
-                break;
-            }
-            // The link grew since lstat: read it again into more room.
-            target.resize(target.size() * 2);
-        }
-        if (target.empty())
-            return ENOENT;
-        current = target[0] == '/' ? target : Join(FolderOf(current), target);
-    }
-    return ELOOP;
 }
 
 // The longest name the folder takes.
@@ -179,7 +149,7 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix)
             continue;
         // The name is checked again under the lock: it may have been renamed
         // or made anew since it was opened.
-        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && SameFile(descriptor, path))
+        if (Lock(descriptor, LOCK_EX | LOCK_NB) == 0 && SameFile(descriptor, path))
             unlink(path.c_str());
         close(descriptor);
     }
@@ -204,10 +174,11 @@ std::string TemporaryCandidate(const std::string& folder, const std::string& pre
     return candidate;
 }
 
-// Creates a new temporary file beside the target and takes its lock. The
-// descriptor, or -1 with errno set.
+// Creates a new temporary file beside the target and takes its lock
+// without waiting. The descriptor, or -1 with errno set.
 int CreateTemporary(const std::string& folder, const std::string& prefix, std::string& temporary)
 {
+    int failure = EEXIST;
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt)
     {
         const std::string candidate = TemporaryCandidate(folder, prefix);
@@ -220,17 +191,42 @@ int CreateTemporary(const std::string& folder, const std::string& prefix, std::s
                 return -1;
             continue;
         }
-        // Another writer's clean-up may have taken the file for a leftover
-        // between its creation and the lock: then it is gone, and another
-        // name is tried.
-        if (flock(descriptor, LOCK_EX) == 0 && SameFile(descriptor, candidate))
+        if (Lock(descriptor, LOCK_EX | LOCK_NB) == 0)
         {
+            // Another writer's clean-up may have taken the file for a
+            // leftover between its creation and the lock: then it is gone,
+            // and another name is tried.
+            if (SameFile(descriptor, candidate))
+            {
+                temporary = candidate;
+                return descriptor;
+            }
+            close(descriptor);
+            continue;
+        }
+        const int error = errno;
+        if (IsLockUnavailable(error))
+        {
+            // No locks on this file system: the write goes on without, as
+            // it did before writers locked their files.
+            NoteLockUnavailable(folder.c_str(), error);
             temporary = candidate;
             return descriptor;
         }
+        // The file is not kept whatever the reason: held by another
+        // writer's clean-up (which is about to remove it), another name is
+        // tried; any other failure ends the write.
+        if (SameFile(descriptor, candidate))
+            unlink(candidate.c_str());
         close(descriptor);
+        if (error != EWOULDBLOCK)
+        {
+            errno = error;
+            return -1;
+        }
+        failure = error;
     }
-    errno = EEXIST;
+    errno = failure;
     return -1;
 }
 
@@ -276,6 +272,69 @@ void SyncFolder(const std::string& folder)
 }
 
 } // namespace
+
+int ResolveLinks(const char* path, std::string& resolved)
+{
+    std::string current(path);
+    for (int hops = 0; hops <= kMaxLinks; ++hops)
+    {
+        struct stat status;
+        if (lstat(current.c_str(), &status) != 0)
+        {
+            if (errno != ENOENT)
+                return errno;
+            resolved = current;
+            return 0;
+        }
+        if (!S_ISLNK(status.st_mode))
+        {
+            resolved = current;
+            return 0;
+        }
+        std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 64) + 1, '\0');
+        for (;;)
+        {
+            const ssize_t length = readlink(current.c_str(), &target[0], target.size());
+            if (length < 0)
+                return errno;
+            if (static_cast<std::size_t>(length) < target.size())
+            {
+                target.resize(static_cast<std::size_t>(length));
+                break;
+            }
+            // The link grew since lstat: read it again into more room.
+            target.resize(target.size() * 2);
+        }
+        if (target.empty())
+            return ENOENT;
+        current = target[0] == '/' ? target : Join(FolderOf(current), target);
+    }
+    return ELOOP;
+}
+
+int Lock(int descriptor, int operation)
+{
+    int result;
+    do
+        result = CallFlock(descriptor, operation);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+bool IsLockUnavailable(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+}
+
+void NoteLockUnavailable(const char* path, int error)
+{
+    if (g_lockUnavailableNoted.exchange(true))
+        return;
+    const std::string line = std::string("Files are saved without locks: the file system of \"") +
+                             (path != nullptr ? path : "") + "\" has none (" + std::strerror(error) +
+                             "); saves of other processes at the same moment are not kept apart";
+    Platform::Log::WriteLine(line.c_str());
+}
 
 int ReplaceFile(const char* path, const void* data, std::size_t size)
 {
@@ -387,6 +446,7 @@ int KeepCopy(const char* path, const char* copyPath)
 void SetWriteCallsForTesting(const SWriteCalls* calls)
 {
     g_calls.store(calls);
+    g_lockUnavailableNoted.store(false);
 }
 
 } // namespace Files

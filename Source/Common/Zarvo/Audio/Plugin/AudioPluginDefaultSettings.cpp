@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <locale>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "Platform/File/RegularFile.h"
@@ -34,6 +38,13 @@ namespace
 
 constexpr int kFileVersion = 2;
 constexpr char kItemName[] = "item";
+// The count that a list of items is written with.
+constexpr char kItemCountName[] = "itemCount";
+// The elements of the groups.
+constexpr char kSkinElement[] = "skinFile";
+constexpr char kInputElement[] = "inputCCSettings";
+constexpr char kOutputElement[] = "outputCCSettings";
+constexpr char kAutomationElement[] = "outputAutomationSettings";
 // Mappings of at most this many inputs all use channel 0 (any channel).
 constexpr int kControllersPerChannel = 128;
 constexpr int kChannelCount = 16;
@@ -52,13 +63,27 @@ bool IsValidRefreshRate(double rate)
 
 // The exclusive advisory lock on "<file>.lock" that serialises the saves of
 // all processes (and of the settings objects of one process: flock locks
-// belong to an open file). The lock file holds nothing and stays.
+// belong to an open file). The lock lies beside the file that is written,
+// after its symbolic links as the writer follows them, so that two paths to
+// one file share one lock. The lock file holds nothing and stays; one that
+// the user may not write (left by a save as root, restored from a backup)
+// is locked through a read-only descriptor, which is all flock needs. On a
+// file system without locks the save goes on without (logged once per
+// process).
 class CSaveLock
 {
 public:
-    CSaveLock(const std::string& file, int waitMs) : m_path(file + ".lock")
+    CSaveLock(const char* file, int waitMs)
     {
-        m_descriptor = open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+        std::string target;
+        if (const int error = Platform::Files::ResolveLinks(file, target))
+        {
+            m_path = std::string(file) + ".lock";
+            m_error = error;
+            return;
+        }
+        m_path = target + ".lock";
+        m_descriptor = Open(m_path);
         if (m_descriptor < 0)
         {
             m_error = errno;
@@ -67,9 +92,14 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
         for (;;)
         {
-            if (flock(m_descriptor, LOCK_EX | LOCK_NB) == 0)
+            if (Platform::Files::Lock(m_descriptor, LOCK_EX | LOCK_NB) == 0)
                 return;
-            if (errno != EWOULDBLOCK && errno != EINTR)
+            if (Platform::Files::IsLockUnavailable(errno))
+            {
+                Platform::Files::NoteLockUnavailable(m_path.c_str(), errno);
+                return;
+            }
+            if (errno != EWOULDBLOCK)
             {
                 m_error = errno;
                 break;
@@ -92,15 +122,119 @@ public:
     CSaveLock(const CSaveLock&) = delete;
     CSaveLock& operator=(const CSaveLock&) = delete;
 
-    // 0 while held, else why not (ETIMEDOUT: the wait ran out).
+    // 0 while held or where the file system has no locks, else why not
+    // (ETIMEDOUT: the wait ran out).
     int Error() const { return m_error; }
     const std::string& Path() const { return m_path; }
 
 private:
+    // Read-write (made when missing), else read-only; an interrupted open
+    // is tried again.
+    static int Open(const std::string& path)
+    {
+        const int flags = O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+        for (;;)
+        {
+            int descriptor = open(path.c_str(), O_RDWR | O_CREAT | flags, 0644);
+            if (descriptor < 0 && (errno == EACCES || errno == EPERM))
+                descriptor = open(path.c_str(), O_RDONLY | flags);
+            if (descriptor >= 0 || errno != EINTR)
+                return descriptor;
+        }
+    }
+
     std::string m_path;
     int m_descriptor = -1;
     int m_error = 0;
 };
+
+// The text as a number in the classic locale, with nothing else but blanks
+// around it (also the non-finite texts the writer prints).
+bool ParseWholeNumber(const char* text, double& value)
+{
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    stream >> value;
+    if (!stream.fail())
+    {
+        stream >> std::ws;
+        return stream.eof();
+    }
+    std::string word;
+    std::istringstream words(text);
+    if (!(words >> word) || !(words >> std::ws).eof())
+        return false;
+    if (word == "inf" || word == "-inf")
+        value = word[0] == '-' ? -std::numeric_limits<double>::infinity()
+                               : std::numeric_limits<double>::infinity();
+    else if (word == "nan" || word == "-nan")
+        value = std::numeric_limits<double>::quiet_NaN();
+    else
+        return false;
+    return true;
+}
+
+// Whether the file's text of a value reads as what the reader took from it
+// (`written`: the value written back): the same text, or numbers equal up
+// to the precision a float is written with.
+bool ReadsAs(const char* file, const char* written)
+{
+    if (std::strcmp(file, written) == 0)
+        return true;
+    double writtenValue = 0.0;
+    if (!ParseWholeNumber(written, writtenValue))
+        return false;
+    double fileValue = 0.0;
+    if (!ParseWholeNumber(file, fileValue))
+        return false;
+    if (fileValue == writtenValue)
+        return true;
+    const double scale = std::max(std::fabs(fileValue), std::fabs(writtenValue));
+    return std::fabs(fileValue - writtenValue) <= 1e-6 * scale;
+}
+
+const char* TextOf(const TiXmlElement* element)
+{
+    const char* text = element->GetText();
+    return text != nullptr ? text : "";
+}
+
+// The first value under `file` that the reader could not read, as `written`
+// (the same values written back) tells: its path and its text in `why`.
+// Values the file lacks keep their defaults and are not counted; elements
+// that the writer does not write are not looked at.
+bool FindUnreadableValue(const TiXmlElement& file, const TiXmlElement& written, const std::string& path,
+                         std::string& why)
+{
+    for (const TiXmlElement* child = written.FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+    {
+        const TiXmlElement* found = file.FirstChildElement(child->Value());
+        // The count of a list is written, not read: the items are.
+        if (found == nullptr || std::string(child->Value()) == kItemCountName)
+            continue;
+        const std::string childPath = path + "/" + child->Value();
+        if (child->FirstChildElement() != nullptr)
+        {
+            if (FindUnreadableValue(*found, *child, childPath, why))
+                return true;
+            continue;
+        }
+        if (!ReadsAs(TextOf(found), TextOf(child)))
+        {
+            why = "the value \"" + std::string(TextOf(found)) + "\" of \"" + childPath + "\" cannot be read";
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string PrintElement(const TiXmlElement& element)
+{
+    TiXmlPrinter printer;
+    element.Accept(&printer);
+    return printer.Str();
+}
 
 // Why a file that failed to load cannot be read; empty when it is missing
 // or empty (nothing there to keep).
@@ -133,7 +267,7 @@ std::string DescribeUnreadable(const char* path)
 } // namespace
 
 const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4] = {
-    {kSkinGroup, &CAudioPluginDefaultSettings::m_skinLock, nullptr,
+    {kSkinGroup, kSkinElement, &CAudioPluginDefaultSettings::m_skinLock, nullptr,
      [](CAudioPluginDefaultSettings& settings)
      { settings.m_skinFile = settings.m_pDataPaths->GetDefaultSkinPath(); },
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream)
@@ -142,12 +276,12 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
          // An empty base would make every absolute path "relative".
          if (settings.m_dataFolder.GetLength() > 0)
              skinFile.MakeRelative(settings.m_dataFolder.GetString());
-         return stream.WriteString("skinFile", skinFile.GetString());
+         return stream.WriteString(kSkinElement, skinFile.GetString());
      },
      [](CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& stream, int)
      {
          char* text = nullptr;
-         const bool read = stream.ReadString("skinFile", text);
+         const bool read = stream.ReadString(kSkinElement, text);
          if (read)
          {
              CoreUtilities::CFilePath skinFile(text);
@@ -157,43 +291,42 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
          delete[] text;
          return read;
      }},
-    {kInputGroup, &CAudioPluginDefaultSettings::m_inputCCLock,
+    {kInputGroup, kInputElement, &CAudioPluginDefaultSettings::m_inputCCLock,
      &CAudioPluginDefaultSettings::m_inputCCChangedEvent,
      [](CAudioPluginDefaultSettings& settings) { settings.ResetInputCCSettings(settings.m_inputCCSettings); },
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream)
      {
-         return stream.WriteObject("inputCCSettings", Serialization::TVectorSerializer<CMIDICCSettingVector>(
-                                                          settings.m_inputCCSettings.GetVector(), kItemName));
+         return stream.WriteObject(kInputElement, Serialization::TVectorSerializer<CMIDICCSettingVector>(
+                                                      settings.m_inputCCSettings.GetVector(), kItemName));
      },
      [](CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& stream, int)
      {
          Serialization::TVectorDeSerializer<CMIDICCSettingVector> items(
              settings.m_inputCCSettings.GetVector(), kItemName);
-         return stream.ReadObject("inputCCSettings", items);
+         return stream.ReadObject(kInputElement, items);
      }},
-    {kOutputGroup, &CAudioPluginDefaultSettings::m_outputCCLock,
+    {kOutputGroup, kOutputElement, &CAudioPluginDefaultSettings::m_outputCCLock,
      &CAudioPluginDefaultSettings::m_outputCCChangedEvent,
      [](CAudioPluginDefaultSettings& settings)
      { settings.ResetOutputCCSettings(settings.m_outputCCSettings); },
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream)
      {
-         return stream.WriteObject("outputCCSettings",
-                                   Serialization::TVectorSerializer<CMIDICCSettingVector>(
-                                       settings.m_outputCCSettings.GetVector(), kItemName));
+         return stream.WriteObject(kOutputElement, Serialization::TVectorSerializer<CMIDICCSettingVector>(
+                                                       settings.m_outputCCSettings.GetVector(), kItemName));
      },
      [](CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& stream, int)
      {
          Serialization::TVectorDeSerializer<CMIDICCSettingVector> items(
              settings.m_outputCCSettings.GetVector(), kItemName);
-         return stream.ReadObject("outputCCSettings", items);
+         return stream.ReadObject(kOutputElement, items);
      }},
-    {kAutomationGroup, &CAudioPluginDefaultSettings::m_automationLock,
+    {kAutomationGroup, kAutomationElement, &CAudioPluginDefaultSettings::m_automationLock,
      &CAudioPluginDefaultSettings::m_automationChangedEvent,
      [](CAudioPluginDefaultSettings& settings)
      { settings.ResetAutomationSettings(settings.m_automationSettings); },
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream)
      {
-         return stream.WriteObject("outputAutomationSettings",
+         return stream.WriteObject(kAutomationElement,
                                    Serialization::TVectorSerializer<CAutomationSettingVector>(
                                        settings.m_automationSettings.GetVector(), kItemName));
      },
@@ -207,7 +340,7 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
          }
          Serialization::TVectorDeSerializer<CAutomationSettingVector> items(
              settings.m_automationSettings.GetVector(), kItemName);
-         return stream.ReadObject("outputAutomationSettings", items);
+         return stream.ReadObject(kAutomationElement, items);
      }},
 };
 
@@ -293,26 +426,82 @@ void CAudioPluginDefaultSettings::Adopt(const CAudioPluginDefaultSettings& fresh
     m_bRefreshRateStored.store(fresh.m_bRefreshRateStored.load(kRelaxed), kRelaxed);
 }
 
-CAudioPluginDefaultSettings::EFileState CAudioPluginDefaultSettings::ReadFile(std::string& problem)
+CAudioPluginDefaultSettings::EFileState
+CAudioPluginDefaultSettings::LoadDocument(Serialization::CXmlDataObject& document, std::string& problem) const
 {
     problem.clear();
     const char* path = m_pDataPaths->GetGlobalSettingsPath();
-    Serialization::CXmlDataObject document("Root");
-    const bool loaded = document.LoadFile(path);
-    if (!loaded)
+    if (document.LoadFile(path))
+        return EFileState::kRead;
+    problem = DescribeUnreadable(path);
+    return problem.empty() ? EFileState::kMissing : EFileState::kDamaged;
+}
+
+std::string CAudioPluginDefaultSettings::TakeGroup(const SGroup& group,
+                                                   const Serialization::CXmlDataObject& document, int version)
+{
+    // A file older than version 2 holds no automation settings: the read
+    // sets their factory defaults.
+    const bool absentByVersion = group.flag == kAutomationGroup && version < kFileVersion;
+    const TiXmlElement* element = document.FindChildElement(group.element);
+    if (element == nullptr && !absentByVersion)
+        return "the element is missing";
+    // What the group holds now, to go back to when the file's values do not
+    // all read.
+    Serialization::CXmlDataObject before("Group");
+    WriteGroup(group, before);
+    Core::CAutoLock lock(this->*group.lock);
+    group.reset(*this);
+    group.read(*this, document, version);
+    if (absentByVersion)
+        return std::string();
+    // Written back, each value the file has must give the text it read.
+    Serialization::CXmlDataObject written("Group");
+    WriteGroup(group, written);
+    const TiXmlElement* writtenElement = written.FindChildElement(group.element);
+    std::string why;
+    if (writtenElement == nullptr || writtenElement->FirstChildElement() == nullptr ||
+        !FindUnreadableValue(*element, *writtenElement, group.element, why))
+        return std::string();
+    group.read(*this, before, kFileVersion);
+    return why;
+}
+
+void CAudioPluginDefaultSettings::TakeDocument(const Serialization::CXmlDataObject& document, SRead& read)
+{
+    int version = 0;
+    document.ReadInt("version", version);
+    for (int i = 0; i < 4; ++i)
     {
-        problem = DescribeUnreadable(path);
-        if (!problem.empty())
-            return EFileState::kDamaged;
+        read.groupProblems[i] = TakeGroup(kGroups[i], document, version);
+        if (!read.groupProblems[i].empty())
+            read.notTaken |= kGroups[i].flag;
     }
+    m_fRefreshRate.store(m_fDefaultRefreshRate.load(kRelaxed), kRelaxed);
+    m_bRefreshRateStored.store(false, kRelaxed);
+    double rate = 0.0;
+    if (document.ReadDouble("outputRefreshRate", rate) && IsValidRefreshRate(rate))
+    {
+        m_fRefreshRate.store(rate, kRelaxed);
+        m_bRefreshRateStored.store(true, kRelaxed);
+    }
+}
+
+void CAudioPluginDefaultSettings::ReadFile(Serialization::CXmlDataObject& document, SRead& read)
+{
+    read = SRead();
+    read.state = LoadDocument(document, read.problem);
+    if (read.state == EFileState::kRead)
+    {
+        TakeDocument(document, read);
+        return;
+    }
+    if (read.state == EFileState::kDamaged)
+        return;
     for (const SGroup& group : kGroups)
         ResetGroup(group);
     m_fRefreshRate.store(m_fDefaultRefreshRate.load(kRelaxed), kRelaxed);
     m_bRefreshRateStored.store(false, kRelaxed);
-    if (!loaded)
-        return EFileState::kMissing;
-    DeSerialize(document);
-    return EFileState::kRead;
 }
 
 void CAudioPluginDefaultSettings::NoteFileProblem(const std::string& problem)
@@ -328,6 +517,27 @@ void CAudioPluginDefaultSettings::NoteFileProblem(const std::string& problem)
     m_fileProblem = problem;
 }
 
+void CAudioPluginDefaultSettings::NoteRead(const SRead& read)
+{
+    NoteFileProblem(read.problem);
+    if (read.state != EFileState::kRead)
+        return;
+    std::lock_guard<std::mutex> lock(m_problemMutex);
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string& problem = read.groupProblems[i];
+        if (!problem.empty() && problem != m_groupProblems[i])
+        {
+            const std::string line = std::string("Could not read \"") + kGroups[i].element +
+                                     "\" in the global settings \"" + m_pDataPaths->GetGlobalSettingsPath() +
+                                     "\": " + problem +
+                                     "; the values held for it are kept, and so is the element in the file";
+            Platform::Log::WriteLine(line.c_str());
+        }
+        m_groupProblems[i] = problem;
+    }
+}
+
 bool CAudioPluginDefaultSettings::GetFileProblem(Core::CCharString& problem) const
 {
     std::lock_guard<std::mutex> lock(m_problemMutex);
@@ -341,15 +551,16 @@ void CAudioPluginDefaultSettings::Load()
     if (path == nullptr || path[0] == '\0')
         return;
     std::lock_guard<std::mutex> fileLock(m_fileMutex);
-    std::string problem;
-    if (ReadFile(problem) != EFileState::kDamaged)
+    Serialization::CXmlDataObject document("Root");
+    SRead read;
+    ReadFile(document, read);
+    if (read.state != EFileState::kDamaged)
         m_changedGroups.store(0);
-    NoteFileProblem(problem);
+    NoteRead(read);
 }
 
-CAudioPluginDefaultSettings::EFileState
-CAudioPluginDefaultSettings::ReadFresh(std::unique_ptr<CAudioPluginDefaultSettings>& fresh,
-                                       std::string& problem) const
+void CAudioPluginDefaultSettings::ReadFresh(std::unique_ptr<CAudioPluginDefaultSettings>& fresh,
+                                            Serialization::CXmlDataObject& document, SRead& read) const
 {
     fresh.reset(new CAudioPluginDefaultSettings(m_pDataPaths));
     // Copied out first: no lock of this object is held while the other
@@ -366,7 +577,25 @@ CAudioPluginDefaultSettings::ReadFresh(std::unique_ptr<CAudioPluginDefaultSettin
     }
     fresh->SetParamInfos(inputs, outputs);
     fresh->SetDefaultRefreshRate(GetDefaultRefreshRate());
-    return fresh->ReadFile(problem);
+    fresh->ReadFile(document, read);
+}
+
+bool CAudioPluginDefaultSettings::ReplaceGroupElement(const SGroup& group,
+                                                      Serialization::CXmlDataObject& document) const
+{
+    TiXmlElement* old = document.FindChildElement(group.element);
+    if (old == nullptr)
+    {
+        WriteGroup(group, document);
+        return true;
+    }
+    Serialization::CXmlDataObject record("Group");
+    WriteGroup(group, record);
+    const TiXmlElement* made = record.FindChildElement(group.element);
+    if (made == nullptr || PrintElement(*old) == PrintElement(*made))
+        return false;
+    old->Parent()->ReplaceChild(old, *made);
+    return true;
 }
 
 bool CAudioPluginDefaultSettings::Save(int* error)
@@ -414,15 +643,23 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
 
     // What this process changed goes onto what the file holds now.
     std::unique_ptr<CAudioPluginDefaultSettings> fresh;
-    std::string problem;
-    const EFileState state = ReadFresh(fresh, problem);
-    NoteFileProblem(problem);
+    Serialization::CXmlDataObject document("Root");
+    SRead read;
+    ReadFresh(fresh, document, read);
+    NoteRead(read);
     const unsigned ownChanges = m_changedGroups.load();
     unsigned changed = ownChanges;
-    if (state == EFileState::kDamaged)
+    if (read.state == EFileState::kDamaged)
     {
+        // Something other than a file in its place cannot be kept aside nor
+        // replaced: it is in the way, which the answer tells.
+        struct stat status;
+        if (stat(path, &status) == 0 && !S_ISREG(status.st_mode))
+            return fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL,
+                        "the file there cannot be read (" + read.problem + ") and is kept");
         if (!overDamaged)
-            return fail(kDamagedFileError, "the file there cannot be read (" + problem + ") and is kept");
+            return fail(kDamagedFileError,
+                        "the file there cannot be read (" + read.problem + ") and is kept");
         const std::string copy = std::string(path) + ".damaged";
         if (const int kept = Platform::Files::KeepCopy(path, copy.c_str()))
             return fail(kept, "the file there cannot be read and could not be kept as \"" + copy +
@@ -433,27 +670,49 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
         changed = kAllGroups;
     }
     m_changedGroups.fetch_and(~ownChanges);
+    fresh->Adopt(*this, kAllGroups & ~changed, read.state == EFileState::kDamaged);
 
-    Serialization::CXmlDataObject before("GlobalSettings");
-    fresh->Serialize(before);
-    fresh->Adopt(*this, kAllGroups & ~changed, state == EFileState::kDamaged);
-    Serialization::CXmlDataObject after("GlobalSettings");
-    // A record that is not whole (a mapping with an unknown curve) is still
-    // worth keeping: the answer only tells whether the file was written.
-    fresh->Serialize(after);
-
-    char* beforeText = nullptr;
-    char* afterText = nullptr;
-    const bool same = before.SaveToBuffer(beforeText) && after.SaveToBuffer(afterText) &&
-                      std::strcmp(beforeText, afterText) == 0;
-    delete[] beforeText;
-    delete[] afterText;
     int failure = 0;
-    if (state != EFileState::kRead || !same)
-        after.SaveFile(path, &failure);
+    if (read.state == EFileState::kRead)
+    {
+        // Only the elements of the groups this process changed are replaced
+        // in the file as it was read: what this version does not read (a
+        // newer version's elements, a misspelt one, a value it cannot read)
+        // stays as it is.
+        bool modified = false;
+        for (const SGroup& group : kGroups)
+            if ((changed & group.flag) && fresh->ReplaceGroupElement(group, document))
+                modified = true;
+        if (modified)
+        {
+            // The version is raised to this one's when lower (or unreadable),
+            // never lowered.
+            TiXmlElement* version = document.FindChildElement("version");
+            double number = 0.0;
+            if (version == nullptr)
+                document.WriteInt("version", kFileVersion);
+            else if (!ParseWholeNumber(TextOf(version), number) || !(number >= kFileVersion))
+            {
+                version->Clear();
+                version->LinkEndChild(new TiXmlText(std::to_string(kFileVersion)));
+            }
+            document.SaveFile(path, &failure);
+        }
+    }
+    else
+    {
+        // No file, or one that cannot be read: the whole record.
+        Serialization::CXmlDataObject whole("GlobalSettings");
+        // A record that is not whole (a mapping with an unknown curve) is
+        // still worth keeping: the answer only tells whether the file was
+        // written.
+        fresh->Serialize(whole);
+        whole.SaveFile(path, &failure);
+    }
     // Whatever the write's outcome, this process now holds what another
-    // one saved; its own changes stay to be saved when the write failed.
-    Adopt(*fresh, changed, true);
+    // one saved (but for the groups the file could not give); its own
+    // changes stay to be saved when the write failed.
+    Adopt(*fresh, changed | read.notTaken, true);
     if (failure == 0)
     {
         NoteFileProblem(std::string());
@@ -472,12 +731,13 @@ void CAudioPluginDefaultSettings::Reload()
         return;
     std::lock_guard<std::mutex> fileLock(m_fileMutex);
     std::unique_ptr<CAudioPluginDefaultSettings> fresh;
-    std::string problem;
-    const EFileState state = ReadFresh(fresh, problem);
-    NoteFileProblem(problem);
+    Serialization::CXmlDataObject document("Root");
+    SRead read;
+    ReadFresh(fresh, document, read);
+    NoteRead(read);
     // A file that is gone or cannot be read tells nothing new.
-    if (state == EFileState::kRead)
-        Adopt(*fresh, m_changedGroups.load(), true);
+    if (read.state == EFileState::kRead)
+        Adopt(*fresh, m_changedGroups.load() | read.notTaken, true);
 }
 
 void CAudioPluginDefaultSettings::SetSkinFile(const char* skinFile)

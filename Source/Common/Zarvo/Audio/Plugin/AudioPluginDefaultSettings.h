@@ -22,6 +22,14 @@
 
 namespace Zarvo
 {
+namespace Serialization
+{
+class CXmlDataObject;
+}
+} // namespace Zarvo
+
+namespace Zarvo
+{
 namespace Audio
 {
 namespace Plugin
@@ -40,18 +48,30 @@ public:
     // Resets everything to the factory defaults, then reads "global.pref".
     // A file that exists but cannot be read (it does not parse, it nests
     // too deeply, a read error) changes nothing: the values stay, one log
-    // line names the file and why, and GetFileProblem tells it.
+    // line names the file and why, and GetFileProblem tells it. A group
+    // whose element is missing or holds a value that does not read (a text
+    // that is not wholly a number where one is written, an unknown curve)
+    // is not taken: it keeps what this object holds, and one log line
+    // names the file, the element and why (once per problem). Every read of
+    // the file takes groups so.
     virtual void Load() = 0;
     // Stores what this process changed (through the setters) since it last
     // read or saved the file, onto what the file holds now: the file is
     // read again first, so that settings another process saved meanwhile
-    // are kept, and taken here too. The file is written, all or nothing,
-    // only when its content changes (or it is missing). The saves of all
-    // processes are serialised by an advisory lock on "<file>.lock", held
-    // from that read to the rename and waited for at most kFileLockWaitMs.
+    // are kept, and taken here too. Only the elements of the groups this
+    // process changed are replaced in the document read, so what this
+    // version does not read stays as the file had it and the version is
+    // never lowered; a missing file gets the whole record. The file is
+    // written, all or nothing, only when its content changes (or it is
+    // missing). The saves of all processes are serialised by an advisory
+    // lock on "<file>.lock" beside the file the path leads to after its
+    // links, held from that read to the rename and waited for at most
+    // kFileLockWaitMs; where the file system has no locks, without it.
     // A file that exists but cannot be read is never written over here
-    // (kDamagedFileError). False when the file was not written (ETIMEDOUT
-    // when the lock's wait ran out, EPERM for a write-protected file), with
+    // (kDamagedFileError; EISDIR or EINVAL when a folder or another
+    // non-file is in its place). False when the file was not written
+    // (ETIMEDOUT when the lock's wait ran out, EPERM for a write-protected
+    // file), with
     // the errno value in `error` when given, one line in the log, and the
     // changes kept for the next save.
     virtual bool Save(int* error = nullptr) = 0;
@@ -214,6 +234,8 @@ private:
     struct SGroup
     {
         EGroup flag;
+        // Its element in the file.
+        const char* element;
         System::CCriticalSection CAudioPluginDefaultSettings::*lock;
         System::CMTEventProvider CAudioPluginDefaultSettings::*event;
         void (*reset)(CAudioPluginDefaultSettings& settings);
@@ -232,6 +254,16 @@ private:
         // There, but it cannot be read.
         kDamaged
     };
+    // A read of the file: what it found, why it could not be read
+    // (`problem`), and the groups it did not take (`notTaken`: their
+    // element is missing or holds values that cannot be read) with why.
+    struct SRead
+    {
+        EFileState state = EFileState::kMissing;
+        std::string problem;
+        unsigned notTaken = 0;
+        std::string groupProblems[4];
+    };
 
     void ResetGroup(const SGroup& group);
     bool WriteGroup(const SGroup& group, Serialization::IWriteDataStream& stream) const;
@@ -245,16 +277,32 @@ private:
     // `withRate` its refresh rate; raises the changed event of each group
     // whose values change.
     void Adopt(const CAudioPluginDefaultSettings& fresh, unsigned keep, bool withRate);
-    // Resets to the factory defaults and reads the file over them, unless
-    // the file is there and cannot be read: then nothing changes and
-    // `problem` says why.
-    EFileState ReadFile(std::string& problem);
+    // Loads the file into `document`; `problem` says why a file that is
+    // there cannot be read.
+    EFileState LoadDocument(Serialization::CXmlDataObject& document, std::string& problem) const;
+    // Takes the groups of the document (of the file, read) over the factory
+    // defaults, each only when its element is there and every value in it
+    // reads: a group that is not taken keeps what this object holds.
+    void TakeDocument(const Serialization::CXmlDataObject& document, SRead& read);
+    // Takes the group's element if it is there and reads whole; else
+    // leaves the group as it was and answers why not.
+    std::string TakeGroup(const SGroup& group, const Serialization::CXmlDataObject& document, int version);
+    // Reads the file: a missing one resets everything to the factory
+    // defaults; one that cannot be read changes nothing.
+    void ReadFile(Serialization::CXmlDataObject& document, SRead& read);
     // Builds an object over the same paths and parameters and reads the
     // file into it.
-    EFileState ReadFresh(std::unique_ptr<CAudioPluginDefaultSettings>& fresh, std::string& problem) const;
+    void ReadFresh(std::unique_ptr<CAudioPluginDefaultSettings>& fresh,
+                   Serialization::CXmlDataObject& document, SRead& read) const;
     // Notes what the last read found (empty: the file read, or is
-    // missing); a new problem goes to the log once.
+    // missing) and which groups it could not take; a new problem goes to the
+    // log once.
     void NoteFileProblem(const std::string& problem);
+    void NoteRead(const SRead& read);
+    // Puts this object's record of the group in place of its element in
+    // `document` (at the end when the file has none); true when that
+    // changed the document.
+    bool ReplaceGroupElement(const SGroup& group, Serialization::CXmlDataObject& document) const;
     bool SaveFile(int* error, bool overDamaged, Core::CCharString* keptCopy);
 
     // Entry i of the first min(counts) entries: channel and number from
@@ -288,9 +336,10 @@ private:
     // One save or reload of the object at a time.
     std::mutex m_fileMutex;
     // Why the file could not be read at the last read (empty when it
-    // could), under its mutex.
+    // could), and why each group was not taken, under its mutex.
     mutable std::mutex m_problemMutex;
     std::string m_fileProblem;
+    std::string m_groupProblems[4];
 };
 
 } // namespace Plugin

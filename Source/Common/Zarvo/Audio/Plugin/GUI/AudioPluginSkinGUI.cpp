@@ -3,6 +3,7 @@
 #include "Platform/Display/RunLoop.h"
 #include "Platform/Display/Window.h"
 #include "Platform/Display/X11/X11.h"
+#include "Platform/File/SaveErrors.h"
 #include "Platform/Log/Log.h"
 #include "Zarvo/Audio/Plugin/AudioPluginDataPath.h"
 #include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
@@ -554,12 +555,14 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
     // global skin it read stores nothing (another host may have chosen
     // another one since).
     bool store = false;
+    bool chosen = false;
     void* parent = GetNativeHandle();
     if (!loaded)
     {
         GUI::ShowErrorMessage(parent, kSkinLoadFailed, "Error");
         loaded = ChooseSkinFile();
         store = loaded && m_bUseDefaultSkin;
+        chosen = store;
     }
     if (!loaded && !m_bUseDefaultSkin)
     {
@@ -589,7 +592,7 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
         store = m_bUseDefaultSkin;
     }
     if (store)
-        StoreGlobalSkin();
+        StoreGlobalSkin(chosen);
     return true;
 }
 
@@ -609,16 +612,22 @@ bool CAudioPluginSkinGUI::ShowProvisionalSkin()
     return loaded;
 }
 
-void CAudioPluginSkinGUI::StoreGlobalSkin()
+void CAudioPluginSkinGUI::StoreGlobalSkin(bool chosenByUser)
 {
-    // A failure goes to the log (the settings write the line), as no one
-    // asked for this save; a global settings file that cannot be read is
-    // not written over.
+    // A failure goes to the log (the settings write the line); a global
+    // settings file that cannot be read is not written over.
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     if (settings == nullptr)
         return;
     settings->SetSkinFile(m_skinPath.GetString());
-    settings->Save();
+    int error = 0;
+    if (settings->Save(&error) || !chosenByUser)
+        return;
+    const IAudioPluginDataPath* paths = m_connections.GetDataPaths();
+    const char* file = paths != nullptr ? paths->GetGlobalSettingsPath() : nullptr;
+    const std::string text = std::string("The chosen skin is used, but it could not be saved as the global skin in \"") +
+                             (file != nullptr ? file : "") + "\".\n" + Platform::Files::DescribeSaveError(error);
+    GUI::ShowErrorMessage(GetNativeHandle(), text.c_str(), "Global Settings Error");
 }
 
 // ---------------------------------------------------------------------------

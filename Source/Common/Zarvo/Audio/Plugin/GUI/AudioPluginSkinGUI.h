@@ -229,9 +229,11 @@ private:
     // skin is shown, for the size and behind the chain's boxes, without
     // becoming the preset's or the global choice.
     bool ShowProvisionalSkin();
-    // Stores the skin shown as the global skin; a failure goes to the log,
-    // as no one asked for this save.
-    void StoreGlobalSkin();
+    // Stores the skin shown as the global skin. A failure goes to the log;
+    // for a skin the user chose it is also shown in a box with its reason
+    // (the choice is used until the host quits), while the factory default
+    // that stands in for a failed global skin was asked for by no one.
+    void StoreGlobalSkin(bool chosenByUser);
     // The form of a skin path in the record, and back.
     Core::CCharString StoredPathOf(const Core::CCharString& skinPath) const;
     Core::CCharString AbsolutePathOf(const char* storedPath) const;

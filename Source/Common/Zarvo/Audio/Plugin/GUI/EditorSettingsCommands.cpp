@@ -16,6 +16,9 @@
 #include "Zarvo/DataModel/CaptureText.h"
 #include "Zarvo/DataModel/Objects/CaptureParam.h"
 #include "Zarvo/GUI/GUIUtilities.h"
+#include "Platform/File/SaveErrors.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,12 +66,26 @@ bool SameAutomation(const IAutomationSettings& a, const IAutomationSettings& b)
 }
 
 // Before a settings dialog shows: a global settings file that cannot be
-// read is said, with what the global dialog's Ok does about it.
+// read is said, with what the global dialog's Ok does about it; something
+// else in the file's place (a folder) is in the way, and only the user can
+// move it.
 void ShowFileProblem(void* parent, const IAudioPluginDefaultSettings& settings, const char* path)
 {
     CCharString problem;
     if (!settings.GetFileProblem(problem))
         return;
+    if (path == nullptr)
+        path = "";
+    struct stat status;
+    if (stat(path, &status) == 0 && !S_ISREG(status.st_mode))
+    {
+        const std::string text =
+            std::string("The global settings file \"") + path + "\" is in the way: it is " +
+            (S_ISDIR(status.st_mode) ? "a folder" : "not a regular file") +
+            ".\nPlease move it elsewhere; until then the global settings cannot be read or saved.";
+        GUI::ShowWarningMessage(parent, text.c_str(), "Global Settings");
+        return;
+    }
     const std::string text = std::string("The global settings file \"") + (path != nullptr ? path : "") +
                              "\" could not be read: " + problem.GetString() +
                              ".\nIts settings are not used. Ok in Global Settings replaces it and keeps the "
@@ -220,11 +237,8 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     CCharString keptCopy;
     if (!settings->SaveOverDamaged(&error, keptCopy))
     {
-        std::string text = "Could not save global settings file.";
-        if (error == EPERM)
-            text += "\nThe file is write-protected.";
-        else if (error == ETIMEDOUT)
-            text += "\nAnother program kept it locked while it saved; please try again.";
+        const std::string text =
+            "Could not save global settings file.\n" + Platform::Files::DescribeSaveError(error);
         GUI::ShowErrorMessage(GetNativeHandle(), text.c_str(), "Global Settings Error");
     }
     else if (keptCopy.GetLength() > 0)

@@ -3,12 +3,14 @@
 // editor.
 #include "Zarvo/Audio/Plugin/GUI/AudioPluginSkinGUI.h"
 
+#include "Platform/File/SaveErrors.h"
 #include "Platform/Log/Log.h"
 #include "Zarvo/Audio/Plugin/GUI/SkinFileDialog.h"
 #include "Zarvo/GUI/GUIUtilities.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
 
 #include <cerrno>
+#include <string>
 
 namespace Zarvo
 {
@@ -50,20 +52,19 @@ void CAudioPluginSkinGUI::SavePresetFile()
     Serialization::CXmlDataObject document(kPresetRoot);
     // Written all or nothing: a file that was there stays whole when the
     // write fails (a full disk, a folder gone, a failing device).
+    const bool recorded = state->Serialize(document);
     int error = 0;
-    if (!state->Serialize(document))
-        error = EINVAL;
-    else
+    if (recorded)
         document.SaveFile(path.GetString(), &error);
-    if (error == 0)
+    if (recorded && error == 0)
         return;
-    Platform::Log::WriteSaveFailure("the preset", path.GetString(), error);
-    // A preset the user protected stays as it was (EPERM: the writer refuses
-    // to replace a write-protected file).
-    GUI::ShowErrorMessage(GetNativeHandle(),
-                          error == EPERM ? "Could not save preset file. The file is write-protected."
-                                         : "Could not save preset file.",
-                          "Save Preset Error");
+    Platform::Log::WriteSaveFailure("the preset", path.GetString(), recorded ? error : EINVAL);
+    // The box says why (a preset the user protected stays as it was: the
+    // writer refuses to replace a write-protected file).
+    const std::string text = std::string("Could not save preset file. ") +
+                             (recorded ? Platform::Files::DescribeSaveError(error)
+                                       : std::string("The preset's state could not be recorded."));
+    GUI::ShowErrorMessage(GetNativeHandle(), text.c_str(), "Save Preset Error");
 }
 
 void CAudioPluginSkinGUI::LoadPresetFile()
