@@ -747,6 +747,7 @@ TEST(HostMisuse, ChunksOfTheOtherPluginAndOfTheOtherKind)
         EXPECT_EQ(effect->ProgramName(), "Default");
         effect->SetProgram(14);
         EXPECT_EQ(effect->ProgramNameIndexed(15), "Default");
+        effect->SetProgram(0);
         EXPECT_EQ(effect->SetChunk(bank, false), 1);
         EXPECT_EQ(BankChunkText(*effect), freshBank);
         ExpectProcessingIntact(*effect, product);

@@ -14,26 +14,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_THREAD__)
-// ThreadSanitizer's suppressions for every test program of a threads build.
-//
-// deadlock, CAudioPluginSkinGUI's GUI lock: the editor's thread takes it
-// after the plug-in's program lock (a host's request on the editor's thread
-// reads the editor's state) and before it (an editor operation that
-// changes the plug-in state), so the checker sees the two locks taken in
-// both orders. No deadlock follows: the only thread that waits for the GUI
-// lock while it holds the program lock is the editor's thread, whose other
-// order ends in that same thread; every other thread that holds the program
-// lock only tries the GUI lock, with a bound (TryLockWhileNoSkin), and no
-// thread waits for the program lock while it holds the GUI lock but the
-// editor's own. The report names the busy scope that takes the GUI lock
-// first.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "deadlock:CAudioPluginSkinGUI::CBusyScope::CBusyScope\n";
-}
-#endif
-
 namespace
 {
 

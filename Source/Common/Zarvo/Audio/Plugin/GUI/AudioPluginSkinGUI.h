@@ -357,7 +357,8 @@ private:
     // checker reports as an inversion; it cannot deadlock, because every
     // other thread that holds the program lock only tries the GUI lock
     // (TryLockWhileNoSkin), and no other thread waits for the program lock
-    // while it holds the GUI lock. tests/tsan.supp names this report.
+    // while it holds the GUI lock. The threads suite of the editor tells
+    // ThreadSanitizer so.
     mutable System::CCriticalSection m_guiLock;
     // What posted record work shares with the editor: whether the editor
     // still lives, and how many pieces of work run now (the editor's end on
