@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -206,6 +207,91 @@ TEST_F(LightTree, ChildrenOwnershipFollowsAddRemoveAndBringToFront)
     EXPECT_FALSE(keptGone);
     EXPECT_EQ(kept.GetParent(), nullptr);
     EXPECT_EQ(host.invalidated.size(), 2u);
+}
+
+// Counts the steps of every iterator over its children: the work that
+// redraw requests and the placing of children spend on siblings.
+class CCountingParent : public CProbeWidget
+{
+public:
+    CCountingParent() : CProbeWidget(kRed, C2DSize(400, 400)) {}
+
+    Zarvo::Containers::TI2WaysIterator<G::ILightWidget>* GetChildrenIterator() override
+    {
+        return new CCountingIterator(CProbeWidget::GetChildrenIterator(), steps);
+    }
+
+    long steps = 0;
+
+private:
+    class CCountingIterator : public Zarvo::Containers::TI2WaysIterator<G::ILightWidget>
+    {
+    public:
+        CCountingIterator(Zarvo::Containers::TI2WaysIterator<G::ILightWidget>* inner, long& steps)
+            : m_inner(inner), m_steps(steps)
+        {
+        }
+        bool IsEnd() const override { return m_inner->IsEnd(); }
+        void SetEnd() override { m_inner->SetEnd(); }
+        void First() override { m_inner->First(); }
+        void Next() override { ++m_steps, m_inner->Next(); }
+        void Last() override { m_inner->Last(); }
+        void Previous() override { ++m_steps, m_inner->Previous(); }
+        const G::ILightWidget& Get() const override { return m_inner->Get(); }
+        G::ILightWidget& Get() override { return m_inner->Get(); }
+
+    private:
+        std::unique_ptr<Zarvo::Containers::TI2WaysIterator<G::ILightWidget>> m_inner;
+        long& m_steps;
+    };
+};
+
+// Thousands of children: each added, moved and redrawn at a cost that does
+// not grow with the number of its siblings, in the order they were added,
+// a child added again neither listed twice nor moved.
+TEST_F(LightTree, ChildrenAddedMovedAndRedrawnCostTheSameAmongThousandsOfSiblings)
+{
+    constexpr int kCount = 4000;
+    CCountingParent parent;
+    root.AddChild(parent, false);
+    std::vector<CMortalWidget*> children;
+    std::unique_ptr<bool[]> gone(new bool[kCount]());
+    for (int i = 0; i < kCount; ++i)
+    {
+        auto* child = new CMortalWidget(gone[i]);
+        children.push_back(child);
+        parent.AddChild(*child, true);
+        child->SetPosition(C2DPoint(i % 40 * 10, i / 40 * 4));
+        child->InvalidateAll();
+    }
+    // Every redraw request looks at a bounded number of siblings (moving a
+    // child redraws its old and its new place).
+    EXPECT_LE(parent.steps, 4L * kCount * (CProbeWidget::kMaxOccludingSiblings + 1));
+
+    // Added again with another ownership: kept in its place, not owned.
+    CMortalWidget* middle = children[kCount / 2];
+    parent.AddChild(*middle, false);
+    std::vector<G::ILightWidget*> listed;
+    std::unique_ptr<Zarvo::Containers::TI2WaysIterator<G::ILightWidget>> it(parent.GetChildrenIterator());
+    for (it->First(); !it->IsEnd(); it->Next())
+        listed.push_back(&it->Get());
+    it.reset();
+    EXPECT_TRUE(std::equal(listed.begin(), listed.end(), children.begin(), children.end()));
+    EXPECT_FALSE(parent.RemoveChild(*middle));
+    std::unique_ptr<CMortalWidget> kept(middle);
+
+    // The topmost opaque child still trims a request of the bottom one.
+    auto* cover = new CProbeWidget(kRed, C2DSize(400, 400));
+    parent.AddChild(*cover, true);
+    host.invalidated.clear();
+    children.front()->InvalidateAll();
+    EXPECT_TRUE(host.invalidated.empty());
+
+    // Children deleted while listed leave the list, the others go with it.
+    delete children.back();
+    parent.RemoveAllChildren();
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_EQ(std::count(gone.get(), gone.get() + kCount, true), kCount - 1);
 }
 
 TEST_F(LightTree, StateFollowsPriorityMouseOverThenFocusWithDisabledOverAll)

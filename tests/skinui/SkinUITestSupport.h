@@ -97,6 +97,8 @@ public:
 
     CGUISkinData& GetSkinData() { return m_skinData; }
     CSkinModel& GetModel() { return m_skinData.GetModel(); }
+    // The skin model's timers: each Tick is one turn of the window's thread.
+    ZarvoTest::CManualTimerProvider& GetTimers() { return m_timers; }
     Zarvo::Graphics::I2DGraphics* GetSizeTarget() const { return m_pSizeTarget; }
 
     CMemMessageLog log;

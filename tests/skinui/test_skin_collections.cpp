@@ -280,6 +280,86 @@ TEST_F(CollectionFixture, CollectionsInsideItemsBuildAtMostTheItemBudget)
     EXPECT_TRUE(reports.titles.empty());
 }
 
+// Counts the resizes of a collection (each raises count-changing once).
+class CResizeCounter : public Zarvo::Core::TIArgCommand<int>
+{
+public:
+    void Execute(int) override { ++count; }
+    int count = 0;
+};
+
+// A count that a host's automation drives through the count parameter while
+// the skin runs: however many counts are asked between two turns of the
+// skin's thread, each turn makes at most one resize, towards the last count
+// asked, and the items below it are never built again.
+TEST_F(CollectionFixture, ACountAskedThroughItsParameterIsBuiltAtMostOneResizePerTurn)
+{
+    const std::string path = folder.WriteSkin(R"(
+<PARAM id="n" min="0" max="4096" default="2"/>
+<PARAM_LINK from="n" to="bands.count"/>
+<ROW spacing="0" margin="0" internal_h_align="left">
+  <COLLECTION id="bands" max_count="4096"><TEST_WIDGET width="1" height="1"/></COLLECTION>
+</ROW>)",
+                                              R"( margin="0")");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    auto* bands = dynamic_cast<CSkinCollection*>(FindCollection(*skinWindow, "bands"));
+    ModelTypes::Param* n = FindParam("n");
+    ASSERT_NE(bands, nullptr);
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(bands->GetCount(), 2);
+    ASSERT_EQ(made.widgets.size(), 2u);
+    const std::vector<CTestWidget*> first(made.widgets);
+    CResizeCounter resizes;
+    bands->GetCountChangingEvent().AddListener(&resizes);
+    ZarvoTest::CManualTimerProvider& timers = skinWindow->GetTimers();
+    const int idleTimers = timers.GetSlotCount();
+
+    // Between two turns: the automation goes between 0 and 4096, then 300.
+    for (int i = 0; i < 100; ++i)
+        n->SetValue(i % 2 == 0 ? 0.0f : 4096.0f);
+    n->SetValue(300.0f);
+    EXPECT_EQ(resizes.count, 0);
+    EXPECT_EQ(bands->GetCount(), 2);
+    EXPECT_EQ(bands->GetRequestedCount(), 300);
+
+    int turns = 0;
+    while (bands->GetCount() != 300 && turns < 300)
+    {
+        const int before = resizes.count;
+        timers.Tick();
+        ++turns;
+        ASSERT_LE(resizes.count - before, 1) << "turn " << turns;
+    }
+    EXPECT_EQ(bands->GetCount(), 300);
+    // Each item was built once: the two first ones kept, 298 more.
+    ASSERT_EQ(made.widgets.size(), 300u);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), made.widgets.begin()));
+    for (size_t i = 0; i < 300; ++i)
+        EXPECT_EQ(made.widgets[i]->GetPosition().x, static_cast<int>(i)) << i;
+    timers.Tick();
+    EXPECT_EQ(timers.GetSlotCount(), idleTimers);
+
+    // Down to 0 and back to 5 before the next turn: items 0 to 4 stay.
+    n->SetValue(0.0f);
+    n->SetValue(5.0f);
+    for (int i = 0; i < 300 && bands->GetCount() != 5; ++i)
+        timers.Tick();
+    EXPECT_EQ(bands->GetCount(), 5);
+    EXPECT_EQ(made.widgets.size(), 300u);
+
+    // A count set directly (a restored state) is built at once and ends the
+    // request.
+    n->SetValue(100.0f);
+    bands->SetCount(10);
+    EXPECT_EQ(bands->GetCount(), 10);
+    const int before = resizes.count;
+    timers.Tick();
+    EXPECT_EQ(resizes.count, before);
+    EXPECT_EQ(bands->GetCount(), 10);
+    bands->GetCountChangingEvent().RemoveListener(&resizes);
+}
+
 TEST_F(CollectionFixture, AnItemWithdrawsOnlyItsOwnObjects)
 {
     const std::string path = folder.WriteSkin(R"(

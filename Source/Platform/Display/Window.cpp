@@ -433,6 +433,20 @@ void CWindow::Invalidate(const SRect& rect)
     m_dirty.erase(std::remove_if(m_dirty.begin(), m_dirty.end(), [&](const SRect& r) { return dirty.Contains(r); }),
                   m_dirty.end());
     m_dirty.push_back(dirty);
+    if (m_dirty.size() <= kMaxDirtyRects)
+        return;
+    int left = dirty.x;
+    int top = dirty.y;
+    int right = dirty.x + dirty.width;
+    int bottom = dirty.y + dirty.height;
+    for (const SRect& r : m_dirty)
+    {
+        left = std::min(left, r.x);
+        top = std::min(top, r.y);
+        right = std::max(right, r.x + r.width);
+        bottom = std::max(bottom, r.y + r.height);
+    }
+    m_dirty.assign(1, SRect{left, top, right - left, bottom - top});
 }
 
 void CWindow::DisplayIfNeeded()

@@ -150,8 +150,13 @@ public:
     const uint32_t* GetPixels() const { return m_pixels.data(); }
     SSize GetPixelSize() const { return SSize{m_frame.width, m_frame.height}; }
     bool NeedsDisplay() const { return !m_dirty.empty(); }
-    // Marks a rectangle (window coordinates) to be painted again.
+    // Marks a rectangle (window coordinates) to be painted again. Past
+    // kMaxDirtyRects rectangles waiting, they become the one rectangle that
+    // bounds them all: thousands of widgets each marking its own small
+    // rectangle cost in proportion to their number, and one pass paints
+    // them, not one pass per rectangle.
     void Invalidate(const SRect& rect);
+    static constexpr size_t kMaxDirtyRects = 16;
     // Paints the dirty areas now: per dirty rectangle, the rectangle is
     // cleared and every visible view that meets it paints its part,
     // parents before children, subviews in order.

@@ -299,17 +299,16 @@ void CLightWidget::Invalidate(const C2DRectangle& rect)
         C2DRectangle r(rect.x + m_position.x, rect.y + m_position.y, rect.width, rect.height);
         const C2DSize parentSize = m_pParent->GetGraphics().GetSize();
         r = r.Intersection(C2DRectangle(0, 0, parentSize.width, parentSize.height));
-        // Opaque, visible siblings drawn above this widget hide part of it.
+        // Opaque, visible siblings drawn above this widget hide part of it:
+        // the siblings are walked from the topmost down to this widget, at
+        // most kMaxOccludingSiblings of them (every one passed is above it).
         std::unique_ptr<Containers::TI2WaysIterator<ILightWidget>> it(m_pParent->GetChildrenIterator());
-        bool above = false;
-        for (it->First(); !it->IsEnd(); it->Next())
+        int looked = 0;
+        for (it->Last(); !it->IsEnd() && looked < kMaxOccludingSiblings; it->Previous(), ++looked)
         {
             ILightWidget& sibling = it->Get();
-            if (!above)
-            {
-                above = &sibling == this;
-                continue;
-            }
+            if (&sibling == this)
+                break;
             if (sibling.IsVisible() && !sibling.IsTransparent())
                 r.Subtract(ChildRect(sibling));
         }
@@ -406,31 +405,31 @@ void CLightWidget::AddChild(ILightWidget& child, bool owned)
             return;
 
     child.SetParent(this, owned);
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+    // A child listed already (added again, or listed by the call that its
+    // SetParent made) keeps its place and takes the new ownership.
+    const auto listed = FindChild(&child);
+    if (listed != m_children.end())
     {
-        if ((*it)->Get() == &child)
-        {
-            (*it)->SetOwnership(owned ? 1 : 0);
-            return;
-        }
+        (*listed)->SetOwnership(owned ? 1 : 0);
+        return;
     }
     // Reached from the child's SetParent: the child is not listed yet.
     if (child.GetParent() != this)
         return;
     m_children.push_back(new CChildHolder(&child, owned ? 1 : 0));
+    m_childIndex.emplace(&child, std::prev(m_children.end()));
     Invalidate(ChildRect(child));
 }
 
 bool CLightWidget::RemoveChild(ILightWidget& child)
 {
-    auto it = m_children.begin();
-    while (it != m_children.end() && (*it)->Get() != &child)
-        ++it;
+    const auto it = FindChild(&child);
     if (it == m_children.end())
         return false;
     CChildHolder* holder = *it;
     const bool owned = holder->IsOwned();
     holder->SetOwnership(0);
+    m_childIndex.erase(&child);
     m_children.erase(it);
     const C2DRectangle rect = ChildRect(child);
     // The child's subtree leaves the tree, the rest of this widget's stays:
@@ -455,6 +454,7 @@ void CLightWidget::RemoveAllChildren()
         Invalidate(ChildRect(*child));
         // Unlinked before it is deleted, so that its destructor finds no
         // entry to leave.
+        m_childIndex.erase(child);
         m_children.pop_front();
         if (!holder->IsOwned())
         {
@@ -609,32 +609,32 @@ void CLightWidget::ForgetEachWidget(IInputManager& inputManager) const
     }
 }
 
+CLightWidget::CChildList::iterator CLightWidget::FindChild(const ILightWidget* child)
+{
+    const auto found = m_childIndex.find(child);
+    return found != m_childIndex.end() ? found->second : m_children.end();
+}
+
 void CLightWidget::UnlinkChild(const ILightWidget* child)
 {
-    for (auto it = m_children.begin(); it != m_children.end(); ++it)
-    {
-        if ((*it)->Get() == child)
-        {
-            CChildHolder* holder = *it;
-            holder->SetOwnership(0);
-            m_children.erase(it);
-            delete holder;
-            return;
-        }
-    }
+    const auto it = FindChild(child);
+    if (it == m_children.end())
+        return;
+    CChildHolder* holder = *it;
+    holder->SetOwnership(0);
+    m_childIndex.erase(child);
+    m_children.erase(it);
+    delete holder;
 }
 
 bool CLightWidget::MoveChildToTop(const ILightWidget* child)
 {
-    for (auto it = m_children.begin(); it != m_children.end(); ++it)
-    {
-        if ((*it)->Get() == child)
-        {
-            m_children.splice(m_children.end(), m_children, it);
-            return true;
-        }
-    }
-    return false;
+    const auto it = FindChild(child);
+    if (it == m_children.end())
+        return false;
+    // A list's splice keeps the entry, so the index stays right.
+    m_children.splice(m_children.end(), m_children, it);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "Zarvo/GUI/GUIObject.h"
 
 #include <list>
+#include <unordered_map>
 
 namespace Zarvo
 {
@@ -178,6 +179,12 @@ public:
         CLightWidget* m_pOwner;
     };
 
+    // How many siblings above a widget an invalidation looks at, from the
+    // topmost down, to trim the rectangle by the opaque ones: a redraw
+    // request costs the same in a parent of thousands of children. A widget
+    // lower than that still redraws correctly, only without that trimming.
+    static constexpr int kMaxOccludingSiblings = 32;
+
     CLightWidget();
     CLightWidget(const CLightWidget&) = delete;
     CLightWidget& operator=(const CLightWidget&) = delete;
@@ -290,6 +297,9 @@ private:
 
     using CChildHolder = Core::TOwnership<ILightWidget>;
     using CChildList = std::list<CChildHolder*>;
+    // Where each child stands in the list: adding, finding, moving and
+    // removing one child costs the same however many siblings it has.
+    using CChildIndex = std::unordered_map<const ILightWidget*, CChildList::iterator>;
 
     void UpdateState();
     // The child's rectangle in this widget's coordinates.
@@ -302,10 +312,13 @@ private:
     void ForgetEachWidget(IInputManager& inputManager) const;
     // Takes a child out of the list without redrawing or deleting it.
     void UnlinkChild(const ILightWidget* child);
+    // The child's entry in the list, or the list's end.
+    CChildList::iterator FindChild(const ILightWidget* child);
     // Moves a listed child to the top, keeping its ownership.
     bool MoveChildToTop(const ILightWidget* child);
 
     CChildList m_children;
+    CChildIndex m_childIndex;
     bool m_bVisible = true;
     bool m_bEnabled = true;
     bool m_bHitTestEnabled = true;

@@ -200,14 +200,17 @@ ILayoutOptions* CGroupLayoutCell::AddCell(ILayoutCell* cell, const CLayoutOption
 
 void CGroupLayoutCell::RemoveCell(ILayoutCell* cell, bool deleteIfOwned)
 {
-    auto it = m_entries.begin();
-    while (it != m_entries.end() && it->cell != cell)
-        ++it;
-    if (it == m_entries.end() || cell == nullptr)
+    // Cells leave mostly the last added first (a skin taken down, collection
+    // items destroyed from the high end): the search starts at the end, so
+    // that taking n cells out of one group costs in proportion to n.
+    auto found = std::find_if(m_entries.rbegin(), m_entries.rend(),
+                              [cell](const CLayoutEntry& entry) { return entry.cell == cell; });
+    if (found == m_entries.rend() || cell == nullptr)
     {
         m_insertion = m_entries.end();
         return;
     }
+    auto it = std::next(found).base();
     it->options.GetChangedProvider().RemoveListener(&m_relayoutCommand);
     const bool destroy = it->owned == 1 && deleteIfOwned;
     m_entries.erase(it);

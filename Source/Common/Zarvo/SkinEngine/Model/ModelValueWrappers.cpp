@@ -122,11 +122,10 @@ CRefreshTimeValueWrapper* NewRefreshTimeWrapper(Core::IRefreshTime& owner, const
                      description);
 }
 
-CCountValueWrapper* NewCountWrapper(DataModel::ICollection& collection, const IConstParamInfo& description)
+CCountValueWrapper* NewCountWrapper(CSkinCollection& collection, const IConstParamInfo& description)
 {
-    Containers::ICount& count = collection;
     return Described(std::make_unique<CCountValueWrapper>(
-                         &count, &Containers::ICount::GetCount, &Containers::ICount::SetCount, nullptr,
+                         &collection, &CSkinCollection::GetCount, &CSkinCollection::RequestCount, nullptr,
                          nullptr, &collection.GetCountChangedEvent(), nullptr, nullptr),
                      description);
 }

@@ -10,6 +10,7 @@
 #include "Zarvo/DataModel/Objects/ParamInfo.h"
 #include "Zarvo/DataModel/Reverse.h"
 #include "Zarvo/DataModel/Wrappers/CaptureValueWrapper.h"
+#include "Zarvo/SkinEngine/Parser/SkinCollection.h"
 
 namespace Zarvo
 {
@@ -53,8 +54,9 @@ using CSurfaceOverTimePausedValueWrapper =
     TModelValueWrapper<DataModel::Objects::CCaptureSurfaceFromCurveOverTime, bool>;
 // A refresh period in milliseconds ("refresh_time_ms").
 using CRefreshTimeValueWrapper = TModelValueWrapper<Core::IRefreshTime, int>;
-// The count of a COLLECTION ("count").
-using CCountValueWrapper = TModelValueWrapper<Containers::ICount, int>;
+// The count of a COLLECTION ("count"); a value written asks for a count
+// (CSkinCollection::RequestCount).
+using CCountValueWrapper = TModelValueWrapper<CSkinCollection, int>;
 // The count of a FOREACH ("count", read-only).
 using CConstCountValueWrapper = TConstModelValueWrapper<Containers::IConstCount, int>;
 // The model's own enabled state ("alive", read-only).
@@ -100,9 +102,10 @@ NewPausedWrapper(DataModel::Objects::CCaptureSurfaceFromCurveOverTime& owner,
 // Raises its own event after every write.
 CRefreshTimeValueWrapper* NewRefreshTimeWrapper(Core::IRefreshTime& owner,
                                                 const DataModel::Objects::IConstParamInfo& description);
-// Reads and writes the collection's count; re-raises its count-changed
+// Reads the collection's count and asks for the count written (the items
+// may follow it later, see CSkinCollection); re-raises its count-changed
 // event.
-CCountValueWrapper* NewCountWrapper(DataModel::ICollection& collection,
+CCountValueWrapper* NewCountWrapper(CSkinCollection& collection,
                                     const DataModel::Objects::IConstParamInfo& description);
 // Reads the collection's count; re-raises its count-changed event.
 CConstCountValueWrapper* NewConstCountWrapper(DataModel::IConstCollection& collection,

@@ -1,6 +1,7 @@
 #include "Zarvo/SkinEngine/Parser/SkinCollection.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace Zarvo
@@ -171,18 +172,90 @@ void CSkinCollectionBase::ResizeOnce()
 // ---------------------------------------------------------------------------
 // CSkinCollection
 
-CSkinCollection::CSkinCollection(const char* id) : CSkinCollectionBase(id) {}
+namespace
+{
 
-CSkinCollection::~CSkinCollection() = default;
+int BoundCount(int count)
+{
+    // No item is ever looked up below index 0.
+    return std::min(std::max(count, 0), CSkinCollection::kMaxCount);
+}
+
+} // namespace
+
+CSkinCollection::CSkinCollection(const char* id)
+    : CSkinCollectionBase(id), m_stepCommand(&CSkinCollection::RunStep, this)
+{
+}
+
+CSkinCollection::~CSkinCollection()
+{
+    StopSteps();
+}
 
 void CSkinCollection::SetCount(int count)
 {
-    // No item is ever looked up below index 0.
-    count = std::min(std::max(count, 0), kMaxCount);
+    count = BoundCount(count);
+    m_nRequested = count;
     if (count == m_nCount)
         return;
     m_nCount = count;
     SynchronizeItems();
+}
+
+void CSkinCollection::RequestCount(int count)
+{
+    count = BoundCount(count);
+    System::ITimerProvider* timers = m_pItemFactory != nullptr ? m_pItemFactory->GetStepTimers() : nullptr;
+    if (timers == nullptr)
+    {
+        SetCount(count);
+        return;
+    }
+    // The last count asked wins: steps already under way work towards it.
+    m_nRequested = count;
+    if (count == m_nCount || m_pStepTimers != nullptr)
+        return;
+    m_pStepTimers = timers;
+    timers->StartTimer(kStepPeriodMs, &m_stepCommand);
+}
+
+void CSkinCollection::StopSteps()
+{
+    if (m_pStepTimers == nullptr)
+        return;
+    Core::ICommand* command = &m_stepCommand;
+    m_pStepTimers->StopTimer(command, false);
+    m_pStepTimers = nullptr;
+}
+
+void CSkinCollection::RunStep()
+{
+    const int wanted = m_nRequested;
+    if (wanted == m_nCount || m_pItemFactory == nullptr)
+    {
+        StopSteps();
+        return;
+    }
+    // As many items as kStepMs allows at the cost per item that the last
+    // step of the same direction measured.
+    const bool grow = wanted > m_nCount;
+    double& cost = grow ? m_fGrowCost : m_fShrinkCost;
+    int items = kFirstStepItems;
+    if (cost > 0.0)
+        items = static_cast<int>(std::min(kStepMs * 1e-3 / cost, static_cast<double>(kMaxCount)));
+    items = std::max(1, std::min(items, grow ? wanted - m_nCount : m_nCount - wanted));
+
+    const auto start = std::chrono::steady_clock::now();
+    // Not through SetCount, which would drop the request.
+    m_nCount += grow ? items : -items;
+    SynchronizeItems();
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    cost = std::max(spent.count() / items, 1e-9);
+    // A listener may have set the count meanwhile (SetCount drops the
+    // request): nothing is left to do then.
+    if (m_nRequested == m_nCount)
+        StopSteps();
 }
 
 void CSkinCollection::SetCountRange(int minCount, int maxCount)

@@ -5,6 +5,7 @@
 #include "Zarvo/Core/Command.h"
 #include "Zarvo/Core/EventProvider.h"
 #include "Zarvo/DataModel/Collection.h"
+#include "Zarvo/System/TimerProvider.h"
 
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     // The item in slot `index`, or null when the slot is empty.
     virtual ISkinCollectionItem* GetItem(int index) = 0;
     virtual void EndResize(int delta) = 0;
+    // The timers of the thread whose turns (a host's idle calls) bring about
+    // a count asked with CSkinCollection::RequestCount, a part per turn;
+    // null while every count is built at once (the skin still being built).
+    virtual System::ITimerProvider* GetStepTimers() { return nullptr; }
 };
 
 // What COLLECTION and FOREACH have in common: a wanted count, the item name
@@ -117,18 +122,40 @@ private:
 // The element's own range ("min_count".."max_count") describes the count
 // for the controls that edit it; a count restored from a saved state is
 // brought into that range as well (RestoreCount).
+//
+// A count asked through the count parameter (a link, a control, a host
+// automating the parameter that a link follows) is RequestCount's: while
+// the factory names the timers of a thread, the items follow it on that
+// thread's timer ticks (one per idle call of a host at most), one resize
+// per tick of about kStepMs of work, always towards the last count asked;
+// items below both counts are never rebuilt. GetCount answers the count
+// that the items have reached.
 class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::ICollection
 {
 public:
     // The largest count of any collection.
     static constexpr int kMaxCount = 4096;
+    // The work one tick spends on a requested count, in milliseconds: the
+    // number of items of a step is sized from what the last step of the same
+    // direction cost per item (kFirstStepItems for the first). The ticks
+    // come every kStepPeriodMs at most.
+    static constexpr int kStepMs = 20;
+    static constexpr int kFirstStepItems = 4;
+    static constexpr int kStepPeriodMs = 10;
 
     explicit CSkinCollection(const char* id);
     ~CSkinCollection() override;
 
-    // Stores the count, bounded to 0..kMaxCount, and synchronises the items;
-    // an unchanged count does nothing. The one place that bounds the count.
+    // Stores the count, bounded to 0..kMaxCount, and synchronises the items
+    // at once; an unchanged count does nothing. A count requested before
+    // and not reached yet is dropped. The one place that bounds the count.
     void SetCount(int count) override;
+    // Asks for a count (bounded as SetCount does); see the class comment.
+    // Without timers to defer to, SetCount.
+    void RequestCount(int count);
+    // The last count asked that the items have not reached yet, else the
+    // count.
+    int GetRequestedCount() const { return m_nRequested; }
 
     // The element's range (0..INT_MAX until set); a maximum below the
     // minimum is taken as the minimum.
@@ -139,8 +166,21 @@ public:
     void RestoreCount(int count);
 
 private:
+    // One tick's step towards the requested count; the timer stops once it
+    // is reached.
+    void RunStep();
+    void StopSteps();
+
     int m_nMinCount = 0;
     int m_nMaxCount = 2147483647;
+    int m_nRequested = 0;
+    // What one item cost to build or to destroy in the last step, in
+    // seconds (0: not measured yet).
+    double m_fGrowCost = 0.0;
+    double m_fShrinkCost = 0.0;
+    Core::TCommand<CSkinCollection> m_stepCommand;
+    // The timers that run the steps, while they run.
+    System::ITimerProvider* m_pStepTimers = nullptr;
 };
 
 // A FOREACH: a collection that follows others. Its count is the smallest

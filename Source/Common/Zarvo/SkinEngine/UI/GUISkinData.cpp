@@ -97,10 +97,12 @@ void CGUISkinData::AddChildSkinUI(ISkinUI* child)
 
 void CGUISkinData::RemoveChildSkinUI(ISkinUI* child)
 {
-    const auto end = std::remove(m_children.begin(), m_children.end(), child);
-    if (end == m_children.end())
+    // Collection items leave from the high end, the last added first: the
+    // search starts there, so that removing n items costs in proportion to n.
+    const auto found = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (found == m_children.rend())
         return;
-    m_children.erase(end, m_children.end());
+    m_children.erase(std::next(found).base());
     child->GetCaptureStartedEvent().RemoveListener(static_cast<Core::ICommand*>(&m_beginGestureCommand));
     child->GetCaptureEndedEvent().RemoveListener(static_cast<Core::ICommand*>(&m_endGestureCommand));
 }

@@ -164,6 +164,13 @@ void CSkinUICollectionItemFactory::KeepStateForNextItem(int index)
         m_states[next] = m_states[next - 1];
 }
 
+System::ITimerProvider* CSkinUICollectionItemFactory::GetStepTimers()
+{
+    // While the skin is being built, what it asks is built at once, within
+    // that build.
+    return m_pOpenList == nullptr ? m_owner.GetSkinModel().GetTimerProvider() : nullptr;
+}
+
 ISkinCollectionItem* CSkinUICollectionItemFactory::GetItem(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= m_items.size())

@@ -80,6 +80,9 @@ public:
     void DestroyItem(int index) override;
     ISkinCollectionItem* GetItem(int index) override;
     void EndResize(int delta) override;
+    // The owner model's timers once the skin is built: a count asked later
+    // through the count parameter is built a part per tick.
+    System::ITimerProvider* GetStepTimers() override;
 
 private:
     Layout::IGroupLayoutCell* GetCollectionCell() const;

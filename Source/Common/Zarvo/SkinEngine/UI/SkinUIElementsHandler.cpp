@@ -364,10 +364,12 @@ void CSkinUIElementsHandler::AddPending(const void* key, Core::ICommand* command
 
 void CSkinUIElementsHandler::CancelPending(const void* key)
 {
-    const auto it = std::find_if(m_openList.begin(), m_openList.end(),
+    // The widgets that leave before the skin is built are those of the last
+    // collection items: the search starts at the end.
+    const auto it = std::find_if(m_openList.rbegin(), m_openList.rend(),
                                  [key](const CPendingOpen& entry) { return entry.key == key; });
-    if (it != m_openList.end())
-        m_openList.erase(it);
+    if (it != m_openList.rend())
+        m_openList.erase(std::next(it).base());
 }
 
 void CSkinUIElementsHandler::AddWidgetOpenCommand(GUI::ICreatableWidget* widget)
