@@ -73,8 +73,7 @@ TEST_F(HostileModelFiles, AChainOfFormulasCallingTheLineBeforeTwiceStopsAtTheSiz
     {
         const std::string id = "fc" + std::to_string(level);
         const std::string input = "'fc" + std::to_string(level - 1) + "'";
-        return id + ": formula too large: with " + input +
-               " one evaluation would go through more than 1048576 " + "functions; " + input +
+        return id + ": formula too large with " + input + ": over 1048576 calls per value; " + input +
                " is taken as 0.";
     };
     for (const bool reversed : {false, true})

@@ -404,11 +404,11 @@ bool CSkinModelFactory::ReportRefusedFormulas()
         if (name == nullptr)
             continue;
         CCharString text(object.first.c_str());
-        text.Append(": formula too large: with '", false);
+        text.Append(": formula too large with '", false);
         text.Append(name, false);
-        text.Append("' one evaluation would go through more than ", false);
+        text.Append("': over ", false);
         text.Append(std::to_string(Math::kMaxFormulaSize).c_str(), false);
-        text.Append(" functions; '", false);
+        text.Append(" calls per value; '", false);
         text.Append(name, false);
         text.Append("' is taken as 0.", false);
         Log(0, text.GetString());
