@@ -3,7 +3,12 @@
 
 #include "ModelBuilderTestSupport.h"
 
+#include "Zarvo/Math/Formula/ParametrizedFunction.h"
+
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -18,7 +23,8 @@ using HostileModelFiles = ModelBuilderFixture;
 // that comes back to the parameter answers its default.
 TEST_F(HostileModelFiles, AValueParameterThatReadsItselfAnswersItsDefault)
 {
-    ASSERT_TRUE(ParseBody(R"(<CURVE id="c" y_default="3"/><CURVE_VALUE_PARAM id="cv" curve_id="c" x_param_id="cv"/>)"));
+    ASSERT_TRUE(ParseBody(
+        R"(<CURVE id="c" y_default="3"/><CURVE_VALUE_PARAM id="cv" curve_id="c" x_param_id="cv"/>)"));
     EXPECT_FLOAT_EQ(ConstParam("cv")->GetValue(), 3.0f);
 
     // Through formulas: each read ends, and reads the same value.
@@ -43,6 +49,69 @@ TEST_F(HostileModelFiles, AValueParameterThatReadsItselfAnswersItsDefault)
         const float value = cv->GetValue();
         EXPECT_TRUE(std::isfinite(value)) << body;
         EXPECT_FLOAT_EQ(cv->GetValue(), value) << body;
+        rowModel.Clear();
+    }
+}
+
+// 40 formula curves, each calling the one before twice: copied into each
+// other they made 2^40 objects. They share what they call, and the two
+// curves whose evaluation would go through more than kMaxFormulaSize
+// functions take that input as 0, each with one error naming it: fc17
+// (9 * 2^17 - 8 functions) and, counting from its 0, fc33. The result does
+// not depend on the order of the lines, which changes the order of the
+// bindings.
+TEST_F(HostileModelFiles, AChainOfFormulasCallingTheLineBeforeTwiceStopsAtTheSizeBound)
+{
+    std::vector<std::string> lines{R"(<FORMULA_CURVE id="fc0" formula="x"/>)"};
+    for (int i = 1; i <= 40; ++i)
+    {
+        const std::string below = "fc" + std::to_string(i - 1);
+        lines.push_back("<FORMULA_CURVE id=\"fc" + std::to_string(i) + "\" formula=\"" + below + "(x) + " +
+                        below + "(x)\"/>");
+    }
+    const auto message = [](int level)
+    {
+        const std::string id = "fc" + std::to_string(level);
+        const std::string input = "'fc" + std::to_string(level - 1) + "'";
+        return id + ": formula too large with " + input + ": over 1048576 calls per value; " + input +
+               " is taken as 0.";
+    };
+    for (const bool reversed : {false, true})
+    {
+        SCOPED_TRACE(reversed ? "last line first" : "first line first");
+        std::string body;
+        for (const std::string& line : lines)
+            body = reversed ? line + "\n" + body : body + line + "\n";
+        CMemMessageLog rowLog;
+        CSkinModel rowModel(&timers, &invoker, &rowLog);
+        CSkinParser rowParser(&rowLog);
+        CSkinModelFactory rowBuilder(&rowLog, &rowParser, &rowModel);
+        EXPECT_FALSE(rowBuilder.ParseModel(scratch.WriteModel(body).c_str(), false));
+
+        std::vector<std::string> errors;
+        for (const auto& entry : rowLog.GetEntries())
+        {
+            if (entry.code == 0)
+                errors.emplace_back(entry.text.GetString());
+        }
+        // Then the section's end fails, as for an input that does not link.
+        std::sort(errors.begin(), errors.end());
+        EXPECT_EQ(errors,
+                  (std::vector<std::string>{"Fatal error: model parsing failed", message(17), message(33)}));
+
+        const auto value = [&rowModel](int level)
+        {
+            const std::string id = "fc" + std::to_string(level);
+            auto* curve = FindModelObject<IConstCaptureCurve>(rowModel.GetAllObjects(), id.c_str(), false);
+            EXPECT_NE(curve, nullptr) << id;
+            if (curve == nullptr)
+                return -1.0f;
+            EXPECT_LE(curve->GetValue().GetEvaluationSize(), Zarvo::Math::kMaxFormulaSize) << id;
+            return curve->GetValue().GetValue(1.0f);
+        };
+        EXPECT_EQ(value(16), 65536.0f);
+        for (const int level : {17, 18, 33, 40})
+            EXPECT_EQ(value(level), 0.0f) << level;
         rowModel.Clear();
     }
 }

@@ -58,6 +58,14 @@ public:
     // A new default operand, owned by the caller.
     virtual I* CreateDefaultFunction() const = 0;
 
+    // 1 and the sizes of the three members.
+    EvaluationSize GetEvaluationSize() const override
+    {
+        EvaluationSize size = AddEvaluationSizes(1, m_first.Get()->GetEvaluationSize());
+        size = AddEvaluationSizes(size, m_second.Get()->GetEvaluationSize());
+        return AddEvaluationSizes(size, m_combine.Get()->GetEvaluationSize());
+    }
+
 protected:
     // Members given as null are filled in by the derived class's constructor
     // (FillMissing), which can reach CreateDefaultFunction.

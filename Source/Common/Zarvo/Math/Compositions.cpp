@@ -56,6 +56,12 @@ float CConstantComposition::GetValue() const
     return m_function.Get()->GetValue(c);
 }
 
+EvaluationSize CConstantComposition::GetEvaluationSize() const
+{
+    return AddEvaluationSizes(AddEvaluationSizes(1, m_function.Get()->GetEvaluationSize()),
+                              m_constant.Get()->GetEvaluationSize());
+}
+
 IConstant* CConstantComposition::Clone() const
 {
     return new CConstantComposition(*this);
@@ -115,6 +121,12 @@ float CBinaryFunctionComposition::GetValue(float x, float y) const
 {
     const float b = m_binaryFunction.Get()->GetValue(x, y);
     return m_function.Get()->GetValue(b);
+}
+
+EvaluationSize CBinaryFunctionComposition::GetEvaluationSize() const
+{
+    return AddEvaluationSizes(AddEvaluationSizes(1, m_function.Get()->GetEvaluationSize()),
+                              m_binaryFunction.Get()->GetEvaluationSize());
 }
 
 IBinaryFunction* CBinaryFunctionComposition::Clone() const

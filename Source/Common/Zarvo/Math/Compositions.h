@@ -33,6 +33,8 @@ public:
     const char* GetTypeId() const override;
     float GetValue() const override;
     IConstant* Clone() const override;
+    // 1 and the sizes of both members.
+    EvaluationSize GetEvaluationSize() const override;
 
 private:
     void SetFunction(const IFunction* function, int owned);
@@ -60,6 +62,7 @@ public:
     const char* GetTypeId() const override;
     float GetValue(float x, float y) const override;
     IBinaryFunction* Clone() const override;
+    EvaluationSize GetEvaluationSize() const override;
 
 private:
     void SetFunction(const IFunction* function, int owned);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
 #include "Zarvo/Runtime/ClassIds.h"
 #include "Zarvo/Runtime/Identifier.h"
 #include "Zarvo/Serialization/Serializable.h"
@@ -18,6 +21,30 @@ namespace Math
 // nothing: one object may be evaluated by several threads at once as long as
 // nobody changes it meanwhile. The caller of Clone owns the copy and deletes
 // it through the interface it was created as.
+//
+// GetEvaluationSize tells how many function objects one evaluation goes
+// through: 1 for a function that calls no other function object, and for a
+// function built over others 1 plus the sizes of its members. A member
+// shared by several places counts once at each place, so that the size is
+// the work of an evaluation, not the memory the objects take. Functions that
+// share members (proxies) keep their members' sizes, so that the size of a
+// tree costs a walk of its own objects however many paths its shared parts
+// hold. Sizes saturate at kSaturatedEvaluationSize instead of wrapping.
+
+using EvaluationSize = std::uint64_t;
+constexpr EvaluationSize kSaturatedEvaluationSize = std::numeric_limits<EvaluationSize>::max();
+
+// a + b, held at kSaturatedEvaluationSize.
+constexpr EvaluationSize AddEvaluationSizes(EvaluationSize a, EvaluationSize b)
+{
+    return a > kSaturatedEvaluationSize - b ? kSaturatedEvaluationSize : a + b;
+}
+
+// count * size, held at kSaturatedEvaluationSize.
+constexpr EvaluationSize MultiplyEvaluationSize(EvaluationSize count, EvaluationSize size)
+{
+    return count != 0 && size > kSaturatedEvaluationSize / count ? kSaturatedEvaluationSize : count * size;
+}
 
 // A value without variables.
 class IConstant : public virtual Serialization::ITypeSerializable
@@ -26,6 +53,7 @@ public:
     ~IConstant() override = default;
     virtual float GetValue() const = 0;
     virtual IConstant* Clone() const = 0;
+    virtual EvaluationSize GetEvaluationSize() const { return 1; }
 };
 
 // A function of one variable x.
@@ -35,6 +63,7 @@ public:
     ~IFunction() override = default;
     virtual float GetValue(float x) const = 0;
     virtual IFunction* Clone() const = 0;
+    virtual EvaluationSize GetEvaluationSize() const { return 1; }
 };
 
 // A function of two variables x and y.
@@ -44,6 +73,7 @@ public:
     ~IBinaryFunction() override = default;
     virtual float GetValue(float x, float y) const = 0;
     virtual IBinaryFunction* Clone() const = 0;
+    virtual EvaluationSize GetEvaluationSize() const { return 1; }
 };
 
 } // namespace Math

@@ -73,6 +73,19 @@ public:
         return true;
     }
 
+    // 1 and the sizes of the operands present.
+    EvaluationSize GetEvaluationSize() const override
+    {
+        EvaluationSize size = 1;
+        const int count = m_operands.GetCount();
+        for (int i = 0; i < count; ++i)
+        {
+            if (m_operands[i] != nullptr)
+                size = AddEvaluationSizes(size, m_operands[i]->GetEvaluationSize());
+        }
+        return size;
+    }
+
     // The number of slots, empty ones included.
     int GetCount() const override { return m_operands.GetCount(); }
 

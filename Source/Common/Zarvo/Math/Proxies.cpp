@@ -3,6 +3,8 @@
 #include "Zarvo/Math/FunctionMember.h"
 #include "Zarvo/Math/SharedDefaults.h"
 
+#include <utility>
+
 namespace Zarvo
 {
 namespace Math
@@ -15,9 +17,9 @@ const char kTargetName[] = "value";
 
 } // namespace
 
-CFunctionProxy::CFunctionProxy() : m_target(Detail::SharedIdentity(), 0) {}
+CFunctionProxy::CFunctionProxy() : m_target(Detail::SharedIdentity()) {}
 
-CFunctionProxy::CFunctionProxy(const IFunction* target, int owned)
+CFunctionProxy::CFunctionProxy(const IFunction* target, int owned) : m_target(Detail::SharedIdentity())
 {
     SetTarget(target, owned);
 }
@@ -44,17 +46,25 @@ IFunction* CFunctionProxy::Clone() const
     return new CFunctionProxy(*this);
 }
 
-void CFunctionProxy::SetTarget(const IFunction* target, int owned)
+EvaluationSize CFunctionProxy::GetEvaluationSize() const
 {
-    if (target == nullptr)
-        m_target.Set(Detail::SharedIdentity(), 0);
-    else
-        m_target.Set(target, owned);
+    return AddEvaluationSizes(1, m_target.GetSize());
 }
 
-CBinaryFunctionProxy::CBinaryFunctionProxy() : m_target(Detail::SharedAverage(), 0) {}
+void CFunctionProxy::SetTarget(const IFunction* target, int owned)
+{
+    m_target.Set(target, owned);
+}
+
+void CFunctionProxy::SetSharedTarget(std::shared_ptr<const IFunction> target)
+{
+    m_target.Share(std::move(target));
+}
+
+CBinaryFunctionProxy::CBinaryFunctionProxy() : m_target(Detail::SharedAverage()) {}
 
 CBinaryFunctionProxy::CBinaryFunctionProxy(const IBinaryFunction* target, int owned)
+    : m_target(Detail::SharedAverage())
 {
     SetTarget(target, owned);
 }
@@ -81,12 +91,19 @@ IBinaryFunction* CBinaryFunctionProxy::Clone() const
     return new CBinaryFunctionProxy(*this);
 }
 
+EvaluationSize CBinaryFunctionProxy::GetEvaluationSize() const
+{
+    return AddEvaluationSizes(1, m_target.GetSize());
+}
+
 void CBinaryFunctionProxy::SetTarget(const IBinaryFunction* target, int owned)
 {
-    if (target == nullptr)
-        m_target.Set(Detail::SharedAverage(), 0);
-    else
-        m_target.Set(target, owned);
+    m_target.Set(target, owned);
+}
+
+void CBinaryFunctionProxy::SetSharedTarget(std::shared_ptr<const IBinaryFunction> target)
+{
+    m_target.Share(std::move(target));
 }
 
 } // namespace Math

@@ -147,6 +147,22 @@ float CSweptCurvesFunction::GetValue(float x, float y) const
     return (u1 - u0) * f + u0;
 }
 
+EvaluationSize CSweptCurvesFunction::GetEvaluationSize() const
+{
+    EvaluationSize largest = m_pDefaultValue->GetEvaluationSize();
+    const int count = m_values.GetCount();
+    for (int i = 0; i < count; ++i)
+    {
+        if (m_values[i] != nullptr)
+        {
+            const EvaluationSize size = m_values[i]->GetEvaluationSize();
+            if (size > largest)
+                largest = size;
+        }
+    }
+    return AddEvaluationSizes(1, MultiplyEvaluationSize(2, largest));
+}
+
 IBinaryFunction* CSweptCurvesFunction::Clone() const
 {
     std::unique_ptr<CSweptCurvesFunction> copy(new CSweptCurvesFunction());

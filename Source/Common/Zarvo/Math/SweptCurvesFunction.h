@@ -41,6 +41,9 @@ public:
     const char* GetTypeId() const override;
     float GetValue(float x, float y) const override;
     IBinaryFunction* Clone() const override;
+    // An evaluation reads at most two stored curves (or the default): 1 and
+    // twice the largest of their sizes.
+    EvaluationSize GetEvaluationSize() const override;
 
     // As CSweptValues::SetSize; the stored curves are deleted.
     void SetSize(int size);

@@ -1,6 +1,7 @@
 #include "Zarvo/Math/Formula/FormulaBuilders.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -451,9 +452,10 @@ public:
 };
 
 // Parses the formula and builds its tree; the parse objects are released
-// before the result is returned. An exception other than an allocation
-// failure fails the build; an allocation failure propagates once every
-// partial object has been deleted.
+// before the result is returned. A tree larger than kMaxFormulaSize fails
+// the build (a text of a megabyte can make a million objects). An exception
+// other than an allocation failure fails the build; an allocation failure
+// propagates once every partial object has been deleted.
 template <class Builder> auto BuildFormula(const char* formula, Builder& builder) -> typename Builder::Result
 {
     if (formula == nullptr)
@@ -463,7 +465,14 @@ template <class Builder> auto BuildFormula(const char* formula, Builder& builder
         const CFormulaSyntaxTree tree(formula);
         if (!tree.IsValid())
             return nullptr;
-        return builder.Build(tree.GetRoot());
+        typename Builder::Result result = builder.Build(tree.GetRoot());
+        if (result != nullptr && result->GetEvaluationSize() > kMaxFormulaSize)
+        {
+            std::fprintf(stderr, "%.40s...: formula larger than %llu function objects\n", formula,
+                         static_cast<unsigned long long>(kMaxFormulaSize));
+            return nullptr;
+        }
+        return result;
     }
     catch (const std::bad_alloc&)
     {

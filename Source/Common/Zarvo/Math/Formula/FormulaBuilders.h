@@ -20,8 +20,9 @@ namespace Math
 // build nothing.
 //
 // Every result is new and belongs to the caller. A formula that does not
-// parse, or any part of it that builds nothing, gives null and leaves
-// nothing allocated; the parser's messages go to standard error. No
+// parse, any part of it that builds nothing, or a built object whose
+// evaluation size passes kMaxFormulaSize (ParametrizedFunction.h) gives null
+// and leaves nothing allocated; the parser's messages go to standard error. No
 // exception leaves these functions except std::bad_alloc, after everything
 // built so far has been released. They keep no state and may run on
 // several threads at once.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Zarvo/Containers/HashMap.h"
@@ -14,6 +17,16 @@ namespace Zarvo
 {
 namespace Math
 {
+
+// The largest evaluation size (see IFunction::GetEvaluationSize) of a
+// formula's object: 1,048,576 function objects gone through by one
+// evaluation. A build whose object is larger gives nothing, and a binding
+// that would make it larger is refused (see SetFunctionParameter). Formulas
+// that call formulas share what they call, so their memory follows their
+// text; this bound keeps the work of one evaluation within a few
+// milliseconds however the calls multiply (40 lines that each call the line
+// before twice would make 2^40 calls per evaluation).
+constexpr EvaluationSize kMaxFormulaSize = EvaluationSize(1) << 20;
 
 // A function object built from a formula, together with the names that the
 // formula used without defining them. I is IConstant, IFunction or
@@ -42,11 +55,23 @@ public:
     virtual bool SetConstantParameter(const char* name, float value) = 0;
     // Makes every function proxy of `name` evaluate one clone of `function`
     // (the caller keeps its function); the clone of an earlier binding of
-    // the name is deleted. False, and nothing changed, for a null name or a
+    // the name is let go. False, and nothing changed, for a null name or a
     // name without proxies.
+    //
+    // A binding that would make the object's evaluation size larger than
+    // kMaxFormulaSize is refused: the proxies of the name evaluate 0 instead,
+    // as an input that never bound, and the name is reported by
+    // GetRefusedParameter until a later binding of it is taken. The answer
+    // is then true when this changed the proxies' target, false when the
+    // name was refused already.
     virtual bool SetFunctionParameter(const char* name, const IFunction& function) = 0;
     // The same for the binary-function proxies of `name`.
     virtual bool SetBinaryFunctionParameter(const char* name, const IBinaryFunction& function) = 0;
+
+    // A function or binary-function parameter whose last binding was
+    // refused for the size bound; null when there is none. The text stays
+    // valid until the next binding.
+    virtual const char* GetRefusedParameter() const { return nullptr; }
 
     // New iterators over the names of each kind, each name once, in no
     // particular order. The caller deletes the iterator. It starts at the
@@ -134,12 +159,22 @@ public:
 
     bool SetFunctionParameter(const char* name, const IFunction& function) override
     {
-        return BindProxies(m_functions, name, function);
+        return BindProxies<CConstantFunction>(m_functions, m_refusedFunctions, name, function);
     }
 
     bool SetBinaryFunctionParameter(const char* name, const IBinaryFunction& function) override
     {
-        return BindProxies(m_binaryFunctions, name, function);
+        return BindProxies<CConstantBinaryFunction>(m_binaryFunctions, m_refusedBinaryFunctions, name,
+                                                    function);
+    }
+
+    const char* GetRefusedParameter() const override
+    {
+        if (!m_refusedFunctions.empty())
+            return m_refusedFunctions.begin()->c_str();
+        if (!m_refusedBinaryFunctions.empty())
+            return m_refusedBinaryFunctions.begin()->c_str();
+        return nullptr;
     }
 
     NamesIterator* CreateConstantNamesIterator() const override { return NewNamesIterator(m_constants); }
@@ -189,34 +224,66 @@ private:
         return list != nullptr ? list->get() : nullptr;
     }
 
-    // One clone of `function` for all proxies of `name`: the first proxy
-    // owns it, the others borrow it. A proxy that owned the clone of an
-    // earlier binding deletes it as it takes the new one.
-    template <class Proxy, class F>
-    static bool BindProxies(const TMap<Proxy>& map, const char* name, const F& function)
+    // One clone of `function`, shared by all proxies of `name` (and by the
+    // clones of this object, which share the proxies' targets). The clone
+    // of an earlier binding is let go; the last of its holders deletes it.
+    //
+    // The object's size with the new binding is its size now, less the
+    // proxies of the name as they are, plus the proxies with the function:
+    // one walk of the object's own tree and one of the function's, each
+    // proxy met counting its target's size without walking it. Past
+    // kMaxFormulaSize the proxies get a shared constant of 0 (class Zero)
+    // and the name is noted as refused.
+    template <class Zero, class Proxy, class F>
+    bool BindProxies(const TMap<Proxy>& map, std::set<std::string>& refused, const char* name,
+                     const F& function)
     {
         const TList<Proxy>* list = FindList(map, name);
         if (list == nullptr)
             return false;
-        const F* clone = nullptr;
-        for (Proxy* proxy : *list)
+        EvaluationSize current = 0;
+        EvaluationSize count = 0;
+        for (const Proxy* proxy : *list)
         {
             if (proxy == nullptr)
                 continue;
-            if (clone == nullptr)
-            {
-                std::unique_ptr<const F> made(function.Clone());
-                if (made == nullptr)
-                    return false;
-                clone = made.get();
-                proxy->SetTarget(made.release(), 1);
-            }
-            else
-            {
-                proxy->SetTarget(clone, 0);
-            }
+            current = AddEvaluationSizes(current, proxy->GetEvaluationSize());
+            ++count;
         }
-        return clone != nullptr;
+        if (count == 0)
+            return false;
+
+        const EvaluationSize bound =
+            MultiplyEvaluationSize(count, AddEvaluationSizes(1, function.GetEvaluationSize()));
+        EvaluationSize size = bound;
+        if (m_object != nullptr)
+        {
+            const EvaluationSize whole = m_object->GetEvaluationSize();
+            size = AddEvaluationSizes(whole >= current ? whole - current : 0, bound);
+        }
+
+        const std::string key(name);
+        std::shared_ptr<const F> target;
+        if (size > kMaxFormulaSize)
+        {
+            if (refused.count(key) != 0)
+                return false;
+            target = std::make_shared<const Zero>(0.0f);
+            refused.insert(key);
+        }
+        else
+        {
+            target.reset(function.Clone());
+            if (target == nullptr)
+                return false;
+            refused.erase(key);
+        }
+        for (Proxy* proxy : *list)
+        {
+            if (proxy != nullptr)
+                proxy->SetSharedTarget(target);
+        }
+        return true;
     }
 
     template <class T> static NamesIterator* NewNamesIterator(const TMap<T>& map)
@@ -227,6 +294,8 @@ private:
     TMap<Constant> m_constants;
     TMap<CFunctionProxy> m_functions;
     TMap<CBinaryFunctionProxy> m_binaryFunctions;
+    std::set<std::string> m_refusedFunctions;
+    std::set<std::string> m_refusedBinaryFunctions;
     std::unique_ptr<I> m_object;
 };
 

@@ -39,7 +39,13 @@ namespace Objects
 // formula under the name when it is bound and on each of its value changes;
 // whenever the formula uses the name, the formula object raises its
 // value-changed event, also when the result does not change. Readers then
-// evaluate the formula with the current values.
+// evaluate the formula with the current values. The formula shares the
+// functions of bound curves and surfaces (a snapshot of each, taken at each
+// change), so formulas that call formulas cost memory in proportion to their
+// texts; a curve or surface that would make one evaluation go through more
+// than Math::kMaxFormulaSize functions is taken as 0 instead, and
+// GetFormula()->GetRefusedParameter() names it (the model builder reports
+// it once the links are made).
 //
 // Gestures of the bound objects are counted: the formula object raises
 // capture-started when the first one starts and capture-ended when the last

@@ -212,6 +212,7 @@ bool CSkinModelFactory::AddFormulaObject(const IConstNamedAttributes& attributes
     auto* formula = object->GetFormula();
     if (formula == nullptr)
         return true;
+    m_formulaObjects.emplace_back(id, [formula] { return formula->GetRefusedParameter(); });
     WalkNames(formula->CreateConstantNamesIterator(),
               [this, object](const char* name)
               {

@@ -301,6 +301,7 @@ bool CSkinModelFactory::OnModelEnd()
 
     Log(2, "Linking objects...");
     result = RunQueue(m_linkQueue) && result;
+    result = ReportRefusedFormulas() && result;
 
     Log(2, "Storing objects information...");
     const CCharString persistent(m_persistentIds);
@@ -386,6 +387,34 @@ void CSkinModelFactory::ClearDeferredCommands()
     m_preLinkQueue.clear();
     m_collectionCountQueue.clear();
     m_linkQueue.clear();
+    m_formulaObjects.clear();
+}
+
+bool CSkinModelFactory::ReportRefusedFormulas()
+{
+    // A binding refused while the links ran may have been taken since (an
+    // input that shrank when its own input was refused): only what stands
+    // now is reported.
+    bool result = true;
+    std::vector<std::pair<std::string, std::function<const char*()>>> objects;
+    objects.swap(m_formulaObjects);
+    for (const auto& object : objects)
+    {
+        const char* name = object.second();
+        if (name == nullptr)
+            continue;
+        CCharString text(object.first.c_str());
+        text.Append(": formula too large with '", false);
+        text.Append(name, false);
+        text.Append("': over ", false);
+        text.Append(std::to_string(Math::kMaxFormulaSize).c_str(), false);
+        text.Append(" calls per value; '", false);
+        text.Append(name, false);
+        text.Append("' is taken as 0.", false);
+        Log(0, text.GetString());
+        result = false;
+    }
+    return result;
 }
 
 // ---------------------------------------------------------------------------

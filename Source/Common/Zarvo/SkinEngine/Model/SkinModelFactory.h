@@ -25,7 +25,10 @@ class CCaptureSurfaceFromCurveOverTime;
 } // namespace DataModel
 } // namespace Zarvo
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Zarvo
@@ -326,6 +329,10 @@ private:
     bool AddFormulaObject(const IConstNamedAttributes& attributes, const char* id, Object* object,
                           bool registered);
     void QueueLink(Core::TIReturnCommand<bool>* command);
+    // After the links: one error for each formula object of the section
+    // whose formula refused a binding for its size (kMaxFormulaSize); false
+    // when there was one.
+    bool ReportRefusedFormulas();
     // Queues the binding of `object` through `member` to the object named
     // `id`: a member taking a pointer (TConnectCommand) or a reference
     // (TConnectByRefCommand).
@@ -342,6 +349,9 @@ private:
     std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_preLinkQueue;
     std::vector<std::unique_ptr<Core::ICommand>> m_collectionCountQueue;
     CCommandQueue m_linkQueue;
+    // The formula objects made in this section: identifier, and what answers
+    // the name of a refused binding (null for none).
+    std::vector<std::pair<std::string, std::function<const char*()>>> m_formulaObjects;
     Core::CCharString m_persistentIds;
     Core::CCharString m_exposedIds;
     Core::IMessageLog* m_pLog;
