@@ -2,8 +2,10 @@
 // is the smallest such file, built, used and cleared as the plug-in would.
 
 #include "ModelBuilderTestSupport.h"
+#include "SkinModelTestSupport.h"
 
 #include "Zarvo/Math/Formula/ParametrizedFunction.h"
+#include "Zarvo/SkinEngine/Model/ParametrizedCaptureObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +116,110 @@ TEST_F(HostileModelFiles, AChainOfFormulasCallingTheLineBeforeTwiceStopsAtTheSiz
             EXPECT_EQ(value(level), 0.0f) << level;
         rowModel.Clear();
     }
+}
+
+// Formula parameters where each level reads both parameters of the level
+// below: a change of a0 reaches aN along 2^N paths. Raised straight away
+// on every input's change, the events doubled at each level, and with the
+// last line first each binding of the section's end went up through every
+// level already bound (30 levels: minutes). A change is now passed on once
+// per object and wave, so the counts below follow the levels, not the paths.
+TEST_F(HostileModelFiles, AChainOfFormulasReadingBothParametersBelowRaisesEachEventOnce)
+{
+    const auto chain = [](int levels, bool reversed)
+    {
+        std::vector<std::string> lines{R"(<PARAM id="a0" min="0" max="10" default="1"/>)",
+                                       R"(<PARAM id="b0" min="0" max="10" default="0"/>)"};
+        for (int i = 1; i <= levels; ++i)
+        {
+            const std::string a = "a" + std::to_string(i - 1);
+            const std::string b = "b" + std::to_string(i - 1);
+            lines.push_back("<FORMULA_PARAM id=\"a" + std::to_string(i) + "\" formula=\"" + a + " + " + b +
+                            "\"/>");
+            lines.push_back("<FORMULA_PARAM id=\"b" + std::to_string(i) + "\" formula=\"" + a + " - " + b +
+                            "\"/>");
+        }
+        std::string body;
+        for (const std::string& line : lines)
+            body = reversed ? line + "\n" + body : body + line + "\n";
+        return body;
+    };
+    for (const int levels : {30, 40})
+    {
+        for (const bool reversed : {true, false})
+        {
+            SCOPED_TRACE(std::to_string(levels) + (reversed ? " levels, last line first" : " levels"));
+            CMemMessageLog rowLog;
+            CSkinModel rowModel(&timers, &invoker, &rowLog);
+            CSkinParser rowParser(&rowLog);
+            CSkinModelFactory rowBuilder(&rowLog, &rowParser, &rowModel);
+            ASSERT_TRUE(rowBuilder.ParseModel(scratch.WriteModel(chain(levels, reversed)).c_str(), false));
+            for (const auto& entry : rowLog.GetEntries())
+                EXPECT_NE(entry.code, 0) << entry.text.GetString();
+
+            const auto find = [&rowModel](const std::string& id)
+            { return FindModelObject<IConstCaptureParam>(rowModel.GetAllObjects(), id.c_str(), false); };
+            auto* top = find("a" + std::to_string(levels));
+            auto* topB = find("b" + std::to_string(levels));
+            auto* a0 = FindModelObject<ICaptureParam>(rowModel.GetAllObjects(), "a0", false);
+            ASSERT_TRUE(top != nullptr && topB != nullptr && a0 != nullptr);
+            // From (1, 0), every second level doubles a and brings b back to 0.
+            EXPECT_EQ(top->GetValue(), std::ldexp(1.0f, levels / 2));
+            EXPECT_EQ(topB->GetValue(), 0.0f);
+
+            // a0 has two readers, a1 and b1: each passes the change on once.
+            SkinModelTest::CRaiseCounter topChanges(top->GetValueChangedEvent());
+            a0->SetValue(2.0f);
+            EXPECT_EQ(topChanges.count, 2);
+            EXPECT_EQ(top->GetValue(), std::ldexp(2.0f, levels / 2));
+            EXPECT_EQ(topB->GetValue(), 0.0f);
+            topChanges.Detach();
+            rowModel.Clear();
+        }
+    }
+}
+
+// Two formula parameters that read each other: each change of one changed
+// the other, without end (the section's end overflowed the stack). The
+// change stops after kMaxFormulaChangeEvents events with one error naming
+// the object where it stopped; the model stays usable and a later change
+// stops the same way.
+TEST_F(HostileModelFiles, FormulasThatReadEachOtherStopAtTheChangeEventBound)
+{
+    using Zarvo::DataModel::Objects::kMaxFormulaChangeEvents;
+    const std::string bound = std::to_string(kMaxFormulaChangeEvents);
+    // Every link is made: the section answers true.
+    EXPECT_TRUE(ParseBody(R"(<PARAM id="p" min="0" max="10" default="1"/>
+                             <FORMULA_PARAM id="fa" formula="fb + p"/>
+                             <FORMULA_PARAM id="fb" formula="fa * 0.5"/>)"));
+    const auto dropped = [this]
+    {
+        std::vector<std::string> errors;
+        for (const std::string& error : Errors())
+        {
+            if (error.find("formula change events") != std::string::npos)
+                errors.push_back(error);
+        }
+        return errors;
+    };
+    const std::vector<std::string> errors = dropped();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0] == "fa: more than " + bound +
+                                 " formula change events in one change; the rest of it is not passed on." ||
+                errors[0] == "fb: more than " + bound +
+                                 " formula change events in one change; the rest of it is not passed on.")
+        << errors[0];
+    // fa = fb + 1 and fb = fa / 2 meet at fa = 2, fb = 1.
+    EXPECT_NEAR(ConstParam("fa")->GetValue(), 2.0f, 1e-5f);
+    EXPECT_NEAR(ConstParam("fb")->GetValue(), 1.0f, 1e-5f);
+
+    SkinModelTest::CRaiseCounter changes(ConstParam("fa")->GetValueChangedEvent());
+    Param("p")->SetValue(3.0f);
+    EXPECT_EQ(dropped().size(), 2u);
+    EXPECT_LE(changes.count, kMaxFormulaChangeEvents);
+    EXPECT_GE(changes.count, kMaxFormulaChangeEvents / 2 - 1);
+    EXPECT_NEAR(ConstParam("fa")->GetValue(), 6.0f, 1e-5f);
+    changes.Detach();
 }
 
 } // namespace

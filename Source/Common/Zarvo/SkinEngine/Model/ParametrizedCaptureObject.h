@@ -13,6 +13,7 @@
 #include "Zarvo/Math/Formula/ParametrizedFunction.h"
 #include "Zarvo/Math/Function.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,54 @@ namespace DataModel
 {
 namespace Objects
 {
+
+// Most change events that formula objects raise for one change coming from
+// outside them (one wave, below); past it the rest of the wave is dropped.
+// Formulas that read each other in a cycle would otherwise never stop.
+constexpr long kMaxFormulaChangeEvents = 1000000;
+
+// How formula objects pass their changes on: in waves rather than by
+// recursion. A formula object whose input changed is queued, once, on its
+// thread's wave; the wave raises the queued objects' value-changed events
+// in order, and the formula objects that those events reach are queued in
+// turn (again at most once while they wait). When formulas read formulas
+// along many paths (each level reading both values of the level below),
+// an object is raised once per wave rather than once per path, so one
+// change costs in proportion to the objects and their bindings, not to the
+// number of paths (2^levels).
+//
+// The wave starts when the first object is queued while no wave runs, and
+// runs to its end before that call returns: a change that does not come
+// from a formula object has been passed on through every formula object
+// when its value-changed event returns, as before. Within a wave an object
+// has been given the new values of the inputs that raised so far when its
+// own event is raised, and is raised again if an input raises after it.
+//
+// A wave that would raise more than kMaxFormulaChangeEvents events stops:
+// the objects still queued are not raised (they keep the values given to
+// them) and the object due next reports it once (OnChangesDropped).
+// Everything runs on one thread per wave (the waves are per thread).
+class CFormulaChangeWave
+{
+public:
+    CFormulaChangeWave(const CFormulaChangeWave&) = delete;
+    CFormulaChangeWave& operator=(const CFormulaChangeWave&) = delete;
+
+protected:
+    CFormulaChangeWave() = default;
+    // Leaves the wave if queued.
+    virtual ~CFormulaChangeWave();
+
+    // Queues the object's change; runs the wave when none runs.
+    void QueueChange();
+    // Raises the object's value-changed event.
+    virtual void RaiseChange() = 0;
+    // The wave stopped at its bound when this object was due.
+    virtual void OnChangesDropped() = 0;
+
+private:
+    bool m_bQueued = false;
+};
 
 // A read-only model value computed by a formula whose named variables stand
 // for other model objects: a formula parameter, curve or surface.
@@ -38,8 +87,10 @@ namespace Objects
 // replaces its earlier binding. A bound object's value is pushed into the
 // formula under the name when it is bound and on each of its value changes;
 // whenever the formula uses the name, the formula object raises its
-// value-changed event, also when the result does not change. Readers then
-// evaluate the formula with the current values. The formula shares the
+// value-changed event, also when the result does not change, through its
+// thread's change wave (CFormulaChangeWave): several inputs that change in
+// one wave raise it once. Readers then evaluate the formula with the
+// current values. The formula shares the
 // functions of bound curves and surfaces (a snapshot of each, taken at each
 // change), so formulas that call formulas cost memory in proportion to their
 // texts; a curve or surface that would make one evaluation go through more
@@ -57,7 +108,7 @@ namespace Objects
 // be let go by Disconnect first. Everything runs on the model's thread; no
 // lock is taken.
 template <class F, class Base, class Wrapper>
-class TParametrizedCaptureObject : public Base, public virtual Wrapper
+class TParametrizedCaptureObject : public Base, public virtual Wrapper, private CFormulaChangeWave
 {
 public:
     using Formula = Math::TIParametrizedFunction<F>;
@@ -101,6 +152,11 @@ public:
 
     // The formula (owned by this object).
     Formula* GetFormula() const { return m_pFormula; }
+    // Called when a change wave stopped at its bound at this object (the
+    // builder logs it, naming the object); none by default.
+    void SetDroppedChangesReport(std::function<void()> report) { m_droppedReport = std::move(report); }
+    // How many waves stopped at this object.
+    int GetDroppedChangesCount() const { return m_nDroppedChanges; }
     // The description, for the builder to fill.
     auto& GetEditableInfo() { return this->m_info; }
 
@@ -140,7 +196,7 @@ private:
         void OnValueChanged()
         {
             if (m_owner.SetParameter(m_name.GetString(), m_source.GetValue()))
-                m_owner.m_valueChangedEvent.Notify();
+                m_owner.QueueChange();
         }
 
         void OnCaptureStarted() { m_owner.OnInputCaptureStarted(); }
@@ -181,6 +237,15 @@ private:
         return m_pFormula != nullptr && m_pFormula->SetBinaryFunctionParameter(name, function);
     }
 
+    void RaiseChange() override { this->m_valueChangedEvent.Notify(); }
+
+    void OnChangesDropped() override
+    {
+        ++m_nDroppedChanges;
+        if (m_droppedReport)
+            m_droppedReport();
+    }
+
     void OnInputCaptureStarted()
     {
         if (++m_nGestureCount == 1)
@@ -200,6 +265,8 @@ private:
     TTable<CurveSource> m_curves;
     TTable<SurfaceSource> m_surfaces;
     int m_nGestureCount;
+    int m_nDroppedChanges = 0;
+    std::function<void()> m_droppedReport;
 };
 
 // A parameter defined by a formula without variables.
