@@ -105,4 +105,54 @@ TEST_F(EditorFixture, TheReportBoxOfASkinWithHundredsOfErrorsShowsTheFirstLinesA
         << report;
 }
 
+// 1,500 plain cells make 1,500 information messages in the pre-parse (the
+// cells are not known there), past the message limit: nothing is wrong, so
+// no box is shown and the skin opens.
+TEST_F(EditorFixture, ASkinWithoutWarningsOrErrorsBringsNoBoxHoweverMuchInformationItLogs)
+{
+    std::string cells;
+    for (int i = 0; i < 1500; ++i)
+        cells += "<CELL width=\"1\" height=\"1\"/>";
+    WriteFile(defaultSkin, SkinText("<ROW>" + cells + "</ROW>", kDefaultSkinAttributes));
+    Open(*effect);
+    EXPECT_TRUE(D::Headless::GetMessageBoxes().empty()) << D::Headless::GetMessageBoxes().front().text;
+}
+
+// A report cut by the message limit: the box shows the limit's warning and
+// the first messages after it, within its lines; the log has the whole
+// report, the first messages and the limit's warning.
+TEST_F(EditorFixture, AReportCutByTheMessageLimitShowsItsFirstMessagesAndTheLimitAndTheLogAll)
+{
+    WriteFile(defaultSkin, SkinText("<REPEAT count=\"1500\"><VARIABLE/></REPEAT>", kDefaultSkinAttributes));
+    LogLines().clear();
+    Platform::Log::SetSinkForTesting(&CatchLogLine);
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    Open(*effect);
+    Platform::Log::SetSinkForTesting(nullptr);
+
+    const auto boxes = D::Headless::GetMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().title, "Skin Parsing Error");
+    const std::string limit = "- warning: Too many messages: more than 1000 errors and warnings in one "
+                              "parse; the rest are not logged";
+    const std::string first = "- error: mandatory id for VARIABLE attribute empty or missing";
+    const std::string& shown = boxes.front().text;
+    EXPECT_EQ(shown.rfind("There were errors while parsing the skin:\n" +
+                              limit.substr(0, kMaxReportBoxLineLength) + "...\n" + first + "\n" + first +
+                              "\n",
+                          0),
+              0u)
+        << shown;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n') + 1, kMaxReportBoxLines + 1) << shown;
+    ASSERT_FALSE(LogLines().empty());
+    const std::string& logged = LogLines().front();
+    EXPECT_EQ(logged.rfind("Skin Parsing Error: There were errors while parsing the skin:\n" + limit + "\n" +
+                               first + "\n",
+                           0),
+              0u)
+        << logged.substr(0, 400);
+    // The heading, the limit's warning and the thousand errors logged.
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n') + 1, 1 + 1 + 1000);
+}
+
 } // namespace

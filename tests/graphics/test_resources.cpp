@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -170,6 +172,74 @@ TEST_F(ResourcesCache, ImagesMasksAndMouseMasksThatArePipesAreRefusedAtOnce)
     EXPECT_TRUE(guard.Finish()) << guard.ElapsedMilliseconds() << " ms";
     ASSERT_NE(unmasked, nullptr) << "the plain image, as without a mask";
     EXPECT_EQ(unmasked->GetSize(), C2DSize(2, 1));
+}
+
+// A pixel budget that records what it was asked.
+class CRecordingBudget final : public IImagePixelBudget
+{
+public:
+    explicit CRecordingBudget(unsigned long long limit) : m_nLeft(limit) {}
+    bool TakePixels(unsigned long long pixels, const char* path) override
+    {
+        asked.push_back(std::string(path) + " " + std::to_string(pixels));
+        if (m_bSpent || pixels > m_nLeft)
+        {
+            m_bSpent = true;
+            return false;
+        }
+        m_nLeft -= pixels;
+        return true;
+    }
+    bool IsSpent() const override { return m_bSpent; }
+    std::vector<std::string> asked;
+
+private:
+    unsigned long long m_nLeft;
+    bool m_bSpent = false;
+};
+
+// With a budget, a picture the cache holds costs nothing; each file
+// decoded, each composition with a mask and each hit-test mask is asked for
+// before it is made; once a picture is refused no file is read, and the
+// refusal is not remembered as a failure of the file.
+TEST_F(ResourcesCache, APixelBudgetIsAskedBeforeEachPictureIsMadeAndNeverForAPictureHeld)
+{
+    const std::string other =
+        m_folder.Write("other.png", CPngWriter::EncodeRGBA(3, 2, std::vector<std::uint32_t>(6, 0xFF112233u)));
+    CRecordingBudget budget(2 + 2 + 2 + 2 + 6 - 1);
+    std::unique_ptr<ISharedImage> image(m_cache.GetImage(m_image.c_str(), &budget));
+    std::unique_ptr<ISharedImage> again(m_cache.GetImage(m_image.c_str(), &budget));
+    std::unique_ptr<ISharedImage> masked(m_cache.GetMaskedImage(m_image.c_str(), m_mask.c_str(), &budget));
+    std::unique_ptr<ISharedImage> maskedAgain(
+        m_cache.GetMaskedImage(m_image.c_str(), m_mask.c_str(), &budget));
+    std::unique_ptr<ISharedBitmap> hitMask(m_cache.GetMaskBitmap(m_mask.c_str(), &budget));
+    ASSERT_TRUE(image && again && masked && maskedAgain && hitMask);
+    EXPECT_EQ(again->GetNativeImage(), image->GetNativeImage());
+    EXPECT_EQ(maskedAgain->GetNativeImage(), masked->GetNativeImage());
+    // The knob, the mask file, the composition and the hit-test mask.
+    EXPECT_EQ(budget.asked,
+              (std::vector<std::string>{m_image + " 2", m_mask + " 2", m_image + " 2", m_mask + " 2"}));
+    EXPECT_FALSE(budget.IsSpent());
+
+    // 6 pixels where 5 are left: refused from the header, then nothing is
+    // read any more.
+    EXPECT_EQ(m_cache.GetImage(other.c_str(), &budget), nullptr);
+    EXPECT_TRUE(budget.IsSpent());
+    const int opens = PG::GetImageFileOpenCount();
+    EXPECT_EQ(m_cache.GetImage(other.c_str(), &budget), nullptr);
+    EXPECT_EQ(m_cache.GetMaskBitmap(other.c_str(), &budget), nullptr);
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens);
+    EXPECT_EQ(budget.asked.size(), 5u);
+    // What the cache holds is still handed out.
+    std::unique_ptr<ISharedImage> held(m_cache.GetImage(m_image.c_str(), &budget));
+    EXPECT_NE(held, nullptr);
+
+    // Another budget, or none, reads the file again.
+    CRecordingBudget fresh(6);
+    std::unique_ptr<ISharedImage> made(m_cache.GetImage(other.c_str(), &fresh));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetSize(), C2DSize(3, 2));
+    EXPECT_EQ(PG::GetImageFileOpenCount(), opens + 1);
 }
 
 TEST(Cursors, ClonesShareTheNativeCursorAndTheLastReleasesIt)

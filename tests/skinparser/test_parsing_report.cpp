@@ -97,6 +97,56 @@ TEST_F(ParsingReport, WithoutErrorsOrShownWarningsTheParseIsLoggedAsSuccessful)
                                   "- Skin parsing successful\n- Skin parsing successful");
 }
 
+// A parse past the message limit: information alone brings no box, however
+// much of it there is; a report cut by the limit lists the limit's message
+// first, so that a box showing only the first lines still tells, and the
+// first messages after it.
+TEST_F(ParsingReport, APastTheMessageLimitShowsTheLimitFirstAndInformationAloneNoBox)
+{
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    CSkinParser parser(&log);
+    parser.SetRootElementName("SKIN");
+    const std::string limitPrefix = CSkinParser::kMessageLimitPrefix;
+    const auto parse = [&](const std::string& body)
+    {
+        log.Clear();
+        sink.shown.clear();
+        return parser.Parse(folder.Write("skin.xml", "<SKIN>" + body + "</SKIN>").c_str());
+    };
+
+    EXPECT_TRUE(parse("<REPEAT count='1500'><UNKNOWN/></REPEAT>"));
+    ShowSkinParsingReport(log, nullptr, true, false);
+    EXPECT_TRUE(sink.shown.empty()) << sink.shown.front().text;
+    ShowSkinParsingReport(log, nullptr, true, true);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].kind, ESkinParsingReportKind::Information);
+    EXPECT_EQ(sink.shown[0].text.rfind(
+                  "Information logged during skin parsing:\n- " + limitPrefix +
+                      "more than 1000 information messages in one parse; the rest are not "
+                      "logged\n- Skipping 'SKIN': unknown tag\n- Skipping 'UNKNOWN': unknown tag\n",
+                  0),
+              0u)
+        << sink.shown[0].text.substr(0, 300);
+
+    EXPECT_FALSE(parse("<REPEAT count='1500'><VARIABLE/></REPEAT>"));
+    for (const bool showWarnings : {true, false})
+    {
+        sink.shown.clear();
+        ShowSkinParsingReport(log, nullptr, showWarnings, false);
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].kind, ESkinParsingReportKind::Error);
+        EXPECT_EQ(
+            sink.shown[0].text.rfind("There were errors while parsing the skin:\n- warning: " + limitPrefix +
+                                         "more than 1000 errors and warnings in one parse; the rest are not "
+                                         "logged\n- error: mandatory id for VARIABLE attribute empty or "
+                                         "missing\n",
+                                     0),
+            0u)
+            << sink.shown[0].text.substr(0, 300);
+    }
+}
+
 TEST_F(ParsingReport, TheDefaultSinkShowsNothingAndInstallingAnswersThePreviousSink)
 {
     CRecordingSink other;

@@ -359,24 +359,73 @@ TEST(StructuralElements, AFileLargerThanTheLimitIsNotRead)
     }
 }
 
-// A parse logs at most kMaxLoggedMessages messages, then one warning that
-// says so; the limits' errors are logged all the same.
-TEST(StructuralElements, AParseLogsAtMostTheMessageLimitAndAlwaysTheLimitsErrors)
+// A parse logs at most kMaxLoggedMessages errors and warnings, then one
+// warning that says so, and apart from them at most as many information
+// messages, then one information that says so: information never crowds
+// out an error, and its limit brings no warning. The limits' errors are
+// logged all the same.
+TEST(StructuralElements, AParseLogsAtMostTheMessageLimitOfEachRankAndAlwaysTheLimitsErrors)
 {
+    static_assert(CSkinParser::kMaxLoggedMessages == 1000, "the repetitions below are sized for 1000");
     CTempFolder folder;
     ASSERT_TRUE(folder.IsValid());
     folder.Write("large.xml", std::string(CSkinParser::kMaxSkinFileSize + 1, ' '));
-    CCountingParse parse;
-    EXPECT_FALSE(parse.Parse(
-        folder.Write("skin.xml", "<SKIN><REPEAT count='5000'><UNKNOWN/></REPEAT><INCLUDE file='missing.xml'/>"
-                                 "<INCLUDE file='large.xml'/><AFTER/></SKIN>")));
-    const auto& entries = parse.log.GetEntries();
-    ASSERT_EQ(entries.size(), static_cast<size_t>(CSkinParser::kMaxLoggedMessages) + 2);
-    EXPECT_STREQ(entries[0].text.GetString(), "Skipping 'UNKNOWN': unknown tag");
-    EXPECT_EQ(entries[CSkinParser::kMaxLoggedMessages].code, 1);
-    EXPECT_STREQ(entries[CSkinParser::kMaxLoggedMessages].text.GetString(),
-                 "Too many messages: more than 1000 in one parse; the rest are not logged");
-    EXPECT_EQ(Messages(parse.log, 0),
-              Strings{"File too large: more than 1048576 bytes; 'large.xml' and the rest are skipped"});
-    EXPECT_EQ(parse.recorder.events, kSkinWithAfter);
+    const std::string informationLimit =
+        "Too many messages: more than 1000 information messages in one parse; the rest are not logged";
+    const std::string errorLimit =
+        "Too many messages: more than 1000 errors and warnings in one parse; the rest are not logged";
+    const std::string missing = folder.Path("missing.xml") + ": file does not exist";
+    const std::string large = "File too large: more than 1048576 bytes; 'large.xml' and the rest are skipped";
+    const struct
+    {
+        const char* name;
+        std::string body;
+        size_t errors;   // logged errors besides the limits' error
+        size_t warnings; // warnings, the limit's included
+        size_t infos;    // information entries, the limit's included
+        std::string first;
+    } table[] = {
+        {"information first, then an error",
+         "<REPEAT count='5000'><UNKNOWN/></REPEAT><INCLUDE file='missing.xml'/>", 1, 0, 1001,
+         "Skipping 'UNKNOWN': unknown tag"},
+        {"errors past the limit", "<REPEAT count='1500'><VARIABLE/></REPEAT><INCLUDE file='missing.xml'/>",
+         1000, 1, 0, "mandatory id for VARIABLE attribute empty or missing"},
+        {"warnings and errors share the limit",
+         "<REPEAT count='600'><REPEAT index_list='1' count='1'/><VARIABLE/></REPEAT>", 500, 501, 0,
+         "REPEAT: index_list attribute overrides count attribute"},
+    };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(row.name);
+        CCountingParse parse;
+        EXPECT_FALSE(parse.Parse(
+            folder.Write("skin.xml", "<SKIN>" + row.body + "<INCLUDE file='large.xml'/><AFTER/></SKIN>")));
+        const auto& entries = parse.log.GetEntries();
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.front().text.GetString(), row.first);
+        const Strings errors = Messages(parse.log, 0);
+        ASSERT_EQ(errors.size(), row.errors + 1);
+        // The limits' error is always logged; an error after the
+        // information is not crowded out.
+        EXPECT_EQ(errors.back(), large);
+        if (row.errors == 1)
+        {
+            EXPECT_EQ(errors.front(), missing);
+        }
+        const Strings warnings = Messages(parse.log, 1);
+        ASSERT_EQ(warnings.size(), row.warnings);
+        const bool errorsCut =
+            row.errors + row.warnings > static_cast<size_t>(CSkinParser::kMaxLoggedMessages);
+        if (errorsCut)
+        {
+            EXPECT_EQ(warnings.back(), errorLimit);
+        }
+        const Strings infos = Messages(parse.log, 2);
+        ASSERT_EQ(infos.size(), row.infos);
+        if (row.infos > 0)
+        {
+            EXPECT_EQ(infos.back(), informationLimit);
+        }
+        EXPECT_EQ(parse.recorder.events, kSkinWithAfter);
+    }
 }

@@ -3,6 +3,7 @@
 #include "Platform/Graphics/NativeObject.h"
 
 #include <cstdint>
+#include <functional>
 
 // The native image: an immutable picture of premultiplied 32-bit pixels
 // (the word 0xAARRGGBB), shared by reference counting.
@@ -44,6 +45,11 @@ constexpr unsigned long long kMaxImagePixels = 16ull * 1024 * 1024;
 // pixels (or wider or taller than 32767), or anything that is not a whole,
 // valid PNG picture.
 CNativeImage* CreateImageFromFile(const char* path);
+// The same, with `admit` asked the picture's pixel count, read from the
+// header, before any memory is taken for the pixels: a false answer refuses
+// the picture (null). Not asked for a file that is not a PNG picture within
+// the limits above.
+CNativeImage* CreateImageFromFile(const char* path, const std::function<bool(unsigned long long)>& admit);
 // How many times CreateImageFromFile has opened a file in this process, for
 // tests that check that a file is read only once.
 int GetImageFileOpenCount();

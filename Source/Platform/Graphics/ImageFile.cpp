@@ -43,7 +43,8 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)
 
 // libpng's simplified reader keeps its own error handling (no setjmp here);
 // every failure comes back as a zero result.
-cairo_surface_t* DecodePng(const std::vector<unsigned char>& bytes)
+cairo_surface_t* DecodePng(const std::vector<unsigned char>& bytes,
+                           const std::function<bool(unsigned long long)>* admit)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -58,6 +59,11 @@ cairo_surface_t* DecodePng(const std::vector<unsigned char>& bytes)
     // declare 23170 x 23170 pixels, 2 GB decoded).
     if (image.width == 0 || image.height == 0 || image.width > kMaxDimension || image.height > kMaxDimension ||
         static_cast<unsigned long long>(image.width) * image.height > kMaxImagePixels)
+    {
+        png_image_free(&image);
+        return nullptr;
+    }
+    if (admit != nullptr && *admit && !(*admit)(static_cast<unsigned long long>(image.width) * image.height))
     {
         png_image_free(&image);
         return nullptr;
@@ -107,17 +113,32 @@ cairo_surface_t* DecodePng(const std::vector<unsigned char>& bytes)
 
 } // namespace
 
-CNativeImage* CreateImageFromFile(const char* path)
+namespace
+{
+
+CNativeImage* DecodeFile(const char* path, const std::function<bool(unsigned long long)>* admit)
 {
     if (path == nullptr || *path == '\0')
         return nullptr;
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, bytes))
         return nullptr;
-    cairo_surface_t* surface = DecodePng(bytes);
+    cairo_surface_t* surface = DecodePng(bytes, admit);
     if (surface == nullptr)
         return nullptr;
     return new Detail::CCairoImage(surface);
+}
+
+} // namespace
+
+CNativeImage* CreateImageFromFile(const char* path)
+{
+    return DecodeFile(path, nullptr);
+}
+
+CNativeImage* CreateImageFromFile(const char* path, const std::function<bool(unsigned long long)>& admit)
+{
+    return DecodeFile(path, &admit);
 }
 
 int GetImageFileOpenCount()

@@ -218,5 +218,101 @@ bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamed
     return changed;
 }
 
+ESubstitution SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text,
+                                  char marker, CSubstitutionLimits& limits, Core::CCharString& refused)
+{
+    int b = text.FindChar(marker, 0);
+    if (b < 0)
+        return ESubstitution::kUnchanged;
+    const int length = text.GetLength();
+    const char* chars = text.GetString();
+    const unsigned long long allowed =
+        limits.maxValueLength < limits.remaining ? limits.maxValueLength : limits.remaining;
+    // Which limit a value of `wanted` bytes passes.
+    const auto passed = [&limits](unsigned long long wanted)
+    { return wanted > limits.maxValueLength ? ESubstitution::kValueTooLong : ESubstitution::kTotalSpent; };
+    Core::CCharString result;
+    Core::CCharString name;
+    Core::CCharString lastInserted;
+    int pos = 0;
+    bool changed = false;
+    ESubstitution outcome = ESubstitution::kChanged;
+    for (;;)
+    {
+        const int c = text.FindChar(marker, b + 1);
+        if (c < 0)
+            break;
+        name.Clear(false);
+        name.Append(chars + b + 1, c - b - 1, false);
+        if (const char* value = variables.GetValue(name.GetString()))
+        {
+            changed = true;
+            const unsigned long long before = b > pos ? static_cast<unsigned long long>(b - pos) : 0;
+            const std::size_t valueLength = std::strlen(value);
+            const unsigned long long wanted =
+                static_cast<unsigned long long>(result.GetLength()) + before + valueLength;
+            if (wanted > allowed)
+            {
+                outcome = passed(wanted);
+                refused = name;
+                break;
+            }
+            if (before > 0)
+                result.Append(chars + pos, b - pos, false);
+            result.Append(value, static_cast<int>(valueLength), false);
+            lastInserted = name;
+            pos = c + 1;
+        }
+        b = c;
+    }
+    if (!changed)
+        return ESubstitution::kUnchanged;
+    if (outcome == ESubstitution::kChanged && pos < length)
+    {
+        const unsigned long long wanted =
+            static_cast<unsigned long long>(result.GetLength()) + (length - pos);
+        if (wanted > allowed)
+        {
+            outcome = passed(wanted);
+            refused = lastInserted;
+        }
+        else
+        {
+            result.Append(chars + pos, length - pos, false);
+        }
+    }
+    limits.remaining -= static_cast<unsigned long long>(result.GetLength());
+    text = result;
+    return outcome;
+}
+
+void SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes,
+                                  char marker, CSubstitutionLimits& limits, CSubstitutionCut& cut)
+{
+    std::unique_ptr<TIConstValueIterator<const char*>> names(attributes.CreateNamesIterator());
+    std::unique_ptr<TIConstValueIterator<const char*>> values(attributes.CreateValuesIterator());
+    if (!names || !values)
+        return;
+    Core::CCharString value;
+    Core::CCharString refused;
+    for (names->First(), values->First(); !names->IsEnd() && !values->IsEnd(); names->Next(), values->Next())
+    {
+        value = values->Get();
+        const ESubstitution outcome = SubstituteVariables(variables, value, marker, limits, refused);
+        if (outcome == ESubstitution::kUnchanged)
+            continue;
+        attributes.SetValue(names->Get(), value.GetString());
+        if (cut.result == ESubstitution::kUnchanged || cut.result == ESubstitution::kChanged)
+        {
+            cut.result = outcome;
+            if (outcome != ESubstitution::kChanged)
+            {
+                cut.attribute = names->Get();
+                cut.variable = refused;
+            }
+        }
+    }
+}
+
 } // namespace Containers
 } // namespace Zarvo

@@ -116,5 +116,49 @@ bool SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharStri
 bool SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes,
                                   char marker);
 
+// What substitutions may still make: a value that a substitution changes is
+// at most maxValueLength bytes long, and its length is taken from
+// `remaining`. The bounded substitutions below check each piece before they
+// append it, so a value past a limit is never built whole.
+struct CSubstitutionLimits
+{
+    unsigned long long maxValueLength;
+    unsigned long long remaining;
+};
+
+// What a bounded substitution did to a value.
+enum class ESubstitution
+{
+    kUnchanged,
+    kChanged,
+    // Cut before the reference (or the text after the last one) that would
+    // have made it longer than maxValueLength: the rest is not made.
+    kValueTooLong,
+    // Cut the same way where it would have passed `remaining`.
+    kTotalSpent
+};
+
+// SubstituteVariables within the limits. A value past either limit keeps
+// what was made before the piece that does not fit; `refused` receives the
+// name of the reference that did not fit, or of the last one inserted when
+// it is the text after it. What was made is taken from limits.remaining.
+ESubstitution SubstituteVariables(const IConstNamedAttributes& variables, Core::CCharString& text,
+                                  char marker, CSubstitutionLimits& limits, Core::CCharString& refused);
+
+// The first value that a bounded substitution of the attributes cut.
+struct CSubstitutionCut
+{
+    // kValueTooLong or kTotalSpent; kUnchanged or kChanged when nothing was
+    // cut (kChanged when any value changed).
+    ESubstitution result = ESubstitution::kUnchanged;
+    Core::CCharString attribute;
+    Core::CCharString variable;
+};
+
+// The bounded SubstituteVariables of every value, each within the limits
+// (the values after a cut are substituted too, within what is left).
+void SubstituteAttributeVariables(const IConstNamedAttributes& variables, INamedAttributes& attributes,
+                                  char marker, CSubstitutionLimits& limits, CSubstitutionCut& cut);
+
 } // namespace Containers
 } // namespace Zarvo

@@ -53,17 +53,28 @@ CGraphicResourcesManager::~CGraphicResourcesManager()
     ReleaseResources(true);
 }
 
-ISharedImage* CGraphicResourcesManager::GetImage(const char* path)
+ISharedImage* CGraphicResourcesManager::GetImage(const char* path, IImagePixelBudget* budget)
 {
     if (IsEmpty(path))
         return nullptr;
     auto found = m_images.find(path);
     if (found != m_images.end())
         return CloneOrNull(found->second);
-    CNativeImage* native = CreateImageFromFile(path);
+    if (budget != nullptr && budget->IsSpent())
+        return nullptr;
+    bool refused = false;
+    CNativeImage* native = budget == nullptr
+                               ? CreateImageFromFile(path)
+                               : CreateImageFromFile(path,
+                                                     [budget, path, &refused](unsigned long long pixels)
+                                                     {
+                                                         refused = !budget->TakePixels(pixels, path);
+                                                         return !refused;
+                                                     });
     if (native == nullptr)
     {
-        m_images.emplace(path, nullptr);
+        if (!refused)
+            m_images.emplace(path, nullptr);
         return nullptr;
     }
     ISharedImage* image = new CSharedImage(native);
@@ -71,10 +82,11 @@ ISharedImage* CGraphicResourcesManager::GetImage(const char* path)
     return image;
 }
 
-ISharedImage* CGraphicResourcesManager::GetMaskedImage(const char* path, const char* maskPath)
+ISharedImage* CGraphicResourcesManager::GetMaskedImage(const char* path, const char* maskPath,
+                                                       IImagePixelBudget* budget)
 {
     if (IsEmpty(maskPath))
-        return GetImage(path);
+        return GetImage(path, budget);
     if (IsEmpty(path))
         return nullptr;
     std::string key(path);
@@ -84,29 +96,39 @@ ISharedImage* CGraphicResourcesManager::GetMaskedImage(const char* path, const c
     if (found != m_images.end())
         return CloneOrNull(found->second);
 
-    std::unique_ptr<ISharedImage> image(GetImage(path));
+    std::unique_ptr<ISharedImage> image(GetImage(path, budget));
     if (!image)
     {
-        m_images.emplace(key, nullptr);
+        // A picture refused by the budget is no failure of the file.
+        if (budget == nullptr || !budget->IsSpent())
+            m_images.emplace(key, nullptr);
         return nullptr;
     }
-    std::unique_ptr<ISharedImage> mask(GetImage(maskPath));
+    std::unique_ptr<ISharedImage> mask(GetImage(maskPath, budget));
     if (!mask)
+        return image.release();
+    const Core::C2DSize size = image->GetSize();
+    if (budget != nullptr &&
+        !budget->TakePixels(static_cast<unsigned long long>(size.width) * size.height, path))
         return image.release();
     ISharedImage* masked = CreateMaskedImage(*image, *mask);
     m_images.emplace(key, masked->Clone());
     return masked;
 }
 
-ISharedBitmap* CGraphicResourcesManager::GetMaskBitmap(const char* path)
+ISharedBitmap* CGraphicResourcesManager::GetMaskBitmap(const char* path, IImagePixelBudget* budget)
 {
     if (IsEmpty(path))
         return nullptr;
     auto found = m_bitmaps.find(path);
     if (found != m_bitmaps.end())
         return found->second != nullptr ? found->second->Clone() : nullptr;
-    std::unique_ptr<ISharedImage> image(GetImage(path));
+    std::unique_ptr<ISharedImage> image(GetImage(path, budget));
     if (!image)
+        return nullptr;
+    const Core::C2DSize size = image->GetSize();
+    if (budget != nullptr &&
+        !budget->TakePixels(static_cast<unsigned long long>(size.width) * size.height, path))
         return nullptr;
     // Requested with 1 bit per pixel: the 8-bit grey layout, all zeros.
     CDIBBitmap* bitmap = new CDIBBitmap(image->GetSize(), 1);

@@ -73,5 +73,10 @@ CNativeImage* CreateImageFromFile(const char* path)
     return Platform::Graphics::CreateImageFromFile(path);
 }
 
+CNativeImage* CreateImageFromFile(const char* path, const std::function<bool(unsigned long long)>& admit)
+{
+    return Platform::Graphics::CreateImageFromFile(path, admit);
+}
+
 } // namespace Graphics
 } // namespace Zarvo

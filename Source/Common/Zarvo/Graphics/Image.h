@@ -77,6 +77,9 @@ Core::C2DSize GetNativeImageSize(const CNativeImage* image);
 // in UTF-8); every picture becomes a 32-bit image. Null when the file is
 // missing, unreadable or not a valid PNG picture.
 CNativeImage* CreateImageFromFile(const char* path);
+// The same, with `admit` asked the picture's pixel count (from the file's
+// header) before the pixels are decoded: false refuses the picture.
+CNativeImage* CreateImageFromFile(const char* path, const std::function<bool(unsigned long long)>& admit);
 
 } // namespace Graphics
 } // namespace Zarvo

@@ -21,6 +21,17 @@ class IParserElementHandler
 public:
     virtual bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes) = 0;
     virtual bool OnEndElement(const char* name) = 0;
+    // Substitutes the variables into the attribute values of the element
+    // `name` before a replay hands it over (a template's parameters, a
+    // repetition's index); the skin parser bounds what substitutions make.
+    // Answers false when a value was cut.
+    virtual bool SubstituteValues(const char* name, const Containers::IConstNamedAttributes& variables,
+                                  Containers::INamedAttributes& attributes)
+    {
+        (void)name;
+        Containers::SubstituteAttributeVariables(variables, attributes, '$');
+        return true;
+    }
     virtual ~IParserElementHandler() = default;
 };
 

@@ -276,15 +276,22 @@ CSkinParser::~CSkinParser()
 
 void CSkinParser::LogMessage(int code, const char* text)
 {
-    if (m_pLog == nullptr || m_nLoggedMessages > kMaxLoggedMessages)
+    // Information is counted apart, and its limit is told as information:
+    // a skin that logs thousands of lines nobody asked to see brings no box
+    // and crowds out no error.
+    const bool information = code >= 2;
+    int& logged = information ? m_nLoggedInformation : m_nLoggedMessages;
+    if (m_pLog == nullptr || logged > kMaxLoggedMessages)
         return;
-    if (m_nLoggedMessages++ == kMaxLoggedMessages)
+    if (logged++ == kMaxLoggedMessages)
     {
-        CCharString note;
-        note.Reserve(100, false);
-        note.Format("Too many messages: more than %d in one parse; the rest are not logged",
-                    kMaxLoggedMessages);
-        m_pLog->Log(1, note.GetString(), 0);
+        CCharString note(kMessageLimitPrefix);
+        CCharString limit;
+        limit.Reserve(120, false);
+        limit.Format("more than %d %s in one parse; the rest are not logged", kMaxLoggedMessages,
+                     information ? "information messages" : "errors and warnings");
+        note.Append(limit, false);
+        m_pLog->Log(information ? 2 : 1, note.GetString(), 0);
         return;
     }
     m_pLog->Log(code, text, 0);
@@ -490,6 +497,7 @@ void CSkinParser::BeginParse()
 {
     ResetParseState();
     m_nLoggedMessages = 0;
+    m_nLoggedInformation = 0;
     m_bSuccess = true;
     m_pBudget = std::make_shared<CSkinParseBudget>();
     m_pBudget->m_pOwner = this;
@@ -938,6 +946,84 @@ bool CSkinParser::TakeItemReport()
     return false;
 }
 
+bool CSkinParser::SubstituteValues(const char* name, const IConstNamedAttributes& variables,
+                                   Containers::INamedAttributes& attributes)
+{
+    CSkinParseBudget& budget = *m_pBudget;
+    Containers::CSubstitutionLimits limits{
+        kMaxSubstitutedValueLength,
+        budget.m_bSubstitutionsSpent ? 0 : kSubstitutionBudget - budget.m_nSubstituted};
+    Containers::CSubstitutionCut cut;
+    Containers::SubstituteAttributeVariables(variables, attributes, '$', limits, cut);
+    if (!budget.m_bSubstitutionsSpent)
+        budget.m_nSubstituted = kSubstitutionBudget - limits.remaining;
+    if (cut.result == Containers::ESubstitution::kUnchanged ||
+        cut.result == Containers::ESubstitution::kChanged)
+        return true;
+    m_bSuccess = false;
+    // "the value of 'attribute' of 'element' made with '$variable$'"
+    CCharString what("the value of '");
+    what.Append(cut.attribute, false);
+    what.Append("' of '", false);
+    what.Append(name != nullptr ? name : "", false);
+    what.Append("' made with '$", false);
+    what.Append(cut.variable, false);
+    what.Append("$'", false);
+    if (cut.result == Containers::ESubstitution::kValueTooLong)
+    {
+        CCharString text;
+        text.Reserve(32, false);
+        text.Format("line %llu: ", GetCurrentLine());
+        text.Append(what, false);
+        CCharString limit;
+        limit.Reserve(120, false);
+        limit.Format(" is longer than %llu bytes (the limit of a value made by variables); the rest of it "
+                     "is not made",
+                     kMaxSubstitutedValueLength);
+        text.Append(limit, false);
+        text.Append(GetFileSuffix(), false);
+        LogMessage(0, text.GetString());
+        return false;
+    }
+    // Past the parse's total: one error per budget, the later values go
+    // without a word.
+    if (budget.m_bSubstitutionsSpent)
+        return false;
+    budget.m_bSubstitutionsSpent = true;
+    CCharString text;
+    text.Reserve(120, false);
+    text.Format("Substitution limit reached: more than %llu bytes made by variables in one parse; ",
+                kSubstitutionBudget);
+    text.Append(what, false);
+    text.Append(" and the rest are not made", false);
+    text.Append(GetFileSuffix(), false);
+    ReportBudgetLimit(text.GetString());
+    return false;
+}
+
+bool CSkinParser::SpendImagePixels(unsigned long long pixels, const char* path)
+{
+    CSkinParseBudget& budget = *m_pBudget;
+    if (budget.m_bImagePixelsSpent)
+        return false;
+    if (pixels > kImagePixelBudget - budget.m_nImagePixels)
+    {
+        budget.m_bImagePixelsSpent = true;
+        CoreUtilities::CFilePath file(path != nullptr ? path : "");
+        file.MakeRelative(m_rootFolder.GetString());
+        CCharString text;
+        text.Reserve(120, false);
+        text.Format("Picture limit reached: the pictures of one skin take more than %llu pixels decoded; '",
+                    kImagePixelBudget);
+        text.Append(file, false);
+        text.Append("' and the rest are not shown", false);
+        ReportBudgetLimit(text.GetString());
+        return false;
+    }
+    budget.m_nImagePixels += pixels;
+    return true;
+}
+
 bool CSkinParser::CheckRootElement(const CCharString& name)
 {
     if (m_rootElementName.GetLength() == 0)
@@ -1011,9 +1097,10 @@ bool CSkinParser::DispatchStart(const char* name, const IConstNamedAttributes& a
             return false;
         }
         CNamedAttributes definition(attributes);
-        Containers::SubstituteAttributeVariables(m_variables, definition, '$');
+        const bool substituted =
+            m_variables.GetCount() == 0 || SubstituteValues(name, m_variables, definition);
         m_definitions.Define(name, definition);
-        return true;
+        return substituted;
     }
     if (m_bInTemplate)
     {
@@ -1054,11 +1141,12 @@ bool CSkinParser::DispatchStart(const char* name, const IConstNamedAttributes& a
         }
     }
 
+    bool substituted = true;
     if (m_variables.GetCount() > 0 && AnyValueContains(changed ? *changed : attributes, '$'))
     {
         if (!changed)
             changed.emplace(attributes);
-        Containers::SubstituteAttributeVariables(m_variables, *changed, '$');
+        substituted = SubstituteValues(current.GetString(), m_variables, *changed);
     }
     const IConstNamedAttributes& completed = changed ? *changed : attributes;
 
@@ -1102,7 +1190,7 @@ bool CSkinParser::DispatchStart(const char* name, const IConstNamedAttributes& a
     open->handlerName = current;
     ++m_nDepth;
     if (std::unique_ptr<IStartElementHandler>* handler = m_startHandlers.Find(current.GetString()))
-        return RunStartHandler(handler->get(), completed);
+        return RunStartHandler(handler->get(), completed) && substituted;
     CCharString text("Skipping '");
     text.Append(current, false);
     text.Append("': unknown tag", false);
@@ -1566,19 +1654,31 @@ char* CSkinParser::GetFileAttributeVariant(const IConstNamedAttributes& attribut
 void ShowSkinParsingReport(CoreUtilities::CMemMessageLog& log, void* widget, bool showWarnings, bool showInfo)
 {
     const char* const prefixes[] = {"error: ", "warning: ", "info: "};
-    auto appendEntries =
-        [&log, &prefixes](CCharString& text, bool errors, bool warnings, bool infos, bool withPrefix)
+    const std::size_t limitPrefixLength = std::strlen(CSkinParser::kMessageLimitPrefix);
+    // The message limit's messages come first, so that a box that shows
+    // only a report's first lines still says that the report was cut; the
+    // limit of errors and warnings is listed in every error box.
+    auto appendEntries = [&](CCharString& text, bool errors, bool warnings, bool infos, bool withPrefix)
     {
-        for (const CoreUtilities::CMemMessageLog::CEntry& entry : log.GetEntries())
+        for (const bool limits : {true, false})
         {
-            const bool listed =
-                (entry.code == 0 && errors) || (entry.code == 1 && warnings) || (entry.code == 2 && infos);
-            if (!listed)
-                continue;
-            text.Append("\n- ", false);
-            if (withPrefix)
-                text.Append(prefixes[entry.code], false);
-            text.Append(entry.text, false);
+            for (const CoreUtilities::CMemMessageLog::CEntry& entry : log.GetEntries())
+            {
+                const bool limit =
+                    entry.code != 0 && std::strncmp(entry.text.GetString(), CSkinParser::kMessageLimitPrefix,
+                                                    limitPrefixLength) == 0;
+                if (limit != limits)
+                    continue;
+                const bool listed = (entry.code == 0 && errors) ||
+                                    (entry.code == 1 && (warnings || (limit && errors))) ||
+                                    (entry.code == 2 && infos);
+                if (!listed)
+                    continue;
+                text.Append("\n- ", false);
+                if (withPrefix)
+                    text.Append(prefixes[entry.code], false);
+                text.Append(entry.text, false);
+            }
         }
     };
 

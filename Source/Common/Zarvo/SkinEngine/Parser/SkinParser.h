@@ -47,8 +47,10 @@ class CSkinParser;
 // What one piece of parsing work may still do: the files it may read
 // (CSkinParser::kFileReadBudget), the bytes it may read from them
 // (CSkinParser::kByteReadBudget), the elements it may replay
-// (CSkinParser::kReplayBudget) and the collection items it may build
-// (CSkinParser::kItemBudget). A parse opens one of its own for its
+// (CSkinParser::kReplayBudget), the collection items it may build
+// (CSkinParser::kItemBudget), the text that variable substitutions may make
+// (CSkinParser::kSubstitutionBudget) and the pixels that the skin's pictures
+// may take decoded (CSkinParser::kImagePixelBudget). A parse opens one of its own for its
 // duration. The parsers that build collection items have none of their own:
 // they spend from the budget of their item factory (CSkinItemBudget), so
 // that a skin with all its items stays within one budget.
@@ -79,6 +81,10 @@ private:
     int m_nItems = 0;
     bool m_bItemsSpent = false;
     int m_nItemReports = 0;
+    unsigned long long m_nSubstituted = 0;
+    bool m_bSubstitutionsSpent = false;
+    unsigned long long m_nImagePixels = 0;
+    bool m_bImagePixelsSpent = false;
     int m_nOpen = 0;
     // The parser whose parse opened the budget, while that parse runs: a
     // limit reached by an item's parser is logged there and fails that
@@ -211,6 +217,28 @@ public:
     // and a collection of 128 items inside a collection of 128 items would
     // build 16,512 of them.
     static constexpr int kItemBudget = 4096;
+    // The longest attribute value that variable substitution makes (1 MB):
+    // a longer one is cut before the reference that does not fit, with an
+    // error naming the variable. A variable made of the one before twice
+    // doubles at each line: 20 lines from 100 bytes would make 100 MB.
+    static constexpr unsigned long long kMaxSubstitutedValueLength = 1ull << 20;
+    // The text that variable substitutions make in one parse (16 MB), over
+    // every value they change (templates' parameters and repetitions'
+    // indexes included) and the collection items the parse builds. Past it
+    // the value at hand is cut, with one error per parse, and the values
+    // after it keep no substituted text. The factory skin makes a few
+    // kilobytes; values within kMaxSubstitutedValueLength used thousands of
+    // times would otherwise still make gigabytes.
+    static constexpr unsigned long long kSubstitutionBudget = 16ull << 20;
+    // The pixels that the pictures of one skin's load take decoded (64 M,
+    // 256 MB), the collection items it builds included: each picture file
+    // decoded, each picture composed with its mask and each hit-test mask
+    // made counts its pixels; a picture the image cache already holds costs
+    // nothing more. Past it the picture at hand and the rest are not
+    // decoded, with one error per parse naming the file. 200 pictures of
+    // 4096 x 4096 (each within the per-picture limit, 72 KB as files) would
+    // take 13 GB; the factory skin takes under 2 M pixels.
+    static constexpr unsigned long long kImagePixelBudget = 64ull << 20;
     // Collection items whose errors are shown in a report of their own, per
     // budget: the items of one body usually repeat the same errors, and
     // each report is a box that the user must close.
@@ -232,13 +260,17 @@ public:
     static constexpr unsigned kMaxEntityExpansions = 10000;
     // More nested uses of one template than this are refused.
     static constexpr int kMaxTemplateInstances = 255;
-    // Messages that one parse writes to its log (errors, warnings and
-    // information together); the first one past it is replaced by one
-    // warning that says so, and the rest are dropped. The limits' own
-    // errors are always written. A skin of a million unknown elements
-    // would otherwise log a million lines, held in memory and shown in the
-    // report.
+    // Messages that one parse writes to its log, counted apart for errors
+    // and warnings together and for information: the first one past it is
+    // replaced by one message of the limit (a warning for errors and
+    // warnings, information for information), and the rest of that kind
+    // are dropped. The limits' own errors are always written. A skin of a
+    // million unknown elements would otherwise log a million lines, held
+    // in memory and shown in the report; information, which a report
+    // shows only when asked, never crowds out an error or brings a box.
     static constexpr int kMaxLoggedMessages = 1000;
+    // How the message of the message limit begins: a report lists it first.
+    static constexpr const char* kMessageLimitPrefix = "Too many messages: ";
 
     // The log is not owned and must outlive the parser.
     explicit CSkinParser(Core::IMessageLog* log);
@@ -264,6 +296,10 @@ public:
     // --- Element dispatch (also the sink of replays) ---
     bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
     bool OnEndElement(const char* name) override;
+    // Within kMaxSubstitutedValueLength per value and kSubstitutionBudget
+    // per budget; a value cut logs its error and fails the parse.
+    bool SubstituteValues(const char* name, const Containers::IConstNamedAttributes& variables,
+                          Containers::INamedAttributes& attributes) override;
 
     // --- Handlers ---
     // Deletes every handler, the structural ones included.
@@ -317,6 +353,14 @@ public:
     // (kMaxItemReports per budget); the first one refused logs one warning
     // in the log of the parse that spends the budget (else in this one's).
     bool TakeItemReport();
+
+    // --- Pictures ---
+    // Takes the decoded pixels of a picture that the skin is about to make
+    // from the file at `path` from kImagePixelBudget; false when they do not
+    // fit (with one error per budget naming the file), and from then on for
+    // every picture: the picture is then not made.
+    bool SpendImagePixels(unsigned long long pixels, const char* path);
+    bool AreImagePixelsSpent() const { return m_pBudget->m_bImagePixelsSpent; }
 
     // --- File attribute lookups ---
     // Every path is the root folder joined with the attribute's value,
@@ -475,7 +519,9 @@ private:
     // Never null: the parse's own budget, or the one shared for items.
     std::shared_ptr<CSkinParseBudget> m_pBudget;
     bool m_bNestingReported;
+    // Errors and warnings, and information, logged in this parse.
     int m_nLoggedMessages = 0;
+    int m_nLoggedInformation = 0;
     // The depth of the elements the readers reported, across INCLUDEs, and
     // whether the parse stopped at kMaxElementDepth.
     int m_nTextDepth;

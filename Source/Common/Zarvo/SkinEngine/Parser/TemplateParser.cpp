@@ -207,7 +207,7 @@ bool CParsedTemplateNodeInstance::Replay(const Containers::CNamedAttributes& sub
         {
             // Values are substituted, names never.
             Containers::CNamedAttributes attributes(m_pNode->GetAttributes());
-            Containers::SubstituteAttributeVariables(substitutions, attributes, '$');
+            m_pSink->SubstituteValues(m_pNode->GetName(), substitutions, attributes);
             m_pSink->OnStartElement(m_pNode->GetName(), attributes);
         }
     }

@@ -433,6 +433,27 @@ bool CSkinUIElementsHandler::ReadTextFormat(Graphics::CTextDrawer& drawer,
 // ---------------------------------------------------------------------------
 // Images
 
+namespace
+{
+
+// The pictures of a skin spend the budget of the parse that builds it (the
+// skin's load, its collection items included).
+class CParserImageBudget final : public Graphics::IImagePixelBudget
+{
+public:
+    explicit CParserImageBudget(CSkinParser& parser) : m_parser(parser) {}
+    bool TakePixels(unsigned long long pixels, const char* path) override
+    {
+        return m_parser.SpendImagePixels(pixels, path);
+    }
+    bool IsSpent() const override { return m_parser.AreImagePixelsSpent(); }
+
+private:
+    CSkinParser& m_parser;
+};
+
+} // namespace
+
 CFileNameParts ImageParts(std::initializer_list<const char*> names)
 {
     CFileNameParts parts;
@@ -458,10 +479,11 @@ bool CSkinUIElementsHandler::LoadImageWithMasks(const IConstNamedAttributes& att
     CParserText maskPath(m_pParser->FindExistingFileVariant(attributes, WithSuffixes(parts, {"_mask"})));
     CParserText mouseMaskPath(
         m_pParser->FindExistingFileVariant(attributes, WithSuffixes(parts, {"_mouse", "_mask"})));
+    CParserImageBudget budget(*m_pParser);
     if (imagePath.text != nullptr)
-        image = cache.GetMaskedImage(imagePath.text, maskPath.text);
+        image = cache.GetMaskedImage(imagePath.text, maskPath.text, &budget);
     if (mouseMaskPath.text != nullptr)
-        mouseMask = cache.GetMaskBitmap(mouseMaskPath.text);
+        mouseMask = cache.GetMaskBitmap(mouseMaskPath.text, &budget);
     return maskPath.text != nullptr;
 }
 
