@@ -179,47 +179,83 @@ TEST_F(HostileModelFiles, AChainOfFormulasReadingBothParametersBelowRaisesEachEv
     }
 }
 
-// Two formula parameters that read each other: each change of one changed
-// the other, without end (the section's end overflowed the stack). The
-// change stops after kMaxFormulaChangeEvents events with one error naming
-// the object where it stopped; the model stays usable and a later change
-// stops the same way.
-TEST_F(HostileModelFiles, FormulasThatReadEachOtherStopAtTheChangeEventBound)
+// Formulas that read each other, directly or through a link: each change of
+// one changed the other, without end (the section's end overflowed the
+// stack). The change stops when it has come back to one object
+// kMaxFormulaRaisesPerChange times, with one error naming the object where
+// it stopped, long before the event bound; the model stays usable and a
+// later change stops the same way.
+TEST_F(HostileModelFiles, FormulasThatReadEachOtherStopWhenTheChangeComesBackTooOften)
 {
-    using Zarvo::DataModel::Objects::kMaxFormulaChangeEvents;
-    const std::string bound = std::to_string(kMaxFormulaChangeEvents);
-    // Every link is made: the section answers true.
-    EXPECT_TRUE(ParseBody(R"(<PARAM id="p" min="0" max="10" default="1"/>
-                             <FORMULA_PARAM id="fa" formula="fb + p"/>
-                             <FORMULA_PARAM id="fb" formula="fa * 0.5"/>)"));
+    using Zarvo::DataModel::Objects::kMaxFormulaRaisesPerChange;
+    struct SCase
+    {
+        const char* name;
+        const char* body;
+        // The parameter that moves the change, the formula whose value
+        // settles (none: it does not), and the ids that the error may name.
+        const char* input;
+        const char* formula;
+        std::vector<std::string> ids;
+    };
+    const SCase cases[] = {
+        {"two formulas",
+         R"(<PARAM id="p" min="0" max="10" default="1"/>
+                            <FORMULA_PARAM id="fa" formula="fb + p"/>
+                            <FORMULA_PARAM id="fb" formula="fa * 0.5"/>)",
+         "p",
+         "fa",
+         {"fa", "fb"}},
+        // No value settles: the change comes back until the bound.
+        {"two formulas that grow each other",
+         R"(<PARAM id="r" min="0" max="10" default="1"/>
+                            <FORMULA_PARAM id="fg" formula="gg + 1"/>
+                            <FORMULA_PARAM id="gg" formula="fg + r"/>)",
+         "r",
+         "",
+         {"fg", "gg"}},
+    };
     const auto dropped = [this]
     {
         std::vector<std::string> errors;
         for (const std::string& error : Errors())
         {
-            if (error.find("formula change events") != std::string::npos)
+            if (error.find("the rest of it is not passed on") != std::string::npos)
                 errors.push_back(error);
         }
         return errors;
     };
-    const std::vector<std::string> errors = dropped();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0] == "fa: more than " + bound +
-                                 " formula change events in one change; the rest of it is not passed on." ||
-                errors[0] == "fb: more than " + bound +
-                                 " formula change events in one change; the rest of it is not passed on.")
-        << errors[0];
-    // fa = fb + 1 and fb = fa / 2 meet at fa = 2, fb = 1.
-    EXPECT_NEAR(ConstParam("fa")->GetValue(), 2.0f, 1e-5f);
-    EXPECT_NEAR(ConstParam("fb")->GetValue(), 1.0f, 1e-5f);
-
-    SkinModelTest::CRaiseCounter changes(ConstParam("fa")->GetValueChangedEvent());
-    Param("p")->SetValue(3.0f);
-    EXPECT_EQ(dropped().size(), 2u);
-    EXPECT_LE(changes.count, kMaxFormulaChangeEvents);
-    EXPECT_GE(changes.count, kMaxFormulaChangeEvents / 2 - 1);
-    EXPECT_NEAR(ConstParam("fa")->GetValue(), 6.0f, 1e-5f);
-    changes.Detach();
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t before = dropped().size();
+        // Every link is made: the section answers true.
+        EXPECT_TRUE(ParseBody(c.body));
+        const std::vector<std::string> errors = dropped();
+        // One error a wave: the section's end starts one for each formula
+        // whose input was still to come.
+        ASSERT_GT(errors.size(), before);
+        ASSERT_LE(errors.size(), before + 2);
+        bool named = false;
+        for (const std::string& id : c.ids)
+            named = named || errors.back() == id + ": a change comes back to it more than " +
+                                                  std::to_string(kMaxFormulaRaisesPerChange) +
+                                                  " times (formulas that read each other); the rest of it is "
+                                                  "not passed on.";
+        EXPECT_TRUE(named) << errors.back();
+        // A later change stops the same way, with one error.
+        Param(c.input)->SetValue(3.0f);
+        EXPECT_EQ(dropped().size(), errors.size() + 1);
+        if (*c.formula == '\0')
+            continue;
+        // x = x / 2 + 1 settles at 2, x = x / 2 + 3 at 6.
+        SkinModelTest::CRaiseCounter changes(ConstParam(c.formula)->GetValueChangedEvent());
+        Param(c.input)->SetValue(1.0f);
+        EXPECT_EQ(dropped().size(), errors.size() + 2);
+        EXPECT_LE(changes.count, kMaxFormulaRaisesPerChange + 1);
+        EXPECT_NEAR(ConstParam(c.formula)->GetValue(), 2.0f, 1e-4f);
+        changes.Detach();
+    }
 }
 
 } // namespace

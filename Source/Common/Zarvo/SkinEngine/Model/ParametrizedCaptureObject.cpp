@@ -20,6 +20,8 @@ struct SWave
     std::deque<CFormulaChangeWave*> queue;
     bool running = false;
     long raised = 0;
+    // Numbers the waves, so that an object counts its raises per wave.
+    unsigned id = 0;
 };
 
 thread_local SWave t_wave;
@@ -54,6 +56,8 @@ void CFormulaChangeWave::QueueChange()
         {
             wave.running = true;
             wave.raised = 0;
+            if (++wave.id == 0)
+                wave.id = 1;
         }
         ~SRun()
         {
@@ -69,9 +73,15 @@ void CFormulaChangeWave::QueueChange()
         CFormulaChangeWave* next = wave.queue.front();
         wave.queue.pop_front();
         next->m_bQueued = false;
-        if (++wave.raised > kMaxFormulaChangeEvents)
+        if (next->m_wave != wave.id)
         {
-            next->OnChangesDropped();
+            next->m_wave = wave.id;
+            next->m_raises = 0;
+        }
+        const bool comesBack = ++next->m_raises > kMaxFormulaRaisesPerChange;
+        if (comesBack || ++wave.raised > kMaxFormulaChangeEvents)
+        {
+            next->OnChangesDropped(comesBack);
             return;
         }
         next->RaiseChange();

@@ -29,6 +29,13 @@ namespace Objects
 // outside them (one wave, below); past it the rest of the wave is dropped.
 // Formulas that read each other in a cycle would otherwise never stop.
 constexpr long kMaxFormulaChangeEvents = 1000000;
+// Most times one formula object is raised in one wave. An object is raised
+// again only when an input raises after it, which in formulas that do not
+// read themselves happens once for each different length of the paths that
+// lead to it; more means that the change comes back to it (formulas that
+// read each other, maybe through links), and the wave stops there long
+// before the event bound.
+constexpr int kMaxFormulaRaisesPerChange = 1024;
 
 // How formula objects pass their changes on: in waves rather than by
 // recursion. A formula object whose input changed is queued, once, on its
@@ -47,9 +54,10 @@ constexpr long kMaxFormulaChangeEvents = 1000000;
 // has been given the new values of the inputs that raised so far when its
 // own event is raised, and is raised again if an input raises after it.
 //
-// A wave that would raise more than kMaxFormulaChangeEvents events stops:
-// the objects still queued are not raised (they keep the values given to
-// them) and the object due next reports it once (OnChangesDropped).
+// A wave that would raise more than kMaxFormulaChangeEvents events, or one
+// object more than kMaxFormulaRaisesPerChange times, stops: the objects
+// still queued are not raised (they keep the values given to them) and the
+// object due next reports it once (OnChangesDropped).
 // Everything runs on one thread per wave (the waves are per thread).
 class CFormulaChangeWave
 {
@@ -66,11 +74,15 @@ protected:
     void QueueChange();
     // Raises the object's value-changed event.
     virtual void RaiseChange() = 0;
-    // The wave stopped at its bound when this object was due.
-    virtual void OnChangesDropped() = 0;
+    // The wave stopped at its bound when this object was due; `comesBack`:
+    // at the bound of this object's raises.
+    virtual void OnChangesDropped(bool comesBack) = 0;
 
 private:
     bool m_bQueued = false;
+    // The wave this object was last raised in, and how often there.
+    unsigned m_wave = 0;
+    int m_raises = 0;
 };
 
 // A read-only model value computed by a formula whose named variables stand
@@ -152,9 +164,13 @@ public:
 
     // The formula (owned by this object).
     Formula* GetFormula() const { return m_pFormula; }
-    // Called when a change wave stopped at its bound at this object (the
-    // builder logs it, naming the object); none by default.
-    void SetDroppedChangesReport(std::function<void()> report) { m_droppedReport = std::move(report); }
+    // Called when a change wave stopped at a bound at this object (the
+    // builder logs it, naming the object), told whether at the bound of
+    // this object's raises; none by default.
+    void SetDroppedChangesReport(std::function<void(bool comesBack)> report)
+    {
+        m_droppedReport = std::move(report);
+    }
     // How many waves stopped at this object.
     int GetDroppedChangesCount() const { return m_nDroppedChanges; }
     // The description, for the builder to fill.
@@ -239,11 +255,11 @@ private:
 
     void RaiseChange() override { this->m_valueChangedEvent.Notify(); }
 
-    void OnChangesDropped() override
+    void OnChangesDropped(bool comesBack) override
     {
         ++m_nDroppedChanges;
         if (m_droppedReport)
-            m_droppedReport();
+            m_droppedReport(comesBack);
     }
 
     void OnInputCaptureStarted()
@@ -266,7 +282,7 @@ private:
     TTable<SurfaceSource> m_surfaces;
     int m_nGestureCount;
     int m_nDroppedChanges = 0;
-    std::function<void()> m_droppedReport;
+    std::function<void(bool)> m_droppedReport;
 };
 
 // A parameter defined by a formula without variables.

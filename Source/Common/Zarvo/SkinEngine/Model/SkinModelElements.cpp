@@ -212,14 +212,18 @@ bool CSkinModelFactory::AddFormulaObject(const IConstNamedAttributes& attributes
     // A change wave stopped at this object is logged in the dictionary's
     // log, which belongs to a model that outlives the object.
     object->SetDroppedChangesReport(
-        [dictionary = m_pDictionary, name = std::string(id)]
+        [dictionary = m_pDictionary, name = std::string(id)](bool comesBack)
         {
             Core::IMessageLog* log = dictionary->GetMessageLog();
             if (log == nullptr)
                 return;
-            const std::string text = name + ": more than " +
-                                     std::to_string(DataModel::Objects::kMaxFormulaChangeEvents) +
-                                     " formula change events in one change; the rest of it is not passed on.";
+            const std::string text =
+                comesBack
+                    ? name + ": a change comes back to it more than " +
+                          std::to_string(DataModel::Objects::kMaxFormulaRaisesPerChange) +
+                          " times (formulas that read each other); the rest of it is not passed on."
+                    : name + ": more than " + std::to_string(DataModel::Objects::kMaxFormulaChangeEvents) +
+                          " formula change events in one change; the rest of it is not passed on.";
             log->Log(0, text.c_str(), 0);
         });
     auto* formula = object->GetFormula();
