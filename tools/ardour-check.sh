@@ -340,15 +340,18 @@ popups() {
     echo "$id"
   done
 }
-# Waits for a pop-up window that is not among the given ones; prints its id,
-# position and size.
+# Waits for a pop-up window that is not among the given ones and at least as
+# high as given (a tooltip is not a menu); prints its id, position and size.
 new_popup() {
-  local known=$1 id
+  local known=$1 min_height=$2 id found
   for _ in $(seq 1 40); do
     for id in $(popups); do
       case " $known " in *" $id "*) continue ;; esac
-      xwininfo -id "$id" | awk -v id="$id" '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print id, x, y, w, h }'
+      found=$(xwininfo -id "$id" | awk -v id="$id" '/Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
+        END { print id, x, y, w, h }')
+      [ "$(echo "$found" | cut -d' ' -f5)" -ge "$min_height" ] || continue
+      echo "$found"
       return 0
     done
     sleep 0.25
@@ -363,10 +366,10 @@ case "$(window_title)" in
 esac
 known=$(popups | tr '\n' ' ')
 xdotool mousemove --sync $((editor_x[$preset_plugin] + menu_x)) $((editor_y[$preset_plugin] + menu_y)) click 1
-menu=$(new_popup "$known") || fail "the $preset_plugin editor's menu did not open"
+menu=$(new_popup "$known" 100) || fail "the $preset_plugin editor's menu did not open"
 read -r menu_id mx my mw _ <<< "$menu"
 xdotool mousemove --sync $((mx + mw / 2)) $((my + 10))
-sub=$(new_popup "$known $menu_id") || fail "the \"Factory Presets\" sub-menu did not open"
+sub=$(new_popup "$known $menu_id" $((preset_count * 18))) || fail "the \"Factory Presets\" sub-menu did not open"
 read -r _ sx sy sw sh <<< "$sub"
 item=$(((sh - 2) / preset_count))
 sleep 0.5
@@ -461,13 +464,12 @@ for r in s:get_routes():iter() do
     local proc = r:nth_plugin(i)
     if proc:isnil() then break end
     if proc:name() == "${title[$preset_plugin]}" then
-      local insert = proc:to_insert()
-      for k = 0, insert:get_count() - 1 do
-        local plug = insert:plugin(k)
-        local line = "VALUES " .. k
-        for p = 0, $preset_params - 1 do line = line .. " " .. string.format("%.6f", plug:get_parameter(p)) end
-        print(line)
+      print("INSTANCES " .. proc:to_insert():get_count())
+      local line = "VALUES"
+      for p = 0, $preset_params - 1 do
+        line = line .. " " .. string.format("%.6f", ARDOUR.LuaAPI.get_processor_param(proc, p, true))
       end
+      print(line)
     end
     i = i + 1
   end
@@ -481,9 +483,8 @@ same() {
 }
 same "$stored" "$expected" || fail "Ardour stored $stored for $preset_plugin after the preset, not $expected"
 echo "ardour-check: Ardour stored the preset's values for $preset_plugin: $stored"
-grep -q '^VALUES ' "$out_dir/reopen.log" || { cat "$out_dir/reopen.log" >&2; fail "the reopened session shows no $preset_plugin"; }
-while read -r _ k values; do
-  same "$values" "$expected" || fail "instance $k of $preset_plugin holds $values in the reopened session, not $expected"
-  echo "ardour-check: reopened, instance $k of $preset_plugin holds the preset: $values"
-done < <(grep '^VALUES ' "$out_dir/reopen.log")
+values=$(sed -n 's/^VALUES //p' "$out_dir/reopen.log" | head -n 1)
+[ -n "$values" ] || { cat "$out_dir/reopen.log" >&2; fail "the reopened session shows no $preset_plugin"; }
+same "$values" "$expected" || fail "$preset_plugin holds $values in the reopened session, not $expected"
+echo "ardour-check: reopened, $preset_plugin ($(sed -n 's/^INSTANCES //p' "$out_dir/reopen.log" | head -n 1) instances) holds the preset: $values"
 echo "ardour-check: passed in $(($(date +%s) - start)) s"

@@ -187,7 +187,7 @@ TEST_F(HostToldFixture, AHostsOwnProgramChangeOrChunkIsNotToldBack)
         const char* call;
         std::function<void()> run;
     } cases[] = {
-        {"effSetProgram", [&] { effect->SetProgram(3); }},
+        {"effSetProgram", [&] { effect->SetProgram(5); }},
         {"effSetChunk of a program", [&] { EXPECT_EQ(effect->SetChunk(program, true), 1); }},
         {"effSetProgram back", [&] { effect->SetProgram(0); }},
         {"effSetChunk of a bank", [&] { EXPECT_EQ(effect->SetChunk(bank, false), 1); }},
