@@ -21,8 +21,9 @@
 # check fails when an editor's window does not appear inside Ardour's plug-in
 # window within the time limit, when a saved Gain is still its default after
 # the drag, when the preset leaves the session unmodified, when Ardour's own
-# stored values of the mono plug-in or any of its instances in the reopened
-# session differ from the preset's values, or when Ardour ends abnormally.
+# stored values of the mono plug-in or the values its scripting API reads
+# from it in the reopened session (the first instance's) differ from the
+# preset's values, or when Ardour ends abnormally.
 #
 # Ardour runs with a configuration, cache and home folder of its own in a
 # temporary folder, so no first-run dialog waits and the user's settings are
@@ -436,8 +437,9 @@ done
 [ "$failed" -eq 0 ] || exit 1
 
 # 9. The preset's values, as the plug-in's own program of that name gives
-# them, must be what Ardour stored for the mono plug-in and what each of its
-# instances holds in the reopened session.
+# them, must be what Ardour stored for the mono plug-in and what its first
+# instance holds in the reopened session (Ardour's scripting API reads no
+# other instance).
 program=$(LC_ALL=C "$testhost" "$vst_dir/$preset_plugin.so" --programs |
   awk -v name="$preset_name" 'index($0, "\"" name "\"") { sub(/^program /, ""); sub(/[*]?:.*/, ""); print; exit }')
 [ -n "$program" ] || fail "the test host lists no program \"$preset_name\" of $preset_plugin"
