@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
 # Acceptance check in Ardour 7: installs both plug-ins into a scratch prefix,
-# prepares a session with each plug-in on a track of its own, opens Ardour on
+# prepares a session with each plug-in on a track of its own (the mono one on
+# a stereo track, where Ardour runs one instance per channel), opens Ardour on
 # it under Xvfb with both plug-in editors showing, takes a screenshot of each
-# editor window, turns each Gain knob up with a mouse drag, saves the session
-# and quits.
+# editor window, turns each Gain knob up with a mouse drag and saves the
+# session. Then it chooses a factory preset in the mono plug-in's own editor
+# (its menu button, "Factory Presets", the preset), waits for Ardour to mark
+# the session modified, saves and quits, and reopens the session with Ardour's
+# scripting tool.
 #
 #   tools/ardour-check.sh [BUILD_DIR]
 #
 # BUILD_DIR defaults to ./build; the screenshots go to BUILD_DIR/acceptance
 # (or to ARDOUR_CHECK_OUT when set)
 # (<plug-in>.png once the editor has drawn, <plug-in>-dragged.png after the
-# drag), with Ardour's log (ardour.log). The check fails when an editor's
-# window does not appear inside Ardour's plug-in window within the time limit,
-# when a saved Gain is still its default after the drag, or when Ardour ends
-# abnormally.
+# drag, BrannelEQMono-menu.png of the screen with the preset menu open,
+# BrannelEQMono-preset.png after the preset), with Ardour's log (ardour.log),
+# the session as saved after the drag (acceptance.ardour) and after the preset
+# (acceptance-preset.ardour), and the reopening's output (reopen.log). The
+# check fails when an editor's window does not appear inside Ardour's plug-in
+# window within the time limit, when a saved Gain is still its default after
+# the drag, when the preset leaves the session unmodified, when Ardour's own
+# stored values of the mono plug-in or the values its scripting API reads
+# from it in the reopened session (the first instance's) differ from the
+# preset's values, or when Ardour ends abnormally.
 #
 # Ardour runs with a configuration, cache and home folder of its own in a
 # temporary folder, so no first-run dialog waits and the user's settings are
@@ -24,7 +34,8 @@
 # focused by it.
 #
 # Needs Debian's ardour (7), xvfb, xdotool, x11-utils, x11-apps and netpbm
-# (and openbox for ARDOUR_CHECK_WM=1).
+# (and openbox for ARDOUR_CHECK_WM=1), and the built test host, which reads the
+# preset's values from the plug-in itself.
 set -euo pipefail
 
 build_dir=${1:-build}
@@ -37,6 +48,19 @@ gain_x=70
 gain_y=320
 # The Gain parameter (VST index 1) at its default of 0 dB, normalised.
 gain_default=0.5
+# The factory skin's menu button, in editor window coordinates.
+menu_x=600
+menu_y=24
+# The factory preset chosen in the mono plug-in's menu: "Resonator Filter",
+# which sets every equaliser parameter off its default. The eleven built-in
+# programs are the menu's factory presets; the host lists them as programs
+# too (after "Default").
+preset_plugin=BrannelEQMono
+preset_index=8
+preset_count=11
+preset_name="Resonator Filter"
+# Bypass and the six equaliser parameters.
+preset_params=7
 
 fail() {
   echo "ardour-check: $*" >&2
@@ -61,6 +85,8 @@ done
 for plugin in "${plugins[@]}"; do
   [ -e "$build_dir/plugins/$plugin.so" ] || fail "$build_dir/plugins/$plugin.so is missing; build the project first"
 done
+testhost="$build_dir/tools/testhost/zarvo-testhost"
+[ -x "$testhost" ] || fail "$testhost is missing; build the project first"
 
 out_dir=$(mkdir -p "$out_dir" && cd "$out_dir" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/ardour-check.XXXXXX")
@@ -147,7 +173,7 @@ io.stdout:setvbuf("no")
 AudioEngine:set_backend("None (Dummy)", "", "")
 local s = create_session("$session_dir", "acceptance", 48000)
 if not s then print("ERROR no session") return end
-local wanted = { BrannelEQStereo = 2, BrannelEQMono = 1 }
+local wanted = { BrannelEQStereo = 2, BrannelEQMono = 2 }
 for p in ARDOUR.LuaAPI.list_plugins():iter() do
   if p.type == ARDOUR.PluginType.LXVST then
     local file = string.match(p.path, "([^/]+)%.so$")
@@ -158,6 +184,7 @@ for p in ARDOUR.LuaAPI.list_plugins():iter() do
       local proc = ARDOUR.LuaAPI.new_plugin(s, p.name, ARDOUR.PluginType.LXVST, "")
       if proc:isnil() then print("ERROR cannot instantiate " .. p.name) return end
       track:add_processor_by_index(proc, 0, nil, true)
+      print("INSTANCES " .. file .. " " .. proc:to_insert():get_count())
       print("PLUGIN " .. file .. " P-" .. track:to_stateful():id():to_s() .. "-" .. proc:to_stateful():id():to_s() .. " " .. p.name)
       wanted[file] = nil
     end
@@ -300,6 +327,83 @@ ardour_alive || fail "Ardour ended while saving (see $out_dir/ardour.log)"
 [ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] || fail "Ardour did not save the session"
 sleep 1
 cp "$session_file" "$out_dir/acceptance.ardour"
+
+# 7. A factory preset chosen in the mono plug-in's own editor, as a user
+# does: its menu button, then "Factory Presets" (the menu's first item), then
+# the preset in the sub-menu. The menus are the plug-in's own pop-up windows
+# (override-redirect, not managed); each item of the sub-menu is as high as
+# its window's height less the 1-pixel borders, divided by the item count.
+popups() {
+  local id
+  for id in $(xwininfo -root -children 2> /dev/null | awk '$1 ~ /^0x/ { print $1 }'); do
+    xwininfo -id "$id" 2> /dev/null | grep -q 'Override Redirect State: yes' || continue
+    xwininfo -id "$id" 2> /dev/null | grep -q 'Map State: IsViewable' || continue
+    echo "$id"
+  done
+}
+# Waits for a pop-up window that is not among the given ones and at least as
+# high as given (a tooltip is not a menu); prints its id, position and size.
+new_popup() {
+  local known=$1 min_height=$2 id found
+  for _ in $(seq 1 40); do
+    for id in $(popups); do
+      case " $known " in *" $id "*) continue ;; esac
+      found=$(xwininfo -id "$id" | awk -v id="$id" '/Absolute upper-left X/ { x = $NF }
+        /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
+        END { print id, x, y, w, h }')
+      [ "$(echo "$found" | cut -d' ' -f5)" -ge "$min_height" ] || continue
+      echo "$found"
+      return 0
+    done
+    sleep 0.25
+  done
+  return 1
+}
+window_title() {
+  xdotool getwindowname "$main_window" 2> /dev/null || true
+}
+case "$(window_title)" in
+  \**) fail "the session is still marked modified after its save: \"$(window_title)\"" ;;
+esac
+known=$(popups | tr '\n' ' ')
+xdotool mousemove --sync $((editor_x[$preset_plugin] + menu_x)) $((editor_y[$preset_plugin] + menu_y)) click 1
+menu=$(new_popup "$known" 100) || fail "the $preset_plugin editor's menu did not open"
+read -r menu_id mx my mw _ <<< "$menu"
+xdotool mousemove --sync $((mx + mw / 2)) $((my + 10))
+sub=$(new_popup "$known $menu_id" $((preset_count * 18))) || fail "the \"Factory Presets\" sub-menu did not open"
+read -r _ sx sy sw sh <<< "$sub"
+item=$(((sh - 2) / preset_count))
+sleep 0.5
+xwd -root -silent | xwdtopnm 2> /dev/null | pnmtopng > "$out_dir/$preset_plugin-menu.png" || true
+xdotool mousemove --sync $((sx + sw / 2)) $((sy + 1 + preset_index * item + item / 2))
+sleep 0.2
+xdotool click 1
+modified=
+for _ in $(seq 1 20); do
+  case "$(window_title)" in
+    \**)
+      modified=1
+      break
+      ;;
+  esac
+  sleep 0.5
+done
+sleep 1
+screenshot "${top_id[$preset_plugin]}" "$out_dir/$preset_plugin-preset.png"
+[ -n "$modified" ] || fail "the factory preset left the session unmodified (title \"$(window_title)\")"
+echo "ardour-check: the preset marked the session modified (title \"$(window_title)\")"
+saved_before=$(stat -c %Y.%s "$session_file")
+xdotool windowfocus --sync "$main_window" key ctrl+s
+for _ in $(seq 1 $((window_timeout * 2))); do
+  [ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] && break
+  ardour_alive || break
+  sleep 0.5
+done
+ardour_alive || fail "Ardour ended while saving (see $out_dir/ardour.log)"
+[ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] || fail "Ardour did not save the session after the preset"
+sleep 1
+cp "$session_file" "$out_dir/acceptance-preset.ardour"
+
 xdotool windowfocus --sync "$main_window" key ctrl+q
 for _ in $(seq 1 $((window_timeout * 2))); do
   ardour_alive || break
@@ -311,14 +415,15 @@ wait "$ardour_pid" || status=$?
 ardour_pid=
 [ "$status" -eq 0 ] || fail "Ardour exited with status $status (see $out_dir/ardour.log)"
 
-# 7. The saved Gain of each plug-in must have moved off its default.
+# 8. The Gain of each plug-in saved after the drag must have moved off its
+# default.
 failed=0
 for plugin in "${plugins[@]}"; do
   value=$(awk -v title="${title[$plugin]}" '
     index($0, "<Processor ") && index($0, "name=\"" title "\"") && index($0, "type=\"lxvst\"") { inside = 1 }
     inside && /<\/Processor>/ { inside = 0 }
     inside && /<Controllable / && /parameter="1"/ { match($0, /value="[^"]*"/); print substr($0, RSTART + 7, RLENGTH - 8); exit }
-  ' "$session_file")
+  ' "$out_dir/acceptance.ardour")
   if [ -z "$value" ]; then
     echo "ardour-check: FAIL: no saved Gain of $plugin in the session" >&2
     failed=1
@@ -330,4 +435,58 @@ for plugin in "${plugins[@]}"; do
   fi
 done
 [ "$failed" -eq 0 ] || exit 1
+
+# 9. The preset's values, as the plug-in's own program of that name gives
+# them, must be what Ardour stored for the mono plug-in and what its first
+# instance holds in the reopened session (Ardour's scripting API reads no
+# other instance).
+program=$(LC_ALL=C "$testhost" "$vst_dir/$preset_plugin.so" --programs |
+  awk -v name="$preset_name" 'index($0, "\"" name "\"") { sub(/^program /, ""); sub(/[*]?:.*/, ""); print; exit }')
+[ -n "$program" ] || fail "the test host lists no program \"$preset_name\" of $preset_plugin"
+expected=$(LC_ALL=C "$testhost" "$vst_dir/$preset_plugin.so" --program "$program" --params |
+  awk -v n="$preset_params" '/^parameter / { i = $2 + 0; if (i < n) printf "%s%s", (i ? " " : ""), $NF } END { print "" }')
+echo "ardour-check: \"$preset_name\" (program $program) is $expected"
+stored=$(awk -v title="${title[$preset_plugin]}" -v n="$preset_params" '
+  index($0, "<Processor ") && index($0, "name=\"" title "\"") && index($0, "type=\"lxvst\"") { inside = 1 }
+  inside && /<\/Processor>/ { inside = 0 }
+  inside && /<Controllable / && match($0, /parameter="[0-9]+"/) {
+    p = substr($0, RSTART + 11, RLENGTH - 12) + 0
+    if (p < n && match($0, /value="[^"]*"/)) v[p] = substr($0, RSTART + 7, RLENGTH - 8)
+  }
+  END { for (p = 0; p < n; ++p) printf "%s%s", (p ? " " : ""), (p in v ? v[p] : "none"); print "" }
+' "$out_dir/acceptance-preset.ardour")
+cat > "$work/reopen.lua" << LUA
+io.stdout:setvbuf("no")
+AudioEngine:set_backend("None (Dummy)", "", "")
+local s = load_session("$session_dir", "acceptance")
+if not s then print("ERROR the session does not open") return end
+for r in s:get_routes():iter() do
+  local i = 0
+  while true do
+    local proc = r:nth_plugin(i)
+    if proc:isnil() then break end
+    if proc:name() == "${title[$preset_plugin]}" then
+      print("INSTANCES " .. proc:to_insert():get_count())
+      local line = "VALUES"
+      for p = 0, $preset_params - 1 do
+        line = line .. " " .. string.format("%.6f", ARDOUR.LuaAPI.get_processor_param(proc, p, true))
+      end
+      print(line)
+    end
+    i = i + 1
+  end
+end
+close_session()
+LUA
+ardour7-lua "$work/reopen.lua" > "$out_dir/reopen.log" 2>&1 || true
+same() {
+  awk -v a="$1" -v b="$2" 'BEGIN { n = split(a, x, " "); if (n != split(b, y, " ")) exit 1
+    for (i = 1; i <= n; ++i) { d = x[i] - y[i]; if (x[i] == "none" || d > 1e-4 || d < -1e-4) exit 1 } }'
+}
+same "$stored" "$expected" || fail "Ardour stored $stored for $preset_plugin after the preset, not $expected"
+echo "ardour-check: Ardour stored the preset's values for $preset_plugin: $stored"
+values=$(sed -n 's/^VALUES //p' "$out_dir/reopen.log" | head -n 1)
+[ -n "$values" ] || { cat "$out_dir/reopen.log" >&2; fail "the reopened session shows no $preset_plugin"; }
+same "$values" "$expected" || fail "$preset_plugin holds $values in the reopened session, not $expected"
+echo "ardour-check: reopened, $preset_plugin ($(sed -n 's/^INSTANCES //p' "$out_dir/reopen.log" | head -n 1) instances) holds the preset: $values"
 echo "ardour-check: passed in $(($(date +%s) - start)) s"

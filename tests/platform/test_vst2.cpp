@@ -360,6 +360,7 @@ TEST(VST2Records, NumberOpcodesAndFlagsAsHostsDo)
         {audioMasterWantMidi, 6},
         {audioMasterProcessEvents, 8},
         {audioMasterSizeWindow, 15},
+        {audioMasterUpdateDisplay, 42},
         {audioMasterBeginEdit, 43},
         {audioMasterEndEdit, 44},
         {effFlagsHasEditor, 1},
@@ -806,18 +807,17 @@ TEST_F(VST2Interface, HostCallsCarryTheEffectsRecordAndTheirArguments)
     EXPECT_TRUE(effect.sendVstEventsToHost(list.AsVstEvents()));
     EXPECT_FALSE(effect.sendVstEventsToHost(nullptr));
     EXPECT_TRUE(effect.wantEvents());
-    ASSERT_EQ(record.hostCalls.size(), 5u);
+    EXPECT_TRUE(effect.updateDisplay());
+    ASSERT_EQ(record.hostCalls.size(), 6u);
     const struct
     {
         int32_t opcode;
         int32_t index;
         intptr_t value;
-    } expected[] = {{audioMasterBeginEdit, 4, 0},
-                    {audioMasterEndEdit, 4, 0},
-                    {audioMasterSizeWindow, 600, 400},
-                    {audioMasterProcessEvents, 0, 0},
-                    {audioMasterWantMidi, 0, 1}};
-    for (size_t i = 0; i < 5; ++i)
+    } expected[] = {{audioMasterBeginEdit, 4, 0},      {audioMasterEndEdit, 4, 0},
+                    {audioMasterSizeWindow, 600, 400}, {audioMasterProcessEvents, 0, 0},
+                    {audioMasterWantMidi, 0, 1},       {audioMasterUpdateDisplay, 0, 0}};
+    for (size_t i = 0; i < 6; ++i)
     {
         EXPECT_EQ(record.hostCalls[i].effect, e);
         EXPECT_EQ(record.hostCalls[i].opcode, expected[i].opcode);

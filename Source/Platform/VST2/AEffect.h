@@ -119,6 +119,7 @@ enum AudioMasterOpcodes : int32_t
     audioMasterProcessEvents = 8, // ptr: VstEvents*
     audioMasterSizeWindow = 15,   // index: width; value: height
     audioMasterGetCurrentProcessLevel = 23, // answers a VstProcessLevels value for the calling thread
+    audioMasterUpdateDisplay = 42,          // the effect's values or program names changed: read them again
     audioMasterBeginEdit = 43,              // index: parameter
     audioMasterEndEdit = 44,                // index: parameter
 };

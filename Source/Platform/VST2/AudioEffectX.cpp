@@ -156,3 +156,8 @@ bool AudioEffectX::sizeWindow(int32_t width, int32_t height)
 {
     return callHost(audioMasterSizeWindow, width, height) != 0;
 }
+
+bool AudioEffectX::updateDisplay()
+{
+    return callHost(audioMasterUpdateDisplay) != 0;
+}

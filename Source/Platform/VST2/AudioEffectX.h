@@ -62,4 +62,6 @@ public:
     bool sendVstEventsToHost(VstEvents* events);
     // audioMasterSizeWindow: width as index, height as value.
     bool sizeWindow(int32_t width, int32_t height);
+    // audioMasterUpdateDisplay.
+    bool updateDisplay();
 };

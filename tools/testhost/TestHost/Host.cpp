@@ -52,6 +52,8 @@ std::string HostOpcodeName(int32_t opcode)
         return "audioMasterProcessEvents";
     case audioMasterSizeWindow:
         return "audioMasterSizeWindow";
+    case audioMasterUpdateDisplay:
+        return "audioMasterUpdateDisplay";
     case audioMasterBeginEdit:
         return "audioMasterBeginEdit";
     case audioMasterEndEdit:

@@ -1,5 +1,6 @@
 #include "ZarvoExt/VSTPlugin/VSTPlug.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -230,6 +231,8 @@ CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
 
     m_internals.SetSampleRate(getSampleRate(), true);
     m_internals.SetStateLock(this);
+    m_appliedFrom.assign(static_cast<size_t>(InputCount()), 0.0f);
+    m_internals.SetAppliedStateListener(this);
     m_internals.Connect(m_inputAdapters, m_outputAdapters, m_curveStore);
     setInitialDelay(filter->GetLatency());
     m_nTailSize.store(filter->GetTailSize(), std::memory_order_relaxed);
@@ -249,6 +252,7 @@ CVSTPlug::~CVSTPlug()
     m_internals.Disconnect();
     // The program bank goes before the core.
     m_internals.SetStateLock(nullptr);
+    m_internals.SetAppliedStateListener(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -1060,6 +1064,9 @@ void CVSTPlug::LockState()
 void CVSTPlug::UnlockState()
 {
     std::unique_ptr<CProgramBank::CHold> hold;
+    std::vector<int32_t> changed;
+    bool report = false;
+    bool nameChanged = false;
     {
         std::lock_guard<std::mutex> guard(m_stateHoldsMutex);
         const std::thread::id self = std::this_thread::get_id();
@@ -1072,8 +1079,81 @@ void CVSTPlug::UnlockState()
                 break;
             }
         }
+        // The applying thread's outermost hold ends: what its applied
+        // states changed is told once the lock is free (the program lock
+        // still guards the record here).
+        const bool outermost = std::none_of(m_stateHolds.begin(), m_stateHolds.end(),
+                                            [&](const auto& entry) { return entry.first == self; });
+        if (hold && outermost && m_nAppliedDepth == 0 && m_appliedThread == self)
+        {
+            report = true;
+            changed.swap(m_appliedChanges);
+            nameChanged = m_bAppliedNameChanged;
+            m_bAppliedNameChanged = false;
+            m_appliedThread = std::thread::id();
+        }
     }
     // Released outside the list's mutex.
+    hold.reset();
+    if (report)
+        ReportAppliedState(changed, nameChanged);
+}
+
+// ---------------------------------------------------------------------------
+// States that the editor applies, told to the host
+
+void CVSTPlug::BeginAppliedState()
+{
+    if (m_nAppliedDepth++ > 0)
+        return;
+    m_appliedFrom[0] = m_bBypass.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
+    for (int j = 0; j < m_nInputs; ++j)
+        m_appliedFrom[j + 1] = m_inputNormalized[j].load(std::memory_order_relaxed);
+    m_appliedName = m_internals.GetProgramName();
+    // Told once, after the state: not by the adapters while it is read.
+    m_inputAdapters.SetHostNotification(false);
+}
+
+void CVSTPlug::EndAppliedState()
+{
+    if (m_nAppliedDepth == 0 || --m_nAppliedDepth > 0)
+        return;
+    m_inputAdapters.SetHostNotification(true);
+    for (int i = 0; i < InputCount(); ++i)
+    {
+        const float now = i == 0 ? (m_bBypass.load(std::memory_order_relaxed) ? 1.0f : 0.0f)
+                                 : m_inputNormalized[i - 1].load(std::memory_order_relaxed);
+        if (now != m_appliedFrom[i] &&
+            std::find(m_appliedChanges.begin(), m_appliedChanges.end(), i) == m_appliedChanges.end())
+            m_appliedChanges.push_back(i);
+    }
+    std::sort(m_appliedChanges.begin(), m_appliedChanges.end());
+    if (m_appliedName != m_internals.GetProgramName())
+        m_bAppliedNameChanged = true;
+    if (!m_appliedChanges.empty() || m_bAppliedNameChanged)
+        m_appliedThread = std::this_thread::get_id();
+}
+
+void CVSTPlug::ReportAppliedState(const std::vector<int32_t>& changed, bool nameChanged)
+{
+    // The editor's commands never run inside a block; should one ever, the
+    // host's user-interface calls stay off the audio path.
+    if (t_blockDepth > 0)
+        return;
+    for (const int32_t index : changed)
+    {
+        const float value = getParameter(index);
+        // A gesture open on the parameter (a knob drag) already tells the
+        // host where the change begins and ends.
+        const bool inGesture = m_inputAdapters.GetAdapter(index).IsCapturing();
+        if (!inGesture)
+            beginEdit(index);
+        callHost(audioMasterAutomate, index, 0, nullptr, value);
+        if (!inGesture)
+            endEdit(index);
+    }
+    if (!changed.empty() || nameChanged)
+        updateDisplay();
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,7 +63,8 @@ namespace VSTPlugin
 class CVSTPlug : public AudioEffectX,
                  public virtual Zarvo::Serialization::ISerializable,
                  private CProgramBank::IOwner,
-                 private Zarvo::Audio::Plugin::CAudioPluginInternalsBase::IStateLock
+                 private Zarvo::Audio::Plugin::CAudioPluginInternalsBase::IStateLock,
+                 private Zarvo::Audio::Plugin::CAudioPluginInternalsBase::IAppliedStateListener
 {
 public:
     // Takes over the DSP object (initialised already), the setup values and
@@ -228,6 +230,21 @@ private:
     // model's state changes.
     void LockState() override;
     void UnlockState() override;
+    // IAppliedStateListener: a state that the editor applies (a preset
+    // file, a factory preset, undo, redo) is told to the host as the user's
+    // own change would be: every input parameter whose value it changed as
+    // audioMasterAutomate with the value getParameter answers, each inside
+    // audioMasterBeginEdit and audioMasterEndEdit (a gesture already open
+    // on it, a knob drag, takes the value without a second one), then one
+    // audioMasterUpdateDisplay, also when only the program name changed.
+    // The adapters pass nothing on to the host meanwhile, so that nothing
+    // is told twice. The host hears it on the applying thread once that
+    // thread's outermost hold of the program lock has ended, never on the
+    // audio path. A host's own program change or chunk is not told back.
+    void BeginAppliedState() override;
+    void EndAppliedState() override;
+    // Tells the host what an applied state changed (no program lock held).
+    void ReportAppliedState(const std::vector<int32_t>& changed, bool nameChanged);
 
     Zarvo::Audio::Plugin::CAudioPluginInternals m_internals;
     // Counts of DSP input and output parameters.
@@ -238,6 +255,16 @@ private:
     // their threads, innermost last.
     std::vector<std::pair<std::thread::id, std::unique_ptr<CProgramBank::CHold>>> m_stateHolds;
     std::mutex m_stateHoldsMutex;
+    // An applied state (program lock held): how deep the applying scopes
+    // nest, the normalised input values and the program name before it,
+    // and what it changed, kept for the applying thread to tell the host
+    // once its outermost hold ends.
+    int m_nAppliedDepth = 0;
+    std::vector<float> m_appliedFrom;
+    std::string m_appliedName;
+    std::vector<int32_t> m_appliedChanges;
+    bool m_bAppliedNameChanged = false;
+    std::thread::id m_appliedThread;
     // Current values: host-normalised and DSP units, inputs and outputs.
     std::unique_ptr<std::atomic<float>[]> m_inputNormalized;
     std::unique_ptr<std::atomic<float>[]> m_inputValues;

@@ -220,7 +220,7 @@ public:
     }
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {
-        const CStateLockScope lock(m_core);
+        const CAppliedStateScope applied(m_core);
         return m_core.DeSerialize(stream);
     }
 
@@ -246,12 +246,12 @@ public:
     }
     void Redo() override
     {
-        const CStateLockScope lock(m_core);
+        const CAppliedStateScope applied(m_core);
         m_core.m_historyManager.Redo();
     }
     void Undo() override
     {
-        const CStateLockScope lock(m_core);
+        const CAppliedStateScope applied(m_core);
         m_core.m_historyManager.Undo();
     }
     void SaveState() override
@@ -287,6 +287,19 @@ CAudioPluginInternalsBase::CStateLockScope::~CStateLockScope()
 {
     if (m_pLock != nullptr)
         m_pLock->UnlockState();
+}
+
+CAudioPluginInternalsBase::CAppliedStateScope::CAppliedStateScope(CAudioPluginInternalsBase& core)
+    : m_lock(core), m_pListener(core.m_pAppliedStateListener)
+{
+    if (m_pListener != nullptr)
+        m_pListener->BeginAppliedState();
+}
+
+CAudioPluginInternalsBase::CAppliedStateScope::~CAppliedStateScope()
+{
+    if (m_pListener != nullptr)
+        m_pListener->EndAppliedState();
 }
 
 bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& stream) const
@@ -343,8 +356,8 @@ bool CAudioPluginInternalsBase::WriteState(Serialization::IWriteDataStream& stre
     {
         const float bypass = values != nullptr ? values[0] : m_connections.m_pInputParams->GetAt(0).GetValue();
         result = stream.WriteFloat("bypass", bypass) && result;
-        const CInputParamsSerializer inputParams(m_connections.m_pInputParams,
-                                                 values != nullptr ? const_cast<float*>(values + 1) : nullptr);
+        const CInputParamsSerializer inputParams(
+            m_connections.m_pInputParams, values != nullptr ? const_cast<float*>(values + 1) : nullptr);
         result = stream.WriteObject("inputParams", inputParams) && result;
     }
 
@@ -431,7 +444,8 @@ bool CAudioPluginInternalsBase::ReadState(const Serialization::IReadDataStream& 
     return true;
 }
 
-bool CAudioPluginInternalsBase::CInputParamsSerializer::Serialize(Serialization::IWriteDataStream& stream) const
+bool CAudioPluginInternalsBase::CInputParamsSerializer::Serialize(
+    Serialization::IWriteDataStream& stream) const
 {
     const int count = m_pParams->GetCount() - 1;
     if (count <= 0)
@@ -447,7 +461,8 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::Serialize(Serialization:
     return result;
 }
 
-bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(const Serialization::IReadDataStream& stream)
+bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(
+    const Serialization::IReadDataStream& stream)
 {
     const int count = m_pParams->GetCount() - 1;
     if (count <= 0)
@@ -570,7 +585,8 @@ void CAudioPluginInternalsBase::OnOutputCCDefaultsChanged()
 void CAudioPluginInternalsBase::OnAutomationDefaultsChanged()
 {
     if (m_useGlobalAutomation.GetValue())
-        m_pStaticSettings->GetDefaultSettings().GetAutomationSettings(m_MIDIController.GetAutomationSettings());
+        m_pStaticSettings->GetDefaultSettings().GetAutomationSettings(
+            m_MIDIController.GetAutomationSettings());
 }
 
 CAudioPluginInternals::CAudioPluginInternals(DSP::IFilter* filter, DSP::IConstParamsValues* setupValues,

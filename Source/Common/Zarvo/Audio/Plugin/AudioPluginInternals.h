@@ -89,6 +89,34 @@ public:
         IStateLock* m_pLock;
     };
 
+    // Told of every state applied through what the connections record
+    // hands out (a preset file read through the plug-in state, a factory
+    // preset, undo and redo): the host adapter tells the host the values
+    // that such a state changed, as the host made none of these changes.
+    // Both calls come on the applying thread with the state lock held, in
+    // pairs; the state lies between them.
+    class IAppliedStateListener
+    {
+    public:
+        virtual void BeginAppliedState() = 0;
+        virtual void EndAppliedState() = 0;
+        virtual ~IAppliedStateListener() = default;
+    };
+    // Holds the state lock for a scope that applies a state, and tells the
+    // listener (when one is set) where the state begins and ends.
+    class CAppliedStateScope
+    {
+    public:
+        explicit CAppliedStateScope(CAudioPluginInternalsBase& core);
+        ~CAppliedStateScope();
+        CAppliedStateScope(const CAppliedStateScope&) = delete;
+        CAppliedStateScope& operator=(const CAppliedStateScope&) = delete;
+
+    private:
+        CStateLockScope m_lock;
+        IAppliedStateListener* m_pListener;
+    };
+
     // The process-wide configuration: data paths and global settings.
     class IStaticSettings
     {
@@ -133,6 +161,8 @@ public:
     void WriteValueRecords(Serialization::IWriteDataStream& stream, const float* values) const;
     // Set before Connect (null: none); must outlive the connection.
     void SetStateLock(IStateLock* lock) { m_pStateLock = lock; }
+    // Set before Connect (null: none); must outlive the connection.
+    void SetAppliedStateListener(IAppliedStateListener* listener) { m_pAppliedStateListener = listener; }
 
     // The host adapter's parameter objects (input ones with bypass first)
     // and curve store; they must stay until Disconnect.
@@ -235,6 +265,7 @@ private:
     DSP::COutputDataSync m_outputDataSync;
     IPresets* m_pPresets;
     IStateLock* m_pStateLock = nullptr;
+    IAppliedStateListener* m_pAppliedStateListener = nullptr;
     std::unique_ptr<CGuardedState> m_pGuardedState;
     std::unique_ptr<CGuardedHistory> m_pGuardedHistory;
 };

@@ -71,7 +71,7 @@ void CAudioPluginXMLPreset::Apply()
         return;
     Core::CCharString key;
     Serialization::BuildItemName(kPresetItemName, m_nIndex, key);
-    const CAudioPluginInternalsBase::CStateLockScope lock(*m_pCore);
+    const CAudioPluginInternalsBase::CAppliedStateScope applied(*m_pCore);
     m_pCore->GetFactoryPresetsDocument().ReadObject(key.GetString(), *m_pCore);
 }
 
@@ -105,7 +105,7 @@ void CAudioPluginLegacyPreset::Apply()
         return;
     const DSP::ILegacyPreset& program = programs.Get(m_nIndex);
 
-    const CAudioPluginInternalsBase::CStateLockScope lock(*m_pCore);
+    const CAudioPluginInternalsBase::CAppliedStateScope applied(*m_pCore);
     if (ICaptureParams* params = m_pCore->GetConnections().GetInputParams())
     {
         const int count = params->GetCount();
