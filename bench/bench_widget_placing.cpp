@@ -8,12 +8,19 @@
 //    built by a skin window in a shown headless window, drawn once, then
 //    closed: the parse, the widgets, their cells, the layout and the
 //    invalidations, as a user opening such a skin waits for them.
-//  - BM_AutomatedCollectionIdle: a skin whose COLLECTION of up to 4096 TEXTs
-//    follows a parameter through a PARAM_LINK, as a host's automation drives
-//    it: the parameter goes between 0 and 4096 every 100 ms while the run
-//    loop is pumped every 20 ms (a host's idle calls) for 3 seconds. It
-//    gives the longest and the mean pump ("max_idle_ms", "mean_idle_ms"):
-//    the time a host's thread spends inside the plug-in per idle call.
+//  - BM_AutomatedCollectionIdle/<idle Hz>/<largest count>/<seconds>: a skin
+//    whose COLLECTION of TEXTs follows a parameter through a PARAM_LINK, as
+//    a host's automation drives it: the parameter goes between its two ends
+//    (0 and the largest count) every 100 ms while the host calls the
+//    editor's idle (one pump of the run loop) at the given rate. It gives
+//    the share of the host's thread spent inside the idle calls over the
+//    run ("ui_share", 0..1), the longest and the mean idle call
+//    ("max_idle_ms", "mean_idle_ms").
+//  - BM_SkinFonts/<kind>/<n>: a skin of n TEXTs in a row, each asking a
+//    font of its own, loaded and drawn once: kind 0 gives each a face that
+//    no installed font has, kind 1 gives each a size of one installed face
+//    (10 to 9 + n pixels). It gives the time of the load and the growth of
+//    the resident memory while the skin is open ("rss_growth_mb").
 //
 // Run by hand on the headless display back end.
 
@@ -138,20 +145,23 @@ void BM_PlaceSkinTexts(benchmark::State& state, const std::string* folder)
 
 void BM_AutomatedCollectionIdle(benchmark::State& state, const std::string* folder)
 {
-    const std::string path = *folder + "/automated.xml";
-    std::ofstream(path) << R"(<SKIN>
-<PARAM id="auto" min="0" max="4096"/>
-<PARAM_LINK from="auto" to="col.count"/>
-<ROW><COLLECTION id="col" count="0" max_count="4096"><TEXT value="$item_id$"/></COLLECTION></ROW>
-</SKIN>
-)";
+    const int idleHz = static_cast<int>(state.range(0));
+    const int largest = static_cast<int>(state.range(1));
+    const int seconds = static_cast<int>(state.range(2));
+    const std::string path = *folder + "/automated" + std::to_string(largest) + ".xml";
+    std::ofstream(path) << "<SKIN>\n<PARAM id=\"auto\" min=\"0\" max=\"" << largest
+                        << "\"/>\n<PARAM_LINK from=\"auto\" to=\"col.count\"/>\n"
+                           "<ROW><COLLECTION id=\"col\" count=\"0\" max_count=\"4096\">"
+                           "<TEXT value=\"$item_id$\"/></COLLECTION></ROW>\n</SKIN>\n";
     D::CWindow* window = NewShownWindow();
     G::CIsolationWidget host;
     host.SetSize(C2DSize(800, 600));
     host.CreateInNativeView(window->GetContentView());
     using Clock = std::chrono::steady_clock;
+    const Clock::duration idlePeriod = std::chrono::microseconds(1000000 / idleHz);
     double longest = 0.0;
-    double total = 0.0;
+    double inside = 0.0;
+    double wall = 0.0;
     long idles = 0;
     for (auto _ : state)
     {
@@ -170,8 +180,9 @@ void BM_AutomatedCollectionIdle(benchmark::State& state, const std::string* fold
         }
         const Clock::time_point start = Clock::now();
         Clock::time_point nextChange = start;
+        Clock::time_point nextIdle = start;
         bool high = false;
-        while (Clock::now() - start < std::chrono::seconds(3))
+        while (Clock::now() - start < std::chrono::seconds(seconds))
         {
             // The change reaches the skin inside the idle call, as a host's
             // automation does through the editor's thread.
@@ -179,19 +190,75 @@ void BM_AutomatedCollectionIdle(benchmark::State& state, const std::string* fold
             if (before >= nextChange)
             {
                 high = !high;
-                automated->SetValue(high ? 4096.0f : 0.0f);
+                automated->SetValue(high ? static_cast<float>(largest) : 0.0f);
                 nextChange += std::chrono::milliseconds(100);
             }
             Pump();
-            const std::chrono::duration<double, std::milli> spent = Clock::now() - before;
+            const Clock::time_point after = Clock::now();
+            const std::chrono::duration<double, std::milli> spent = after - before;
             longest = std::max(longest, spent.count());
-            total += spent.count();
+            inside += spent.count();
             ++idles;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // A host's idle timer: the next call at the next period, at once
+            // when this one ran past it.
+            nextIdle = std::max(nextIdle + idlePeriod, after);
+            std::this_thread::sleep_until(nextIdle);
         }
+        wall += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
+    state.counters["ui_share"] = wall > 0.0 ? inside / wall : 0.0;
     state.counters["max_idle_ms"] = longest;
-    state.counters["mean_idle_ms"] = idles > 0 ? total / static_cast<double>(idles) : 0.0;
+    state.counters["mean_idle_ms"] = idles > 0 ? inside / static_cast<double>(idles) : 0.0;
+    host.DestroyNative();
+    window->Close();
+    Pump();
+}
+
+double ResidentMegabytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_SkinFonts(benchmark::State& state, const std::string* folder)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    const std::string path = *folder + "/fonts" + std::to_string(kind) + "_" + std::to_string(count) + ".xml";
+    {
+        std::ofstream skin(path);
+        skin << "<SKIN><ROW>";
+        for (int i = 0; i < count; ++i)
+        {
+            if (kind == 0)
+                skin << "<TEXT value=\"x\" font_face=\"Face Not Installed " << i << "\"/>";
+            else
+                skin << "<TEXT value=\"x\" font_face=\"DejaVu Sans\" font_size=\"" << 10 + i << "\"/>";
+        }
+        skin << "</ROW></SKIN>\n";
+    }
+    D::CWindow* window = NewShownWindow();
+    G::CIsolationWidget host;
+    host.SetSize(C2DSize(800, 600));
+    host.CreateInNativeView(window->GetContentView());
+    double growth = 0.0;
+    for (auto _ : state)
+    {
+        const double before = ResidentMegabytes();
+        Zarvo::SkinEngine::CGUISkinWindow skin;
+        skin.CreateForSkinFile(&host, path.c_str(), true);
+        window->DisplayIfNeeded();
+        growth = std::max(growth, ResidentMegabytes() - before);
+    }
+    state.counters["fonts"] = count;
+    state.counters["rss_growth_mb"] = growth;
     host.DestroyNative();
     window->Close();
     Pump();
@@ -221,7 +288,20 @@ int main(int argc, char** argv)
             ->Arg(4096)
             ->Arg(16384)
             ->Unit(benchmark::kMillisecond);
+        // The host of the figures asked: 30 idle calls a second for 15 s, a
+        // count between 0 and 300; then faster and slower idle rates and the
+        // largest count.
         benchmark::RegisterBenchmark("BM_AutomatedCollectionIdle", BM_AutomatedCollectionIdle, &folder)
+            ->Args({30, 300, 15})
+            ->Args({10, 300, 5})
+            ->Args({100, 300, 5})
+            ->Args({30, 4096, 5})
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        // 4,000 faces that are not installed; 2,000 sizes of one face.
+        benchmark::RegisterBenchmark("BM_SkinFonts", BM_SkinFonts, &folder)
+            ->Args({0, 4000})
+            ->Args({1, 2000})
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
         benchmark::Initialize(&argc, argv);

@@ -106,6 +106,45 @@ TEST(NativeFonts, AnUnknownFaceStillGivesAFontOfAnInstalledFamily)
     EXPECT_EQ(read.GetSize(), 14);
 }
 
+// A face that no installed font has is looked up in fontconfig once,
+// whatever the sizes and styles asked of it, and its fonts are those of the
+// family that fontconfig substitutes; an installed face keeps its name.
+TEST(NativeFonts, AFaceNotInstalledIsLookedUpOnceAndMadeWithItsSubstitute)
+{
+    const char* missing = "Face Not Installed For The Look-up Test";
+    const size_t lookups = PG::GetFamilyLookupCount();
+    std::string substitute;
+    for (int units = 8; units < 40; ++units)
+    {
+        CNativeFont* font = PG::CreateFont(missing, units, units % 2 == 0, units % 3 == 0);
+        PG::CFontFace face;
+        ASSERT_TRUE(PG::DescribeFont(font, face));
+        EXPECT_NE(face.family, missing);
+        EXPECT_FALSE(face.family.empty());
+        if (substitute.empty())
+            substitute = face.family;
+        EXPECT_EQ(face.family, substitute);
+        PG::Release(font);
+    }
+    EXPECT_EQ(PG::GetFamilyLookupCount() - lookups, 1u);
+
+    CNativeFont* asked = PG::CreateFont(missing, 20.0, false, false);
+    CNativeFont* substituted = PG::CreateFont(substitute.c_str(), 20.0, false, false);
+    PG::CTextMetrics askedMetrics, substitutedMetrics;
+    ASSERT_TRUE(PG::MeasureTextLine(asked, "Frequency 1 kHz", askedMetrics));
+    ASSERT_TRUE(PG::MeasureTextLine(substituted, "Frequency 1 kHz", substitutedMetrics));
+    EXPECT_EQ(askedMetrics.width, substitutedMetrics.width);
+    EXPECT_EQ(askedMetrics.ascent, substitutedMetrics.ascent);
+    PG::Release(asked);
+    PG::Release(substituted);
+
+    CNativeFont* installed = PG::CreateFont("DejaVu Sans", 20.0, false, false);
+    PG::CFontFace face;
+    ASSERT_TRUE(PG::DescribeFont(installed, face));
+    EXPECT_EQ(face.family, "DejaVu Sans");
+    PG::Release(installed);
+}
+
 TEST(Fonts, AFontMakesItsNativeFontAgainOnlyAfterAChange)
 {
     CFont font(Describe("DejaVu Sans", 16));

@@ -147,6 +147,45 @@ TEST_F(CompositingTest, AfterAnInvalidationOnlyTheDirtyRectangleIsPaintedAgain)
     EXPECT_EQ(right.draws, 1);
 }
 
+// A window keeps up to CWindow::kMaxDirtyRects rectangles to paint, each
+// painted on its own; one more and they become the one rectangle around
+// them all, painted once. Rectangles marked after that are kept beside it.
+TEST_F(CompositingTest, DirtyRectanglesPastTheCapArePaintedAsTheOneAroundThem)
+{
+    ASSERT_EQ(D::CWindow::kMaxDirtyRects, 16u);
+    Pump();
+    // 2 x 2 rectangles apart from each other, ten to a row.
+    const auto square = [](int i) { return D::SRect{5 + (i % 10) * 9, 5 + (i / 10) * 9, 2, 2}; };
+    const struct
+    {
+        int marked;
+        int thenMarked;
+        std::vector<D::SRect> painted;
+    } cases[] = {
+        {1, 0, {square(0)}},
+        {16, 0, {}},
+        {17, 0, {D::SRect{5, 5, 83, 11}}},
+        {40, 0, {D::SRect{5, 5, 83, 29}}},
+        {17, 3, {D::SRect{5, 5, 83, 11}, square(50), square(51), square(52)}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.marked << " then " << c.thenMarked);
+        std::vector<D::SRect> painted = c.painted;
+        if (painted.empty())
+            for (int i = 0; i < c.marked; ++i)
+                painted.push_back(square(i));
+        for (int i = 0; i < c.marked; ++i)
+            parent->SetNeedsDisplayInRect(square(i));
+        for (int i = 0; i < c.thenMarked; ++i)
+            parent->SetNeedsDisplayInRect(square(50 + i));
+        parentDelegate.drawnRects.clear();
+        Pump();
+        EXPECT_EQ(parentDelegate.drawnRects, painted);
+        EXPECT_FALSE(window->NeedsDisplay());
+    }
+}
+
 TEST_F(CompositingTest, HidingMovingAndRemovingRepaintTheUncoveredArea)
 {
     auto& child = Make("child", kBlue);

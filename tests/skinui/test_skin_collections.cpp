@@ -5,8 +5,10 @@
 #include "SkinWindowTestSupport.h"
 
 #include "Zarvo/SkinEngine/Parser/SkinCollection.h"
+#include "Zarvo/SkinEngine/Model/SkinModel.h"
 #include "Zarvo/SkinEngine/Parser/SkinParsingReportSink.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace SkinUITest;
@@ -14,7 +16,41 @@ using namespace SkinUITest;
 namespace
 {
 
-using CollectionFixture = SkinFixture;
+// The clock that the collections' steps are budgeted by: the time of the
+// host's turns, set by the test, and one millisecond per TEST_WIDGET made,
+// the cost of building an item.
+double g_turnTime = 0.0;
+
+double TestStepClock()
+{
+    const CTestWidgets* made = TestWidgets();
+    return g_turnTime + 1e-3 * static_cast<double>(made != nullptr ? made->widgets.size() : 0);
+}
+
+class CollectionFixture : public SkinFixture
+{
+protected:
+    void SetUp() override
+    {
+        SkinFixture::SetUp();
+        g_turnTime = 1000.0;
+        CSkinCollection::SetStepClock(&TestStepClock);
+    }
+
+    void TearDown() override
+    {
+        CSkinCollection::SetStepClock(nullptr);
+        SkinFixture::TearDown();
+    }
+
+    // One turn of the skin's thread (a host's idle call), `periodMs` after
+    // the last.
+    void Turn(double periodMs = 33.0)
+    {
+        g_turnTime += periodMs * 1e-3;
+        skinWindow->GetTimers().Tick();
+    }
+};
 
 Zarvo::DataModel::ICollection* FindCollection(CFakeSkinWindow& window, const char* id)
 {
@@ -327,7 +363,7 @@ TEST_F(CollectionFixture, ACountAskedThroughItsParameterIsBuiltAtMostOneResizePe
     while (bands->GetCount() != 300 && turns < 300)
     {
         const int before = resizes.count;
-        timers.Tick();
+        Turn();
         ++turns;
         ASSERT_LE(resizes.count - before, 1) << "turn " << turns;
     }
@@ -337,14 +373,14 @@ TEST_F(CollectionFixture, ACountAskedThroughItsParameterIsBuiltAtMostOneResizePe
     EXPECT_TRUE(std::equal(first.begin(), first.end(), made.widgets.begin()));
     for (size_t i = 0; i < 300; ++i)
         EXPECT_EQ(made.widgets[i]->GetPosition().x, static_cast<int>(i)) << i;
-    timers.Tick();
+    Turn();
     EXPECT_EQ(timers.GetSlotCount(), idleTimers);
 
     // Down to 0 and back to 5 before the next turn: items 0 to 4 stay.
     n->SetValue(0.0f);
     n->SetValue(5.0f);
     for (int i = 0; i < 300 && bands->GetCount() != 5; ++i)
-        timers.Tick();
+        Turn();
     EXPECT_EQ(bands->GetCount(), 5);
     EXPECT_EQ(made.widgets.size(), 300u);
 
@@ -354,7 +390,7 @@ TEST_F(CollectionFixture, ACountAskedThroughItsParameterIsBuiltAtMostOneResizePe
     bands->SetCount(10);
     EXPECT_EQ(bands->GetCount(), 10);
     const int before = resizes.count;
-    timers.Tick();
+    Turn();
     EXPECT_EQ(resizes.count, before);
     EXPECT_EQ(bands->GetCount(), 10);
     bands->GetCountChangingEvent().RemoveListener(&resizes);
@@ -378,6 +414,117 @@ TEST_F(CollectionFixture, AnItemWithdrawsOnlyItsOwnObjects)
     EXPECT_EQ(FindParam("c[0].own"), nullptr);
     // A collection without content builds nothing, whatever its count.
     FindCollection(*skinWindow, "empty")->SetCount(3);
+}
+
+// Building towards a count asked takes at most a quarter of the thread's
+// time, whatever the rate of the host's idle calls: a turn spends the share
+// of the time since the last one (at most CSkinCollection::kStepMs), and a
+// step that cost more than planned is paid back before the next.
+TEST_F(CollectionFixture, BuildingTowardsAnAskedCountTakesAtMostAQuarterOfTheThreadAtAnyIdleRate)
+{
+    static_assert(CSkinCollection::kStepShare == 0.25 && CSkinCollection::kStepMs == 20,
+                  "the bounds below are those of a quarter and 20 ms");
+    const std::string path = folder.WriteSkin(R"(
+<PARAM id="n" min="0" max="4096"/>
+<PARAM_LINK from="n" to="bands.count"/>
+<ROW><COLLECTION id="bands" max_count="4096"><TEST_WIDGET width="1" height="1"/></COLLECTION></ROW>)");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    auto* bands = dynamic_cast<CSkinCollection*>(FindCollection(*skinWindow, "bands"));
+    ModelTypes::Param* n = FindParam("n");
+    ASSERT_NE(bands, nullptr);
+    ASSERT_NE(n, nullptr);
+
+    // 400 items of 1 ms each: 400 ms of work. The host calls at a steady
+    // rate: each turn starts a period after the one before.
+    for (const double periodMs : {2.0, 10.0, 33.0, 100.0, 250.0})
+    {
+        SCOPED_TRACE(testing::Message() << "idle every " << periodMs << " ms");
+        n->SetValue(0.0f);
+        bands->SetCount(0);
+        // Long enough since the last step for a full budget.
+        g_turnTime += 1.0;
+        const size_t base = made.widgets.size();
+        const double origin = TestStepClock();
+        n->SetValue(400.0f);
+        double workMs = 0.0;
+        int turns = 0;
+        while (bands->GetCount() != 400 && turns < 100000)
+        {
+            const size_t before = made.widgets.size();
+            // The next call, or at once when the last one ran past it.
+            g_turnTime += std::max(0.0, origin + turns * periodMs * 1e-3 - TestStepClock());
+            const double startMs = (TestStepClock() - origin) * 1e3;
+            skinWindow->GetTimers().Tick();
+            ++turns;
+            const double turnMs = static_cast<double>(made.widgets.size() - before);
+            workMs += turnMs;
+            // One idle call: at most a full budget.
+            ASSERT_LE(turnMs, CSkinCollection::kStepMs) << "turn " << turns;
+            // The work so far: a quarter of the time passed, and the full
+            // budget that the first turn found.
+            ASSERT_LE(workMs, 0.25 * startMs + CSkinCollection::kStepMs + 1e-6) << "turn " << turns;
+        }
+        EXPECT_EQ(bands->GetCount(), 400);
+        EXPECT_EQ(made.widgets.size() - base, 400u);
+        // And no slower than the budget allows: a quarter of each period, at
+        // most 20 ms a turn, give or take the first turns.
+        const double perTurnMs = std::min(0.25 * periodMs, 20.0);
+        EXPECT_LE((TestStepClock() - origin) * 1e3, 400.0 / perTurnMs * periodMs + 3 * periodMs + 20.0);
+    }
+}
+
+// A state taken while the items follow a count asked (an undo snapshot, a
+// chunk, a preset) records that count, not the items built so far; the
+// state restored builds it at once.
+TEST_F(CollectionFixture, AStateRecordsTheCountAskedAndARestoredStateBuildsIt)
+{
+    const std::string path = folder.WriteSkin(R"(
+<PARAM id="n" min="0" max="4096" default="2"/>
+<PARAM_LINK from="n" to="bands.count"/>
+<ROW><COLLECTION id="bands" count="2" max_count="4096" persistent="true"><TEST_WIDGET width="1" height="1"/></COLLECTION></ROW>)");
+    OpenSkinWindow();
+    ASSERT_TRUE(ParseWithTestWidget(path));
+    auto* bands = dynamic_cast<CSkinCollection*>(FindCollection(*skinWindow, "bands"));
+    ModelTypes::Param* n = FindParam("n");
+    ASSERT_NE(bands, nullptr);
+    ASSERT_NE(n, nullptr);
+    CSkinModel& model = skinWindow->GetModel();
+    const auto savedCount = [](const CSkinModel::CState& state)
+    {
+        for (const auto& entry : state.collectionCountStates)
+        {
+            if (std::string(entry.GetName().GetString()) == "bands.count")
+                return entry.GetValue();
+        }
+        return -1;
+    };
+
+    n->SetValue(300.0f);
+    CSkinModel::CState asked;
+    model.GetState(asked);
+    EXPECT_EQ(bands->GetCount(), 2);
+    EXPECT_EQ(savedCount(asked), 300);
+    Turn();
+    Turn();
+    ASSERT_GT(bands->GetCount(), 2);
+    ASSERT_LT(bands->GetCount(), 300);
+    CSkinModel::CState halfway;
+    model.GetState(halfway);
+    EXPECT_EQ(savedCount(halfway), 300);
+
+    // Somewhere else, then the state back: 300 items at once.
+    bands->SetCount(5);
+    const size_t before = made.widgets.size();
+    model.ApplyState(halfway);
+    EXPECT_EQ(bands->GetCount(), 300);
+    EXPECT_EQ(bands->GetRequestedCount(), 300);
+    EXPECT_EQ(made.widgets.size() - before, 295u);
+    // Nothing is left for the turns to do.
+    const size_t built = made.widgets.size();
+    Turn();
+    EXPECT_EQ(made.widgets.size(), built);
+    EXPECT_EQ(bands->GetCount(), 300);
 }
 
 } // namespace

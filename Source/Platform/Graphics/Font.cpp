@@ -10,8 +10,13 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <atomic>
+#include <mutex>
 #include <set>
+#include <string>
+#include <unordered_map>
 
 namespace Platform::Graphics
 {
@@ -164,6 +169,97 @@ std::set<std::string>& AddedFontFiles()
     return files;
 }
 
+// The families that fontconfig gives for family names that no installed
+// font has, looked up once per name. Pango finds the font of such a name
+// only after fontconfig has compared every installed font with it, anew for
+// every size and style (milliseconds each); a font made with the substitute
+// fontconfig chose instead shares Pango's fonts of that family. Names of
+// installed families are kept as they are. Emptied when a font file adds
+// families; past kMaxKnownFamilies names it starts again.
+class CFamilyNames
+{
+public:
+    static constexpr size_t kMaxKnownFamilies = 4096;
+
+    std::string Resolve(const char* family)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            auto found = m_known.find(family);
+            if (found != m_known.end())
+                return found->second.empty() ? std::string(family) : found->second;
+        }
+        m_lookups.fetch_add(1, std::memory_order_relaxed);
+        std::string substitute;
+        FcPattern* pattern = FcPatternCreate();
+        if (pattern != nullptr)
+        {
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+            FcChar8* matched = nullptr;
+            if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch &&
+                !IsFamilyOf(match, family))
+                substitute = reinterpret_cast<const char*>(matched);
+            if (match != nullptr)
+                FcPatternDestroy(match);
+            FcPatternDestroy(pattern);
+        }
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_known.size() >= kMaxKnownFamilies)
+            m_known.clear();
+        m_known.emplace(family, substitute);
+        return substitute.empty() ? std::string(family) : substitute;
+    }
+
+    size_t GetLookupCount() const { return m_lookups.load(std::memory_order_relaxed); }
+
+    void Forget()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_known.clear();
+    }
+
+private:
+    // The name in lower case without blanks.
+    static std::string Folded(const char* name)
+    {
+        std::string folded;
+        for (; *name != '\0'; ++name)
+        {
+            if (*name != ' ')
+                folded += static_cast<char>(std::tolower(static_cast<unsigned char>(*name)));
+        }
+        return folded;
+    }
+
+    // Whether one of the matched font's family names is the name asked
+    // (fontconfig compares family names ignoring case and blanks).
+    static bool IsFamilyOf(FcPattern* match, const char* family)
+    {
+        FcChar8* name = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        {
+            if (Folded(reinterpret_cast<const char*>(name)) == Folded(family))
+                return true;
+        }
+        return false;
+    }
+
+    std::atomic<size_t> m_lookups{0};
+    std::mutex m_lock;
+    // Name asked -> the substitute's family, empty for an installed family.
+    std::unordered_map<std::string, std::string> m_known;
+};
+
+CFamilyNames& FamilyNames()
+{
+    static CFamilyNames names;
+    return names;
+}
+
 } // namespace
 
 CNativeFont* CreateFont(const char* family, double size, bool bold, bool italic)
@@ -171,11 +267,16 @@ CNativeFont* CreateFont(const char* family, double size, bool bold, bool italic)
     if (family == nullptr || !std::isfinite(size) || !(size > 0.0) || !g_utf8_validate(family, -1, nullptr))
         return nullptr;
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, family);
+    pango_font_description_set_family(description, FamilyNames().Resolve(family).c_str());
     pango_font_description_set_absolute_size(description, std::min(size, kMaxFontSize) * PANGO_SCALE);
     pango_font_description_set_weight(description, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return new CPangoFont(description);
+}
+
+size_t GetFamilyLookupCount()
+{
+    return FamilyNames().GetLookupCount();
 }
 
 CNativeFont* CreateDefaultFont()
@@ -224,6 +325,7 @@ bool AddFontFile(const char* path)
     if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path)))
         return false;
     added.insert(path);
+    FamilyNames().Forget();
     // The font map keeps what fontconfig told it; it must look again.
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(TextSystem().fontMap));
     return true;

@@ -2,6 +2,7 @@
 
 #include "Platform/Graphics/NativeObject.h"
 
+#include <cstddef>
 #include <string>
 
 // Native fonts and single-line text, over Pango with fontconfig.
@@ -39,6 +40,10 @@ constexpr double kMaxFontSize = 2000.0;
 // positive and finite. A family that no installed font
 // has still gives a font: fontconfig substitutes one.
 CNativeFont* CreateFont(const char* family, double size, bool bold, bool italic);
+// How many family names fontconfig has been asked about since the process
+// started: a family is looked up once, then remembered (a name that no
+// installed font has stands for the family fontconfig substitutes).
+size_t GetFamilyLookupCount();
 // The user-interface font: fontconfig's "Sans" at 13 units.
 CNativeFont* CreateDefaultFont();
 

@@ -900,8 +900,14 @@ void CSkinModel::GetState(CState& state) const
             continue;
         if (auto* collection =
                 static_cast<ICollection*>(object->GetInterface(Runtime::TIdentifier<ICollection>::Get())))
+        {
+            // A COLLECTION whose items still follow a count asked records
+            // that count, not the items built so far.
+            auto* skinCollection = dynamic_cast<CSkinCollection*>(collection);
             state.collectionCountStates.emplace_back(Derived(id, ".count").GetString(),
-                                                     collection->GetCount());
+                                                     skinCollection != nullptr ? skinCollection->GetRequestedCount()
+                                                                               : collection->GetCount());
+        }
     }
 
     for (ids->First(); !ids->IsEnd(); ids->Next())

@@ -181,7 +181,52 @@ int BoundCount(int count)
     return std::min(std::max(count, 0), CSkinCollection::kMaxCount);
 }
 
+CSkinCollection::StepClock g_stepClock = nullptr;
+
+double StepNow()
+{
+    if (g_stepClock != nullptr)
+        return g_stepClock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr double kFullStepBudget = CSkinCollection::kStepMs * 1e-3;
+
+// The time that the steps of the calling thread's collections may still
+// spend, in seconds (below 0: a debt), and when it was last topped up.
+// Plain data without a destructor: a thread-local with one would keep the
+// library mapped after the host unloads it.
+struct SStepBudget
+{
+    double left;
+    double toppedUpAt;
+    bool started;
+};
+thread_local SStepBudget t_stepBudget = {0.0, 0.0, false};
+
+// Adds the share of the time passed since the last top-up, up to a full
+// budget; a thread starts with a full one.
+double TopUpStepBudget(double now)
+{
+    SStepBudget& budget = t_stepBudget;
+    if (!budget.started)
+    {
+        budget.left = kFullStepBudget;
+        budget.started = true;
+    }
+    else if (now > budget.toppedUpAt)
+        budget.left = std::min(kFullStepBudget, budget.left + (now - budget.toppedUpAt) * CSkinCollection::kStepShare);
+    budget.toppedUpAt = now;
+    return budget.left;
+}
+
 } // namespace
+
+void CSkinCollection::SetStepClock(StepClock clock)
+{
+    g_stepClock = clock;
+    t_stepBudget.started = false;
+}
 
 CSkinCollection::CSkinCollection(const char* id)
     : CSkinCollectionBase(id), m_stepCommand(&CSkinCollection::RunStep, this)
@@ -237,21 +282,30 @@ void CSkinCollection::RunStep()
         StopSteps();
         return;
     }
-    // As many items as kStepMs allows at the cost per item that the last
-    // step of the same direction measured.
+    // As many items as the thread's budget left allows at the cost per item
+    // that the last step of the same direction measured; none while the
+    // budget pays a debt back, one when a full budget does not cover one.
     const bool grow = wanted > m_nCount;
     double& cost = grow ? m_fGrowCost : m_fShrinkCost;
-    int items = kFirstStepItems;
-    if (cost > 0.0)
-        items = static_cast<int>(std::min(kStepMs * 1e-3 / cost, static_cast<double>(kMaxCount)));
-    items = std::max(1, std::min(items, grow ? wanted - m_nCount : m_nCount - wanted));
+    const double start = StepNow();
+    const double left = TopUpStepBudget(start);
+    int items = 0;
+    if (cost <= 0.0)
+        items = left > 0.0 ? kFirstStepItems : 0;
+    else if (left > 0.0)
+        items = static_cast<int>(std::min(left / cost, static_cast<double>(kMaxCount)));
+    if (items < 1 && left >= kFullStepBudget)
+        items = 1;
+    if (items < 1)
+        return;
+    items = std::min(items, grow ? wanted - m_nCount : m_nCount - wanted);
 
-    const auto start = std::chrono::steady_clock::now();
     // Not through SetCount, which would drop the request.
     m_nCount += grow ? items : -items;
     SynchronizeItems();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    cost = std::max(spent.count() / items, 1e-9);
+    const double spent = std::max(StepNow() - start, 0.0);
+    t_stepBudget.left -= spent;
+    cost = std::max(spent / items, 1e-9);
     // A listener may have set the count meanwhile (SetCount drops the
     // request): nothing is left to do then.
     if (m_nRequested == m_nCount)

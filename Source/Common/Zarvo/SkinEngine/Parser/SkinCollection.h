@@ -126,22 +126,40 @@ private:
 // A count asked through the count parameter (a link, a control, a host
 // automating the parameter that a link follows) is RequestCount's: while
 // the factory names the timers of a thread, the items follow it on that
-// thread's timer ticks (one per idle call of a host at most), one resize
-// per tick of about kStepMs of work, always towards the last count asked;
-// items below both counts are never rebuilt. GetCount answers the count
-// that the items have reached.
+// thread's timer ticks, at most one resize per tick (one tick per idle call
+// of a host at most), always towards the last count asked; items below both
+// counts are never rebuilt. GetCount answers the count that the items have
+// reached; the state of the model records the count asked
+// (GetRequestedCount), which a state restored builds at once.
+//
+// The steps of every collection of a thread share one budget of that
+// thread's time: a quarter of the time that passes (kStepShare), whatever
+// the rate of the host's idle calls, of which one idle call spends at most
+// kStepMs. A step builds or destroys as many items as the budget left
+// allows at the cost per item that the last step of the same direction
+// measured (kFirstStepItems for the first); a step that ran over its plan
+// leaves a debt that later turns pay back before building again.
 class CSkinCollection : public CSkinCollectionBase, public virtual DataModel::ICollection
 {
 public:
     // The largest count of any collection.
     static constexpr int kMaxCount = 4096;
-    // The work one tick spends on a requested count, in milliseconds: the
-    // number of items of a step is sized from what the last step of the same
-    // direction cost per item (kFirstStepItems for the first). The ticks
-    // come every kStepPeriodMs at most.
+    // The share of a thread's time that the steps of its collections may
+    // take, and the most work that one idle call plans for, in
+    // milliseconds: the budget saved while nothing is asked, and one step
+    // at a host that calls rarely. A step makes at least one item when the
+    // budget is full, however much one item costs. The ticks come every
+    // kStepPeriodMs at most (a host's idle calls are usually further apart).
+    static constexpr double kStepShare = 0.25;
     static constexpr int kStepMs = 20;
     static constexpr int kFirstStepItems = 4;
     static constexpr int kStepPeriodMs = 10;
+
+    // The clock that steps are budgeted and timed by, in seconds; null
+    // restores the monotonic clock. For tests, which set it while no step
+    // runs.
+    using StepClock = double (*)();
+    static void SetStepClock(StepClock clock);
 
     explicit CSkinCollection(const char* id);
     ~CSkinCollection() override;
@@ -154,7 +172,7 @@ public:
     // Without timers to defer to, SetCount.
     void RequestCount(int count);
     // The last count asked that the items have not reached yet, else the
-    // count.
+    // count: what a saved state records.
     int GetRequestedCount() const { return m_nRequested; }
 
     // The element's range (0..INT_MAX until set); a maximum below the

@@ -1024,6 +1024,31 @@ bool CSkinParser::SpendImagePixels(unsigned long long pixels, const char* path)
     return true;
 }
 
+bool CSkinParser::SpendFont(const std::string& key)
+{
+    CSkinParseBudget& budget = *m_pBudget;
+    if (budget.m_fonts.count(key) != 0)
+        return true;
+    if (budget.m_bFontsSpent)
+        return false;
+    if (budget.m_fonts.size() >= kFontBudget)
+    {
+        budget.m_bFontsSpent = true;
+        CCharString text;
+        text.Reserve(160, false);
+        text.Format("Font limit reached: the elements of one skin ask more than %zu fonts (faces and sizes); '",
+                    kFontBudget);
+        // The element being handled: replayed items have no text position.
+        text.Append(m_openElements.empty() ? m_currentElementName : m_openElements.back()->handlerName, false);
+        text.Append("' and the rest keep the font they inherit", false);
+        text.Append(GetFileSuffix(), false);
+        ReportBudgetLimit(text.GetString());
+        return false;
+    }
+    budget.m_fonts.insert(key);
+    return true;
+}
+
 bool CSkinParser::CheckRootElement(const CCharString& name)
 {
     if (m_rootElementName.GetLength() == 0)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -49,8 +51,9 @@ class CSkinParser;
 // (CSkinParser::kByteReadBudget), the elements it may replay
 // (CSkinParser::kReplayBudget), the collection items it may build
 // (CSkinParser::kItemBudget), the text that variable substitutions may make
-// (CSkinParser::kSubstitutionBudget) and the pixels that the skin's pictures
-// may take decoded (CSkinParser::kImagePixelBudget). A parse opens one of its own for its
+// (CSkinParser::kSubstitutionBudget), the pixels that the skin's pictures
+// may take decoded (CSkinParser::kImagePixelBudget) and the fonts that its
+// elements may ask (CSkinParser::kFontBudget). A parse opens one of its own for its
 // duration. The parsers that build collection items have none of their own:
 // they spend from the budget of their item factory (CSkinItemBudget), so
 // that a skin with all its items stays within one budget.
@@ -85,6 +88,8 @@ private:
     bool m_bSubstitutionsSpent = false;
     unsigned long long m_nImagePixels = 0;
     bool m_bImagePixelsSpent = false;
+    std::unordered_set<std::string> m_fonts;
+    bool m_bFontsSpent = false;
     int m_nOpen = 0;
     // The parser whose parse opened the budget, while that parse runs: a
     // limit reached by an item's parser is logged there and fails that
@@ -239,6 +244,16 @@ public:
     // 4096 x 4096 (each within the per-picture limit, 72 KB as files) would
     // take 13 GB; the factory skin takes under 2 M pixels.
     static constexpr unsigned long long kImagePixelBudget = 64ull << 20;
+    // The distinct fonts (face, size, weight, italic, angle: what makes one
+    // native font) that the elements of one skin's load may ask, the
+    // collection items it builds included; a font asked again costs
+    // nothing more. Past it the element at hand and every later one that
+    // asks a new font keep the font they inherit, with one error per parse
+    // naming the element. Each new font costs a font look-up and its glyph
+    // caches when text is drawn (tens of milliseconds and hundreds of
+    // kilobytes at large sizes): 2,000 sizes of one face took half a minute
+    // and 620 MB; the factory skin asks three.
+    static constexpr size_t kFontBudget = 64;
     // Collection items whose errors are shown in a report of their own, per
     // budget: the items of one body usually repeat the same errors, and
     // each report is a box that the user must close.
@@ -361,6 +376,13 @@ public:
     // every picture: the picture is then not made.
     bool SpendImagePixels(unsigned long long pixels, const char* path);
     bool AreImagePixelsSpent() const { return m_pBudget->m_bImagePixelsSpent; }
+
+    // --- Fonts ---
+    // Takes the font that `key` names (one text per native font) from
+    // kFontBudget unless the budget holds it already; false when it does
+    // not fit (with one error per budget naming the current element): the
+    // element then keeps the font it inherits.
+    bool SpendFont(const std::string& key);
 
     // --- File attribute lookups ---
     // Every path is the root folder joined with the attribute's value,

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -128,8 +129,11 @@ struct CParserText
 // ---------------------------------------------------------------------------
 // Fonts
 
-void CSkinUIElementsHandler::ReadFontAttributes(Graphics::IFontDescription& font,
-                                                const IConstNamedAttributes& attributes) const
+namespace
+{
+
+// Sets what the font attributes ask; true when they ask a size.
+bool ApplyFontAttributes(Graphics::IFontDescription& font, const Containers::IConstNamedAttributes& attributes)
 {
     if (const char* face = attributes.GetValue("font_face"))
         font.SetFaceName(face);
@@ -175,10 +179,50 @@ void CSkinUIElementsHandler::ReadFontAttributes(Graphics::IFontDescription& font
     }
     if (attributes.GetValue("font_escapement") != nullptr)
         font.SetAngle(ReadFloatAttribute(attributes, "font_escapement", 0.0f));
+    return size.valid || height.valid;
+}
+
+// Every field of one description set on another, each setter raising the
+// changed event only when its value changes.
+void CopyFontFields(const Graphics::IFontDescription& from, Graphics::IFontDescription& to)
+{
+    to.SetFaceName(from.GetFaceName());
+    to.SetWidth(from.GetWidth());
+    to.SetSize(from.GetSize());
+    to.SetQuality(from.GetQuality());
+    to.SetWeight(from.GetWeight());
+    to.SetItalic(from.IsItalic());
+    to.SetUnderline(from.IsUnderline());
+    to.SetStyleFlag(from.GetStyleFlag());
+    to.SetAngle(from.GetAngle());
+}
+
+// One text per native font: the fields that FontDescriptionsEqual compares.
+std::string FontKey(const Graphics::IFontDescription& font)
+{
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "|%d|%d|%d|%a", font.GetSize(), font.GetWeight(),
+                  font.IsItalic() ? 1 : 0, static_cast<double>(font.GetAngle()));
+    return std::string(font.GetFaceName()) + numbers;
+}
+
+} // namespace
+
+void CSkinUIElementsHandler::ReadFontAttributes(Graphics::IFontDescription& font,
+                                                const IConstNamedAttributes& attributes) const
+{
+    // A font the skin has not asked before spends the load's font budget;
+    // refused, the element keeps the font it inherits.
+    Graphics::CFontDescription asked;
+    CopyFontFields(font, asked);
+    const bool sizeAsked = ApplyFontAttributes(asked, attributes);
+    if (!Graphics::FontDescriptionsEqual(asked, font) && !m_pParser->SpendFont(FontKey(asked)))
+        return;
+    CopyFontFields(asked, font);
     // Fonts are made only at sizes from 1 to kMaxFontPixelSize pixels: the
     // skin is told when the size it asks for is not what it gets.
     const int pixels = font.GetSize();
-    if ((size.valid || height.valid) && (pixels < 0 || pixels > Graphics::kMaxFontPixelSize))
+    if (sizeAsked && (pixels < 0 || pixels > Graphics::kMaxFontPixelSize))
     {
         Core::CCharString message("Font size ");
         message.Append(std::to_string(pixels).c_str(), false);
