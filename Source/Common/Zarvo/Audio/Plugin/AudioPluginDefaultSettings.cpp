@@ -429,13 +429,23 @@ void CAudioPluginDefaultSettings::CopyGroup(const SGroup& group, const CAudioPlu
     from.WriteGroup(group, values);
     const std::size_t index = static_cast<std::size_t>(&group - kGroups);
     Core::CAutoLock lock(this->*group.lock);
+    // What this object holds, to take only what differs.
+    Serialization::CXmlDataObject held("Group");
+    WriteGroup(group, held);
+    const TiXmlElement* element = values.FindChildElement(group.element);
+    const TiXmlElement* heldElement = held.FindChildElement(group.element);
+    if (element == nullptr)
+        return;
+    bool changed = false;
     if (group.count == nullptr)
     {
-        if (only == nullptr && (m_changedGroups.load() & group.flag))
+        if ((only == nullptr && (m_changedGroups.load() & group.flag)) ||
+            (heldElement != nullptr && PrintElement(*heldElement) == PrintElement(*element)))
             return;
         group.read(*this, values, kFileVersion);
+        changed = true;
     }
-    else if (const TiXmlElement* element = values.FindChildElement(group.element))
+    else
     {
         const CItemMarks& own = m_changedItems[index];
         const int count = group.count(*this);
@@ -443,14 +453,19 @@ void CAudioPluginDefaultSettings::CopyGroup(const SGroup& group, const CAudioPlu
         {
             const std::size_t at = static_cast<std::size_t>(i);
             const bool take = only != nullptr ? at < only->size() && (*only)[at] : !(at < own.size() && own[at]);
-            const TiXmlElement* item = element->FirstChildElement(ItemName(i));
+            const std::string name = ItemName(i);
+            const TiXmlElement* item = element->FirstChildElement(name);
             if (!take || item == nullptr)
+                continue;
+            const TiXmlElement* heldItem = heldElement != nullptr ? heldElement->FirstChildElement(name) : nullptr;
+            if (heldItem != nullptr && PrintElement(*heldItem) == PrintElement(*item))
                 continue;
             const Serialization::CXmlBaseDataObject stream(const_cast<TiXmlElement*>(item), values.GetMode());
             group.readItem(*this, stream, i);
+            changed = true;
         }
     }
-    if (group.event != nullptr)
+    if (changed && group.event != nullptr)
         (this->*group.event).Notify();
 }
 
@@ -698,6 +713,7 @@ void CAudioPluginDefaultSettings::NoteRead(const SRead& read)
     NoteFileProblem(read.problem);
     if (read.state != EFileState::kRead)
         return;
+    m_bFileSeen.store(true);
     std::lock_guard<std::mutex> lock(m_problemMutex);
     for (int i = 0; i < 4; ++i)
     {
@@ -935,13 +951,17 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
     }
     else if (read.state == EFileState::kMissing)
     {
-        // Removed or emptied while this process held its settings: they are
-        // written whole, never the factory values over them.
+        // Not written yet, or removed or emptied while this process held its
+        // settings: they are written whole, never the factory values over
+        // them. A file that was there is said to be written again.
         changed = whole = kAllGroups;
-        const std::string line = std::string("The global settings \"") + path +
+        if (m_bFileSeen.load())
+        {
+            const std::string line = std::string("The global settings \"") + path +
                                  "\" were missing or empty; they are written again whole from the settings "
                                  "this process holds";
-        Platform::Log::WriteLine(line.c_str());
+            Platform::Log::WriteLine(line.c_str());
+        }
     }
     for (std::size_t i = 0; i < 4; ++i)
     {
@@ -1010,6 +1030,7 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
     Adopt(*fresh, read.notTaken, true);
     if (failure == 0)
     {
+        m_bFileSeen.store(true);
         NoteFileProblem(std::string());
         return true;
     }

@@ -402,6 +402,9 @@ private:
     // The groups set through the setters since the file was last read or
     // written (EGroup flags).
     std::atomic<unsigned> m_changedGroups;
+    // Whether this object read or wrote the file once: a save that finds
+    // it missing or empty then says that it is written again.
+    std::atomic<bool> m_bFileSeen{false};
     // The items of each list that changed through the setters since then,
     // each under its group's lock.
     CItemMarks m_changedItems[4];
