@@ -939,14 +939,19 @@ TEST_F(GlobalSettings, ASaveChangesOnlyItsOwnGroupsAndKeepsWhatThisVersionCannot
     };
     const SCase cases[] = {
         {"a newer version's file", "<version>2</version>",
-         "<version>3</version>\n    <laterSetting mode=\"wide\">\n        <level>0.5</level>\n    </laterSetting>",
+         "<version>3</version>\n    <laterSetting mode=\"wide\">\n        <level>0.5</level>\n    "
+         "</laterSetting>",
          "<version>", "</laterSetting>", "", 42},
-        {"a misspelt group element", "inputCCSettings>", "inputCCSetings>", "<inputCCSetings>", "</inputCCSetings>",
-         "Could not read \"inputCCSettings\" in the global settings \"FILE\": the element is missing; the values "
+        {"a misspelt group element", "inputCCSettings>", "inputCCSetings>", "<inputCCSetings>",
+         "</inputCCSetings>",
+         "Could not read \"inputCCSettings\" in the global settings \"FILE\": the element is missing; the "
+         "values "
          "held for it are kept",
          42},
-        {"a value typo", "<number>42</number>", "<number>7x</number>", "<inputCCSettings>", "</inputCCSettings>",
-         "In the global settings \"FILE\", the value \"7x\" of \"inputCCSettings/item1/number\" cannot be read; "
+        {"a value typo", "<number>42</number>", "<number>7x</number>", "<inputCCSettings>",
+         "</inputCCSettings>",
+         "In the global settings \"FILE\", the value \"7x\" of \"inputCCSettings/item1/number\" cannot be "
+         "read; "
          "the factory value \"1\" is used for it",
          1},
     };
@@ -997,7 +1002,8 @@ TEST_F(GlobalSettings, ASaveChangesOnlyItsOwnGroupsAndKeepsWhatThisVersionCannot
         }
         CopyOut(*writer);
         EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(1).GetNumber(), c.number);
-        EXPECT_TRUE(m_controller->GetInputCCSettings().GetAt(1).IsEnabled()) << "the rest of the item is taken";
+        EXPECT_TRUE(m_controller->GetInputCCSettings().GetAt(1).IsEnabled())
+            << "the rest of the item is taken";
 
         // A save of another group by each.
         other->SetSkinFile((m_root / "other.xml").c_str());
@@ -1121,11 +1127,13 @@ namespace
 // The text of the first element `name` inside the element `within`.
 std::string ElementIn(const std::string& text, const std::string& within, const std::string& name)
 {
-    return Between(Between(text, "<" + within + ">", "</" + within + ">"), "<" + name + ">", "</" + name + ">");
+    return Between(Between(text, "<" + within + ">", "</" + within + ">"), "<" + name + ">",
+                   "</" + name + ">");
 }
 
 // Replaces the first `from` inside `part` of `text` by `to`.
-std::string ReplaceIn(std::string text, const std::string& part, const std::string& from, const std::string& to)
+std::string ReplaceIn(std::string text, const std::string& part, const std::string& from,
+                      const std::string& to)
 {
     std::string changed = part;
     const std::size_t at = changed.find(from);
@@ -1194,20 +1202,36 @@ TEST_F(GlobalSettings, AValueThatDoesNotReadCostsOnlyItselfAndASaveKeepsTheItems
         SMappingValues read;
     };
     const SCase cases[] = {
-        {"a curve name in lower case", 4, "<curve>Square</curve>", "<curve>square</curve>",
-         "the value \"square\" of \"inputCCSettings/item4/curve\" names no curve this version knows; \"Linear\" is "
+        {"a curve name in lower case",
+         4,
+         "<curve>Square</curve>",
+         "<curve>square</curve>",
+         "the value \"square\" of \"inputCCSettings/item4/curve\" names no curve this version knows; "
+         "\"Linear\" is "
          "used for it",
          {0, 21, true, -4, 41, linear}},
-        {"a decimal comma", 1, "<min>-60</min>", "<min>-12,5</min>",
-         "the value \"-12,5\" of \"inputCCSettings/item1/min\" cannot be read; the factory value \"-1\" is used for "
+        {"a decimal comma",
+         1,
+         "<min>-60</min>",
+         "<min>-12,5</min>",
+         "the value \"-12,5\" of \"inputCCSettings/item1/min\" cannot be read; the factory value \"-1\" is "
+         "used for "
          "it",
          {0, 24, true, -1, 60, linear}},
-        {"a later item version", 1, "<version>1</version>", "<version>2</version>",
-         "the value \"2\" of \"inputCCSettings/item1/version\" is a record version this version does not know; the "
+        {"a later item version",
+         1,
+         "<version>1</version>",
+         "<version>2</version>",
+         "the value \"2\" of \"inputCCSettings/item1/version\" is a record version this version does not "
+         "know; the "
          "item is read as version 1",
          {0, 24, true, -60, 60, linear}},
-        {"an extra element of a later version", 1, "<curve>Linear</curve>",
-         "<curve>Linear</curve>\n            <response>cubic</response>", "", {0, 24, true, -60, 60, linear}},
+        {"an extra element of a later version",
+         1,
+         "<curve>Linear</curve>",
+         "<curve>Linear</curve>\n            <response>cubic</response>",
+         "",
+         {0, 24, true, -60, 60, linear}},
     };
     Build(7, 2);
     for (const SCase& c : cases)
@@ -1227,8 +1251,7 @@ TEST_F(GlobalSettings, AValueThatDoesNotReadCostsOnlyItselfAndASaveKeepsTheItems
         }
         const std::string item = "item" + std::to_string(c.item);
         const std::string before = ReadFile(m_file);
-        const std::string text =
-            ReplaceIn(before, ElementIn(before, "inputCCSettings", item), c.from, c.to);
+        const std::string text = ReplaceIn(before, ElementIn(before, "inputCCSettings", item), c.from, c.to);
         WriteFile(m_file, text);
 
         CLogCatcher log;
@@ -1292,10 +1315,14 @@ TEST_F(GlobalSettings, AValueThatDoesNotReadTakesItsFactoryValueAndIsSaidOncePer
     };
     const SCase cases[] = {
         {"inputCCSettings", "<channel>0</channel>", "<channel>3 </channel>", "", ""},
-        {"inputCCSettings", "<channel>0</channel>", "<channel>1.5</channel>", "inputCCSettings/item1/channel", "0"},
-        {"inputCCSettings", "<number>42</number>", "<number>42x</number>", "inputCCSettings/item1/number", "1"},
-        {"inputCCSettings", "<enabled>1</enabled>", "<enabled>2</enabled>", "inputCCSettings/item1/enabled", "0"},
-        {"inputCCSettings", "<enabled>1</enabled>", "<enabled>true</enabled>", "inputCCSettings/item1/enabled", "0"},
+        {"inputCCSettings", "<channel>0</channel>", "<channel>1.5</channel>", "inputCCSettings/item1/channel",
+         "0"},
+        {"inputCCSettings", "<number>42</number>", "<number>42x</number>", "inputCCSettings/item1/number",
+         "1"},
+        {"inputCCSettings", "<enabled>1</enabled>", "<enabled>2</enabled>", "inputCCSettings/item1/enabled",
+         "0"},
+        {"inputCCSettings", "<enabled>1</enabled>", "<enabled>true</enabled>",
+         "inputCCSettings/item1/enabled", "0"},
         {"inputCCSettings", "<max>11</max>", "<max>nan</max>", "inputCCSettings/item1/max", "11"},
         {"inputCCSettings", "<max>11</max>", "<max>1e40</max>", "inputCCSettings/item1/max", "11"},
         {"inputCCSettings", "<max>11</max>", "<max></max>", "inputCCSettings/item1/max", "11"},
@@ -1332,9 +1359,9 @@ TEST_F(GlobalSettings, AValueThatDoesNotReadTakesItsFactoryValueAndIsSaidOncePer
         ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
         const std::string to = c.to;
         const std::string value = to.substr(to.find('>') + 1, to.rfind("</") - to.find('>') - 1);
-        EXPECT_EQ(log.Lines()[0], "In the global settings \"" + m_file + "\", the value \"" + value + "\" of \"" +
-                                      c.path + "\" cannot be read; the factory value \"" + c.used +
-                                      "\" is used for it");
+        EXPECT_EQ(log.Lines()[0], "In the global settings \"" + m_file + "\", the value \"" + value +
+                                      "\" of \"" + c.path + "\" cannot be read; the factory value \"" +
+                                      c.used + "\" is used for it");
         const IMIDICCSetting& input = m_controller->GetInputCCSettings().GetAt(1);
         if (std::strcmp(c.group, "inputCCSettings") == 0)
         {
@@ -1372,9 +1399,10 @@ TEST_F(GlobalSettings, AFileRemovedOrEmptiedIsWrittenWholeFromWhatTheProcessHold
         ASSERT_TRUE(m_settings->Save(&error));
         EXPECT_EQ(error, 0);
         ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
-        EXPECT_EQ(log.Lines()[0], "The global settings \"" + m_file +
-                                      "\" were missing or empty; they are written again whole from the settings "
-                                      "this process holds");
+        EXPECT_EQ(log.Lines()[0],
+                  "The global settings \"" + m_file +
+                      "\" were missing or empty; they are written again whole from the settings "
+                      "this process holds");
         // The process keeps its values, and so does the file.
         CopyOut(*m_settings);
         EXPECT_TRUE(m_controller->GetInputCCSettings().GetAt(2).IsEnabled());
@@ -1465,7 +1493,8 @@ TEST_F(GlobalSettings, AFolderTheUserMayNotWriteIsSaidAsSuchWithOrWithoutALockFi
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_NE(WEXITSTATUS(status), 250) << "could not become another user";
         EXPECT_EQ(WEXITSTATUS(status), EACCES) << std::strerror(WEXITSTATUS(status));
-        EXPECT_EQ(Platform::Files::DescribeSaveError(WEXITSTATUS(status)), "You may not write in its folder.");
+        EXPECT_EQ(Platform::Files::DescribeSaveError(WEXITSTATUS(status)),
+                  "You may not write in its folder.");
         EXPECT_NE(access(m_file.c_str(), F_OK), 0) << "nothing written";
     }
 }

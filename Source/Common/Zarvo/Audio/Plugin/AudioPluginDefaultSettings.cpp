@@ -212,7 +212,8 @@ const char* TextOf(const TiXmlElement* element)
 // The start of every line about a value of the file.
 std::string ValueLine(const char* file, const std::string& path, const char* text)
 {
-    return std::string("In the global settings \"") + file + "\", the value \"" + text + "\" of \"" + path + "\" ";
+    return std::string("In the global settings \"") + file + "\", the value \"" + text + "\" of \"" + path +
+           "\" ";
 }
 
 std::string ItemName(int index)
@@ -308,8 +309,9 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
      [](const CAudioPluginDefaultSettings& settings) { return settings.m_inputCCSettings.GetCount(); },
      [](CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& item, int index)
      { settings.m_inputCCSettings.GetVector()[index].DeSerialize(item); },
-     [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream, const char* name,
-        int index) { stream.WriteObject(name, settings.m_inputCCSettings.GetVector()[index]); },
+     [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
+        const char* name, int index)
+     { stream.WriteObject(name, settings.m_inputCCSettings.GetVector()[index]); },
      kMappingFields, 7, CMIDICCSetting::kRecordVersion},
     {kOutputGroup, kOutputElement, &CAudioPluginDefaultSettings::m_outputCCLock,
      &CAudioPluginDefaultSettings::m_outputCCChangedEvent,
@@ -329,8 +331,9 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
      [](const CAudioPluginDefaultSettings& settings) { return settings.m_outputCCSettings.GetCount(); },
      [](CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& item, int index)
      { settings.m_outputCCSettings.GetVector()[index].DeSerialize(item); },
-     [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream, const char* name,
-        int index) { stream.WriteObject(name, settings.m_outputCCSettings.GetVector()[index]); },
+     [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
+        const char* name, int index)
+     { stream.WriteObject(name, settings.m_outputCCSettings.GetVector()[index]); },
      kMappingFields, 7, CMIDICCSetting::kRecordVersion},
     {kAutomationGroup, kAutomationElement, &CAudioPluginDefaultSettings::m_automationLock,
      &CAudioPluginDefaultSettings::m_automationChangedEvent,
@@ -357,8 +360,9 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
      [](const CAudioPluginDefaultSettings& settings) { return settings.m_automationSettings.GetCount(); },
      [](CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& item, int index)
      { settings.m_automationSettings.GetVector()[index].DeSerialize(item); },
-     [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream, const char* name,
-        int index) { stream.WriteObject(name, settings.m_automationSettings.GetVector()[index]); },
+     [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
+        const char* name, int index)
+     { stream.WriteObject(name, settings.m_automationSettings.GetVector()[index]); },
      kAutomationFields, 2, CAutomationSetting::kRecordVersion},
 };
 
@@ -452,12 +456,14 @@ void CAudioPluginDefaultSettings::CopyGroup(const SGroup& group, const CAudioPlu
         for (int i = 0; i < count; ++i)
         {
             const std::size_t at = static_cast<std::size_t>(i);
-            const bool take = only != nullptr ? at < only->size() && (*only)[at] : !(at < own.size() && own[at]);
+            const bool take =
+                only != nullptr ? at < only->size() && (*only)[at] : !(at < own.size() && own[at]);
             const std::string name = ItemName(i);
             const TiXmlElement* item = element->FirstChildElement(name);
             if (!take || item == nullptr)
                 continue;
-            const TiXmlElement* heldItem = heldElement != nullptr ? heldElement->FirstChildElement(name) : nullptr;
+            const TiXmlElement* heldItem =
+                heldElement != nullptr ? heldElement->FirstChildElement(name) : nullptr;
             if (heldItem != nullptr && PrintElement(*heldItem) == PrintElement(*item))
                 continue;
             const Serialization::CXmlBaseDataObject stream(const_cast<TiXmlElement*>(item), values.GetMode());
@@ -939,7 +945,8 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
             return refuse(S_ISDIR(status.st_mode) ? EISDIR : EINVAL,
                           "the file there cannot be read (" + read.problem + ") and is kept");
         if (!overDamaged)
-            return refuse(kDamagedFileError, "the file there cannot be read (" + read.problem + ") and is kept");
+            return refuse(kDamagedFileError,
+                          "the file there cannot be read (" + read.problem + ") and is kept");
         const std::string copy = std::string(path) + ".damaged";
         if (const int kept = Platform::Files::KeepCopy(path, copy.c_str()))
             return refuse(kept, "the file there cannot be read and could not be kept as \"" + copy +
@@ -957,9 +964,10 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
         changed = whole = kAllGroups;
         if (m_bFileSeen.load())
         {
-            const std::string line = std::string("The global settings \"") + path +
-                                 "\" were missing or empty; they are written again whole from the settings "
-                                 "this process holds";
+            const std::string line =
+                std::string("The global settings \"") + path +
+                "\" were missing or empty; they are written again whole from the settings "
+                "this process holds";
             Platform::Log::WriteLine(line.c_str());
         }
     }

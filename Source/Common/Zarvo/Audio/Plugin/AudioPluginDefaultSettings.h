@@ -281,8 +281,8 @@ private:
         int (*count)(const CAudioPluginDefaultSettings& settings);
         void (*readItem)(CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& item,
                          int index);
-        void (*writeItem)(const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
-                          const char* name, int index);
+        void (*writeItem)(const CAudioPluginDefaultSettings& settings,
+                          Serialization::IWriteDataStream& stream, const char* name, int index);
         // The values of an item record, and the record version it knows.
         const SValueField* fields;
         int fieldCount;
