@@ -6,6 +6,7 @@
 #include "../graphics/PngFixtures.h"
 #include "../gui/HeadlessWidget.h"
 
+#include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Zarvo/Audio/Plugin/GUI/SettingsDialog.h"
 #include "Zarvo/CoreUtilities/Collection.h"
 #include "Zarvo/DataModel/GUIWidgets/FineEditDialog.h"
@@ -20,6 +21,8 @@
 #include "Platform/Display/Display.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -842,3 +845,151 @@ TEST_F(SettingsDialogTest, TheAllBoxSetsEveryRowAndStartsUncheckedAtEveryBuild)
 }
 
 } // namespace
+
+namespace
+{
+
+// The three inputs' and two outputs' ranges of the fixture, for the global
+// settings.
+class CRanges : public Zarvo::Containers::TIConstVector<Zarvo::DataModel::Objects::IConstParamInfo>
+{
+public:
+    CRanges(std::vector<float> mins, std::vector<float> maxs)
+    {
+        for (std::size_t i = 0; i < mins.size(); ++i)
+            m_infos.push_back(std::make_unique<Zarvo::DataModel::Objects::CParamInfo>(
+                2, "p", "", "", nullptr, mins[i], maxs[i], 0.0f));
+    }
+    int GetCount() const override { return static_cast<int>(m_infos.size()); }
+    const Zarvo::DataModel::Objects::IConstParamInfo& GetAt(int index) const override
+    {
+        return *m_infos[index];
+    }
+
+private:
+    std::vector<std::unique_ptr<Zarvo::DataModel::Objects::CParamInfo>> m_infos;
+};
+
+class CPrefPaths : public P::CAudioPluginFilePathsBase
+{
+public:
+    explicit CPrefPaths(const std::string& file)
+    {
+        m_defaultSkinPath = "/nowhere/Skins/default.xml";
+        m_globalSettingsPath = file.c_str();
+    }
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text from `open` to the end of `close` after it inside `within`.
+std::string ItemText(const std::string& text, const std::string& item)
+{
+    const std::size_t group = text.find("<inputCCSettings>");
+    const std::size_t start = text.find("<" + item + ">", group);
+    const std::size_t end = text.find("</" + item + ">", start);
+    return start == std::string::npos || end == std::string::npos ? std::string()
+                                                                  : text.substr(start, end - start);
+}
+
+} // namespace
+
+TEST_F(SettingsDialogTest, OkWritesOnlyTheMappingTheUserChangedAndKeepsWhatThisVersionCannotRead)
+{
+    // global.pref with input 0 at CC 64 and Frequency at CC 24 over -20..20
+    // (its factory range starts at 20), its item changed by hand or by a
+    // later version; the user enables
+    // Mode in the dialog and confirms it, and the editor gives the mappings
+    // to the global settings and saves them, as its Ok does.
+    struct SCase
+    {
+        const char* name;
+        const char* from;
+        const char* to;
+        float gainMin;
+        P::EParamValueCurve gainCurve;
+    };
+    const SCase cases[] = {
+        {"a curve name in lower case", "<curve>Square</curve>", "<curve>square</curve>", -20.0f,
+         P::kParamValueCurveLinear},
+        {"a decimal comma", "<min>-20</min>", "<min>-12,5</min>", 20.0f, P::kParamValueCurveSquare},
+        {"a later item version", "<version>1</version>", "<version>2</version>", -20.0f,
+         P::kParamValueCurveSquare},
+        {"an extra element", "<max>20</max>", "<max>20</max>\n            <response>cubic</response>", -20.0f,
+         P::kParamValueCurveSquare},
+    };
+    char folder[] = "/tmp/zarvo-dialog-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/global.pref";
+    const CPrefPaths paths(file);
+    const CRanges inputs({-24.0f, 20.0f, 0.0f}, {24.0f, 20000.0f, 4.0f});
+    const CRanges outputs({0.0f, 0.0f}, {1.0f, 1.0f});
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::remove(file.c_str());
+        {
+            P::CAudioPluginDefaultSettings writer(&paths);
+            writer.SetParamInfos(inputs, outputs);
+            writer.Load();
+            CMappings mappings(3);
+            writer.GetInputCCSettings(mappings);
+            mappings.GetAt(0).SetNumber(64);
+            mappings.GetAt(0).SetEnabled(true);
+            mappings.GetAt(1).SetNumber(24);
+            mappings.GetAt(1).SetMin(-20.0f);
+            mappings.GetAt(1).SetMax(20.0f);
+            mappings.GetAt(1).SetCurve(P::kParamValueCurveSquare);
+            mappings.GetAt(1).SetEnabled(true);
+            writer.SetInputCCSettings(mappings);
+            ASSERT_TRUE(writer.Save());
+        }
+        std::string text = ReadText(file);
+        const std::string gain = ItemText(text, "item1");
+        std::string odd = gain;
+        ASSERT_NE(odd.find(c.from), std::string::npos) << gain;
+        odd.replace(odd.find(c.from), std::strlen(c.from), c.to);
+        text.replace(text.find(gain), gain.size(), odd);
+        std::ofstream(file) << text;
+
+        P::CAudioPluginDefaultSettings settings(&paths);
+        settings.SetParamInfos(inputs, outputs);
+        settings.Load();
+        Make();
+        settings.GetInputCCSettings(*inputSettings);
+        Open();
+        SelectTab("MIDI Input");
+        const bool ok = RunWith({[&] { Click(dialog->GetMIDIInputPane().GetRows()[2].enabled); },
+                                 [&] { Click(&dialog->GetOkButton()); }});
+        ASSERT_TRUE(ok);
+        dialog.reset();
+        settings.SetInputCCSettings(*inputSettings);
+        int error = -1;
+        Zarvo::Core::CCharString kept;
+        ASSERT_TRUE(settings.SaveOverDamaged(&error, kept));
+
+        const std::string saved = ReadText(file);
+        EXPECT_EQ(ItemText(saved, "item1"), odd) << "the untouched item as the file had it";
+        EXPECT_EQ(ItemText(saved, "item0"), ItemText(text, "item0"));
+        EXPECT_NE(ItemText(saved, "item2").find("<enabled>1</enabled>"), std::string::npos) << saved;
+        // Every mapping works as read: input 0 at 64, Frequency at 24 over
+        // its range (its odd value alone at its default), Mode now on.
+        CMappings seen(3);
+        settings.GetInputCCSettings(seen);
+        EXPECT_TRUE(seen.GetAt(0).IsEnabled());
+        EXPECT_EQ(seen.GetAt(0).GetNumber(), 64);
+        EXPECT_TRUE(seen.GetAt(1).IsEnabled());
+        EXPECT_EQ(seen.GetAt(1).GetNumber(), 24);
+        EXPECT_EQ(seen.GetAt(1).GetMin(), c.gainMin);
+        EXPECT_EQ(seen.GetAt(1).GetMax(), 20.0f);
+        EXPECT_EQ(seen.GetAt(1).GetCurve(), c.gainCurve);
+        EXPECT_TRUE(seen.GetAt(2).IsEnabled());
+    }
+    std::remove(file.c_str());
+    std::remove((file + ".lock").c_str());
+    rmdir(folder);
+}

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 
+#include "Platform/File/SaveErrors.h"
 #include "Platform/Log/Log.h"
 #include "Zarvo/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Zarvo/Audio/Plugin/MIDIController.h"
@@ -919,9 +920,10 @@ TEST_F(GlobalSettings, ASaveChangesOnlyItsOwnGroupsAndKeepsWhatThisVersionCannot
 {
     // The file as one save wrote it, then changed by hand or by another
     // version; a process loads it and saves a change of another group. The
-    // elements it cannot read stay byte for byte, the version is never
-    // lowered, and a group it could not read keeps what the process holds,
-    // said once in the log with the file and the element.
+    // elements it cannot read stay as they are, the version is never
+    // lowered, a group whose element is missing keeps what the process
+    // holds and a value that does not read costs only itself, each said
+    // once in the log with the file and the element.
     struct SCase
     {
         const char* name;
@@ -930,18 +932,28 @@ TEST_F(GlobalSettings, ASaveChangesOnlyItsOwnGroupsAndKeepsWhatThisVersionCannot
         // What must stay as it is, from one text to the other.
         const char* open;
         const char* close;
-        // The group's element the log names, "" for none.
-        const char* element;
-        const char* why;
+        // The log's line, "" for none.
+        const char* line;
+        // Input 1's number in the process afterwards.
+        int number;
     };
     const SCase cases[] = {
         {"a newer version's file", "<version>2</version>",
-         "<version>3</version>\n    <laterSetting mode=\"wide\">\n        <level>0.5</level>\n    </laterSetting>",
-         "<version>", "</laterSetting>", "", ""},
-        {"a misspelt group element", "inputCCSettings>", "inputCCSetings>", "<inputCCSetings>", "</inputCCSetings>",
-         "inputCCSettings", "the element is missing"},
-        {"a value typo", "<number>42</number>", "<number>7x</number>", "<inputCCSettings>", "</inputCCSettings>",
-         "inputCCSettings", "the value \"7x\" of \"inputCCSettings/item1/number\" cannot be read"},
+         "<version>3</version>\n    <laterSetting mode=\"wide\">\n        <level>0.5</level>\n    "
+         "</laterSetting>",
+         "<version>", "</laterSetting>", "", 42},
+        {"a misspelt group element", "inputCCSettings>", "inputCCSetings>", "<inputCCSetings>",
+         "</inputCCSetings>",
+         "Could not read \"inputCCSettings\" in the global settings \"FILE\": the element is missing; the "
+         "values "
+         "held for it are kept",
+         42},
+        {"a value typo", "<number>42</number>", "<number>7x</number>", "<inputCCSettings>",
+         "</inputCCSettings>",
+         "In the global settings \"FILE\", the value \"7x\" of \"inputCCSettings/item1/number\" cannot be "
+         "read; "
+         "the factory value \"1\" is used for it",
+         1},
     };
     Build(2, 2);
     CMIDIController edited(2, 2);
@@ -975,19 +987,23 @@ TEST_F(GlobalSettings, ASaveChangesOnlyItsOwnGroupsAndKeepsWhatThisVersionCannot
         auto other = MakeSettings(m_paths);
         other->Load();
         other->Reload();
-        const std::string line = std::string("Could not read \"") + c.element + "\" in the global settings \"" +
-                                 m_file + "\": " + c.why;
-        if (c.element[0] != '\0')
+        std::string line = c.line;
+        if (line.find("FILE") != std::string::npos)
+            line.replace(line.find("FILE"), 4, m_file);
+        if (!line.empty())
         {
             // Once per process and problem, however often it is read.
             EXPECT_EQ(LinesWith(log.Lines(), line), 2u) << ::testing::PrintToString(log.Lines());
+            EXPECT_EQ(log.Lines().size(), 2u) << ::testing::PrintToString(log.Lines());
         }
         else
         {
             EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
         }
         CopyOut(*writer);
-        EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(1).GetNumber(), 42) << "the process keeps what it holds";
+        EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(1).GetNumber(), c.number);
+        EXPECT_TRUE(m_controller->GetInputCCSettings().GetAt(1).IsEnabled())
+            << "the rest of the item is taken";
 
         // A save of another group by each.
         other->SetSkinFile((m_root / "other.xml").c_str());
@@ -1103,4 +1119,382 @@ TEST_F(GlobalSettings, ALockFileThatCannotBeWrittenIsLockedReadOnly)
     EXPECT_FALSE(m_settings->Save(&error));
     EXPECT_EQ(error, ETIMEDOUT);
     close(held);
+}
+
+namespace
+{
+
+// The text of the first element `name` inside the element `within`.
+std::string ElementIn(const std::string& text, const std::string& within, const std::string& name)
+{
+    return Between(Between(text, "<" + within + ">", "</" + within + ">"), "<" + name + ">",
+                   "</" + name + ">");
+}
+
+// Replaces the first `from` inside `part` of `text` by `to`.
+std::string ReplaceIn(std::string text, const std::string& part, const std::string& from,
+                      const std::string& to)
+{
+    std::string changed = part;
+    const std::size_t at = changed.find(from);
+    EXPECT_NE(at, std::string::npos) << from << " in " << part;
+    if (at == std::string::npos)
+        return text;
+    changed.replace(at, from.size(), to);
+    text.replace(text.find(part), part.size(), changed);
+    return text;
+}
+
+struct SMappingValues
+{
+    int channel;
+    int number;
+    bool enabled;
+    float min;
+    float max;
+    Zarvo::Audio::Plugin::EParamValueCurve curve;
+};
+
+void SetMapping(IMIDICCSetting& mapping, const SMappingValues& values)
+{
+    mapping.SetChannel(values.channel);
+    mapping.SetNumber(values.number);
+    mapping.SetEnabled(values.enabled);
+    mapping.SetMin(values.min);
+    mapping.SetMax(values.max);
+    mapping.SetCurve(values.curve);
+}
+
+void ExpectMapping(const IMIDICCSetting& mapping, const SMappingValues& values)
+{
+    EXPECT_EQ(mapping.GetChannel(), values.channel);
+    EXPECT_EQ(mapping.GetNumber(), values.number);
+    EXPECT_EQ(mapping.IsEnabled(), values.enabled);
+    EXPECT_EQ(mapping.GetMin(), values.min);
+    EXPECT_EQ(mapping.GetMax(), values.max);
+    EXPECT_EQ(mapping.GetCurve(), values.curve);
+}
+
+} // namespace
+
+TEST_F(GlobalSettings, AValueThatDoesNotReadCostsOnlyItselfAndASaveKeepsTheItemsTheUserDidNotChange)
+{
+    using Zarvo::Audio::Plugin::EParamValueCurve;
+    const EParamValueCurve linear = Zarvo::Audio::Plugin::kParamValueCurveLinear;
+    const EParamValueCurve square = static_cast<EParamValueCurve>(8);
+    // Bypass at CC 64, Gain at CC 24 over -60..60, Frequency at 20, Low
+    // reversed at 22, Mid at 21 with the square curve, High at 20 on
+    // channel 4; the last one the user maps at CC 33 afterwards.
+    const SMappingValues saved[] = {{0, 64, true, 0, 1, linear},   {0, 24, true, -60, 60, linear},
+                                    {0, 20, true, -2, 21, linear}, {0, 22, true, 31, -3, linear},
+                                    {0, 21, true, -4, 41, square}, {4, 20, true, -5, 51, linear},
+                                    {0, 6, false, -6, 61, linear}};
+    struct SCase
+    {
+        const char* name;
+        // Item `item` of "inputCCSettings": `from` becomes `to`.
+        int item;
+        const char* from;
+        const char* to;
+        // The log's line after the file's name, "" for none.
+        const char* line;
+        // What the process reads for that item.
+        SMappingValues read;
+    };
+    const SCase cases[] = {
+        {"a curve name in lower case",
+         4,
+         "<curve>Square</curve>",
+         "<curve>square</curve>",
+         "the value \"square\" of \"inputCCSettings/item4/curve\" names no curve this version knows; "
+         "\"Linear\" is "
+         "used for it",
+         {0, 21, true, -4, 41, linear}},
+        {"a decimal comma",
+         1,
+         "<min>-60</min>",
+         "<min>-12,5</min>",
+         "the value \"-12,5\" of \"inputCCSettings/item1/min\" cannot be read; the factory value \"-1\" is "
+         "used for "
+         "it",
+         {0, 24, true, -1, 60, linear}},
+        {"a later item version",
+         1,
+         "<version>1</version>",
+         "<version>2</version>",
+         "the value \"2\" of \"inputCCSettings/item1/version\" is a record version this version does not "
+         "know; the "
+         "item is read as version 1",
+         {0, 24, true, -60, 60, linear}},
+        {"an extra element of a later version",
+         1,
+         "<curve>Linear</curve>",
+         "<curve>Linear</curve>\n            <response>cubic</response>",
+         "",
+         {0, 24, true, -60, 60, linear}},
+    };
+    Build(7, 2);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::remove(m_file.c_str());
+        {
+            auto writer = MakeSettings(m_paths);
+            writer->Load();
+            CMIDIController edited(7, 2);
+            for (int i = 0; i < 7; ++i)
+                SetMapping(edited.GetInputCCSettings().GetAt(i), saved[i]);
+            edited.GetAutomationSettings().GetAt(1).SetEnabled(true);
+            writer->SetInputCCSettings(edited.GetInputCCSettings());
+            writer->SetAutomationSettings(edited.GetAutomationSettings());
+            ASSERT_TRUE(writer->Save());
+        }
+        const std::string item = "item" + std::to_string(c.item);
+        const std::string before = ReadFile(m_file);
+        const std::string text = ReplaceIn(before, ElementIn(before, "inputCCSettings", item), c.from, c.to);
+        WriteFile(m_file, text);
+
+        CLogCatcher log;
+        auto settings = MakeSettings(m_paths);
+        settings->Load();
+        settings->Reload();
+        settings->Reload();
+        if (c.line[0] != '\0')
+        {
+            ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
+            EXPECT_EQ(log.Lines()[0], "In the global settings \"" + m_file + "\", " + c.line);
+        }
+        else
+        {
+            EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
+        }
+        CopyOut(*settings);
+        for (int i = 0; i < 7; ++i)
+        {
+            SCOPED_TRACE(i);
+            ExpectMapping(m_controller->GetInputCCSettings().GetAt(i), i == c.item ? c.read : saved[i]);
+        }
+        EXPECT_TRUE(m_controller->GetAutomationSettings().GetAt(1).IsEnabled());
+
+        // The user maps the last input at CC 33: only that item is written.
+        m_controller->GetInputCCSettings().GetAt(6).SetEnabled(true);
+        m_controller->GetInputCCSettings().GetAt(6).SetNumber(33);
+        settings->SetInputCCSettings(m_controller->GetInputCCSettings());
+        ASSERT_TRUE(settings->Save());
+        const std::string written = ReadFile(m_file);
+        std::string expected = text;
+        const std::string oldItem = ElementIn(text, "inputCCSettings", "item6");
+        std::string newItem = ReplaceIn(oldItem, oldItem, "<number>6</number>", "<number>33</number>");
+        newItem = ReplaceIn(newItem, newItem, "<enabled>0</enabled>", "<enabled>1</enabled>");
+        expected.replace(expected.find(oldItem), oldItem.size(), newItem);
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(log.Lines().size(), c.line[0] != '\0' ? 1u : 0u) << ::testing::PrintToString(log.Lines());
+
+        // The next process reads every mapping the same way.
+        auto next = MakeSettings(m_paths);
+        next->Load();
+        CMIDIController seen(7, 2);
+        next->GetInputCCSettings(seen.GetInputCCSettings());
+        for (int i = 0; i < 6; ++i)
+            ExpectMapping(seen.GetInputCCSettings().GetAt(i), i == c.item ? c.read : saved[i]);
+        ExpectMapping(seen.GetInputCCSettings().GetAt(6), {0, 33, true, -6, 61, linear});
+    }
+}
+
+TEST_F(GlobalSettings, AValueThatDoesNotReadTakesItsFactoryValueAndIsSaidOncePerFile)
+{
+    // Each value of a mapping and of an automation setting, and the file's
+    // own values: the item keeps its other values.
+    struct SCase
+    {
+        const char* group;
+        const char* from;
+        const char* to;
+        const char* path;
+        const char* used;
+    };
+    const SCase cases[] = {
+        {"inputCCSettings", "<channel>0</channel>", "<channel>3 </channel>", "", ""},
+        {"inputCCSettings", "<channel>0</channel>", "<channel>1.5</channel>", "inputCCSettings/item1/channel",
+         "0"},
+        {"inputCCSettings", "<number>42</number>", "<number>42x</number>", "inputCCSettings/item1/number",
+         "1"},
+        {"inputCCSettings", "<enabled>1</enabled>", "<enabled>2</enabled>", "inputCCSettings/item1/enabled",
+         "0"},
+        {"inputCCSettings", "<enabled>1</enabled>", "<enabled>true</enabled>",
+         "inputCCSettings/item1/enabled", "0"},
+        {"inputCCSettings", "<max>11</max>", "<max>nan</max>", "inputCCSettings/item1/max", "11"},
+        {"inputCCSettings", "<max>11</max>", "<max>1e40</max>", "inputCCSettings/item1/max", "11"},
+        {"inputCCSettings", "<max>11</max>", "<max></max>", "inputCCSettings/item1/max", "11"},
+        {"outputCCSettings", "<min>-1</min>", "<min>-1;</min>", "outputCCSettings/item1/min", "-1"},
+        {"outputAutomationSettings", "<enabled>1</enabled>", "<enabled>1,0</enabled>",
+         "outputAutomationSettings/item1/enabled", "0"},
+    };
+    Build(2, 2);
+    CMIDIController edited(2, 2);
+    m_settings->Load();
+    m_settings->GetInputCCSettings(edited.GetInputCCSettings());
+    edited.GetInputCCSettings().GetAt(1).SetEnabled(true);
+    edited.GetInputCCSettings().GetAt(1).SetNumber(42);
+    edited.GetAutomationSettings().GetAt(1).SetEnabled(true);
+    m_settings->SetInputCCSettings(edited.GetInputCCSettings());
+    m_settings->SetAutomationSettings(edited.GetAutomationSettings());
+    ASSERT_TRUE(m_settings->Save());
+    const std::string file = ReadFile(m_file);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.group) + " " + c.to);
+        WriteFile(m_file, ReplaceIn(file, ElementIn(file, c.group, "item1"), c.from, c.to));
+        CLogCatcher log;
+        auto settings = MakeSettings(m_paths);
+        settings->Load();
+        settings->Reload();
+        CopyOut(*settings);
+        if (c.path[0] == '\0')
+        {
+            EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
+            EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(1).GetChannel(), 3);
+            continue;
+        }
+        ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
+        const std::string to = c.to;
+        const std::string value = to.substr(to.find('>') + 1, to.rfind("</") - to.find('>') - 1);
+        EXPECT_EQ(log.Lines()[0], "In the global settings \"" + m_file + "\", the value \"" + value +
+                                      "\" of \"" + c.path + "\" cannot be read; the factory value \"" +
+                                      c.used + "\" is used for it");
+        const IMIDICCSetting& input = m_controller->GetInputCCSettings().GetAt(1);
+        if (std::strcmp(c.group, "inputCCSettings") == 0)
+        {
+            EXPECT_EQ(input.IsEnabled(), std::strstr(c.path, "enabled") == nullptr);
+            EXPECT_EQ(input.GetNumber(), std::strstr(c.path, "number") == nullptr ? 42 : 1);
+            EXPECT_EQ(input.GetMax(), 11.0f);
+        }
+        EXPECT_EQ(m_controller->GetAutomationSettings().GetAt(1).IsEnabled(),
+                  std::strcmp(c.group, "outputAutomationSettings") != 0);
+    }
+}
+
+TEST_F(GlobalSettings, AFileRemovedOrEmptiedIsWrittenWholeFromWhatTheProcessHolds)
+{
+    Build(3, 2);
+    m_settings->Load();
+    CMIDIController edited(3, 2);
+    m_settings->GetInputCCSettings(edited.GetInputCCSettings());
+    m_settings->GetAutomationSettings(edited.GetAutomationSettings());
+    edited.GetInputCCSettings().GetAt(2).SetEnabled(true);
+    edited.GetInputCCSettings().GetAt(2).SetNumber(24);
+    edited.GetAutomationSettings().GetAt(1).SetEnabled(true);
+    m_settings->SetInputCCSettings(edited.GetInputCCSettings());
+    m_settings->SetAutomationSettings(edited.GetAutomationSettings());
+    ASSERT_TRUE(m_settings->Save());
+    const std::vector<std::function<void()>> losses = {[&] { std::remove(m_file.c_str()); },
+                                                       [&] { WriteFile(m_file, ""); }};
+    for (std::size_t i = 0; i < losses.size(); ++i)
+    {
+        SCOPED_TRACE(i == 0 ? "removed" : "emptied");
+        losses[i]();
+        CLogCatcher log;
+        m_settings->SetSkinFile((m_root / ("skin" + std::to_string(i) + ".xml")).c_str());
+        int error = -1;
+        ASSERT_TRUE(m_settings->Save(&error));
+        EXPECT_EQ(error, 0);
+        ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
+        EXPECT_EQ(log.Lines()[0],
+                  "The global settings \"" + m_file +
+                      "\" were missing or empty; they are written again whole from the settings "
+                      "this process holds");
+        // The process keeps its values, and so does the file.
+        CopyOut(*m_settings);
+        EXPECT_TRUE(m_controller->GetInputCCSettings().GetAt(2).IsEnabled());
+        EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(2).GetNumber(), 24);
+        EXPECT_TRUE(m_controller->GetAutomationSettings().GetAt(1).IsEnabled());
+        auto next = MakeSettings(m_paths);
+        next->Load();
+        CopyOut(*next);
+        EXPECT_TRUE(m_controller->GetInputCCSettings().GetAt(2).IsEnabled());
+        EXPECT_EQ(m_controller->GetInputCCSettings().GetAt(2).GetNumber(), 24);
+        EXPECT_TRUE(m_controller->GetAutomationSettings().GetAt(1).IsEnabled());
+        EXPECT_FALSE(m_controller->GetAutomationSettings().GetAt(0).IsEnabled());
+        EXPECT_EQ(SkinFile(*next), m_root / ("skin" + std::to_string(i) + ".xml"));
+    }
+}
+
+namespace
+{
+
+int& FsyncCalls()
+{
+    static int calls = 0;
+    return calls;
+}
+
+// The first two fsyncs are interrupted by a signal.
+int InterruptedFsync(int descriptor)
+{
+    if (++FsyncCalls() <= 2)
+    {
+        errno = EINTR;
+        return -1;
+    }
+    return ::fsync(descriptor);
+}
+
+} // namespace
+
+TEST_F(GlobalSettings, AnInterruptedFsyncIsTriedAgain)
+{
+    Build(1, 1);
+    static const Platform::Files::SWriteCalls kCalls = {nullptr, &InterruptedFsync, nullptr, nullptr};
+    FsyncCalls() = 0;
+    Platform::Files::SetWriteCallsForTesting(&kCalls);
+    m_settings->SetSkinFile((m_root / "mine.xml").c_str());
+    int error = -1;
+    const bool saved = m_settings->Save(&error);
+    Platform::Files::SetWriteCallsForTesting(nullptr);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(FsyncCalls(), 3);
+    EXPECT_NE(ReadFile(m_file).find(m_root / "mine.xml"), std::string::npos);
+}
+
+TEST_F(GlobalSettings, AFolderTheUserMayNotWriteIsSaidAsSuchWithOrWithoutALockFile)
+{
+    // The folder is root's and the save runs as another user (when the
+    // tests run as root, who may write anything); without root, a folder
+    // without write permission.
+    Build(1, 1);
+    const bool root = geteuid() == 0;
+    const std::string lock = m_file + ".lock";
+    for (const bool withLock : {false, true})
+    {
+        SCOPED_TRACE(withLock ? "with a lock file" : "without a lock file");
+        std::remove(lock.c_str());
+        if (withLock)
+            WriteFile(lock, "");
+        ASSERT_EQ(chmod(m_root.Path().c_str(), root ? 0755 : 0555), 0);
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+        {
+            if (root && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(250);
+            auto settings = MakeSettings(m_paths);
+            settings->Load();
+            settings->SetSkinFile((m_root / "mine.xml").c_str());
+            int error = 0;
+            if (settings->Save(&error))
+                _exit(0);
+            _exit(error > 0 && error < 250 ? error : 251);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(chmod(m_root.Path().c_str(), 0700), 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 250) << "could not become another user";
+        EXPECT_EQ(WEXITSTATUS(status), EACCES) << std::strerror(WEXITSTATUS(status));
+        EXPECT_EQ(Platform::Files::DescribeSaveError(WEXITSTATUS(status)),
+                  "You may not write in its folder.");
+        EXPECT_NE(access(m_file.c_str(), F_OK), 0) << "nothing written";
+    }
 }

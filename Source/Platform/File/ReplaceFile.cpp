@@ -369,8 +369,10 @@ int ReplaceFile(const char* path, const void* data, std::size_t size)
         error = errno;
     if (error == 0)
         error = WriteAll(descriptor, data, size);
-    if (error == 0 && CallFsync(descriptor) != 0)
-        error = errno;
+    // An fsync interrupted by a signal is tried again, as the writes are.
+    while (error == 0 && CallFsync(descriptor) != 0)
+        if (errno != EINTR)
+            error = errno;
     // A close that fails may have lost what was written: the write failed.
     if (CallClose(descriptor) != 0 && error == 0)
         error = errno != 0 ? errno : EIO;

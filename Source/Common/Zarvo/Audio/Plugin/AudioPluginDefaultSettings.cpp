@@ -129,17 +129,29 @@ public:
 
 private:
     // Read-write (made when missing), else read-only; an interrupted open
-    // is tried again.
+    // is tried again. When neither opens, errno is the first open's error:
+    // a folder the user may not write says EACCES, not the ENOENT of a
+    // lock file that could not be made.
     static int Open(const std::string& path)
     {
         const int flags = O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
         for (;;)
         {
             int descriptor = open(path.c_str(), O_RDWR | O_CREAT | flags, 0644);
-            if (descriptor < 0 && (errno == EACCES || errno == EPERM))
-                descriptor = open(path.c_str(), O_RDONLY | flags);
-            if (descriptor >= 0 || errno != EINTR)
+            if (descriptor >= 0)
                 return descriptor;
+            if (errno == EINTR)
+                continue;
+            if (errno != EACCES && errno != EPERM)
+                return -1;
+            const int first = errno;
+            descriptor = open(path.c_str(), O_RDONLY | flags);
+            if (descriptor >= 0)
+                return descriptor;
+            if (errno == EINTR)
+                continue;
+            errno = first;
+            return -1;
         }
     }
 
@@ -174,23 +186,21 @@ bool ParseWholeNumber(const char* text, double& value)
     return true;
 }
 
-// Whether the file's text of a value reads as what the reader took from it
-// (`written`: the value written back): the same text, or numbers equal up
-// to the precision a float is written with.
-bool ReadsAs(const char* file, const char* written)
+// The whole text as a T in the classic locale, with nothing else but
+// blanks around it.
+template <class T> bool ParseWhole(const char* text, T& value)
 {
-    if (std::strcmp(file, written) == 0)
-        return true;
-    double writtenValue = 0.0;
-    if (!ParseWholeNumber(written, writtenValue))
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    T parsed;
+    stream >> parsed;
+    if (stream.fail())
         return false;
-    double fileValue = 0.0;
-    if (!ParseWholeNumber(file, fileValue))
+    stream >> std::ws;
+    if (!stream.eof())
         return false;
-    if (fileValue == writtenValue)
-        return true;
-    const double scale = std::max(std::fabs(fileValue), std::fabs(writtenValue));
-    return std::fabs(fileValue - writtenValue) <= 1e-6 * scale;
+    value = parsed;
+    return true;
 }
 
 const char* TextOf(const TiXmlElement* element)
@@ -199,34 +209,16 @@ const char* TextOf(const TiXmlElement* element)
     return text != nullptr ? text : "";
 }
 
-// The first value under `file` that the reader could not read, as `written`
-// (the same values written back) tells: its path and its text in `why`.
-// Values the file lacks keep their defaults and are not counted; elements
-// that the writer does not write are not looked at.
-bool FindUnreadableValue(const TiXmlElement& file, const TiXmlElement& written, const std::string& path,
-                         std::string& why)
+// The start of every line about a value of the file.
+std::string ValueLine(const char* file, const std::string& path, const char* text)
 {
-    for (const TiXmlElement* child = written.FirstChildElement(); child != nullptr;
-         child = child->NextSiblingElement())
-    {
-        const TiXmlElement* found = file.FirstChildElement(child->Value());
-        // The count of a list is written, not read: the items are.
-        if (found == nullptr || std::string(child->Value()) == kItemCountName)
-            continue;
-        const std::string childPath = path + "/" + child->Value();
-        if (child->FirstChildElement() != nullptr)
-        {
-            if (FindUnreadableValue(*found, *child, childPath, why))
-                return true;
-            continue;
-        }
-        if (!ReadsAs(TextOf(found), TextOf(child)))
-        {
-            why = "the value \"" + std::string(TextOf(found)) + "\" of \"" + childPath + "\" cannot be read";
-            return true;
-        }
-    }
-    return false;
+    return std::string("In the global settings \"") + file + "\", the value \"" + text + "\" of \"" + path +
+           "\" ";
+}
+
+std::string ItemName(int index)
+{
+    return kItemName + std::to_string(index);
 }
 
 std::string PrintElement(const TiXmlElement& element)
@@ -266,6 +258,14 @@ std::string DescribeUnreadable(const char* path)
 
 } // namespace
 
+const CAudioPluginDefaultSettings::SValueField CAudioPluginDefaultSettings::kMappingFields[7] = {
+    {"channel", EValueKind::kInteger}, {"version", EValueKind::kVersion}, {"number", EValueKind::kInteger},
+    {"enabled", EValueKind::kFlag},    {"curve", EValueKind::kCurve},     {"min", EValueKind::kRange},
+    {"max", EValueKind::kRange}};
+
+const CAudioPluginDefaultSettings::SValueField CAudioPluginDefaultSettings::kAutomationFields[2] = {
+    {"version", EValueKind::kVersion}, {"enabled", EValueKind::kFlag}};
+
 const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4] = {
     {kSkinGroup, kSkinElement, &CAudioPluginDefaultSettings::m_skinLock, nullptr,
      [](CAudioPluginDefaultSettings& settings)
@@ -290,7 +290,8 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
          }
          delete[] text;
          return read;
-     }},
+     },
+     nullptr, nullptr, nullptr, nullptr, 0, 0},
     {kInputGroup, kInputElement, &CAudioPluginDefaultSettings::m_inputCCLock,
      &CAudioPluginDefaultSettings::m_inputCCChangedEvent,
      [](CAudioPluginDefaultSettings& settings) { settings.ResetInputCCSettings(settings.m_inputCCSettings); },
@@ -304,7 +305,14 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
          Serialization::TVectorDeSerializer<CMIDICCSettingVector> items(
              settings.m_inputCCSettings.GetVector(), kItemName);
          return stream.ReadObject(kInputElement, items);
-     }},
+     },
+     [](const CAudioPluginDefaultSettings& settings) { return settings.m_inputCCSettings.GetCount(); },
+     [](CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& item, int index)
+     { settings.m_inputCCSettings.GetVector()[index].DeSerialize(item); },
+     [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
+        const char* name, int index)
+     { stream.WriteObject(name, settings.m_inputCCSettings.GetVector()[index]); },
+     kMappingFields, 7, CMIDICCSetting::kRecordVersion},
     {kOutputGroup, kOutputElement, &CAudioPluginDefaultSettings::m_outputCCLock,
      &CAudioPluginDefaultSettings::m_outputCCChangedEvent,
      [](CAudioPluginDefaultSettings& settings)
@@ -319,7 +327,14 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
          Serialization::TVectorDeSerializer<CMIDICCSettingVector> items(
              settings.m_outputCCSettings.GetVector(), kItemName);
          return stream.ReadObject(kOutputElement, items);
-     }},
+     },
+     [](const CAudioPluginDefaultSettings& settings) { return settings.m_outputCCSettings.GetCount(); },
+     [](CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& item, int index)
+     { settings.m_outputCCSettings.GetVector()[index].DeSerialize(item); },
+     [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
+        const char* name, int index)
+     { stream.WriteObject(name, settings.m_outputCCSettings.GetVector()[index]); },
+     kMappingFields, 7, CMIDICCSetting::kRecordVersion},
     {kAutomationGroup, kAutomationElement, &CAudioPluginDefaultSettings::m_automationLock,
      &CAudioPluginDefaultSettings::m_automationChangedEvent,
      [](CAudioPluginDefaultSettings& settings)
@@ -341,7 +356,14 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
          Serialization::TVectorDeSerializer<CAutomationSettingVector> items(
              settings.m_automationSettings.GetVector(), kItemName);
          return stream.ReadObject(kAutomationElement, items);
-     }},
+     },
+     [](const CAudioPluginDefaultSettings& settings) { return settings.m_automationSettings.GetCount(); },
+     [](CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& item, int index)
+     { settings.m_automationSettings.GetVector()[index].DeSerialize(item); },
+     [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
+        const char* name, int index)
+     { stream.WriteObject(name, settings.m_automationSettings.GetVector()[index]); },
+     kAutomationFields, 2, CAutomationSetting::kRecordVersion},
 };
 
 CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(const IAudioPluginDataPath* paths)
@@ -404,13 +426,52 @@ std::string CAudioPluginDefaultSettings::GroupText(const SGroup& group) const
     return result;
 }
 
-void CAudioPluginDefaultSettings::CopyGroup(const SGroup& group, const CAudioPluginDefaultSettings& from)
+void CAudioPluginDefaultSettings::CopyGroup(const SGroup& group, const CAudioPluginDefaultSettings& from,
+                                            const CItemMarks* only)
 {
     Serialization::CXmlDataObject values("Group");
     from.WriteGroup(group, values);
+    const std::size_t index = static_cast<std::size_t>(&group - kGroups);
     Core::CAutoLock lock(this->*group.lock);
-    group.read(*this, values, kFileVersion);
-    if (group.event != nullptr)
+    // What this object holds, to take only what differs.
+    Serialization::CXmlDataObject held("Group");
+    WriteGroup(group, held);
+    const TiXmlElement* element = values.FindChildElement(group.element);
+    const TiXmlElement* heldElement = held.FindChildElement(group.element);
+    if (element == nullptr)
+        return;
+    bool changed = false;
+    if (group.count == nullptr)
+    {
+        if ((only == nullptr && (m_changedGroups.load() & group.flag)) ||
+            (heldElement != nullptr && PrintElement(*heldElement) == PrintElement(*element)))
+            return;
+        group.read(*this, values, kFileVersion);
+        changed = true;
+    }
+    else
+    {
+        const CItemMarks& own = m_changedItems[index];
+        const int count = group.count(*this);
+        for (int i = 0; i < count; ++i)
+        {
+            const std::size_t at = static_cast<std::size_t>(i);
+            const bool take =
+                only != nullptr ? at < only->size() && (*only)[at] : !(at < own.size() && own[at]);
+            const std::string name = ItemName(i);
+            const TiXmlElement* item = element->FirstChildElement(name);
+            if (!take || item == nullptr)
+                continue;
+            const TiXmlElement* heldItem =
+                heldElement != nullptr ? heldElement->FirstChildElement(name) : nullptr;
+            if (heldItem != nullptr && PrintElement(*heldItem) == PrintElement(*item))
+                continue;
+            const Serialization::CXmlBaseDataObject stream(const_cast<TiXmlElement*>(item), values.GetMode());
+            group.readItem(*this, stream, i);
+            changed = true;
+        }
+    }
+    if (changed && group.event != nullptr)
         (this->*group.event).Notify();
 }
 
@@ -419,11 +480,36 @@ void CAudioPluginDefaultSettings::Adopt(const CAudioPluginDefaultSettings& fresh
 {
     for (const SGroup& group : kGroups)
         if (!(keep & group.flag) && GroupText(group) != fresh.GroupText(group))
-            CopyGroup(group, fresh);
+            CopyGroup(group, fresh, nullptr);
     if (!withRate)
         return;
     m_fRefreshRate.store(fresh.GetRefreshRate(), kRelaxed);
     m_bRefreshRateStored.store(fresh.m_bRefreshRateStored.load(kRelaxed), kRelaxed);
+}
+
+bool CAudioPluginDefaultSettings::MarkChangedMappings(const SGroup& group, const IConstMIDICCSettings& source,
+                                                      const CMIDICCSettings& held)
+{
+    CItemMarks& marks = m_changedItems[&group - kGroups];
+    const int count = MinCount(source.GetCount(), held.GetCount());
+    if (marks.size() < static_cast<std::size_t>(held.GetCount()))
+        marks.resize(static_cast<std::size_t>(held.GetCount()), false);
+    bool any = false;
+    // A NaN range is never stored (the setters refuse it): no change.
+    const auto differs = [](float from, float to) { return !std::isnan(from) && from != to; };
+    for (int i = 0; i < count; ++i)
+    {
+        const IMIDICCSetting& from = source.GetAt(i);
+        const IMIDICCSetting& to = held.GetAt(i);
+        if (from.GetChannel() != to.GetChannel() || from.GetNumber() != to.GetNumber() ||
+            from.IsEnabled() != to.IsEnabled() || from.GetCurve() != to.GetCurve() ||
+            differs(from.GetMin(), to.GetMin()) || differs(from.GetMax(), to.GetMax()))
+        {
+            marks[static_cast<std::size_t>(i)] = true;
+            any = true;
+        }
+    }
+    return any;
 }
 
 CAudioPluginDefaultSettings::EFileState
@@ -437,8 +523,92 @@ CAudioPluginDefaultSettings::LoadDocument(Serialization::CXmlDataObject& documen
     return problem.empty() ? EFileState::kMissing : EFileState::kDamaged;
 }
 
+void CAudioPluginDefaultSettings::TakeItem(const SGroup& group, const TiXmlElement& item, int mode, int index,
+                                           const std::string& path, SRead& read)
+{
+    const char* file = m_pDataPaths->GetGlobalSettingsPath();
+    // The item without the values that do not read, which so keep the
+    // factory defaults that the group was reset to.
+    TiXmlElement readable(item);
+    struct SUnread
+    {
+        const SValueField* field;
+        std::string text;
+    };
+    std::vector<SUnread> unread;
+    for (int f = 0; f < group.fieldCount; ++f)
+    {
+        const SValueField& field = group.fields[f];
+        TiXmlElement* value = readable.FirstChildElement(field.name);
+        if (value == nullptr)
+            continue;
+        const char* text = TextOf(value);
+        const std::string valuePath = path + "/" + field.name;
+        int number = 0;
+        float range = 0.0f;
+        double infinite = 0.0;
+        EParamValueCurve curve = kParamValueCurveLinear;
+        switch (field.kind)
+        {
+        case EValueKind::kVersion:
+            // The values are read all the same, as this version's record.
+            if (!ParseWhole(text, number))
+                read.valueProblems.push_back(ValueLine(file, valuePath, text) +
+                                             "cannot be read; the item is read as version " +
+                                             std::to_string(group.recordVersion));
+            else if (number != group.recordVersion)
+                read.valueProblems.push_back(ValueLine(file, valuePath, text) +
+                                             "is a record version this version does not know; the item is "
+                                             "read as version " +
+                                             std::to_string(group.recordVersion));
+            continue;
+        case EValueKind::kInteger:
+            if (ParseWhole(text, number))
+                continue;
+            break;
+        case EValueKind::kFlag:
+            if (ParseWhole(text, number) && (number == 0 || number == 1))
+                continue;
+            break;
+        case EValueKind::kRange:
+            // Infinities are written as words, which the float reader takes.
+            if ((ParseWhole(text, range) && !std::isnan(range)) ||
+                (ParseWholeNumber(text, infinite) && std::isinf(infinite)))
+                continue;
+            break;
+        case EValueKind::kCurve:
+            if (FindParamValueCurve(text, curve))
+                continue;
+            break;
+        }
+        unread.push_back({&field, text});
+        readable.RemoveChild(value);
+    }
+    const Serialization::CXmlBaseDataObject stream(&readable, mode);
+    group.readItem(*this, stream, index);
+    if (unread.empty())
+        return;
+    // What is used instead, as this version writes it.
+    Serialization::CXmlDataObject written("Item");
+    group.writeItem(*this, written, kItemName, index);
+    const TiXmlElement* record = written.FindChildElement(kItemName);
+    for (const SUnread& value : unread)
+    {
+        const TiXmlElement* used = record != nullptr ? record->FirstChildElement(value.field->name) : nullptr;
+        const std::string usedText = used != nullptr ? TextOf(used) : "";
+        const std::string start = ValueLine(file, path + "/" + value.field->name, value.text.c_str());
+        if (value.field->kind == EValueKind::kCurve)
+            read.valueProblems.push_back(start + "names no curve this version knows; \"" + usedText +
+                                         "\" is used for it");
+        else
+            read.valueProblems.push_back(start + "cannot be read; the factory value \"" + usedText +
+                                         "\" is used for it");
+    }
+}
+
 std::string CAudioPluginDefaultSettings::TakeGroup(const SGroup& group,
-                                                   const Serialization::CXmlDataObject& document, int version)
+                                                   const Serialization::CXmlDataObject& document, int version,
+                                                   SRead& read)
 {
     // A file older than version 2 holds no automation settings: the read
     // sets their factory defaults.
@@ -446,44 +616,71 @@ std::string CAudioPluginDefaultSettings::TakeGroup(const SGroup& group,
     const TiXmlElement* element = document.FindChildElement(group.element);
     if (element == nullptr && !absentByVersion)
         return "the element is missing";
-    // What the group holds now, to go back to when the file's values do not
-    // all read.
-    Serialization::CXmlDataObject before("Group");
-    WriteGroup(group, before);
     Core::CAutoLock lock(this->*group.lock);
     group.reset(*this);
-    group.read(*this, document, version);
     if (absentByVersion)
+    {
+        group.read(*this, document, version);
         return std::string();
-    // Written back, each value the file has must give the text it read.
-    Serialization::CXmlDataObject written("Group");
-    WriteGroup(group, written);
-    const TiXmlElement* writtenElement = written.FindChildElement(group.element);
-    std::string why;
-    if (writtenElement == nullptr || writtenElement->FirstChildElement() == nullptr ||
-        !FindUnreadableValue(*element, *writtenElement, group.element, why))
+    }
+    if (group.count == nullptr)
+    {
+        group.read(*this, document, version);
         return std::string();
-    group.read(*this, before, kFileVersion);
-    return why;
+    }
+    // Each item on its own, each value on its own: what does not read
+    // costs only itself.
+    const int count = group.count(*this);
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string name = ItemName(i);
+        if (const TiXmlElement* item = element->FirstChildElement(name))
+            TakeItem(group, *item, document.GetMode(), i, std::string(group.element) + "/" + name, read);
+    }
+    return std::string();
 }
 
 void CAudioPluginDefaultSettings::TakeDocument(const Serialization::CXmlDataObject& document, SRead& read)
 {
+    const char* file = m_pDataPaths->GetGlobalSettingsPath();
+    // A missing version is a file from before versions (read as 0); one
+    // that does not read is taken as this version's.
     int version = 0;
-    document.ReadInt("version", version);
+    if (const TiXmlElement* element = document.FindChildElement("version"))
+    {
+        if (!ParseWhole(TextOf(element), version))
+        {
+            version = kFileVersion;
+            read.valueProblems.push_back(ValueLine(file, "version", TextOf(element)) +
+                                         "cannot be read; the file is read as version " +
+                                         std::to_string(kFileVersion));
+        }
+    }
     for (int i = 0; i < 4; ++i)
     {
-        read.groupProblems[i] = TakeGroup(kGroups[i], document, version);
+        read.groupProblems[i] = TakeGroup(kGroups[i], document, version, read);
         if (!read.groupProblems[i].empty())
             read.notTaken |= kGroups[i].flag;
     }
     m_fRefreshRate.store(m_fDefaultRefreshRate.load(kRelaxed), kRelaxed);
     m_bRefreshRateStored.store(false, kRelaxed);
-    double rate = 0.0;
-    if (document.ReadDouble("outputRefreshRate", rate) && IsValidRefreshRate(rate))
+    if (const TiXmlElement* element = document.FindChildElement("outputRefreshRate"))
     {
-        m_fRefreshRate.store(rate, kRelaxed);
-        m_bRefreshRateStored.store(true, kRelaxed);
+        double rate = 0.0;
+        if (ParseWholeNumber(TextOf(element), rate) && IsValidRefreshRate(rate))
+        {
+            m_fRefreshRate.store(rate, kRelaxed);
+            m_bRefreshRateStored.store(true, kRelaxed);
+        }
+        else
+        {
+            std::ostringstream rateText;
+            rateText.imbue(std::locale::classic());
+            rateText << m_fDefaultRefreshRate.load(kRelaxed);
+            read.valueProblems.push_back(ValueLine(file, "outputRefreshRate", TextOf(element)) +
+                                         "is no rate; the default rate \"" + rateText.str() +
+                                         "\" is used for it");
+        }
     }
 }
 
@@ -522,6 +719,7 @@ void CAudioPluginDefaultSettings::NoteRead(const SRead& read)
     NoteFileProblem(read.problem);
     if (read.state != EFileState::kRead)
         return;
+    m_bFileSeen.store(true);
     std::lock_guard<std::mutex> lock(m_problemMutex);
     for (int i = 0; i < 4; ++i)
     {
@@ -530,12 +728,18 @@ void CAudioPluginDefaultSettings::NoteRead(const SRead& read)
         {
             const std::string line = std::string("Could not read \"") + kGroups[i].element +
                                      "\" in the global settings \"" + m_pDataPaths->GetGlobalSettingsPath() +
-                                     "\": " + problem +
-                                     "; the values held for it are kept, and so is the element in the file";
+                                     "\": " + problem + "; the values held for it are kept";
             Platform::Log::WriteLine(line.c_str());
         }
         m_groupProblems[i] = problem;
     }
+    // A value is said when a read first finds it, not again while the file
+    // keeps it.
+    std::set<std::string> problems(read.valueProblems.begin(), read.valueProblems.end());
+    for (const std::string& line : problems)
+        if (m_valueProblems.count(line) == 0)
+            Platform::Log::WriteLine(line.c_str());
+    m_valueProblems.swap(problems);
 }
 
 bool CAudioPluginDefaultSettings::GetFileProblem(Core::CCharString& problem) const
@@ -598,6 +802,58 @@ bool CAudioPluginDefaultSettings::ReplaceGroupElement(const SGroup& group,
     return true;
 }
 
+bool CAudioPluginDefaultSettings::ReplaceItemElements(const SGroup& group, const CItemMarks& items,
+                                                      Serialization::CXmlDataObject& document) const
+{
+    TiXmlElement* old = document.FindChildElement(group.element);
+    Serialization::CXmlDataObject record("Group");
+    WriteGroup(group, record);
+    const TiXmlElement* made = record.FindChildElement(group.element);
+    if (old == nullptr || made == nullptr)
+        return false;
+    bool modified = false;
+    int lastWritten = -1;
+    for (std::size_t at = 0; at < items.size(); ++at)
+    {
+        if (!items[at])
+            continue;
+        const int index = static_cast<int>(at);
+        const std::string name = ItemName(index);
+        const TiXmlElement* madeItem = made->FirstChildElement(name);
+        if (madeItem == nullptr)
+            continue;
+        lastWritten = index;
+        if (TiXmlElement* oldItem = old->FirstChildElement(name))
+        {
+            if (PrintElement(*oldItem) != PrintElement(*madeItem))
+            {
+                old->ReplaceChild(oldItem, *madeItem);
+                modified = true;
+            }
+            continue;
+        }
+        // An item the file lacks goes after the one before it, else last.
+        TiXmlElement* before = nullptr;
+        for (int i = index - 1; i >= 0 && before == nullptr; --i)
+            before = old->FirstChildElement(ItemName(i));
+        if (before != nullptr)
+            old->InsertAfterChild(before, *madeItem);
+        else
+            old->InsertEndChild(*madeItem);
+        modified = true;
+    }
+    // The count is not read, but it should not say fewer items than the
+    // element holds.
+    TiXmlElement* count = old->FirstChildElement(kItemCountName);
+    int stored = 0;
+    if (modified && count != nullptr && ParseWhole(TextOf(count), stored) && stored <= lastWritten)
+    {
+        count->Clear();
+        count->LinkEndChild(new TiXmlText(std::to_string(lastWritten + 1)));
+    }
+    return modified;
+}
+
 bool CAudioPluginDefaultSettings::Save(int* error)
 {
     return SaveFile(error, false, nullptr);
@@ -647,42 +903,106 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
     SRead read;
     ReadFresh(fresh, document, read);
     NoteRead(read);
+    // The changes to save, taken from the marks (given back when the write
+    // fails).
     const unsigned ownChanges = m_changedGroups.load();
+    CItemMarks ownItems[4];
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        Core::CAutoLock lock(this->*kGroups[i].lock);
+        ownItems[i].swap(m_changedItems[i]);
+    }
+    m_changedGroups.fetch_and(~ownChanges);
+    const auto giveBack = [&]
+    {
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            Core::CAutoLock lock(this->*kGroups[i].lock);
+            CItemMarks& marks = m_changedItems[i];
+            if (marks.size() < ownItems[i].size())
+                marks.resize(ownItems[i].size(), false);
+            for (std::size_t at = 0; at < ownItems[i].size(); ++at)
+                if (ownItems[i][at])
+                    marks[at] = true;
+        }
+        m_changedGroups.fetch_or(ownChanges);
+    };
     unsigned changed = ownChanges;
+    // The groups written whole from what this process holds: those whose
+    // element the file lacks, or all when there is no file to keep.
+    unsigned whole = changed & read.notTaken;
     if (read.state == EFileState::kDamaged)
     {
         // Something other than a file in its place cannot be kept aside nor
         // replaced: it is in the way, which the answer tells.
         struct stat status;
+        const auto refuse = [&](int failure, const std::string& why)
+        {
+            giveBack();
+            return fail(failure, why);
+        };
         if (stat(path, &status) == 0 && !S_ISREG(status.st_mode))
-            return fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL,
-                        "the file there cannot be read (" + read.problem + ") and is kept");
+            return refuse(S_ISDIR(status.st_mode) ? EISDIR : EINVAL,
+                          "the file there cannot be read (" + read.problem + ") and is kept");
         if (!overDamaged)
-            return fail(kDamagedFileError,
-                        "the file there cannot be read (" + read.problem + ") and is kept");
+            return refuse(kDamagedFileError,
+                          "the file there cannot be read (" + read.problem + ") and is kept");
         const std::string copy = std::string(path) + ".damaged";
         if (const int kept = Platform::Files::KeepCopy(path, copy.c_str()))
-            return fail(kept, "the file there cannot be read and could not be kept as \"" + copy +
-                                  "\": " + std::strerror(kept));
+            return refuse(kept, "the file there cannot be read and could not be kept as \"" + copy +
+                                    "\": " + std::strerror(kept));
         if (keptCopy != nullptr)
             *keptCopy = copy.c_str();
         // Nothing of the file can be kept: it gets what this process holds.
-        changed = kAllGroups;
+        changed = whole = kAllGroups;
     }
-    m_changedGroups.fetch_and(~ownChanges);
-    fresh->Adopt(*this, kAllGroups & ~changed, read.state == EFileState::kDamaged);
+    else if (read.state == EFileState::kMissing)
+    {
+        // Not written yet, or removed or emptied while this process held its
+        // settings: they are written whole, never the factory values over
+        // them. A file that was there is said to be written again.
+        changed = whole = kAllGroups;
+        if (m_bFileSeen.load())
+        {
+            const std::string line =
+                std::string("The global settings \"") + path +
+                "\" were missing or empty; they are written again whole from the settings "
+                "this process holds";
+            Platform::Log::WriteLine(line.c_str());
+        }
+    }
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const SGroup& group = kGroups[i];
+        if (whole & group.flag)
+            fresh->CopyGroup(group, *this, nullptr);
+        else if (changed & group.flag)
+            fresh->CopyGroup(group, *this, group.count != nullptr ? &ownItems[i] : nullptr);
+    }
+    if (read.state != EFileState::kRead)
+    {
+        fresh->m_fRefreshRate.store(GetRefreshRate(), kRelaxed);
+        fresh->m_bRefreshRateStored.store(m_bRefreshRateStored.load(kRelaxed), kRelaxed);
+    }
 
     int failure = 0;
     if (read.state == EFileState::kRead)
     {
-        // Only the elements of the groups this process changed are replaced
-        // in the file as it was read: what this version does not read (a
-        // newer version's elements, a misspelt one, a value it cannot read)
-        // stays as it is.
+        // Only the items this process changed are replaced in the file as
+        // it was read (a group the file lacks is added whole): what this
+        // version does not read (a newer version's elements, a misspelt
+        // one, a value it cannot read) stays as it is.
         bool modified = false;
-        for (const SGroup& group : kGroups)
-            if ((changed & group.flag) && fresh->ReplaceGroupElement(group, document))
-                modified = true;
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            const SGroup& group = kGroups[i];
+            if (!(changed & group.flag))
+                continue;
+            const bool replaced = (whole & group.flag) || group.count == nullptr
+                                      ? fresh->ReplaceGroupElement(group, document)
+                                      : fresh->ReplaceItemElements(group, ownItems[i], document);
+            modified = replaced || modified;
+        }
         if (modified)
         {
             // The version is raised to this one's when lower (or unreadable),
@@ -709,16 +1029,19 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
         fresh->Serialize(whole);
         whole.SaveFile(path, &failure);
     }
+    if (failure != 0)
+        giveBack();
     // Whatever the write's outcome, this process now holds what another
-    // one saved (but for the groups the file could not give); its own
-    // changes stay to be saved when the write failed.
-    Adopt(*fresh, changed | read.notTaken, true);
+    // one saved (but for the groups the file could not give and the items
+    // it changed since); its own changes stay to be saved when the write
+    // failed.
+    Adopt(*fresh, read.notTaken, true);
     if (failure == 0)
     {
+        m_bFileSeen.store(true);
         NoteFileProblem(std::string());
         return true;
     }
-    m_changedGroups.fetch_or(ownChanges);
     if (failure == EPERM)
         return fail(failure, "the file is write-protected");
     return fail(failure, std::string());
@@ -737,7 +1060,7 @@ void CAudioPluginDefaultSettings::Reload()
     NoteRead(read);
     // A file that is gone or cannot be read tells nothing new.
     if (read.state == EFileState::kRead)
-        Adopt(*fresh, m_changedGroups.load() | read.notTaken, true);
+        Adopt(*fresh, read.notTaken, true);
 }
 
 void CAudioPluginDefaultSettings::SetSkinFile(const char* skinFile)
@@ -750,16 +1073,18 @@ void CAudioPluginDefaultSettings::SetSkinFile(const char* skinFile)
 void CAudioPluginDefaultSettings::SetInputCCSettings(const IConstMIDICCSettings& source)
 {
     Core::CAutoLock lock(m_inputCCLock);
+    if (MarkChangedMappings(kGroups[1], source, m_inputCCSettings))
+        m_changedGroups.fetch_or(kInputGroup);
     CopyMIDICCSettings(source, m_inputCCSettings);
-    m_changedGroups.fetch_or(kInputGroup);
     m_inputCCChangedEvent.Notify();
 }
 
 void CAudioPluginDefaultSettings::SetOutputCCSettings(const IConstMIDICCSettings& source)
 {
     Core::CAutoLock lock(m_outputCCLock);
+    if (MarkChangedMappings(kGroups[2], source, m_outputCCSettings))
+        m_changedGroups.fetch_or(kOutputGroup);
     CopyMIDICCSettings(source, m_outputCCSettings);
-    m_changedGroups.fetch_or(kOutputGroup);
     m_outputCCChangedEvent.Notify();
 }
 
@@ -767,9 +1092,19 @@ void CAudioPluginDefaultSettings::SetAutomationSettings(const IConstAutomationSe
 {
     Core::CAutoLock lock(m_automationLock);
     const int count = MinCount(source.GetCount(), m_automationSettings.GetCount());
+    CItemMarks& marks = m_changedItems[3];
+    if (marks.size() < static_cast<std::size_t>(m_automationSettings.GetCount()))
+        marks.resize(static_cast<std::size_t>(m_automationSettings.GetCount()), false);
     for (int i = 0; i < count; ++i)
-        m_automationSettings.GetAt(i).SetEnabled(source.GetAt(i).IsEnabled());
-    m_changedGroups.fetch_or(kAutomationGroup);
+    {
+        IAutomationSetting& setting = m_automationSettings.GetAt(i);
+        const bool enabled = source.GetAt(i).IsEnabled();
+        if (setting.IsEnabled() == enabled)
+            continue;
+        marks[static_cast<std::size_t>(i)] = true;
+        m_changedGroups.fetch_or(kAutomationGroup);
+        setting.SetEnabled(enabled);
+    }
     m_automationChangedEvent.Notify();
 }
 

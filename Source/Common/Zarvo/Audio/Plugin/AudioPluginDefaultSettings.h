@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Zarvo/Audio/Plugin/AudioPluginDataPath.h"
 #include "Zarvo/Audio/Plugin/AutomationSetting.h"
@@ -19,6 +21,8 @@
 #include "Zarvo/Serialization/DataStream.h"
 #include "Zarvo/Serialization/Serializable.h"
 #include "Zarvo/System/CriticalSection.h"
+
+class TiXmlElement;
 
 namespace Zarvo
 {
@@ -49,19 +53,29 @@ public:
     // A file that exists but cannot be read (it does not parse, it nests
     // too deeply, a read error) changes nothing: the values stay, one log
     // line names the file and why, and GetFileProblem tells it. A group
-    // whose element is missing or holds a value that does not read (a text
-    // that is not wholly a number where one is written, an unknown curve)
-    // is not taken: it keeps what this object holds, and one log line
-    // names the file, the element and why (once per problem). Every read of
-    // the file takes groups so.
+    // whose element is missing is not taken: it keeps what this object
+    // holds, and one log line names the file and the element. Each value
+    // of a group is read on its own: a value that does not read (a text
+    // that is not wholly a number where one is written, a flag other than
+    // 0 or 1, a NaN range) takes that one value's factory default, an
+    // unknown curve name is Linear for its mapping, an item of a record
+    // version this one does not know is read as the version it knows; the
+    // rest of the item and of the group is taken. Each such value is said
+    // in one log line (file, element path, value, what is used instead),
+    // once for as long as the file keeps it: reads that find it again say
+    // nothing more. Every read of the file takes groups so.
     virtual void Load() = 0;
     // Stores what this process changed (through the setters) since it last
     // read or saved the file, onto what the file holds now: the file is
     // read again first, so that settings another process saved meanwhile
-    // are kept, and taken here too. Only the elements of the groups this
-    // process changed are replaced in the document read, so what this
-    // version does not read stays as the file had it and the version is
-    // never lowered; a missing file gets the whole record. The file is
+    // are kept, and taken here too. Only the items this process changed
+    // (a mapping, an automation setting, the skin file) are replaced in the
+    // document read, each item element whole; every other element stays as
+    // the file had it, so what this version does not read (a value, an
+    // element of a later version) stays and the version is never lowered.
+    // A group whose element the file lacks is written whole from what this
+    // object holds. A missing or empty file is written whole from what this
+    // object holds (one log line says so). The file is
     // written, all or nothing, only when its content changes (or it is
     // missing). The saves of all processes are serialised by an advisory
     // lock on "<file>.lock" beside the file the path leads to after its
@@ -80,8 +94,8 @@ public:
     // "<file>.damaged" (replacing an older one; `keptCopy` gets its path),
     // then replaced by what this process holds.
     virtual bool SaveOverDamaged(int* error, Core::CCharString& keptCopy) = 0;
-    // Reads "global.pref" again and takes what it holds, but for what this
-    // process changed and has not saved yet; the changed events of the
+    // Reads "global.pref" again and takes what it holds, but for the items
+    // this process changed and has not saved yet; the changed events of the
     // groups that change are raised. A missing file or one that cannot be
     // read changes nothing.
     virtual void Reload() = 0;
@@ -92,7 +106,8 @@ public:
     virtual void SetSkinFile(const char* skinFile) = 0;
     // Copy from the source (CopyMIDICCSettings, or the flags for the
     // automation settings, up to the smaller count), then raise the group's
-    // changed event, even when nothing changed.
+    // changed event, even when nothing changed. The items whose values
+    // change are noted as changed for the next Save.
     virtual void SetInputCCSettings(const IConstMIDICCSettings& source) = 0;
     virtual void SetOutputCCSettings(const IConstMIDICCSettings& source) = 0;
     virtual void SetAutomationSettings(const IConstAutomationSettings& source) = 0;
@@ -228,9 +243,27 @@ private:
         kAutomationGroup = 8,
         kAllGroups = 15
     };
+    // How one value of an item record is written (and so whether a text
+    // reads as it).
+    enum class EValueKind
+    {
+        kVersion,
+        kInteger,
+        // 0 or 1.
+        kFlag,
+        // A float, not NaN.
+        kRange,
+        kCurve
+    };
+    struct SValueField
+    {
+        const char* name;
+        EValueKind kind;
+    };
     // One group: its flag, its lock, its event (none for the skin), and how
     // it is reset, written and read (under its lock). Load, the fresh-read
     // merge, Serialize and DeSerialize go through the table of the four.
+    // The lists (all but the skin) are also read and written item by item.
     struct SGroup
     {
         EGroup flag;
@@ -243,8 +276,22 @@ private:
         // `version`: the file's.
         bool (*read)(CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& stream,
                      int version);
+        // The items of a list (null for the skin): their count, item i read
+        // from its own record and written as a nested object named `name`.
+        int (*count)(const CAudioPluginDefaultSettings& settings);
+        void (*readItem)(CAudioPluginDefaultSettings& settings, const Serialization::IReadDataStream& item,
+                         int index);
+        void (*writeItem)(const CAudioPluginDefaultSettings& settings,
+                          Serialization::IWriteDataStream& stream, const char* name, int index);
+        // The values of an item record, and the record version it knows.
+        const SValueField* fields;
+        int fieldCount;
+        int recordVersion;
     };
     static const SGroup kGroups[4];
+    // The values of a mapping's and of an automation setting's record.
+    static const SValueField kMappingFields[7];
+    static const SValueField kAutomationFields[2];
 
     // What a read of the file found.
     enum class EFileState
@@ -255,15 +302,19 @@ private:
         kDamaged
     };
     // A read of the file: what it found, why it could not be read
-    // (`problem`), and the groups it did not take (`notTaken`: their
-    // element is missing or holds values that cannot be read) with why.
+    // (`problem`), the groups it did not take (`notTaken`: their element is
+    // missing) with why, and the log lines of the values that did not read
+    // as written.
     struct SRead
     {
         EFileState state = EFileState::kMissing;
         std::string problem;
         unsigned notTaken = 0;
         std::string groupProblems[4];
+        std::vector<std::string> valueProblems;
     };
+    // Items of each group (by its place in kGroups).
+    using CItemMarks = std::vector<bool>;
 
     void ResetGroup(const SGroup& group);
     bool WriteGroup(const SGroup& group, Serialization::IWriteDataStream& stream) const;
@@ -271,12 +322,19 @@ private:
     std::string GroupText(const SGroup& group) const;
     // Takes the group's values from `from` (written out under its lock, read
     // in under this one's: the locks of the two objects are never held
-    // together) and raises the group's event.
-    void CopyGroup(const SGroup& group, const CAudioPluginDefaultSettings& from);
-    // Takes the groups of `fresh` that are not in `keep`, and with
-    // `withRate` its refresh rate; raises the changed event of each group
-    // whose values change.
+    // together) and raises the group's event: with `only`, the items it
+    // marks; without, every item but those this object changed and has not
+    // saved (and the skin only when it is not such a change).
+    void CopyGroup(const SGroup& group, const CAudioPluginDefaultSettings& from, const CItemMarks* only);
+    // Takes the groups of `fresh` that are not in `keep` (but for the items
+    // this object changed and has not saved), and with `withRate` its
+    // refresh rate; raises the changed event of each group whose values
+    // change.
     void Adopt(const CAudioPluginDefaultSettings& fresh, unsigned keep, bool withRate);
+    // Notes the mappings of the source that differ from the held ones as
+    // changed (under the group's lock); true when any does.
+    bool MarkChangedMappings(const SGroup& group, const IConstMIDICCSettings& source,
+                             const CMIDICCSettings& held);
     // Loads the file into `document`; `problem` says why a file that is
     // there cannot be read.
     EFileState LoadDocument(Serialization::CXmlDataObject& document, std::string& problem) const;
@@ -284,9 +342,15 @@ private:
     // defaults, each only when its element is there and every value in it
     // reads: a group that is not taken keeps what this object holds.
     void TakeDocument(const Serialization::CXmlDataObject& document, SRead& read);
-    // Takes the group's element if it is there and reads whole; else
-    // leaves the group as it was and answers why not.
-    std::string TakeGroup(const SGroup& group, const Serialization::CXmlDataObject& document, int version);
+    // Takes the group's element if it is there, value by value (see Load);
+    // else leaves the group as it was and answers why not. The lines of
+    // the values that did not read go to `read`.
+    std::string TakeGroup(const SGroup& group, const Serialization::CXmlDataObject& document, int version,
+                          SRead& read);
+    // Reads item `index` from its element, each value that does not read
+    // taking its factory default, and notes those values in `read`.
+    void TakeItem(const SGroup& group, const TiXmlElement& item, int mode, int index, const std::string& path,
+                  SRead& read);
     // Reads the file: a missing one resets everything to the factory
     // defaults; one that cannot be read changes nothing.
     void ReadFile(Serialization::CXmlDataObject& document, SRead& read);
@@ -303,6 +367,11 @@ private:
     // `document` (at the end when the file has none); true when that
     // changed the document.
     bool ReplaceGroupElement(const SGroup& group, Serialization::CXmlDataObject& document) const;
+    // Puts this object's records of the items that `items` marks in place
+    // of their elements in the group's element of `document` (which must
+    // be there); true when that changed the document.
+    bool ReplaceItemElements(const SGroup& group, const CItemMarks& items,
+                             Serialization::CXmlDataObject& document) const;
     bool SaveFile(int* error, bool overDamaged, Core::CCharString* keptCopy);
 
     // Entry i of the first min(counts) entries: channel and number from
@@ -333,6 +402,12 @@ private:
     // The groups set through the setters since the file was last read or
     // written (EGroup flags).
     std::atomic<unsigned> m_changedGroups;
+    // Whether this object read or wrote the file once: a save that finds
+    // it missing or empty then says that it is written again.
+    std::atomic<bool> m_bFileSeen{false};
+    // The items of each list that changed through the setters since then,
+    // each under its group's lock.
+    CItemMarks m_changedItems[4];
     // One save or reload of the object at a time.
     std::mutex m_fileMutex;
     // Why the file could not be read at the last read (empty when it
@@ -340,6 +415,9 @@ private:
     mutable std::mutex m_problemMutex;
     std::string m_fileProblem;
     std::string m_groupProblems[4];
+    // The values that did not read at the last read of the file, each
+    // logged once while the file keeps it.
+    std::set<std::string> m_valueProblems;
 };
 
 } // namespace Plugin

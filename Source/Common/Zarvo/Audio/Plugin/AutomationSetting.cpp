@@ -11,7 +11,6 @@ namespace
 {
 
 constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
-constexpr int kRecordVersion = 1;
 
 } // namespace
 

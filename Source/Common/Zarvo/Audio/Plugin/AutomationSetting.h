@@ -32,6 +32,9 @@ public:
 class CAutomationSetting : public virtual IAutomationSetting, public virtual Serialization::ISerializable
 {
 public:
+    // The "version" this class writes and knows how to read.
+    static constexpr int kRecordVersion = 1;
+
     CAutomationSetting();
     // The flag of the source; the events start without listeners.
     explicit CAutomationSetting(const IAutomationSetting& other);

@@ -17,7 +17,6 @@ namespace
 {
 
 constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
-constexpr int kRecordVersion = 1;
 
 } // namespace
 

@@ -61,6 +61,9 @@ public:
 class CMIDICCSetting : public virtual IMIDICCSetting, public virtual Serialization::ITypeSerializable
 {
 public:
+    // The "version" this class writes and knows how to read.
+    static constexpr int kRecordVersion = 1;
+
     CMIDICCSetting();
     // Copy the six values through the source's getters; the events start
     // without listeners.
