@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -470,11 +472,20 @@ TEST_F(VST2Interface, SampleRateAndBlockSizeAreTheHostsAndUnusableOnesAreIgnored
                               0.999f};
     for (float rate : badRates)
         dispatch(e, effSetSampleRate, 0, 0, nullptr, rate);
-    dispatch(e, effSetBlockSize, 0, 0);
-    dispatch(e, effSetBlockSize, 0, -512);
+    for (const intptr_t size : {intptr_t(0), intptr_t(-512), intptr_t(INT_MIN), INTPTR_MIN,
+                                -(intptr_t(1) << 32) + 512})
+        dispatch(e, effSetBlockSize, 0, size);
     EXPECT_TRUE(record.log.empty());
     EXPECT_EQ(effect.getSampleRate(), 48000.0f);
     EXPECT_EQ(effect.getBlockSize(), 256);
+
+    // A size past 32 bits is the largest 32-bit one, not its low bits.
+    for (const intptr_t size : {(intptr_t(1) << 32) + 256, INTPTR_MAX})
+    {
+        dispatch(e, effSetBlockSize, 0, 256);
+        dispatch(e, effSetBlockSize, 0, size);
+        EXPECT_EQ(effect.getBlockSize(), INT_MAX) << size;
+    }
 
     // The base setters keep the same rule when called directly.
     MinimalEffect minimal(&recordingHost);

@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -113,6 +114,36 @@ inline const SReference& ReferenceOf(const SPluginProduct& product)
     return *references[i];
 }
 
+inline bool AllFinite(const TestHost::AudioData& data)
+{
+    for (const std::vector<float>& channel : data.channels)
+        for (float sample : channel)
+            if (!std::isfinite(sample))
+                return false;
+    return true;
+}
+
+// Processes `frames` frames of the probe signal in one call, without any
+// stream call around it.
+inline TestHost::AudioData ProcessOnce(TestHost::Effect& effect, const SPluginProduct& product, int32_t frames,
+                                       TestHost::ProcessCall call = TestHost::ProcessCall::Replacing)
+{
+    TestHost::AudioData input = ProbeSignal(product.channels, frames);
+    TestHost::AudioData output = TestHost::AudioData::Silence(product.channels, 44100.0, frames);
+    std::vector<float*> inputs, outputs;
+    for (int c = 0; c < product.channels; ++c)
+    {
+        inputs.push_back(input.channels[c].data());
+        outputs.push_back(call == TestHost::ProcessCall::InPlace ? input.channels[c].data()
+                                                                 : output.channels[c].data());
+    }
+    if (call == TestHost::ProcessCall::Accumulating)
+        effect.ProcessAccumulating(inputs.data(), outputs.data(), frames);
+    else
+        effect.ProcessReplacing(inputs.data(), outputs.data(), frames);
+    return call == TestHost::ProcessCall::InPlace ? input : output;
+}
+
 // Restores the reference settings through a program chunk and checks that
 // a new stream of the probe signal gives the fresh instance's output.
 inline void ExpectProcessingIntact(TestHost::Effect& effect, const SPluginProduct& product)
@@ -205,6 +236,29 @@ inline bool IsWholeUtf8(const std::string& text)
     }
     return true;
 }
+
+// Keeps a plug-in library mapped while it lives: the instances a test makes
+// one after another then share one load of the library instead of each
+// loading and unloading it, which is most of an instance's cost under the
+// address checker. Each instance is still a fresh one.
+class CLibraryPin
+{
+public:
+    explicit CLibraryPin(const std::string& path) : m_handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+    {
+        EXPECT_NE(m_handle, nullptr) << dlerror();
+    }
+    ~CLibraryPin()
+    {
+        if (m_handle != nullptr)
+            dlclose(m_handle);
+    }
+    CLibraryPin(const CLibraryPin&) = delete;
+    CLibraryPin& operator=(const CLibraryPin&) = delete;
+
+private:
+    void* m_handle;
+};
 
 // Whether the library at `path` is still mapped into the process.
 inline bool LibraryIsLoaded(const std::string& path)

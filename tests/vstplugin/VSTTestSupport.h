@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -68,12 +69,12 @@ inline void WriteTextFile(const std::string& path, const std::string& text)
     file << text;
 }
 
+// Copies in the kernel: the plug-in libraries of a sanitizer build are tens
+// of megabytes, and the end-to-end tests copy one for almost every case.
 inline bool CopyFile(const std::string& from, const std::string& to)
 {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-    return in.good() && out.good();
+    std::error_code error;
+    return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
 }
 
 // A copy of a plug-in library in a scratch folder, named `name`.so, with an
