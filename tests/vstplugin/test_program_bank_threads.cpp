@@ -946,43 +946,36 @@ TEST(ProgramBankThreads, AThreadIsOnTheAudioPathWhenTheHostSaysRealTimeOrOnceItP
     }
 }
 
-// The audio thread renames the program without a pause while another
-// thread reads its name: every name read is one of the names given, never
-// parts of two.
-TEST(ProgramBankThreads, NamesReadWhileTheAudioThreadRenamesAreNeverPartsOfTwoNames)
+// A rename of the audio path is kept in words that a reader copies one by
+// one; a writer that renames between the reader's first and second word
+// (the reader's copy seam) makes the reader copy again: it reads the new
+// name whole, never the first word of one name and the rest of the other.
+TEST(ProgramBankThreads, ARenameKeptWhileAReaderCopiesTheNameIsReadWholeNeverAsPartsOfTwoNames)
 {
-    Host host;
-    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
-    ASSERT_TRUE(effect);
-    NameEveryProgram(*effect);
-    // As long as a name may be: they differ in every word of the kept copy.
-    const std::string names[] = {std::string(kVstProgramNameSize - 1, 'A'),
-                                 std::string(kVstProgramNameSize - 1, 'B')};
-    CAudioThread audio;
-    SBlocks block;
-    ASSERT_TRUE(audio.Run([&] { block.Process(*effect); }));
-    std::atomic<bool> stop{false};
-    std::atomic<int> renames{0};
-    audio.Post(
-        [&]
+    using ZarvoExt::VSTPlugin::CProgramBank;
+    static CProgramBank::CKeptRename kept;
+    static int overtaken = 0;
+    // As long as a name may be: the two differ in every word of the copy.
+    static const std::string first(kVstProgramNameSize - 1, 'A');
+    static const std::string second(kVstProgramNameSize - 1, 'B');
+    overtaken = 0;
+    ASSERT_TRUE(kept.Keep(4, first.c_str()));
+    CProgramBank::CKeptRename::SetCopySeamForTesting(
+        []
         {
-            for (int i = 0; !stop.load(std::memory_order_relaxed); ++i)
+            if (overtaken++ == 0)
             {
-                SetProgramName(*effect, names[i % 2]);
-                ++renames;
+                EXPECT_TRUE(kept.Keep(5, second.c_str()));
             }
         });
-    ASSERT_TRUE(Eventually([&] { return renames.load() > 100; }));
-    CFaults faults;
-    for (int read = 0; read < 20000; ++read)
-    {
-        const std::string name = read % 2 == 0 ? effect->ProgramName() : effect->ProgramNameIndexed(0);
-        if (name != names[0] && name != names[1])
-            faults.Note("the name \"" + name + "\"");
-    }
-    stop = true;
-    audio.Wait();
-    EXPECT_EQ(faults.Count(), 0) << faults.Describe();
+    int32_t program = -1;
+    char name[kVstProgramNameSize] = {};
+    const bool read = kept.Read(program, name);
+    CProgramBank::CKeptRename::SetCopySeamForTesting(nullptr);
+    ASSERT_TRUE(read);
+    EXPECT_GE(overtaken, 1);
+    EXPECT_EQ(std::string(name), second);
+    EXPECT_EQ(program, 5);
 }
 
 // The log's lines while a test catches them (any thread may write one).

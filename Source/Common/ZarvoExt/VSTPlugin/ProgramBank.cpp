@@ -788,6 +788,8 @@ void CProgramBank::LastName(int32_t program, char* text, bool& found)
 // copies again. The fence is what makes that so: the release half of an
 // acq_rel compare-exchange would only order what the writer did before
 // taking the odd sequence, not the words it stores after it.
+std::atomic<CProgramBank::CKeptRename::CopySeam> CProgramBank::CKeptRename::s_copySeam{nullptr};
+
 bool CProgramBank::CKeptRename::Keep(int32_t program, const char* name)
 {
     uint32_t sequence = m_sequence.load(std::memory_order_relaxed);
@@ -830,6 +832,11 @@ bool CProgramBank::CKeptRename::Read(int32_t& program, char* name, uint32_t& seq
         {
             const uint64_t word = m_words[w].load(std::memory_order_relaxed);
             std::memcpy(text + w * 8, &word, 8);
+            if (w == 0)
+            {
+                if (const CopySeam seam = s_copySeam.load(std::memory_order_relaxed))
+                    seam();
+            }
         }
         const int32_t copied = m_program.load(std::memory_order_relaxed);
         // The copy stands only if no writer began meanwhile.

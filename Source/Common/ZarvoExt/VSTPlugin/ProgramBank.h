@@ -251,6 +251,40 @@ public:
     // the banks that hold a text of it).
     struct SChunkTexts;
 
+    // A rename of the audio path, kept for the catch-up without a lock: the
+    // writers (threads that process blocks) never wait; a reader copies it
+    // again when a writer changed it meanwhile.
+    class CKeptRename
+    {
+    public:
+        // False when another thread of the audio path writes it at this
+        // very moment (its rename stands, as if made just after this one).
+        bool Keep(int32_t program, const char* name);
+        bool IsKept() const;
+        // The rename kept, when there is one; `sequence` tells which.
+        bool Read(int32_t& program, char* name) const;
+        bool Read(int32_t& program, char* name, uint32_t& sequence) const;
+        // The rename read as `sequence` is in place: no longer kept unless
+        // a newer one came meanwhile (the program lock held).
+        void Taken(uint32_t sequence);
+        void Drop();
+
+        // Tests only: called by a reader between the first and the second
+        // word of its copy (a writer that overtakes the reader there).
+        using CopySeam = void (*)();
+        static void SetCopySeamForTesting(CopySeam seam) { s_copySeam.store(seam, std::memory_order_relaxed); }
+
+    private:
+        static std::atomic<CopySeam> s_copySeam;
+        static constexpr int kWords = (kVstProgramNameSize + 7) / 8;
+        // Odd while a writer writes; counts the renames kept.
+        std::atomic<uint32_t> m_sequence{0};
+        // The sequence taken last (the program lock's holders only).
+        std::atomic<uint32_t> m_taken{0};
+        std::atomic<int32_t> m_program{-1};
+        std::atomic<uint64_t> m_words[kWords] = {};
+    };
+
 private:
     struct STable;
 
@@ -295,33 +329,6 @@ private:
     // the table hold the values of programs left.
     std::atomic<bool> m_bBehind{false};
     int32_t m_coreProgram = 0;
-    // A rename of the audio path, kept for the catch-up without a lock: the
-    // writers (threads that process blocks) never wait; a reader copies it
-    // again when a writer changed it meanwhile.
-    class CKeptRename
-    {
-    public:
-        // False when another thread of the audio path writes it at this
-        // very moment (its rename stands, as if made just after this one).
-        bool Keep(int32_t program, const char* name);
-        bool IsKept() const;
-        // The rename kept, when there is one; `sequence` tells which.
-        bool Read(int32_t& program, char* name) const;
-        bool Read(int32_t& program, char* name, uint32_t& sequence) const;
-        // The rename read as `sequence` is in place: no longer kept unless
-        // a newer one came meanwhile (the program lock held).
-        void Taken(uint32_t sequence);
-        void Drop();
-
-    private:
-        static constexpr int kWords = (kVstProgramNameSize + 7) / 8;
-        // Odd while a writer writes; counts the renames kept.
-        std::atomic<uint32_t> m_sequence{0};
-        // The sequence taken last (the program lock's holders only).
-        std::atomic<uint32_t> m_taken{0};
-        std::atomic<int32_t> m_program{-1};
-        std::atomic<uint64_t> m_words[kWords] = {};
-    };
     CKeptRename m_rename;
     // The current program's number and name as the lock was last released.
     std::mutex m_nameLock;
