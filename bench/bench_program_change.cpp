@@ -361,17 +361,19 @@ void ProgramChangeOnAPoolOfWorkers(benchmark::State& state)
     stop = true;
     reader.join();
     std::vector<double> timed(changes.begin() + kWorkers, changes.end());
-    const int slow = static_cast<int>(std::count_if(timed.begin(), timed.end(), [](double ns) { return ns > 2e6; }));
+    const int slow =
+        static_cast<int>(std::count_if(timed.begin(), timed.end(), [](double ns) { return ns > 2e6; }));
     const SFigures change = FiguresOf(timed);
     state.counters["change_median_us"] = change.median / 1e3;
     state.counters["change_p99_us"] = change.p99 / 1e3;
     state.counters["change_max_us"] = change.max / 1e3;
     state.counters["over_2ms"] = slow;
     state.counters["chunks"] = chunks.load();
-    std::printf("answers %d, %d workers: program change median %.3f us, p99 %.3f us, max %.3f us; %d of %d over "
-                "2 ms; %d chunks\n",
-                static_cast<int>(state.range(0)), kWorkers, change.median / 1e3, change.p99 / 1e3,
-                change.max / 1e3, slow, static_cast<int>(timed.size()), chunks.load());
+    std::printf(
+        "answers %d, %d workers: program change median %.3f us, p99 %.3f us, max %.3f us; %d of %d over "
+        "2 ms; %d chunks\n",
+        static_cast<int>(state.range(0)), kWorkers, change.median / 1e3, change.p99 / 1e3, change.max / 1e3,
+        slow, static_cast<int>(timed.size()), chunks.load());
 }
 
 } // namespace

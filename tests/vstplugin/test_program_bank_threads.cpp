@@ -611,7 +611,8 @@ void ApplyState(Effect& effect, const std::vector<char>& chunk)
 {
     Zarvo::Serialization::CXmlDataObject document("Preset");
     ASSERT_TRUE(document.LoadFromBuffer(chunk.data(), static_cast<unsigned int>(chunk.size())));
-    Zarvo::Serialization::ISerializable* state = EffectOf(effect).GetInternals().GetConnections().GetPluginState();
+    Zarvo::Serialization::ISerializable* state =
+        EffectOf(effect).GetInternals().GetConnections().GetPluginState();
     ASSERT_NE(state, nullptr);
     EXPECT_TRUE(state->DeSerialize(document));
 }
@@ -867,7 +868,8 @@ TEST(ProgramBankThreads, AThreadIsOnTheAudioPathWhenTheHostSaysRealTimeOrOnceItP
     const SCase* current = nullptr;
     host.SetAnswer(audioMasterGetCurrentProcessLevel,
                    std::function<intptr_t()>(
-                       [&current] { return t_testAudioThread ? current->level : intptr_t{kVstProcessLevelUser}; }));
+                       [&current]
+                       { return t_testAudioThread ? current->level : intptr_t{kVstProcessLevelUser}; }));
     std::vector<std::unique_ptr<Effect>> others;
     const SCase cases[] = {
         {"real time, before its first block", kVstProcessLevelRealtime,
@@ -976,6 +978,49 @@ TEST(ProgramBankThreads, ARenameKeptWhileAReaderCopiesTheNameIsReadWholeNeverAsP
     EXPECT_GE(overtaken, 1);
     EXPECT_EQ(std::string(name), second);
     EXPECT_EQ(program, 5);
+}
+
+// Renames of several programs on the audio thread between two calls of
+// another thread, the programs changed back and forth meanwhile: each
+// program keeps its own rename, in every name read and in the bank.
+TEST(ProgramBankThreads, RenamesOfSeveralProgramsOnTheAudioThreadAreEachKept)
+{
+    Host host;
+    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
+    ASSERT_TRUE(effect);
+    NameEveryProgram(*effect);
+    CAudioThread audio;
+    SBlocks block;
+    std::string during;
+    ASSERT_TRUE(audio.Run(
+        [&]
+        {
+            block.Process(*effect);
+            SetProgramName(*effect, "R0");
+            effect->SetProgram(1);
+            SetProgramName(*effect, "R1");
+            effect->SetProgram(0);
+            effect->SetProgram(2);
+            SetProgramName(*effect, "R2");
+            effect->SetProgram(1);
+            during = effect->ProgramNameIndexed(0);
+        }));
+    EXPECT_EQ(during, "R0");
+    EXPECT_EQ(effect->ProgramName(), "R1");
+    std::vector<char> chunk;
+    ASSERT_TRUE(effect->GetChunk(false, chunk));
+    Zarvo::Serialization::CXmlDataObject bank("Presets");
+    ASSERT_TRUE(bank.LoadFromBuffer(chunk.data(), static_cast<unsigned int>(chunk.size())));
+    for (int p = 0; p < kPrograms; ++p)
+    {
+        SCOPED_TRACE(p);
+        CStoredProgram stored;
+        const std::string element = "Preset" + std::to_string(p);
+        ASSERT_TRUE(bank.ReadObject(element.c_str(), stored));
+        EXPECT_EQ(stored.name, p < 3 ? "R" + std::to_string(p) : NameOf(p));
+        EXPECT_EQ(stored.Program(), p);
+        EXPECT_EQ(effect->ProgramNameIndexed(p), stored.name);
+    }
 }
 
 // The log's lines while a test catches them (any thread may write one).

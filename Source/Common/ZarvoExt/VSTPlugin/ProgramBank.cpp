@@ -400,10 +400,12 @@ void CProgramBank::Change(int32_t program, bool audio)
             m_coreProgram = current;
             m_bBehind.store(true, std::memory_order_relaxed);
         }
-        // The name goes with the program whose other parts the core holds;
-        // a reader that finds the bank lock taken is in the middle of a
-        // name, and the catch-up stores it anyway.
-        if (current == m_coreProgram && m_bankLock.try_lock())
+        // The name goes with the program whose other parts the core holds
+        // (unless the row holds a rename of it); a reader that finds the
+        // bank lock taken is in the middle of a name, and the catch-up
+        // stores it anyway.
+        if (current == m_coreProgram && !m_table->renamed[static_cast<size_t>(current)] &&
+            m_bankLock.try_lock())
         {
             CopyHostText(m_table->names[static_cast<size_t>(current)].text, m_owner.ProgramName(),
                          kProgramNameBytes);

@@ -272,7 +272,10 @@ public:
         // Tests only: called by a reader between the first and the second
         // word of its copy (a writer that overtakes the reader there).
         using CopySeam = void (*)();
-        static void SetCopySeamForTesting(CopySeam seam) { s_copySeam.store(seam, std::memory_order_relaxed); }
+        static void SetCopySeamForTesting(CopySeam seam)
+        {
+            s_copySeam.store(seam, std::memory_order_relaxed);
+        }
 
     private:
         static std::atomic<CopySeam> s_copySeam;
