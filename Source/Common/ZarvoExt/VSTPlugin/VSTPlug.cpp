@@ -1085,6 +1085,9 @@ void CVSTPlug::PrepareStateRequest()
 void CVSTPlug::LockState()
 {
     // The editor's and the script model's calls: never the audio thread's.
+    // The editor's thread comes here holding its GUI lock, and takes that
+    // lock under the program lock for a host's request: the one lock order
+    // inversion its thread checking is told of, by this frame.
     std::unique_ptr<CProgramBank::CHold> hold(
         new CProgramBank::CHold(m_programs, EPath::Other, CProgramBank::EUse::State));
     std::lock_guard<std::mutex> guard(m_stateHoldsMutex);
