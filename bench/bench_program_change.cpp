@@ -22,6 +22,15 @@
 // percentile, maximum) and how many of the other thread's chunks came back
 // empty.
 //
+// The third asks it of a pool of 40 workers that take turns (argument: 2
+// the host answers real time for every thread, 3 no answer): each worker at
+// its turn changes the program (as a host delivers the instance's MIDI
+// program change before its block) and then processes a block, while
+// another thread reads bank chunks without a pause. The worker that changes
+// the program processed its last block 40 turns before. It reports the
+// workers' program changes (median, 99th percentile, maximum) and how many
+// took longer than 2 ms.
+//
 // Run it from a release build (the plug-ins are built with it):
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_BUILD_TESTS=OFF
 //   cmake --build build-release --target bench_program_change
@@ -34,7 +43,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -288,9 +299,87 @@ void ProgramChangeBesideChunkReads(benchmark::State& state)
         empty.load(), chunks.load());
 }
 
+void ProgramChangeOnAPoolOfWorkers(benchmark::State& state)
+{
+    g_levelAnswers = static_cast<int>(state.range(0));
+    SStartedEffect started;
+    if (!started.Start(state))
+        return;
+    constexpr int kWorkers = 40;
+    constexpr int kTurns = 2000;
+    std::atomic<bool> stop{false};
+    std::atomic<int> chunks{0};
+    std::thread reader(
+        [&]
+        {
+            while (!stop.load(std::memory_order_relaxed))
+            {
+                void* data = nullptr;
+                started.Dispatch(effGetChunk, 0, 0, 0.0f, &data);
+                ++chunks;
+            }
+        });
+    std::mutex mutex;
+    std::condition_variable turnChanged;
+    int turn = 0;
+    std::vector<double> changes(kTurns, 0.0);
+    for (auto _ : state)
+    {
+        std::vector<std::thread> workers;
+        for (int w = 0; w < kWorkers; ++w)
+            workers.emplace_back(
+                [&, w]
+                {
+                    t_audioThread = true;
+                    int program = w;
+                    for (;;)
+                    {
+                        std::unique_lock<std::mutex> lock(mutex);
+                        turnChanged.wait(lock, [&] { return turn >= kTurns || turn % kWorkers == w; });
+                        if (turn >= kTurns)
+                            return;
+                        const int mine = turn;
+                        lock.unlock();
+                        // The first round only processes: every worker has
+                        // processed a block before it changes a program.
+                        if (mine >= kWorkers)
+                        {
+                            program = program % 10 + 1;
+                            const double start = NowNs();
+                            started.Dispatch(effSetProgram, 0, program);
+                            changes[static_cast<size_t>(mine)] = NowNs() - start;
+                        }
+                        started.Block();
+                        lock.lock();
+                        ++turn;
+                        turnChanged.notify_all();
+                    }
+                });
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    stop = true;
+    reader.join();
+    std::vector<double> timed(changes.begin() + kWorkers, changes.end());
+    const int slow =
+        static_cast<int>(std::count_if(timed.begin(), timed.end(), [](double ns) { return ns > 2e6; }));
+    const SFigures change = FiguresOf(timed);
+    state.counters["change_median_us"] = change.median / 1e3;
+    state.counters["change_p99_us"] = change.p99 / 1e3;
+    state.counters["change_max_us"] = change.max / 1e3;
+    state.counters["over_2ms"] = slow;
+    state.counters["chunks"] = chunks.load();
+    std::printf(
+        "answers %d, %d workers: program change median %.3f us, p99 %.3f us, max %.3f us; %d of %d over "
+        "2 ms; %d chunks\n",
+        static_cast<int>(state.range(0)), kWorkers, change.median / 1e3, change.p99 / 1e3, change.max / 1e3,
+        slow, static_cast<int>(timed.size()), chunks.load());
+}
+
 } // namespace
 
 BENCHMARK(ProgramChangeAgainstSixParameters)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramChangeBesideChunkReads)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgramChangeOnAPoolOfWorkers)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

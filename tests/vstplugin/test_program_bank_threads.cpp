@@ -16,10 +16,12 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Platform/Log/Log.h"
 #include "ThreadTestSupport.h"
 #include "VSTTestSupport.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
@@ -331,12 +333,21 @@ public:
     {
         {
             std::unique_lock<std::mutex> lock(s_mutex);
+            bool waited = false;
             if (s_closed)
             {
                 s_waiting = true;
                 s_changed.notify_all();
                 s_changed.wait(lock, [] { return !s_closed; });
                 s_waiting = false;
+                waited = true;
+            }
+            if (s_failing && !waited)
+                throw std::runtime_error("the DSP object cannot take the values");
+            if (values.GetCount() >= 2)
+            {
+                s_applied[0] = values.GetValue(0);
+                s_applied[1] = values.GetValue(1);
             }
         }
         CTestDSP::SetParams(values);
@@ -359,18 +370,34 @@ public:
         s_closed = false;
         s_changed.notify_all();
     }
+    // While failing, every application but the one held at the gate throws.
+    static void Fail(bool failing)
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_failing = failing;
+    }
+    // The program whose values the DSP object was given last (-1: none).
+    static int AppliedProgram()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        return ProgramOf(s_applied[0] / 10.0f, s_applied[1] / 10.0f);
+    }
 
 private:
     static std::mutex s_mutex;
     static std::condition_variable s_changed;
     static bool s_closed;
     static bool s_waiting;
+    static bool s_failing;
+    static float s_applied[2];
 };
 
 std::mutex CGatedDSP::s_mutex;
 std::condition_variable CGatedDSP::s_changed;
 bool CGatedDSP::s_closed = false;
 bool CGatedDSP::s_waiting = false;
+bool CGatedDSP::s_failing = false;
+float CGatedDSP::s_applied[2] = {-1.0f, -1.0f};
 
 AEffect* GatedEntry(audioMasterCallback master)
 {
@@ -506,6 +533,9 @@ TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyI
             });
         CGatedDSP::Open();
         other.join();
+        // The held call made the change as it ended: the stopped DSP object
+        // plays program 9 before any other call.
+        EXPECT_EQ(CGatedDSP::AppliedProgram(), 9);
         audio.Wait();
         ASSERT_TRUE(ran) << "the audio thread waits for the held program change";
         EXPECT_EQ(during, 0);
@@ -533,8 +563,62 @@ TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyI
 // the test's audio threads mark themselves.
 thread_local bool t_testAudioThread = false;
 
+// Holds the effect's programs busy for its scope: another thread makes
+// `call`, which takes the program lock and is held at the DSP object's gate
+// (the effect must be stopped, so that values reach the DSP object at
+// once).
+class CBusyPrograms
+{
+public:
+    explicit CBusyPrograms(std::function<void()> call)
+    {
+        CGatedDSP::Close();
+        m_thread = std::thread(std::move(call));
+        m_bHeld = CGatedDSP::AwaitWaiter();
+    }
+    ~CBusyPrograms() { Release(); }
+    CBusyPrograms(const CBusyPrograms&) = delete;
+    CBusyPrograms& operator=(const CBusyPrograms&) = delete;
+
+    bool Held() const { return m_bHeld; }
+    // Lets the held call go on and waits for its end.
+    void Release()
+    {
+        CGatedDSP::Open();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    bool m_bHeld = false;
+};
+
+// Program p's state, as a program chunk (the current program is 0 after).
+std::vector<char> ProgramState(Effect& effect, int p)
+{
+    effect.SetProgram(p);
+    std::vector<char> chunk;
+    EXPECT_TRUE(effect.GetChunk(true, chunk));
+    effect.SetProgram(0);
+    return chunk;
+}
+
+// What the editor does as it applies a preset: the plug-in state read
+// through the core, under the program lock, whatever the host answers for
+// the thread.
+void ApplyState(Effect& effect, const std::vector<char>& chunk)
+{
+    Zarvo::Serialization::CXmlDataObject document("Preset");
+    ASSERT_TRUE(document.LoadFromBuffer(chunk.data(), static_cast<unsigned int>(chunk.size())));
+    Zarvo::Serialization::ISerializable* state =
+        EffectOf(effect).GetInternals().GetConnections().GetPluginState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->DeSerialize(document));
+}
+
 // Hosts as they answer the process level, the effect's programs held busy
-// by another thread's program change: the threads that process blocks
+// by the editor applying a preset on another thread: the threads that process blocks
 // never wait for it, whatever the host answers (unless it says it renders
 // offline); a chunk between blocks waits for it and is never refused;
 // every program change and rename of the audio threads is kept, seen by
@@ -571,6 +655,7 @@ TEST(ProgramBankThreads, EveryHostsAnswerOfTheProcessLevelKeepsTheAudioPathFreeA
         std::unique_ptr<Effect> effect = host.Create(&GatedEntry, error);
         ASSERT_TRUE(effect) << error;
         NameEveryProgram(*effect);
+        const std::vector<char> preset = ProgramState(*effect, 3);
 
         // Both workers process blocks; the second processes the last one, and
         // the first (the pool's other worker) asks for the changes.
@@ -592,9 +677,8 @@ TEST(ProgramBankThreads, EveryHostsAnswerOfTheProcessLevelKeepsTheAudioPathFreeA
                 effect->Suspend();
             }));
 
-        CGatedDSP::Close();
-        std::thread other([&] { effect->SetProgram(3); });
-        ASSERT_TRUE(CGatedDSP::AwaitWaiter());
+        CBusyPrograms busy([&] { ApplyState(*effect, preset); });
+        ASSERT_TRUE(busy.Held());
 
         std::atomic<bool> calledWithoutWait{false}, chunkAnswered{false};
         int32_t during = -1;
@@ -622,8 +706,7 @@ TEST(ProgramBankThreads, EveryHostsAnswerOfTheProcessLevelKeepsTheAudioPathFreeA
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             EXPECT_FALSE(chunkAnswered.load());
         }
-        CGatedDSP::Open();
-        other.join();
+        busy.Release();
         asking.Wait();
         ASSERT_FALSE(chunk.empty());
         EXPECT_NE(std::string(chunk.begin(), chunk.end()).find("Renamed 9"), std::string::npos);
@@ -686,6 +769,321 @@ TEST(ProgramBankThreads, EveryHostsAnswerOfTheProcessLevelKeepsTheAudioPathFreeA
         EXPECT_FLOAT_EQ(reloaded->GetParameter(1), FirstValue(9));
         EXPECT_FLOAT_EQ(reloaded->GetParameter(2), 0.625f);
     }
+}
+
+// A pool of 40 workers that take turns at the blocks, the programs held
+// busy by the editor applying a preset on another thread: every worker's program change
+// returns while they are held (it is left for later), whatever the host
+// answers for its workers and however long ago the worker processed its
+// last block; the change left last is made as the busy call ends.
+TEST(ProgramBankThreads, EveryWorkerOfAPoolOfFortyChangesProgramsWithoutWaiting)
+{
+    constexpr int kWorkers = 40;
+    struct SCase
+    {
+        const char* name;
+        intptr_t level;
+    };
+    const SCase cases[] = {
+        {"real time for every thread", kVstProcessLevelRealtime},
+        {"user for every thread", kVstProcessLevelUser},
+        {"no answer", 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Host host;
+        host.SetAnswer(audioMasterGetCurrentProcessLevel, c.level);
+        std::string error;
+        std::unique_ptr<Effect> effect = host.Create(&GatedEntry, error);
+        ASSERT_TRUE(effect) << error;
+        NameEveryProgram(*effect);
+        const std::vector<char> preset = ProgramState(*effect, 3);
+        effect->Resume();
+        SBlocks block;
+        std::vector<std::unique_ptr<CAudioThread>> workers;
+        for (int w = 0; w < kWorkers; ++w)
+        {
+            workers.emplace_back(new CAudioThread);
+            ASSERT_TRUE(workers.back()->Run([&] { block.Process(*effect); }));
+        }
+        effect->Suspend();
+
+        CBusyPrograms busy([&] { ApplyState(*effect, preset); });
+        ASSERT_TRUE(busy.Held());
+        std::atomic<int> returned{0};
+        for (int w = 0; w < kWorkers; ++w)
+            workers[static_cast<size_t>(w)]->Post(
+                [&, w]
+                {
+                    effect->SetProgram(10 + w % 5);
+                    ++returned;
+                });
+        EXPECT_TRUE(Eventually([&] { return returned.load() == kWorkers; }))
+            << kWorkers - returned.load() << " workers wait for another thread's program change";
+        busy.Release();
+        for (const std::unique_ptr<CAudioThread>& worker : workers)
+            worker->Wait();
+
+        const int32_t program = effect->Program();
+        EXPECT_GE(program, 10);
+        EXPECT_LE(program, 14);
+        EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), program);
+        EXPECT_EQ(effect->ProgramName(), NameOf(program));
+    }
+}
+
+// Which threads are on the audio path, the programs held busy by another
+// thread: one the host answers real time for, before its first block; with
+// no answer, one that processed a block of this effect since the last
+// resume, whatever blocks of other effects it processed since; not one
+// whose blocks came before the resume, nor a new thread that may take the
+// id of one that processed and ended, nor one the host says renders
+// offline. A thread on the path changes the program without waiting;
+// every other one waits for the busy change. The change is made either way.
+TEST(ProgramBankThreads, AThreadIsOnTheAudioPathWhenTheHostSaysRealTimeOrOnceItProcessedABlockSinceTheResume)
+{
+    struct SCase
+    {
+        const char* name;
+        // Answered for the thread that asks; every other thread is "user".
+        intptr_t level;
+        // Makes the thread that asks, and runs what it does first.
+        std::function<std::unique_ptr<CAudioThread>(Host&, Effect&, SBlocks&)> prepare;
+        bool waits;
+    };
+    auto fresh = []
+    {
+        std::unique_ptr<CAudioThread> thread(new CAudioThread);
+        EXPECT_TRUE(thread->Run([] { t_testAudioThread = true; }));
+        return thread;
+    };
+    auto processing = [fresh](Host&, Effect& effect, SBlocks& block)
+    {
+        std::unique_ptr<CAudioThread> thread = fresh();
+        EXPECT_TRUE(thread->Run([&] { block.Process(effect); }));
+        return thread;
+    };
+    Host host;
+    const SCase* current = nullptr;
+    host.SetAnswer(audioMasterGetCurrentProcessLevel,
+                   std::function<intptr_t()>(
+                       [&current]
+                       { return t_testAudioThread ? current->level : intptr_t{kVstProcessLevelUser}; }));
+    std::vector<std::unique_ptr<Effect>> others;
+    const SCase cases[] = {
+        {"real time, before its first block", kVstProcessLevelRealtime,
+         [fresh](Host&, Effect&, SBlocks&) { return fresh(); }, false},
+        {"no answer, before its first block", 0, [fresh](Host&, Effect&, SBlocks&) { return fresh(); }, true},
+        {"no answer, after a block", 0, processing, false},
+        {"no answer, after a block and then blocks of three other effects", 0,
+         [&, processing](Host& host, Effect& effect, SBlocks& block)
+         {
+             std::unique_ptr<CAudioThread> thread = processing(host, effect, block);
+             for (int i = 0; i < 3; ++i)
+                 others.push_back(CreateTestEffect(host, {2, 0, 2, 2, 0, {}}));
+             EXPECT_TRUE(thread->Run(
+                 [&]
+                 {
+                     for (const std::unique_ptr<Effect>& other : others)
+                         block.Process(*other);
+                 }));
+             return thread;
+         },
+         false},
+        {"no answer, blocks before the resume only", 0,
+         [processing](Host& host, Effect& effect, SBlocks& block)
+         {
+             std::unique_ptr<CAudioThread> thread = processing(host, effect, block);
+             effect.Resume();
+             return thread;
+         },
+         true},
+        {"no answer, a new thread after one that processed a block ended", 0,
+         [fresh, processing](Host& host, Effect& effect, SBlocks& block)
+         {
+             processing(host, effect, block).reset();
+             return fresh();
+         },
+         true},
+        {"offline, after a block", kVstProcessLevelOffline, processing, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        current = &c;
+        std::string error;
+        std::unique_ptr<Effect> effect = host.Create(&GatedEntry, error);
+        ASSERT_TRUE(effect) << error;
+        NameEveryProgram(*effect);
+        effect->Resume();
+        SBlocks block;
+        std::unique_ptr<CAudioThread> asking = c.prepare(host, *effect, block);
+        effect->Suspend();
+
+        CBusyPrograms busy([&] { effect->SetProgram(3); });
+        ASSERT_TRUE(busy.Held());
+        std::atomic<bool> returned{false};
+        asking->Post(
+            [&]
+            {
+                effect->SetProgram(9);
+                returned = true;
+            });
+        if (c.waits)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_FALSE(returned.load()) << "the program change does not wait for the busy one";
+        }
+        else
+        {
+            EXPECT_TRUE(Eventually([&] { return returned.load(); }))
+                << "the program change waits for the busy one";
+        }
+        busy.Release();
+        asking->Wait();
+        EXPECT_EQ(effect->Program(), 9);
+        EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), 9);
+        others.clear();
+    }
+}
+
+// A rename of the audio path is kept in words that a reader copies one by
+// one; a writer that renames between the reader's first and second word
+// (the reader's copy seam) makes the reader copy again: it reads the new
+// name whole, never the first word of one name and the rest of the other.
+TEST(ProgramBankThreads, ARenameKeptWhileAReaderCopiesTheNameIsReadWholeNeverAsPartsOfTwoNames)
+{
+    using ZarvoExt::VSTPlugin::CProgramBank;
+    static CProgramBank::CKeptRename kept;
+    static int overtaken = 0;
+    // As long as a name may be: the two differ in every word of the copy.
+    static const std::string first(kVstProgramNameSize - 1, 'A');
+    static const std::string second(kVstProgramNameSize - 1, 'B');
+    overtaken = 0;
+    ASSERT_TRUE(kept.Keep(4, first.c_str()));
+    CProgramBank::CKeptRename::SetCopySeamForTesting(
+        []
+        {
+            if (overtaken++ == 0)
+            {
+                EXPECT_TRUE(kept.Keep(5, second.c_str()));
+            }
+        });
+    int32_t program = -1;
+    char name[kVstProgramNameSize] = {};
+    const bool read = kept.Read(program, name);
+    CProgramBank::CKeptRename::SetCopySeamForTesting(nullptr);
+    ASSERT_TRUE(read);
+    EXPECT_GE(overtaken, 1);
+    EXPECT_EQ(std::string(name), second);
+    EXPECT_EQ(program, 5);
+}
+
+// Renames of several programs on the audio thread between two calls of
+// another thread, the programs changed back and forth meanwhile: each
+// program keeps its own rename, in every name read and in the bank.
+TEST(ProgramBankThreads, RenamesOfSeveralProgramsOnTheAudioThreadAreEachKept)
+{
+    Host host;
+    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
+    ASSERT_TRUE(effect);
+    NameEveryProgram(*effect);
+    CAudioThread audio;
+    SBlocks block;
+    std::string during;
+    ASSERT_TRUE(audio.Run(
+        [&]
+        {
+            block.Process(*effect);
+            SetProgramName(*effect, "R0");
+            effect->SetProgram(1);
+            SetProgramName(*effect, "R1");
+            effect->SetProgram(0);
+            effect->SetProgram(2);
+            SetProgramName(*effect, "R2");
+            effect->SetProgram(1);
+            during = effect->ProgramNameIndexed(0);
+        }));
+    EXPECT_EQ(during, "R0");
+    EXPECT_EQ(effect->ProgramName(), "R1");
+    std::vector<char> chunk;
+    ASSERT_TRUE(effect->GetChunk(false, chunk));
+    Zarvo::Serialization::CXmlDataObject bank("Presets");
+    ASSERT_TRUE(bank.LoadFromBuffer(chunk.data(), static_cast<unsigned int>(chunk.size())));
+    for (int p = 0; p < kPrograms; ++p)
+    {
+        SCOPED_TRACE(p);
+        CStoredProgram stored;
+        const std::string element = "Preset" + std::to_string(p);
+        ASSERT_TRUE(bank.ReadObject(element.c_str(), stored));
+        EXPECT_EQ(stored.name, p < 3 ? "R" + std::to_string(p) : NameOf(p));
+        EXPECT_EQ(stored.Program(), p);
+        EXPECT_EQ(effect->ProgramNameIndexed(p), stored.name);
+    }
+}
+
+// The log's lines while a test catches them (any thread may write one).
+std::mutex g_logMutex;
+std::vector<std::string> g_logLines;
+
+void CatchLogLine(const char* line)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_logLines.emplace_back(line);
+}
+
+// The change that the audio thread left for later fails as the busy call
+// makes it at its end (the DSP object throws as it takes the values): the
+// failure ends in the log, not in the host; the change stands, and the next
+// call brings the bank and the DSP object up to date.
+TEST(ProgramBankThreads, AChangeThatFailsAsTheBusyCallEndsIsLoggedAndTheNextCallCompletesIt)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        g_logLines.clear();
+    }
+    Host host;
+    std::string error;
+    std::unique_ptr<Effect> effect = host.Create(&GatedEntry, error);
+    ASSERT_TRUE(effect) << error;
+    NameEveryProgram(*effect);
+    CAudioThread audio;
+    SBlocks block;
+    ASSERT_TRUE(audio.Run(
+        [&]
+        {
+            block.Process(*effect);
+            effect->Suspend();
+        }));
+
+    Platform::Log::SetSinkForTesting(&CatchLogLine);
+    {
+        CBusyPrograms busy([&] { effect->SetProgram(3); });
+        ASSERT_TRUE(busy.Held());
+        ASSERT_TRUE(audio.Run([&] { effect->SetProgram(9); }));
+        CGatedDSP::Fail(true);
+        busy.Release();
+        CGatedDSP::Fail(false);
+    }
+    Platform::Log::SetSinkForTesting(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        ASSERT_EQ(g_logLines.size(), 1u);
+        EXPECT_NE(g_logLines[0].find("the DSP object cannot take the values"), std::string::npos)
+            << g_logLines[0];
+    }
+    EXPECT_EQ(CGatedDSP::AppliedProgram(), 3);
+    EXPECT_EQ(effect->Program(), 9);
+    EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), 9);
+
+    std::vector<char> chunk;
+    ASSERT_TRUE(effect->GetChunk(false, chunk));
+    EXPECT_EQ(BankChunkFault(chunk), "");
+    EXPECT_EQ(CGatedDSP::AppliedProgram(), 9) << "the next call gives the DSP object the values";
+    EXPECT_EQ(effect->ProgramName(), NameOf(9));
+    effect->SetProgram(3);
+    EXPECT_EQ(ProgramOf(effect->GetParameter(1), effect->GetParameter(2)), 3);
 }
 
 // The audio thread's program change brings an undo snapshot as the

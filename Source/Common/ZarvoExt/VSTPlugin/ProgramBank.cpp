@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
+#include "Platform/Log/Log.h"
 #include "ZarvoExt/VSTPlugin/HostText.h"
 
 namespace ZarvoExt
@@ -132,14 +135,16 @@ bool CProgramDocument::IsProgram() const
     return m_pElement != nullptr && std::strcmp(m_pElement->Value(), "Preset") == 0;
 }
 
-// Each program's values (a row of the table), the name its state reads as
-// and whether the row holds values newer than the document's (a program the
-// audio thread left).
+// Each program's values (a row of the table), the name its state reads as,
+// whether the row holds values newer than the document's (a program the
+// audio thread left) and whether its name is a rename of the audio path
+// that the document and the core do not hold yet.
 struct CProgramBank::STable
 {
     STable(int programs, int values)
         : count(programs), values(static_cast<size_t>(programs) * static_cast<size_t>(values) * 2),
-          names(static_cast<size_t>(programs)), newer(static_cast<size_t>(programs))
+          names(static_cast<size_t>(programs)), newer(static_cast<size_t>(programs)),
+          renamed(static_cast<size_t>(programs))
     {
     }
     struct SName
@@ -150,6 +155,7 @@ struct CProgramBank::STable
     std::vector<float> values;
     std::vector<SName> names;
     std::vector<char> newer;
+    std::vector<char> renamed;
 };
 
 // The chunk texts of the threads, one each; shared with the threads' own
@@ -243,6 +249,24 @@ SThreadRecord& ThreadRecord()
     return *record;
 }
 
+// A program change left for later was made as a call released the program
+// lock, but what follows it failed.
+void LogLateChangeFailure(const char* what) noexcept
+{
+    try
+    {
+        const std::string line = std::string("A program change was made, but bringing the effect up to date "
+                                             "after it failed (") +
+                                 what + "); the next call tries again.";
+        Platform::Log::WriteLine(line.c_str());
+    }
+    catch (...)
+    {
+        Platform::Log::WriteLine("A program change was made, but bringing the effect up to date after it "
+                                 "failed; the next call tries again.");
+    }
+}
+
 } // namespace
 
 CProgramBank::CProgramBank(IOwner& owner, std::atomic<int32_t>& current, int valueCount)
@@ -281,19 +305,32 @@ CProgramBank::CHold::CHold(CProgramBank& bank, EPath path, EUse use)
     if (!m_bOwns)
         return;
     ++bank.m_depth;
-    // The audio path's program changes and names read no state.
-    if (path != EPath::Other && use != EUse::State)
+    try
     {
-        if (use == EUse::Pending && bank.m_depth == 1)
-            bank.TakePending(true);
-        return;
+        // The audio path's program changes and names read no state.
+        if (path != EPath::Other && use != EUse::State)
+        {
+            if (use == EUse::Pending && bank.m_depth == 1)
+                bank.TakePending(true);
+            return;
+        }
+        m_noWait.emplace(false);
+        if (bank.m_depth != 1)
+            return;
+        if (use != EUse::ProgramChange)
+            bank.TakePending(path != EPath::Other);
+        bank.CatchUp();
     }
-    m_noWait.emplace(false);
-    if (bank.m_depth != 1)
-        return;
-    if (use != EUse::ProgramChange)
-        bank.TakePending(path != EPath::Other);
-    bank.CatchUp();
+    catch (...)
+    {
+        // The call fails without the lock; what was not brought up to date
+        // is brought by the next hold.
+        m_noWait.reset();
+        --bank.m_depth;
+        bank.m_programLock.unlock();
+        m_bOwns = false;
+        throw;
+    }
 }
 
 CProgramBank::CHold::~CHold()
@@ -301,9 +338,26 @@ CProgramBank::CHold::~CHold()
     if (!m_bOwns)
         return;
     // A change that the audio path left while this hold had the lock: made
-    // now, so that no later block or call is needed to see it.
+    // now, so that no later block or call is needed to see it. Nothing may
+    // leave a destructor: a failure of the work that follows the change
+    // (the DSP object's values while no block runs, the documents' copies,
+    // the undo snapshot) is logged, and the change stands with that work
+    // left for the next hold (see Change).
     if (m_bank.m_depth == 1 && m_bank.HasPending())
-        m_bank.TakePending(m_path != EPath::Other);
+    {
+        try
+        {
+            m_bank.TakePending(m_path != EPath::Other);
+        }
+        catch (const std::exception& failure)
+        {
+            LogLateChangeFailure(failure.what());
+        }
+        catch (...)
+        {
+            LogLateChangeFailure("unknown error");
+        }
+    }
     m_noWait.reset();
     if (--m_bank.m_depth == 0)
         m_bank.NoteName();
@@ -346,24 +400,49 @@ void CProgramBank::Change(int32_t program, bool audio)
             m_coreProgram = current;
             m_bBehind.store(true, std::memory_order_relaxed);
         }
-        // The name goes with the program whose other parts the core holds;
-        // a reader that finds the bank lock taken is in the middle of a
-        // name, and the catch-up stores it anyway.
-        if (current == m_coreProgram && m_bankLock.try_lock())
+        // The name goes with the program whose other parts the core holds
+        // (unless the row holds a rename of it); a reader that finds the
+        // bank lock taken is in the middle of a name, and the catch-up
+        // stores it anyway.
+        if (current == m_coreProgram && !m_table->renamed[static_cast<size_t>(current)] &&
+            m_bankLock.try_lock())
         {
             CopyHostText(m_table->names[static_cast<size_t>(current)].text, m_owner.ProgramName(),
                          kProgramNameBytes);
             m_bankLock.unlock();
         }
+        // A rename kept for the program left goes to its row, so that a
+        // rename of the next program does not replace it.
+        char kept[kVstProgramNameSize];
+        int32_t renamed = -1;
+        uint32_t sequence = 0;
+        if (m_rename.Read(renamed, kept, sequence) && renamed == current && m_bankLock.try_lock())
+        {
+            CopyHostText(m_table->names[static_cast<size_t>(current)].text, kept, kProgramNameBytes);
+            m_table->renamed[static_cast<size_t>(current)] = 1;
+            m_bankLock.unlock();
+            m_rename.Taken(sequence);
+        }
     }
     m_owner.PutValues(next, next + m_nValues);
     // The number shows once the values are in (off the audio thread, once
     // the DSP object has them while no block runs, and the documents
-    // followed).
+    // followed). Should that work fail, the change stands as the audio
+    // path's does: values and number in, the rest left for the next
+    // catch-up.
     if (!audio)
     {
-        m_owner.ApplyValuesWhenIdle();
-        CatchUpTo(program);
+        try
+        {
+            if (!m_bBehind.load(std::memory_order_relaxed))
+                m_owner.ApplyValuesWhenIdle();
+            CatchUpTo(program);
+        }
+        catch (...)
+        {
+            m_current.store(program, std::memory_order_release);
+            throw;
+        }
     }
     m_current.store(program, std::memory_order_release);
 }
@@ -382,10 +461,14 @@ void CProgramBank::CatchUp()
 
 void CProgramBank::CatchUpTo(int32_t current)
 {
-    // A rename of the audio path names the program that was current then.
+    // Each step can be made again: a catch-up that fails half-way (an
+    // allocation, the DSP object) leaves the documents behind, and the
+    // next one makes what is left. A rename of the audio path names the
+    // program that was current then; it stays kept until it is in place.
     char newName[kVstProgramNameSize];
     int32_t renamed = -1;
-    if (!m_rename.Take(renamed, newName))
+    uint32_t renameSequence = 0;
+    if (!m_rename.Read(renamed, newName, renameSequence))
         renamed = -1;
     if (!m_bBehind.load(std::memory_order_relaxed))
     {
@@ -393,8 +476,13 @@ void CProgramBank::CatchUpTo(int32_t current)
             m_owner.SetProgramName(newName);
         else if (renamed >= 0)
             PatchName(renamed, newName);
+        if (renamed >= 0)
+            m_rename.Taken(renameSequence);
         return;
     }
+    // While no block runs, the DSP object takes the values of the program
+    // in use (the audio path's change left that to this catch-up).
+    m_owner.ApplyValuesWhenIdle();
     const int32_t left = m_coreProgram;
     // The program whose other parts the core holds, renamed and then left:
     // stored below with the core's name.
@@ -403,24 +491,38 @@ void CProgramBank::CatchUpTo(int32_t current)
     STable& table = *m_table;
     for (int32_t program = 0; program < table.count; ++program)
     {
-        if (!table.newer[static_cast<size_t>(program)])
+        const size_t row = static_cast<size_t>(program);
+        if (!table.newer[row] && !table.renamed[row])
             continue;
-        table.newer[static_cast<size_t>(program)] = 0;
         if (program != left)
         {
-            PatchValues(program, Row(program));
+            if (table.newer[row])
+                PatchValues(program, Row(program));
+            table.newer[row] = 0;
+            if (table.renamed[row])
+            {
+                const STable::SName name = table.names[row];
+                PatchName(program, name.text);
+            }
+            table.renamed[row] = 0;
             continue;
         }
         // The program whose other parts the core holds: stored whole, with
-        // the values it had when it was left.
+        // the values it had when it was left (and its rename).
+        if (table.renamed[row])
+        {
+            const STable::SName renamedName = table.names[row];
+            m_owner.SetProgramName(renamedName.text);
+        }
         const SPresetName name(program);
         CProgramDocument body(name.text);
         m_owner.WriteProgram(body, Row(program));
         if (body.GetRoot() != nullptr)
             ReplaceElement(program, *body.GetRoot());
         std::lock_guard<std::mutex> guard(m_bankLock);
-        CopyHostText(table.names[static_cast<size_t>(program)].text, m_owner.ProgramName(),
-                     kProgramNameBytes);
+        CopyHostText(table.names[row].text, m_owner.ProgramName(), kProgramNameBytes);
+        table.newer[row] = 0;
+        table.renamed[row] = 0;
     }
     // The core takes the other parts of the program in use; its values are
     // in already (and may have changed since).
@@ -433,6 +535,8 @@ void CProgramBank::CatchUpTo(int32_t current)
         m_owner.SetProgramName(newName);
     else if (renamed >= 0 && renamed != left)
         PatchName(renamed, newName);
+    if (renamed >= 0)
+        m_rename.Taken(renameSequence);
     m_bBehind.store(false, std::memory_order_relaxed);
     // Undo and Redo start from the program the audio path changed to.
     m_owner.TakeUndoSnapshot();
@@ -541,6 +645,7 @@ void CProgramBank::StoreProgram(int32_t program)
     {
         m_owner.TakeValues(row, row + m_nValues);
         m_table->newer[static_cast<size_t>(program)] = 0;
+        m_table->renamed[static_cast<size_t>(program)] = 0;
         std::lock_guard<std::mutex> guard(m_bankLock);
         CopyHostText(m_table->names[static_cast<size_t>(program)].text, m_owner.ProgramName(),
                      kProgramNameBytes);
@@ -675,12 +780,25 @@ void CProgramBank::LastName(int32_t program, char* text, bool& found)
     TableName(named, text);
 }
 
+// A sequence lock by the C++ memory model. The writer makes the sequence
+// odd, then a release fence, then stores the words, then makes the sequence
+// even with a release store. A reader loads the sequence with acquire,
+// copies the words, makes an acquire fence and loads the sequence again: a
+// reader whose copy holds a word of a writer that came after its first
+// load synchronises, through that word, from the writer's fence to its own,
+// so it sees the odd sequence (or a later one) in its second load and
+// copies again. The fence is what makes that so: the release half of an
+// acq_rel compare-exchange would only order what the writer did before
+// taking the odd sequence, not the words it stores after it.
+std::atomic<CProgramBank::CKeptRename::CopySeam> CProgramBank::CKeptRename::s_copySeam{nullptr};
+
 bool CProgramBank::CKeptRename::Keep(int32_t program, const char* name)
 {
     uint32_t sequence = m_sequence.load(std::memory_order_relaxed);
     if ((sequence & 1U) != 0 ||
-        !m_sequence.compare_exchange_strong(sequence, sequence + 1, std::memory_order_acquire))
+        !m_sequence.compare_exchange_strong(sequence, sequence + 1, std::memory_order_relaxed))
         return false;
+    std::atomic_thread_fence(std::memory_order_release);
     char text[kWords * 8] = {};
     CopyHostText(text, name, kProgramNameBytes);
     for (int w = 0; w < kWords; ++w)
@@ -699,7 +817,7 @@ bool CProgramBank::CKeptRename::IsKept() const
     return m_sequence.load(std::memory_order_acquire) != m_taken.load(std::memory_order_relaxed);
 }
 
-bool CProgramBank::CKeptRename::ReadAt(uint32_t& sequence, int32_t& program, char* name) const
+bool CProgramBank::CKeptRename::Read(int32_t& program, char* name, uint32_t& sequence) const
 {
     for (;;)
     {
@@ -716,11 +834,18 @@ bool CProgramBank::CKeptRename::ReadAt(uint32_t& sequence, int32_t& program, cha
         {
             const uint64_t word = m_words[w].load(std::memory_order_relaxed);
             std::memcpy(text + w * 8, &word, 8);
+            if (w == 0)
+            {
+                if (const CopySeam seam = s_copySeam.load(std::memory_order_relaxed))
+                    seam();
+            }
         }
-        program = m_program.load(std::memory_order_relaxed);
+        const int32_t copied = m_program.load(std::memory_order_relaxed);
+        // The copy stands only if no writer began meanwhile.
         std::atomic_thread_fence(std::memory_order_acquire);
         if (m_sequence.load(std::memory_order_relaxed) != sequence)
             continue;
+        program = copied;
         CopyHostText(name, text, kProgramNameBytes);
         return true;
     }
@@ -729,16 +854,12 @@ bool CProgramBank::CKeptRename::ReadAt(uint32_t& sequence, int32_t& program, cha
 bool CProgramBank::CKeptRename::Read(int32_t& program, char* name) const
 {
     uint32_t sequence = 0;
-    return ReadAt(sequence, program, name);
+    return Read(program, name, sequence);
 }
 
-bool CProgramBank::CKeptRename::Take(int32_t& program, char* name)
+void CProgramBank::CKeptRename::Taken(uint32_t sequence)
 {
-    uint32_t sequence = 0;
-    if (!ReadAt(sequence, program, name))
-        return false;
     m_taken.store(sequence, std::memory_order_relaxed);
-    return true;
 }
 
 void CProgramBank::CKeptRename::Drop()

@@ -38,9 +38,10 @@ enum class EPath
     // A thread inside a block of this library (processReplacing): it tries
     // the lock and never waits.
     Block,
-    // A thread that processes blocks, between its blocks (and the host does
-    // not say it renders offline): program changes, names and renames never
-    // wait; a chunk waits for the lock, never for the editor's thread.
+    // A thread that processes blocks, between its blocks, or that the host
+    // says processes in real time (and does not say renders offline):
+    // program changes, names and renames never wait; a chunk waits for the
+    // lock, never for the editor's thread.
     Audio,
     // Any other thread: it waits for the lock (and, where the call reads or
     // writes the plug-in state, once for the editor's record first).
@@ -168,7 +169,9 @@ public:
     // blocks (EUse::State on EPath::Audio), which waits for the lock and
     // brings them up to date.
     // The outermost hold makes, as it ends, a program change that the audio
-    // path left for later meanwhile.
+    // path left for later meanwhile; a failure of the work after that change
+    // is logged there, never thrown. A hold whose catch-up throws as it is
+    // made releases the lock and lets the exception through.
     class CHold
     {
     public:
@@ -202,7 +205,9 @@ public:
     // Makes the change left for later.
     void TakePending(bool audio);
     // Brings the documents, the core's program and the undo history up to
-    // date after the audio thread's changes (not on the audio thread).
+    // date after the audio thread's changes, and while no block runs the DSP
+    // object's values (not on the audio thread). A catch-up that throws
+    // half-way is made whole by the next one.
     void CatchUp();
     bool IsBehind() const { return m_bBehind.load(std::memory_order_relaxed); }
     // Whether a hold of another thread has work to do first: the documents
@@ -245,6 +250,43 @@ public:
     // The chunk texts of the threads (shared with each thread's record of
     // the banks that hold a text of it).
     struct SChunkTexts;
+
+    // A rename of the audio path, kept for the catch-up without a lock: the
+    // writers (threads that process blocks) never wait; a reader copies it
+    // again when a writer changed it meanwhile.
+    class CKeptRename
+    {
+    public:
+        // False when another thread of the audio path writes it at this
+        // very moment (its rename stands, as if made just after this one).
+        bool Keep(int32_t program, const char* name);
+        bool IsKept() const;
+        // The rename kept, when there is one; `sequence` tells which.
+        bool Read(int32_t& program, char* name) const;
+        bool Read(int32_t& program, char* name, uint32_t& sequence) const;
+        // The rename read as `sequence` is in place: no longer kept unless
+        // a newer one came meanwhile (the program lock held).
+        void Taken(uint32_t sequence);
+        void Drop();
+
+        // Tests only: called by a reader between the first and the second
+        // word of its copy (a writer that overtakes the reader there).
+        using CopySeam = void (*)();
+        static void SetCopySeamForTesting(CopySeam seam)
+        {
+            s_copySeam.store(seam, std::memory_order_relaxed);
+        }
+
+    private:
+        static std::atomic<CopySeam> s_copySeam;
+        static constexpr int kWords = (kVstProgramNameSize + 7) / 8;
+        // Odd while a writer writes; counts the renames kept.
+        std::atomic<uint32_t> m_sequence{0};
+        // The sequence taken last (the program lock's holders only).
+        std::atomic<uint32_t> m_taken{0};
+        std::atomic<int32_t> m_program{-1};
+        std::atomic<uint64_t> m_words[kWords] = {};
+    };
 
 private:
     struct STable;
@@ -290,33 +332,6 @@ private:
     // the table hold the values of programs left.
     std::atomic<bool> m_bBehind{false};
     int32_t m_coreProgram = 0;
-    // A rename of the audio path, kept for the catch-up without a lock: the
-    // writers (threads that process blocks) never wait; a reader copies it
-    // again when a writer changed it meanwhile.
-    class CKeptRename
-    {
-    public:
-        // False when another thread of the audio path writes it at this
-        // very moment (its rename stands, as if made just after this one).
-        bool Keep(int32_t program, const char* name);
-        bool IsKept() const;
-        // The rename kept, when there is one.
-        bool Read(int32_t& program, char* name) const;
-        // Read, and no longer kept unless a newer one came meanwhile (the
-        // program lock held).
-        bool Take(int32_t& program, char* name);
-        void Drop();
-
-    private:
-        static constexpr int kWords = (kVstProgramNameSize + 7) / 8;
-        bool ReadAt(uint32_t& sequence, int32_t& program, char* name) const;
-        // Odd while a writer writes; counts the renames kept.
-        std::atomic<uint32_t> m_sequence{0};
-        // The sequence taken last (the program lock's holders only).
-        std::atomic<uint32_t> m_taken{0};
-        std::atomic<int32_t> m_program{-1};
-        std::atomic<uint64_t> m_words[kWords] = {};
-    };
     CKeptRename m_rename;
     // The current program's number and name as the lock was last released.
     std::mutex m_nameLock;

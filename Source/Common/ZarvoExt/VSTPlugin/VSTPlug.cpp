@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "Zarvo/Audio/Plugin/MIDICCMessage.h"
 #include "Zarvo/Math/ScaleFunctions.h"
@@ -133,6 +134,29 @@ float Clamp01(float x)
 // now: such a thread never waits (see CVSTPlug::CallPath).
 thread_local int t_blockDepth = 0;
 
+// The effects whose blocks the calling thread processed, each as the
+// generation it had then (CVSTPlug::m_blockGeneration): kept by the thread
+// itself, so that a pool of any size is known, and a thread that ends takes
+// its marks with it (a new thread that gets its id has none). A thread
+// remembers the last kBlockMarks effects of this library it processed; a
+// worker that goes through more of them in turn is still known while the
+// host answers "real time" for it. Plain data: a thread-local object with a
+// destructor would keep the library loaded while the host's threads live.
+constexpr unsigned kBlockMarks = 64;
+struct SBlockMarks
+{
+    uint64_t generations[kBlockMarks];
+    // Where the next new mark goes (the oldest one).
+    unsigned next;
+    // The mark found or made last, looked at first.
+    unsigned last;
+};
+static_assert(std::is_trivially_destructible<SBlockMarks>::value, "no destructor in a thread-local");
+thread_local SBlockMarks t_blockMarks = {};
+
+// Generations are never 0 (a thread's empty mark) and never given twice.
+std::atomic<uint64_t> g_nextBlockGeneration{1};
+
 // Marks the calling thread as inside a block for its scope.
 class CBlockScope
 {
@@ -202,6 +226,7 @@ CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
       m_curveStore(filter->GetCurveInfos(), filter->GetCurveFunctions(), m_internals.GetLock()), m_nVSTInputs(2),
       m_nVSTOutputs(2), m_nTailSize(0), m_bCurvesPending(false), m_midiOutput(), m_nMidiEvents(0)
 {
+    NoteThreadsAfresh();
     programsAreChunks(true);
 
     // One MIDI event per output parameter, refilled at each publication.
@@ -435,6 +460,7 @@ void CVSTPlug::resume()
     m_nTailSize.store(filter.GetTailSize(), std::memory_order_relaxed);
     SendOutputs(true);
     m_processing.SetValue(false);
+    NoteThreadsAfresh();
     AudioEffectX::resume();
 }
 
@@ -480,44 +506,52 @@ EPath CVSTPlug::CallPath()
 {
     if (t_blockDepth > 0)
         return EPath::Block;
-    // The host's "real time" alone makes no thread the audio path (hosts
-    // answer it per instance while processing, or for every thread), and
-    // its "user" does not take a thread that processes blocks off it (hosts
-    // answer one constant for every thread); only an offline render may
-    // wait.
-    if (!IsBlockThread(std::this_thread::get_id()))
+    // "Real time" puts a thread on the audio path before its first block (a
+    // worker of a pool that has not processed this effect yet), and a
+    // thread that processes blocks stays on it when the host answers "user"
+    // or nothing (hosts answer one constant for every thread); only an
+    // offline render may wait.
+    const intptr_t level =
+        AudioEffect::getAudioMaster()(getAeffect(), audioMasterGetCurrentProcessLevel, 0, 0, nullptr, 0.0f);
+    if (level == kVstProcessLevelOffline)
         return EPath::Other;
-    if (AudioEffect::getAudioMaster()(getAeffect(), audioMasterGetCurrentProcessLevel, 0, 0, nullptr, 0.0f) ==
-        kVstProcessLevelOffline)
-        return EPath::Other;
-    return EPath::Audio;
+    if (level == kVstProcessLevelRealtime || IsBlockThread())
+        return EPath::Audio;
+    return EPath::Other;
 }
 
-void CVSTPlug::NoteBlockThread()
+void CVSTPlug::NoteThreadsAfresh()
 {
-    const std::thread::id self = std::this_thread::get_id();
-    if (IsBlockThread(self))
+    m_blockGeneration.store(g_nextBlockGeneration.fetch_add(1, std::memory_order_relaxed),
+                            std::memory_order_relaxed);
+}
+
+void CVSTPlug::NoteBlockThread() const
+{
+    if (IsBlockThread())
         return;
-    // A free entry, else the oldest one (a pool larger than the table).
-    for (std::atomic<std::thread::id>& entry : m_blockThreads)
-    {
-        std::thread::id none;
-        if (entry.compare_exchange_strong(none, self, std::memory_order_relaxed))
-            return;
-    }
-    const unsigned next = m_nextBlockThread.fetch_add(1, std::memory_order_relaxed);
-    m_blockThreads[next % kMaxBlockThreads].store(self, std::memory_order_relaxed);
+    SBlockMarks& marks = t_blockMarks;
+    const unsigned slot = marks.next;
+    marks.generations[slot] = m_blockGeneration.load(std::memory_order_relaxed);
+    marks.last = slot;
+    marks.next = (slot + 1) % kBlockMarks;
 }
 
-bool CVSTPlug::IsBlockThread(std::thread::id thread) const
+bool CVSTPlug::IsBlockThread() const
 {
-    for (const std::atomic<std::thread::id>& entry : m_blockThreads)
+    const uint64_t generation = m_blockGeneration.load(std::memory_order_relaxed);
+    SBlockMarks& marks = t_blockMarks;
+    if (marks.generations[marks.last] == generation)
+        return true;
+    // Newest first: a worker of a pool goes through its effects in turn.
+    for (unsigned i = 1; i <= kBlockMarks; ++i)
     {
-        const std::thread::id noted = entry.load(std::memory_order_relaxed);
-        if (noted == thread)
+        const unsigned slot = (marks.next + kBlockMarks - i) % kBlockMarks;
+        if (marks.generations[slot] == generation)
+        {
+            marks.last = slot;
             return true;
-        if (noted == std::thread::id())
-            return false;
+        }
     }
     return false;
 }
@@ -1055,6 +1089,9 @@ void CVSTPlug::PrepareStateRequest()
 void CVSTPlug::LockState()
 {
     // The editor's and the script model's calls: never the audio thread's.
+    // The editor's thread comes here holding its GUI lock, and takes that
+    // lock under the program lock for a host's request: the one lock order
+    // inversion its thread checking is told of, by this frame.
     std::unique_ptr<CProgramBank::CHold> hold(
         new CProgramBank::CHold(m_programs, EPath::Other, CProgramBank::EUse::State));
     std::lock_guard<std::mutex> guard(m_stateHoldsMutex);

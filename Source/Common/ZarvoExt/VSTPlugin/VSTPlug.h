@@ -49,11 +49,13 @@ namespace VSTPlugin
 // again at the next block.
 //
 // The audio path (which never waits for the editor or for another thread's
-// program work) is known by what the calling thread does: inside a block,
-// or a thread that has processed blocks, unless the host answers
-// audioMasterGetCurrentProcessLevel with "offline" (CallPath). Hosts answer
-// that question per thread, per instance or not at all, so its answer alone
-// decides nothing else.
+// program work) is known by what the calling thread does and by what the
+// host says of it (CallPath): inside a block; a thread the host answers
+// audioMasterGetCurrentProcessLevel with "real time" for, before its first
+// block too; a thread that has processed blocks of this effect since its
+// last resume, whatever the host answers, unless it says "offline". Hosts
+// answer that question per thread, per instance or not at all, so its
+// "user" or no answer takes no thread that processes blocks off the path.
 //
 // Programs, the bank and chunks may be used from any thread; the program
 // bank (CProgramBank, whose header gives the threading rules) orders them
@@ -163,9 +165,6 @@ public:
     static constexpr int kMaxPrograms = 4096;
     // The capacity of the MIDI output list.
     static constexpr int kMaxMidiOutputEvents = 1024;
-    // The threads noted as processing blocks: a host's audio thread, or the
-    // workers of its pool; a larger pool replaces the oldest entries.
-    static constexpr int kMaxBlockThreads = 32;
 
 private:
     using IConstParamInfo = Zarvo::DataModel::Objects::IConstParamInfo;
@@ -200,9 +199,13 @@ private:
     // A copy of n samples of host input `channel` in that channel's input
     // copy, which grows when n exceeds it.
     float* CopyInput(int channel, const float* samples, int n);
-    // Notes the calling thread as one that processes this effect's blocks.
-    void NoteBlockThread();
-    bool IsBlockThread(std::thread::id thread) const;
+    // Notes the calling thread as one that processes this effect's blocks
+    // (since the last resume), and asks whether it is one.
+    void NoteBlockThread() const;
+    bool IsBlockThread() const;
+    // From now on no thread is noted as processing this effect's blocks: at
+    // construction and at each resume.
+    void NoteThreadsAfresh();
     // A program change that the audio path left for later, made before a
     // read of programs or values where the program lock is free.
     void SeePendingProgram();
@@ -305,11 +308,10 @@ private:
     // A curve publication that found the core lock taken.
     std::atomic<bool> m_bCurvesPending;
 
-    // The threads that processed blocks, the first ones in order (an empty
-    // entry ends them).
-    std::atomic<std::thread::id> m_blockThreads[kMaxBlockThreads] = {};
-    std::atomic<unsigned> m_nextBlockThread{0};
-    static_assert(std::atomic<std::thread::id>::is_always_lock_free, "block threads are noted lock-free");
+    // This effect's blocks since its last resume, as the threads that
+    // process them note it: a number no other effect of the library and no
+    // other resume has.
+    std::atomic<uint64_t> m_blockGeneration{0};
 
     TVstEvents<kMaxMidiOutputEvents> m_midiOutput;
     std::unique_ptr<VstMidiEvent[]> m_midiEvents;
