@@ -29,6 +29,8 @@ packages=(
   groff perl
   # The fuzz build: clang with its sanitizer and libFuzzer runtimes.
   clang libclang-rt-14-dev
+  # LLVM's linker, which links the test programs several times faster.
+  lld
 )
 
 export DEBIAN_FRONTEND=noninteractive

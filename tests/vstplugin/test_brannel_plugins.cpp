@@ -452,6 +452,82 @@ TEST(BrannelPlugins, PipesInPlaceOfFactoryPresetsAndGlobalPrefNeverHoldTheEntryP
     EXPECT_EQ(effect->ProgramNameIndexed(1), "Guitar Speaker");
 }
 
+namespace
+{
+
+// One input mapping of global.pref as the settings write it, with `curve`
+// and `min` as given (text that this version may not read).
+std::string MappingItem(int item, int number, const char* min, const char* max, const char* curve)
+{
+    return "<item" + std::to_string(item) + "><version>1</version><channel>0</channel><number>" +
+           std::to_string(number) + "</number><enabled>1</enabled><min>" + min + "</min><max>" + max +
+           "</max><curve>" + curve + "</curve></item" + std::to_string(item) + ">";
+}
+
+} // namespace
+
+TEST(BrannelPlugins, OneValueOfGlobalPrefThatDoesNotReadLeavesEveryOtherMappingWorkingInAProcessingInstance)
+{
+    // The user's mappings: Bypass at CC 64, Gain at CC 24, Mid at CC 21
+    // with a curve name this version does not know, High at CC 23 with a
+    // decimal comma in its minimum. Each odd value costs only itself.
+    CInstalledPlugin plugin(Mono().library, Mono().name);
+    CScratchFolder config;
+    const std::string folder = config / "Ostrel Audio";
+    mkdir(folder.c_str(), 0700);
+    mkdir((folder + "/" + Mono().name).c_str(), 0700);
+    std::string text = "<GlobalSettings><version>2</version><inputCCSettings><itemCount>7</itemCount>";
+    text += MappingItem(0, 64, "0", "1", "Linear");
+    text += MappingItem(1, 24, "-40", "40", "Linear");
+    text += MappingItem(5, 21, "-40", "40", "square");
+    text += MappingItem(6, 23, "-12,5", "40", "Linear");
+    text += "</inputCCSettings></GlobalSettings>";
+    const std::string settings = folder + "/" + Mono().name + "/global.pref";
+    {
+        FILE* file = std::fopen(settings.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    const char* former = std::getenv("XDG_CONFIG_HOME");
+    const std::string formerValue = former != nullptr ? former : "";
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    Host host;
+    std::unique_ptr<Effect> effect = Load(host, plugin);
+    if (former != nullptr)
+        setenv("XDG_CONFIG_HOME", formerValue.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(effect);
+    effect->Open();
+    effect->SetSampleRate(48000.0f);
+    effect->SetBlockSize(64);
+    effect->Resume();
+
+    struct SCase
+    {
+        int number;
+        int value;
+        int parameter;
+        float expected;
+    };
+    // Linear over -40..40 dB is the parameter's own range: CC value v gives
+    // v / 127. The unknown curve reads as Linear; the High mapping keeps its
+    // factory minimum, so only its top end is checked.
+    const SCase cases[] = {
+        {24, 0, 1, 0.0f}, {24, 127, 1, 1.0f}, {21, 127, 5, 1.0f}, {21, 0, 5, 0.0f},
+        {21, 32, 5, 32.0f / 127.0f}, {23, 127, 6, 1.0f}, {64, 127, 0, 1.0f},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE("CC " + std::to_string(c.number) + " = " + std::to_string(c.value));
+        const std::vector<VstMidiEvent> events = {TestHost::MakeMidiEvent(0xB0, static_cast<uint8_t>(c.number),
+                                                                          static_cast<uint8_t>(c.value))};
+        EXPECT_EQ(effect->SendEvents(events), 1);
+        EXPECT_NEAR(effect->GetParameter(c.parameter), c.expected, 1e-4f);
+    }
+}
+
 TEST(BrannelPlugins, ScannersAndLoadersInTheOrdersHostsUseGetDefinedAnswers)
 {
     CInstalledPlugin plugin(kProducts[0].library, kProducts[0].name);
