@@ -224,6 +224,7 @@ TEST_F(FileDialogTest, AnExistingFileThatTheExtensionNamesIsAskedAboutBeforeItIs
     request.confirmOverwrite = true;
 
     // Answered in the layer's question box: Escape says no, Return replaces.
+    D::Headless::ClearRecords();
     D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
     std::vector<std::string> shown;
     int returns = 0;
@@ -675,14 +676,17 @@ TEST_F(OwnDialogTest, OpenWantsAnExistingFileAndSaveAsksBeforeReplacingOne)
     std::vector<std::string> asked;
     const Step question = [&](D::CWindow* window) {
         C::CMessageBoxWindow* box = C::CMessageBoxWindow::GetOpen();
-        asked.push_back(box && box->GetWindow() == window ? box->GetHeadlineLines()[0] : "(no question)");
+        std::string headline;
+        for (const std::string& line : box && box->GetWindow() == window ? box->GetHeadlineLines()
+                                                                         : std::vector<std::string>{"(none)"})
+            headline += (headline.empty() ? "" : " ") + line;
+        asked.push_back(headline);
     };
     // Escape in the box says no and the dialog stays; Return replaces.
     Drive({Type(u"\r"), question, Type(u"\x1b"), Type(u"\r"), question, Type(u"\r")});
     EXPECT_EQ(RunDialog(save).path, files + "/a.preset");
-    EXPECT_EQ(asked, (std::vector<std::string>{"\"a.preset\" already exists. Do you",
-                                               "\"a.preset\" already exists. Do you"}))
-        << "the headline wraps";
+    const std::string headline = "\"a.preset\" already exists. Do you want to replace it?";
+    EXPECT_EQ(asked, (std::vector<std::string>{headline, headline}));
 
     // A name typed without the extension is asked about as the file it
     // names; after No the name stays in the box and Escape cancels.
@@ -695,6 +699,7 @@ TEST_F(OwnDialogTest, OpenWantsAnExistingFileAndSaveAsksBeforeReplacingOne)
            Type(u"\x1b")});
     EXPECT_FALSE(RunDialog(save).chosen);
     ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], "\"a.preset\" already exists. Do you want to replace it?");
     EXPECT_EQ(asked[1], "dialog");
     EXPECT_EQ(asked[2], "a");
     std::ifstream kept(files + "/a.preset");
