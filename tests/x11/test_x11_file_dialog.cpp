@@ -101,11 +101,11 @@ TEST_F(FileDialogX11Test, SelectAllAndTypeReplacesTheNameTheQuestionKeepsThePres
     const std::string existing = folder + "/mine.preset";
     const std::string kept = "<Preset>kept</Preset>\n";
     std::ofstream(existing, std::ios::binary) << kept;
-    const std::string pasted = folder + "/Bass v1.2";
-    C::SetClipboardText(pasted.c_str());
-
     D::CWindow* editor = Embed(200, 100);
     ASSERT_TRUE(WaitUntil([&] { return IsViewable(D::X11::GetWindowId(editor)); }));
+    // Copied before (on the display's clipboard, which the layer serves).
+    const std::string pasted = folder + "/Bass v1.2";
+    C::SetClipboardText(pasted.c_str());
     D::FileDialogRequest request;
     request.kind = D::kFileDialogSave;
     request.title = "Save Preset As";
@@ -158,6 +158,7 @@ TEST_F(FileDialogX11Test, SelectAllAndTypeReplacesTheNameTheQuestionKeepsThePres
         {[&] { return fieldText() == pasted; }, [&] { Tap(Keycode(XKB_KEY_Return)); }},
     };
     size_t next = 0;
+    std::string lastSeen;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     D::CRunLoop& loop = D::CRunLoop::Get();
     const auto person = loop.AddTimer(
@@ -167,6 +168,7 @@ TEST_F(FileDialogX11Test, SelectAllAndTypeReplacesTheNameTheQuestionKeepsThePres
                 steps[next++].act();
             else if (std::chrono::steady_clock::now() > deadline)
             {
+                lastSeen = fieldText();
                 // Stuck: end the dialog (and any question) so that the test fails instead of hanging.
                 if (D::CWindow* box = question())
                     box->Close();
@@ -179,7 +181,7 @@ TEST_F(FileDialogX11Test, SelectAllAndTypeReplacesTheNameTheQuestionKeepsThePres
     const bool chosen = D::RunFileDialog(request, path);
     loop.RemoveTimer(person);
 
-    EXPECT_EQ(next, steps.size()) << "steps done";
+    EXPECT_EQ(next, steps.size()) << "steps done; the path box showed " << lastSeen;
     EXPECT_EQ(typed, "mine") << "select all and type replaces the text";
     EXPECT_EQ(afterNo, "mine");
     EXPECT_EQ(keptAfterNo, kept);
