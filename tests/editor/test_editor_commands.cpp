@@ -452,8 +452,12 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
         std::string chosen;
         std::string written;
     };
+    // Every name that does not end in ".preset" gets it; a dot inside the
+    // name counts for nothing, and the letters' case does not matter.
     const Case cases[] = {{folder.GetPath() + "/mine", folder.GetPath() + "/mine.preset"},
-                          {folder.GetPath() + "/mine.v2", folder.GetPath() + "/mine.v2"}};
+                          {folder.GetPath() + "/mine.v2", folder.GetPath() + "/mine.v2.preset"},
+                          {folder.GetPath() + "/Bass v1.2", folder.GetPath() + "/Bass v1.2.preset"},
+                          {folder.GetPath() + "/Loud.PRESET", folder.GetPath() + "/Loud.PRESET"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.chosen);
@@ -503,7 +507,8 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
         }
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save Preset Error: Could not save preset file. " + reason});
         EXPECT_EQ(ReadAll(cases[0].written), kept);
-        EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()), std::vector<std::string>({"mine.preset", "mine.v2"}));
+        EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()),
+                  std::vector<std::string>({"Bass v1.2.preset", "Loud.PRESET", "mine.preset", "mine.v2.preset"}));
     }
     frequency.SetValue(1234.0f);
 
@@ -541,6 +546,42 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{"Load Preset Error: Could not load preset file. Invalid preset file."});
     EXPECT_FALSE(History().CanRedo()) << "a snapshot was taken";
+}
+
+TEST_F(CommandsFixture, ANameWithoutTheExtensionOverAnExistingPresetIsAskedAboutAndNoKeepsTheFile)
+{
+    CScratchFolder folder;
+    ASSERT_EQ(Open(*effect), 1);
+    const std::string existing = folder.GetPath() + "/mine.preset";
+    const std::string kept = "<Preset><progName>kept</progName></Preset>\n";
+    WriteFile(existing, kept);
+
+    // The headless back end answers the question no: the dialog comes back
+    // at the name with its extension, and is cancelled there.
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/mine").c_str());
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    editor->GetAction("SavePreset")->Execute();
+    const auto boxes = D::Headless::GetMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "\"mine.preset\" already exists. Do you want to replace it?");
+    EXPECT_EQ(boxes[0].owner, AdapterOf(*effect)->GetWindow());
+    const auto dialogs = D::Headless::GetFileDialogRequests();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].folder, folder.GetPath() + "/");
+    EXPECT_EQ(dialogs[1].fileName, "mine.preset");
+    EXPECT_EQ(dialogs[1].title, "Save Preset As");
+    EXPECT_EQ(ReadAll(existing), kept);
+    EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()), std::vector<std::string>({"mine.preset"}));
+
+    // The dialog that came back takes another name.
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/mine").c_str());
+    D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/yours").c_str());
+    editor->SavePresetFile();
+    EXPECT_EQ(D::Headless::GetFileDialogRequests().size(), 2u);
+    EXPECT_EQ(ReadAll(existing), kept);
+    EXPECT_NE(ReadAll(folder.GetPath() + "/yours.preset").find("<Preset>"), std::string::npos);
 }
 
 TEST_F(CommandsFixture, APresetFileThatIsAPipeIsRefusedAtOnceWithTheLoadError)

@@ -6,6 +6,9 @@
 
 #include "../graphics/PngFixtures.h"
 
+#include "Platform/Display/Controls/Clipboard.h"
+#include "Platform/Display/Controls/MessageBoxWindow.h"
+#include "Platform/Display/Controls/TextField.h"
 #include "Platform/Display/FileDialog.h"
 #include "Zarvo/GUI/Native/FileDialog.h"
 
@@ -18,6 +21,7 @@
 
 using namespace DisplayTest;
 namespace Dialogs = Zarvo::GUI::Dialogs;
+namespace C = Platform::Display::Controls;
 
 namespace
 {
@@ -119,7 +123,7 @@ TEST_F(FileDialogTest, TheStartPathIsSplitIntoFolderAndFileName)
     }
 }
 
-TEST_F(FileDialogTest, TheDefaultExtensionIsAppendedOnlyToAFileNameWithoutADot)
+TEST_F(FileDialogTest, ASavedNameGetsTheDefaultExtensionUnlessItEndsInIt)
 {
     struct Case
     {
@@ -127,13 +131,20 @@ TEST_F(FileDialogTest, TheDefaultExtensionIsAppendedOnlyToAFileNameWithoutADot)
         const char* chosen;
         const char* expected;
     };
+    // Only the end of the file name counts: a dot inside the name or in a
+    // folder's name does not stand for the extension.
     const Case cases[] = {
         {"preset", "/a/b/preset", "/a/b/preset.preset"},
         {"preset", "/a.b/preset", "/a.b/preset.preset"},
         {"preset", "/a.b/c.d/My Sound", "/a.b/c.d/My Sound.preset"},
-        {"preset", "/a/x.txt", "/a/x.txt"},
+        {"preset", "/a/Bass v1.2", "/a/Bass v1.2.preset"},
+        {"preset", "/a/x.txt", "/a/x.txt.preset"},
         {"preset", "/a/x.preset", "/a/x.preset"},
-        {"preset", "/a/.hidden", "/a/.hidden"},
+        {"preset", "/a/MINE.PRESET", "/a/MINE.PRESET"},
+        {"preset", "/a/x.preset.bak", "/a/x.preset.bak.preset"},
+        {"preset", "/a/xpreset", "/a/xpreset.preset"},
+        {"preset", "/a/.hidden", "/a/.hidden.preset"},
+        {"preset", "/a/.preset", "/a/.preset.preset"},
         {"preset", "relative", "relative.preset"},
         {"preset", "/a/b/", "/a/b/"},
         {"", "/a/b/preset", "/a/b/preset"},
@@ -141,6 +152,8 @@ TEST_F(FileDialogTest, TheDefaultExtensionIsAppendedOnlyToAFileNameWithoutADot)
     };
     for (const Case& c : cases)
     {
+        EXPECT_EQ(D::AddDefaultExtension(c.chosen, c.defaultExtension ? c.defaultExtension : ""), c.expected)
+            << c.chosen;
         for (bool save : {true, false})
         {
             D::Headless::QueueFileDialogAnswer(c.chosen);
@@ -152,9 +165,93 @@ TEST_F(FileDialogTest, TheDefaultExtensionIsAppendedOnlyToAFileNameWithoutADot)
             dialog->SetDefaultExtension(c.defaultExtension);
             const RunResult run = RunDialog(*dialog);
             EXPECT_TRUE(run.chosen);
-            EXPECT_EQ(run.path, c.expected) << c.chosen << (save ? " (save)" : " (open)");
+            // An open dialog chooses a file that is there, as it is named.
+            EXPECT_EQ(run.path, save ? c.expected : c.chosen) << c.chosen << (save ? " (save)" : " (open)");
+            EXPECT_EQ(LastRequest().defaultExtension,
+                      save && c.defaultExtension ? c.defaultExtension : "")
+                << c.chosen;
         }
     }
+}
+
+// A name answered without the extension whose file with it exists: nobody
+// asked about that file yet, so the layer asks; a No brings the dialog back
+// at that name. The headless back end records the question and answers no.
+TEST_F(FileDialogTest, AnExistingFileThatTheExtensionNamesIsAskedAboutBeforeItIsReplaced)
+{
+    char pattern[] = "/tmp/fdl-replace-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string existing = folder + "/mine.preset";
+    std::ofstream(existing) << "kept";
+    D::CWindow* owner = D::CWindow::Create(D::SRect{0, 0, 40, 40});
+
+    D::FileDialogRequest request;
+    request.kind = D::kFileDialogSave;
+    request.defaultExtension = "preset";
+    request.owner = owner;
+    std::string path;
+    D::Headless::QueueFileDialogAnswer((folder + "/mine").c_str());
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    EXPECT_FALSE(D::RunFileDialog(request, path));
+    EXPECT_EQ(path, "");
+    auto boxes = D::Headless::GetMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "\"mine.preset\" already exists. Do you want to replace it?");
+    EXPECT_EQ(boxes[0].text, "The file is in \"" + folder + "/\". Replacing it overwrites what it holds.");
+    EXPECT_EQ(boxes[0].style, D::kMessageBoxWarning);
+    EXPECT_EQ(boxes[0].owner, owner);
+    auto requests = D::Headless::GetFileDialogRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].folder, folder + "/");
+    EXPECT_EQ(requests[1].fileName, "mine.preset");
+
+    // A name with the extension was asked about by the dialog that answered;
+    // a file that is not there needs no question; without the question
+    // (confirmOverwrite off) nothing is asked.
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(existing.c_str());
+    EXPECT_TRUE(D::RunFileDialog(request, path));
+    EXPECT_EQ(path, existing);
+    D::Headless::QueueFileDialogAnswer((folder + "/new").c_str());
+    EXPECT_TRUE(D::AnswerFileDialogFromBackend(request, path));
+    EXPECT_EQ(path, folder + "/new.preset");
+    request.confirmOverwrite = false;
+    D::Headless::QueueFileDialogAnswer((folder + "/mine").c_str());
+    EXPECT_TRUE(D::RunFileDialog(request, path));
+    EXPECT_EQ(path, existing);
+    EXPECT_TRUE(D::Headless::GetMessageBoxes().empty());
+    request.confirmOverwrite = true;
+
+    // Answered in the layer's question box: Escape says no, Return replaces.
+    D::Headless::ClearRecords();
+    D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+    std::vector<std::string> shown;
+    int returns = 0;
+    const auto person = D::CRunLoop::Get().AddTimer(
+        0,
+        [&] {
+            C::CMessageBoxWindow* box = C::CMessageBoxWindow::GetOpen();
+            if (!box || !box->GetWindow() || D::Headless::GetPendingEventCount() > 0)
+                return;
+            shown.push_back(box->GetHeadlineLines().empty() ? "" : box->GetHeadlineLines()[0]);
+            EXPECT_TRUE(box->IsQuestion());
+            EXPECT_EQ(D::CWindow::GetKeyWindow(), box->GetWindow());
+            const char16_t key = returns++ == 0 ? u'\x1b' : u'\r';
+            D::Headless::InjectKey(box->GetWindow(), D::kEventKeyDown, std::u16string(1, key), std::u16string(1, key));
+        },
+        D::kTimerModal);
+    D::Headless::QueueFileDialogAnswer((folder + "/mine").c_str());
+    D::Headless::QueueFileDialogAnswer((folder + "/mine").c_str());
+    EXPECT_TRUE(D::RunFileDialog(request, path));
+    D::CRunLoop::Get().RemoveTimer(person);
+    EXPECT_EQ(path, existing);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(D::Headless::GetFileDialogRequests().size(), 2u);
+
+    owner->Close();
+    unlink(existing.c_str());
+    rmdir(folder.c_str());
 }
 
 TEST_F(FileDialogTest, CancelGivesFalseAndANullResult)
@@ -570,19 +667,87 @@ TEST_F(OwnDialogTest, OpenWantsAnExistingFileAndSaveAsksBeforeReplacingOne)
     Drive({Type(u"missing.preset\r"), Type(u"\x1b")});
     EXPECT_FALSE(RunDialog(open).chosen);
 
+    // The question is the layer's box, the key window while it shows.
+    D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
     Dialogs::CFileSaveDialog save;
+    save.AddFileType("Presets Files (*.preset)", "preset");
+    save.SetDefaultExtension("preset");
     save.SetDefaultPath((files + "/a.preset").c_str());
-    // The first Return asks, the second replaces; typing in between asks again.
-    int returns = 0;
-    Drive({Type(u"\r"), [&](D::CWindow*) { ++returns; }, Type(u"\r")});
+    std::vector<std::string> asked;
+    const Step question = [&](D::CWindow* window) {
+        C::CMessageBoxWindow* box = C::CMessageBoxWindow::GetOpen();
+        std::string headline;
+        for (const std::string& line : box && box->GetWindow() == window ? box->GetHeadlineLines()
+                                                                         : std::vector<std::string>{"(none)"})
+            headline += (headline.empty() ? "" : " ") + line;
+        asked.push_back(headline);
+    };
+    // Escape in the box says no and the dialog stays; Return replaces.
+    Drive({Type(u"\r"), question, Type(u"\x1b"), Type(u"\r"), question, Type(u"\r")});
     EXPECT_EQ(RunDialog(save).path, files + "/a.preset");
-    EXPECT_EQ(returns, 1);
-    Drive({Type(u"\r"), Type(u"x\x7f\r"), Type(u"\x1b")});
-    EXPECT_FALSE(RunDialog(save).chosen);
-    // A folder typed into the box is opened.
+    const std::string headline = "\"a.preset\" already exists. Do you want to replace it?";
+    EXPECT_EQ(asked, (std::vector<std::string>{headline, headline}));
+
+    // A name typed without the extension is asked about as the file it
+    // names; after No the name stays in the box and Escape cancels.
+    asked.clear();
     save.SetDefaultPath((files + "/").c_str());
+    Drive({Type(u"a\r"), question, Type(u"\x1b"), [&](D::CWindow* window) {
+               asked.push_back(window == D::CWindow::GetModalWindow() ? "dialog" : "(not the dialog)");
+               asked.push_back(C::GetTextFieldString(Part(window, 0)));
+           },
+           Type(u"\x1b")});
+    EXPECT_FALSE(RunDialog(save).chosen);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], "\"a.preset\" already exists. Do you want to replace it?");
+    EXPECT_EQ(asked[1], "dialog");
+    EXPECT_EQ(asked[2], "a");
+    std::ifstream kept(files + "/a.preset");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "x");
+    // A folder typed into the box is opened; a new name needs no question.
     Drive({Type(u"sub\r"), Type(u"new\r")});
-    EXPECT_EQ(RunDialog(save).path, files + "/sub/new");
+    EXPECT_EQ(RunDialog(save).path, files + "/sub/new.preset");
+}
+
+// The path box is the layer's text field: Control+A selects all, typing
+// replaces the selection, Control+C, X and V go through the layer's
+// clipboard; a name with a dot is saved with the extension and listed by
+// the open dialog.
+TEST_F(OwnDialogTest, ThePathBoxSelectsCopiesCutsAndPastes)
+{
+    Dialogs::CFileSaveDialog save;
+    save.AddFileType("Presets Files (*.preset)", "preset");
+    save.SetDefaultExtension("preset");
+    save.SetDefaultPath((files + "/Init.preset").c_str());
+    const auto control = [](char16_t letter) {
+        return Step([letter](D::CWindow* window) {
+            D::Headless::InjectKey(window, D::kEventKeyDown, std::u16string(1, static_cast<char16_t>(letter & 0x1F)),
+                                   std::u16string(1, letter), D::kModifierControl);
+        });
+    };
+    std::vector<std::string> seen;
+    const Step look = [&](D::CWindow* window) { seen.push_back(C::GetTextFieldString(Part(window, 0))); };
+    const Step clipboard = [&](D::CWindow*) { seen.push_back("clipboard: " + C::GetClipboardText()); };
+    const std::string pasted = files + "/sub/Bass v1.2";
+    Drive({Type(u"x"), look, control(u'a'), Type(u"Pad"), look, control(u'a'), control(u'c'), clipboard,
+           Type(u"y"), look, control(u'a'), control(u'x'), look, clipboard, control(u'v'), look,
+           [&](D::CWindow*) { C::SetClipboardText(pasted.c_str()); }, control(u'a'), control(u'v'), look,
+           Type(u"\r")});
+    const RunResult run = RunDialog(save);
+    // Focus selects the start name: the first key replaces it.
+    EXPECT_EQ(seen, (std::vector<std::string>{"x", "Pad", "clipboard: Pad", "y", "", "clipboard: y", "y", pasted}));
+    ASSERT_TRUE(run.chosen);
+    EXPECT_EQ(run.path, files + "/sub/Bass v1.2.preset");
+    std::ofstream(run.path) << "x";
+
+    // The open dialog lists it.
+    Dialogs::CFileOpenDialog open;
+    open.AddFileType("Presets Files (*.preset)", "preset");
+    open.SetDefaultPath((files + "/sub/").c_str());
+    // Rows: "../", "Bass v1.2.preset", "in.preset".
+    Drive({ClickRow(1, 2)});
+    EXPECT_EQ(RunDialog(open).path, files + "/sub/Bass v1.2.preset");
+    unlink(run.path.c_str());
 }
 
 TEST_F(OwnDialogTest, TheDialogDrawsItsParts)

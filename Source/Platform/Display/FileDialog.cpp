@@ -1,14 +1,18 @@
 #include "Platform/Display/FileDialog.h"
 
 #include "Platform/Display/Backend.h"
+#include "Platform/Display/Controls/MessageBoxWindow.h"
+#include "Platform/Display/Display.h"
 #include "Platform/Display/RunLoop.h"
 #include "Platform/Display/Window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -283,9 +287,15 @@ EProgramResult RunProgram(const std::vector<std::string>& arguments, std::string
     }
 }
 
-} // namespace
+bool IsAlive(CWindow* window)
+{
+    const std::vector<CWindow*> windows = CWindow::GetAll();
+    return window && std::find(windows.begin(), windows.end(), window) != windows.end();
+}
 
-bool RunFileDialog(const FileDialogRequest& request, std::string& path)
+// One showing of the dialog: the back end, the dialog programs, the layer's
+// own dialog.
+bool RunOnce(const FileDialogRequest& request, std::string& path)
 {
     path.clear();
     bool chosen = false;
@@ -318,6 +328,96 @@ bool RunFileDialog(const FileDialogRequest& request, std::string& path)
         }
     }
     return RunOwnFileDialog(request, path);
+}
+
+bool RunBackendOnce(const FileDialogRequest& request, std::string& path)
+{
+    path.clear();
+    bool chosen = false;
+    if (!GetBackend().AnswerFileDialog(request, chosen, path) || !chosen || path.empty())
+    {
+        path.clear();
+        return false;
+    }
+    return true;
+}
+
+// Runs the dialog until the user chose a path that may be written, or
+// cancelled. The name a dialog program or the back end answers with is the
+// one the user typed: when the default extension makes it another file that
+// exists, nobody asked about that one yet.
+template <typename TRun>
+bool RunChoosing(const FileDialogRequest& request, std::string& path, TRun run)
+{
+    path.clear();
+    FileDialogRequest current = request;
+    const bool extend = request.kind == kFileDialogSave && !request.defaultExtension.empty();
+    for (;;)
+    {
+        std::string chosen;
+        if (!run(current, chosen))
+            return false;
+        const std::string full = extend ? AddDefaultExtension(chosen, request.defaultExtension) : chosen;
+        struct stat info;
+        if (full == chosen || !request.confirmOverwrite || stat(full.c_str(), &info) != 0 ||
+            AskToReplaceFile(full, request.owner))
+        {
+            path = full;
+            return true;
+        }
+        // Not to be replaced: the dialog again, at that name.
+        const size_t slash = full.rfind('/');
+        current.folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
+        current.fileName = slash == std::string::npos ? full : full.substr(slash + 1);
+    }
+}
+
+} // namespace
+
+bool RunFileDialog(const FileDialogRequest& request, std::string& path)
+{
+    return RunChoosing(request, path, RunOnce);
+}
+
+bool AnswerFileDialogFromBackend(const FileDialogRequest& request, std::string& path)
+{
+    return RunChoosing(request, path, RunBackendOnce);
+}
+
+std::string AddDefaultExtension(const std::string& path, const std::string& extension)
+{
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (extension.empty() || nameStart >= path.size())
+        return path;
+    const std::string suffix = "." + extension;
+    const size_t nameLength = path.size() - nameStart;
+    // A name that is only the suffix (".preset") has no name before it.
+    if (nameLength > suffix.size())
+    {
+        const size_t at = path.size() - suffix.size();
+        bool same = true;
+        for (size_t i = 0; i < suffix.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(path[at + i])) ==
+                   std::tolower(static_cast<unsigned char>(suffix[i]));
+        if (same)
+            return path;
+    }
+    return path + suffix;
+}
+
+bool AskToReplaceFile(const std::string& path, CWindow* owner)
+{
+    if (!IsAlive(owner))
+        owner = nullptr;
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const std::string headline = "\"" + name + "\" already exists. Do you want to replace it?";
+    const std::string text = "The file is in \"" + folder + "\". Replacing it overwrites what it holds.";
+    if (GetBackend().ShowMessageBox(kMessageBoxWarning, headline.c_str(), text.c_str(), owner))
+        return false;
+    return Controls::RunQuestionBox(kMessageBoxWarning, headline.c_str(), text.c_str(), "Replace", "Cancel", owner);
 }
 
 } // namespace Platform::Display

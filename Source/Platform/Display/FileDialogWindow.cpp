@@ -1,10 +1,12 @@
 // The layer's own file dialog, shown when no dialog program is found: a
 // window with the folder's entries (sub-folders, and the files that carry
-// one of the offered extensions), a path text box, OK and Cancel. It runs
-// modally until the user chooses or cancels.
+// one of the offered extensions), a path text box (the layer's text field,
+// with its selection and clipboard keys), OK and Cancel. It runs modally
+// until the user chooses or cancels.
 #include "Platform/Display/FileDialog.h"
 
 #include "Platform/Display/Controls/Look.h"
+#include "Platform/Display/Controls/TextField.h"
 #include "Platform/Display/Display.h"
 #include "Platform/Display/RunLoop.h"
 #include "Platform/Display/View.h"
@@ -104,32 +106,6 @@ bool HasExtension(const std::string& name, const std::vector<FileDialogType>& ty
     return false;
 }
 
-void AppendUTF8(std::string& text, char32_t c)
-{
-    if (c < 0x80)
-        text += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 class COwnDialog : public CViewDelegate, public CWindowDelegate
 {
 public:
@@ -139,8 +115,6 @@ public:
         if (folder.empty() || folder[0] != '/')
             folder = CurrentFolder() + folder;
         m_folder = IsFolder(folder) ? TidyFolder(folder) : CurrentFolder();
-        m_text = request.fileName;
-        m_caret = m_text.size();
         LoadEntries();
     }
 
@@ -158,7 +132,16 @@ public:
             m_request.owner->AddChildWindow(m_window);
         CView* content = m_window->GetContentView();
         content->SetDelegate(this);
-        m_field = AddPart(content, kFieldFrame);
+        m_field = CView::Create(kFieldFrame, &TextFieldDelegate());
+        content->AddSubview(m_field);
+        m_field->Release();
+        SetTextFieldString(m_field, m_request.fileName.c_str());
+        STextFieldHooks hooks;
+        hooks.didChange = [this] {
+            m_status.clear();
+            Redraw();
+        };
+        SetTextFieldHooks(m_field, std::move(hooks));
         m_list = AddPart(content, kListFrame);
         m_cancel = AddPart(content, kCancelFrame);
         m_ok = AddPart(content, kOKFrame);
@@ -207,9 +190,7 @@ public:
     {
         Graphics::CNativeFont* font = GetControlFont();
         const SRect bounds = view.GetBounds();
-        if (&view == m_field)
-            DrawField(context, font, bounds);
-        else if (&view == m_list)
+        if (&view == m_list)
             DrawList(context, font, bounds);
         else if (&view == m_ok || &view == m_cancel)
         {
@@ -228,18 +209,8 @@ public:
     }
 
     bool IsOpaque(CView&) override { return true; }
-    bool AcceptsFirstResponder(CView& view) override { return &view == m_field; }
-    bool BecomeFirstResponder(CView& view) override
-    {
-        view.SetNeedsDisplay();
-        return true;
-    }
-    bool ResignFirstResponder(CView& view) override
-    {
-        view.SetNeedsDisplay();
-        return true;
-    }
-    bool CanBecomeKeyView(CView& view) override { return &view == m_field; }
+    bool AcceptsFirstResponder(CView&) override { return false; }
+    bool CanBecomeKeyView(CView&) override { return false; }
     bool AcceptsFirstMouse(CView&, const EventRecord*) override { return true; }
 
     void KeyEvent(CView&, const EventRecord& event) override { HandleKey(event); }
@@ -269,8 +240,6 @@ public:
         }
         else if (&view == m_list && event.type == kEventLeftMouseDown)
             ClickRow(point, event.clickCount);
-        else if (&view == m_field && event.type == kEventLeftMouseDown && m_window)
-            m_window->MakeFirstResponder(m_field);
     }
 
     void ScrollWheel(CView& view, const EventRecord& event) override
@@ -337,10 +306,15 @@ private:
         m_entries.insert(m_entries.end(), files.begin(), files.end());
     }
 
+    std::string Text() const
+    {
+        const char* text = GetTextFieldString(m_field);
+        return text ? text : "";
+    }
+
     void SetText(const std::string& text)
     {
-        m_text = text;
-        m_caret = m_text.size();
+        SetTextFieldString(m_field, text.c_str());
         m_status.clear();
         Redraw();
     }
@@ -370,12 +344,15 @@ private:
     }
 
     // The typed path (absolute, or relative to the folder shown): a folder
-    // is opened; a file is chosen when it fits the dialog's kind.
+    // is opened; a file is chosen when it fits the dialog's kind. A save
+    // dialog's name gets the default extension first, so that the question
+    // whether a file is replaced is about the file that would be written.
     void Accept()
     {
-        if (m_text.empty())
+        const std::string text = Text();
+        if (text.empty())
             return;
-        const std::string full = m_text[0] == '/' ? m_text : m_folder + m_text;
+        std::string full = text[0] == '/' ? text : m_folder + text;
         if (IsFolder(full))
         {
             Navigate(full);
@@ -387,13 +364,18 @@ private:
             Redraw();
             return;
         }
-        if (m_request.kind == kFileDialogSave && m_request.confirmOverwrite && Exists(full) && m_confirmed != full)
+        if (m_request.kind == kFileDialogSave)
+            full = AddDefaultExtension(full, m_request.defaultExtension);
+        if (m_request.kind == kFileDialogSave && m_request.confirmOverwrite && Exists(full) &&
+            !AskToReplaceFile(full, m_window))
         {
-            m_confirmed = full;
-            m_status = "It exists: OK again replaces it.";
-            Redraw();
+            // The name stays in the box, to be changed or confirmed again.
+            if (m_window && !m_done)
+                m_window->MakeFirstResponder(m_field);
             return;
         }
+        if (m_done)
+            return;
         m_result = full;
         Finish(true);
     }
@@ -404,95 +386,25 @@ private:
         m_done = true;
     }
 
+    // The keys that the path box hands on: Return and Enter choose, Escape
+    // cancels.
     void HandleKey(const EventRecord& event)
     {
-        if (event.type != kEventKeyDown || m_done)
+        if (event.type != kEventKeyDown || m_done || event.characters.empty())
             return;
-        const bool command = (event.modifierFlags & (kModifierControl | kModifierCommand)) != 0;
-        for (size_t i = 0; i < event.characters.size() && !m_done; ++i)
+        switch (event.characters[0])
         {
-            char32_t c = event.characters[i];
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < event.characters.size())
-                c = 0x10000 + ((c - 0xD800) << 10) + (event.characters[++i] - 0xDC00);
-            switch (c)
-            {
-            case u'\r':
-            case u'\n':
-            case 0x03:
-                Accept();
-                break;
-            case 0x1B:
-                Finish(false);
-                break;
-            case 0x08:
-            case 0x7F:
-                while (m_caret > 0 && IsContinuation(m_text[--m_caret]))
-                {
-                }
-                m_text.erase(m_caret, NextCaret() - m_caret);
-                break;
-            case kKeyDelete:
-                m_text.erase(m_caret, NextCaret() - m_caret);
-                break;
-            case kKeyLeftArrow:
-                while (m_caret > 0 && IsContinuation(m_text[--m_caret]))
-                {
-                }
-                break;
-            case kKeyRightArrow:
-                m_caret = NextCaret();
-                break;
-            case kKeyHome:
-            case kKeyUpArrow:
-                m_caret = 0;
-                break;
-            case kKeyEnd:
-            case kKeyDownArrow:
-                m_caret = m_text.size();
-                break;
-            default:
-                if (c >= 0x20 && (c < 0xF700 || c > 0xF8FF) && !command)
-                {
-                    std::string typed;
-                    AppendUTF8(typed, c);
-                    m_text.insert(m_caret, typed);
-                    m_caret += typed.size();
-                    m_status.clear();
-                    m_confirmed.clear();
-                }
-                break;
-            }
+        case u'\r':
+        case u'\n':
+        case 0x03:
+            Accept();
+            break;
+        case 0x1B:
+            Finish(false);
+            break;
+        default:
+            break;
         }
-        Redraw();
-    }
-
-    size_t NextCaret() const
-    {
-        size_t next = m_caret;
-        if (next < m_text.size())
-            ++next;
-        while (next < m_text.size() && IsContinuation(m_text[next]))
-            ++next;
-        return next;
-    }
-
-    void DrawField(Graphics::CNativeContext* context, Graphics::CNativeFont* font, const SRect& bounds)
-    {
-        const bool focused = m_window && m_window->GetFirstResponder() == m_field;
-        FillRect(context, bounds, kColourTextBackground);
-        FrameRect(context, bounds, focused ? kColourFocus : kColourBorder);
-        const SRect inner{4, 1, bounds.width - 8, bounds.height - 2};
-        // The text scrolls left so that the caret stays in view.
-        const int caretX = MeasureLabel(font, m_text.substr(0, m_caret).c_str());
-        const int shift = std::max(0, caretX - inner.width + 1);
-        Graphics::SaveState(context);
-        Graphics::ClipToRectangle(context, inner.x, inner.y, inner.width, inner.height);
-        DrawLabel(context, font, m_text.c_str(), SRect{inner.x - shift, inner.y, inner.width + shift + 4096,
-                                                       inner.height},
-                  kColourText);
-        if (focused)
-            FillRect(context, SRect{inner.x - shift + caretX, 5, 1, bounds.height - 10}, kColourCaret);
-        Graphics::RestoreState(context);
     }
 
     void DrawList(Graphics::CNativeContext* context, Graphics::CNativeFont* font, const SRect& bounds)
@@ -525,11 +437,7 @@ private:
     std::vector<std::string> m_entries;
     int m_selected = -1;
     int m_top = 0;
-    std::string m_text;
-    size_t m_caret = 0;
     std::string m_status;
-    // A save path whose replacement the user was asked about.
-    std::string m_confirmed;
 
     bool m_done = false;
     bool m_chosen = false;

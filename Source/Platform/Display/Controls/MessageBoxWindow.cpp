@@ -26,6 +26,7 @@ constexpr int kMinWidth = 300;
 constexpr int kHeadlineLineHeight = kMarkSize;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;
+constexpr int kButtonGap = 8;
 constexpr int kWaitMs = 20;
 
 CMessageBoxWindow*& OpenBox()
@@ -178,6 +179,15 @@ CMessageBoxWindow::CMessageBoxWindow(int style, const char* title, const char* t
     Layout();
 }
 
+CMessageBoxWindow::CMessageBoxWindow(int style, const char* title, const char* text, const char* accept,
+                                     const char* refuse, CWindow* owner)
+    : CMessageBoxWindow(style, title, text, owner)
+{
+    m_accept = accept && *accept ? accept : "OK";
+    m_refuse = refuse && *refuse ? refuse : "Cancel";
+    Layout();
+}
+
 CMessageBoxWindow::~CMessageBoxWindow()
 {
     Close();
@@ -202,11 +212,21 @@ void CMessageBoxWindow::Layout()
         widest = std::max(widest, Width(headlineFont, line));
     for (const std::string& line : m_lines)
         widest = std::max(widest, Width(font, line));
-    const int width = std::max(kMinWidth, kTextX + widest + kMargin);
+    // A button is wide enough for its title.
+    const auto buttonWidth = [&](const std::string& title) {
+        return title.empty() ? 0 : std::max(kButtonWidth, Width(font, title) + 24);
+    };
+    const int acceptWidth = buttonWidth(m_accept);
+    const int refuseWidth = buttonWidth(m_refuse);
+    const int buttons = acceptWidth + (refuseWidth > 0 ? refuseWidth + kButtonGap : 0);
+    const int width = std::max({kMinWidth, kTextX + widest + kMargin, kMargin + buttons + kMargin});
     int y = kMargin + std::max(kMarkSize, static_cast<int>(m_headline.size()) * kHeadlineLineHeight);
     if (!m_lines.empty())
         y += 8 + static_cast<int>(m_lines.size()) * TextLineHeight();
-    m_okRect = SRect{width - kMargin - kButtonWidth, y + 16, kButtonWidth, kButtonHeight};
+    m_okRect = SRect{width - kMargin - acceptWidth, y + 16, acceptWidth, kButtonHeight};
+    m_refuseRect = refuseWidth > 0 ? SRect{m_okRect.x - kButtonGap - refuseWidth, m_okRect.y, refuseWidth,
+                                           kButtonHeight}
+                                   : SRect{};
     m_size = SSize{width, m_okRect.y + kButtonHeight + kMargin};
 }
 
@@ -236,9 +256,20 @@ void CMessageBoxWindow::Run()
         m_owner->AddChildWindow(m_window);
     CView* content = m_window->GetContentView();
     content->SetDelegate(m_delegate.get());
+    if (IsQuestion())
+    {
+        CView* refuse = CView::Create(m_refuseRect, &ButtonDelegate());
+        SetButtonTitle(refuse, m_refuse.c_str());
+        SetButtonAction(refuse, [this] { Close(); });
+        content->AddSubview(refuse);
+        refuse->Release();
+    }
     m_ok = CView::Create(m_okRect, &ButtonDelegate());
-    SetButtonTitle(m_ok, "OK");
-    SetButtonAction(m_ok, [this] { Close(); });
+    SetButtonTitle(m_ok, m_accept.c_str());
+    SetButtonAction(m_ok, [this] {
+        m_answer = true;
+        Close();
+    });
     content->AddSubview(m_ok);
     m_ok->Release();
     SetDefaultButton(m_window, m_ok);
@@ -328,6 +359,14 @@ void RunMessageBox(int style, const char* title, const char* text, CWindow* owne
 {
     CMessageBoxWindow box(style, title, text, owner);
     box.Run();
+}
+
+bool RunQuestionBox(int style, const char* title, const char* text, const char* accept, const char* refuse,
+                    CWindow* owner)
+{
+    CMessageBoxWindow box(style, title, text, accept, refuse, owner);
+    box.Run();
+    return box.GetAnswer();
 }
 
 } // namespace Platform::Display::Controls

@@ -26,6 +26,11 @@ struct EventRecord;
 // one with "i" for an information), the text below wrapped to the box's
 // width, and one OK button (the layer's push button, the window's default
 // button). OK, Return (or Enter) and Escape close it.
+//
+// A question box has two buttons instead: the accepting one (the default
+// button, where OK is) and the refusing one left of it. Return (or Enter)
+// and the accepting button answer yes; the refusing button, Escape and a
+// close of the window answer no.
 // User-interface thread only.
 namespace Platform::Display::Controls
 {
@@ -54,6 +59,10 @@ public:
     // A hidden box; null texts show empty. With an owner (a live window), the
     // box is the owner's child window: a dialog of that window.
     CMessageBoxWindow(int style, const char* title, const char* text, CWindow* owner = nullptr);
+    // A hidden question box with the titles of its accepting and refusing
+    // buttons.
+    CMessageBoxWindow(int style, const char* title, const char* text, const char* accept, const char* refuse,
+                      CWindow* owner = nullptr);
     ~CMessageBoxWindow();
     CMessageBoxWindow(const CMessageBoxWindow&) = delete;
     CMessageBoxWindow& operator=(const CMessageBoxWindow&) = delete;
@@ -73,6 +82,11 @@ public:
     // In the window's coordinates.
     SRect GetMarkRect() const;
     SRect GetOKButtonRect() const { return m_okRect; }
+    // A question box's refusing button (empty for a message box).
+    SRect GetRefuseButtonRect() const { return m_refuseRect; }
+    bool IsQuestion() const { return !m_refuse.empty(); }
+    // After Run: true when the accepting button (or Return) closed the box.
+    bool GetAnswer() const { return m_answer; }
     // The innermost box that runs; null for none.
     static CMessageBoxWindow* GetOpen();
 
@@ -95,6 +109,10 @@ private:
     std::vector<std::string> m_lines;
     SSize m_size{};
     SRect m_okRect{};
+    SRect m_refuseRect{};
+    std::string m_accept = "OK";
+    std::string m_refuse;
+    bool m_answer = false;
     std::unique_ptr<CDelegate> m_delegate;
     CWindow* m_owner = nullptr;
     CWindow* m_window = nullptr;
@@ -107,5 +125,9 @@ private:
 // Shows a message box (owned by `owner` when given) and returns when it is
 // closed.
 void RunMessageBox(int style, const char* title, const char* text, CWindow* owner = nullptr);
+
+// Shows a question box and answers true when the user accepted.
+bool RunQuestionBox(int style, const char* title, const char* text, const char* accept, const char* refuse,
+                    CWindow* owner = nullptr);
 
 } // namespace Platform::Display::Controls

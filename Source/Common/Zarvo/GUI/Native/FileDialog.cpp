@@ -88,14 +88,7 @@ bool CFileDialog::Run(IWidget* parent, char** result)
     if (!RunModal())
         return false;
 
-    std::string path = m_panel->chosen;
-    // Only the file name counts: a dot in a folder's name does not stand for
-    // an extension. A path without a file name is left alone.
-    const size_t slash = path.rfind('/');
-    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (m_defaultExtension.GetLength() > 0 && !fileName.empty() && fileName.find('.') == std::string::npos)
-        path += std::string(".") + m_defaultExtension.GetString();
-
+    const std::string& path = m_panel->chosen;
     char* buffer = new char[path.size() + 1];
     std::memcpy(buffer, path.c_str(), path.size() + 1);
     *result = buffer;
@@ -116,6 +109,9 @@ bool CFileDialog::RunPanel()
         request.fileName = fileName ? fileName.get() : "";
     }
     request.types = m_fileTypes ? m_fileTypes->types : std::vector<D::FileDialogType>();
+    // The layer adds the extension before it asks whether a file is replaced.
+    request.defaultExtension =
+        request.kind == D::kFileDialogSave && m_defaultExtension.GetLength() > 0 ? m_defaultExtension.GetString() : "";
     return D::RunFileDialog(request, m_panel->chosen);
 }
 

@@ -36,7 +36,9 @@ public:
     // The file or folder to start at, normalised ('\' becomes '/', runs of
     // '/' become one); null starts nowhere in particular.
     void SetDefaultPath(const char* path);
-    // Without the dot; appended to a chosen file name that has no '.'.
+    // Save dialogs: without the dot; a chosen file name that does not end in
+    // it gets "." and the extension, before the question whether an existing
+    // file is replaced (Platform/Display/FileDialog.h, AddDefaultExtension).
     void SetDefaultExtension(const char* extension);
 
     // Shows the dialog and returns when it is closed. `result` is set to null

@@ -1,6 +1,5 @@
 #include "Zarvo/Audio/Plugin/GUI/SkinFileDialog.h"
 
-#include "Platform/Display/Backend.h"
 #include "Platform/Display/FileDialog.h"
 #include "Platform/Display/View.h"
 #include "Zarvo/GUI/GUIObject.h"
@@ -50,19 +49,13 @@ bool AskBackendOnly(GUI::IWidget& parent, const SEditorFileDialog& dialog, const
         request.folder = folder ? folder.get() : "";
         request.fileName = fileName ? fileName.get() : "";
     }
-    bool answered = false;
-    std::string path;
-    if (!Platform::Display::GetBackend().AnswerFileDialog(request, answered, path) || !answered || path.empty())
-        return false;
-    // As the layer's dialog does: the default extension after a name
-    // without any ".".
+    // As the layer's dialog does: the default extension after a name that
+    // does not end in it, and the question before an existing file is replaced.
     if (dialog.save && HasText(dialog.defaultExtension))
-    {
-        const size_t slash = path.find_last_of('/');
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (!name.empty() && name.find('.') == std::string::npos)
-            path += std::string(".") + dialog.defaultExtension;
-    }
+        request.defaultExtension = dialog.defaultExtension;
+    std::string path;
+    if (!Platform::Display::AnswerFileDialogFromBackend(request, path))
+        return false;
     chosen = path.c_str();
     return true;
 }

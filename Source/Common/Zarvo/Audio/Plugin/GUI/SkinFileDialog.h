@@ -16,7 +16,8 @@ namespace Plugin
 // One file dialog of the editor: an open or a save dialog with a title, one
 // file type and, when the file exists (open) or is given (save), a start
 // path. A save dialog appends "." and the default extension to a chosen
-// name without any ".".
+// name that does not end in them, before it asks whether an existing file is
+// replaced.
 struct SEditorFileDialog
 {
     bool save = false;
