@@ -81,7 +81,55 @@ int TreeDepth(const CFormulaNode& root)
     return deepest;
 }
 
+// The recognizers' messages, in place of the runtime's own, which name the
+// input by its stream name and quote whole tokens: one line naming the
+// formula by its excerpt, where the error is and the offending token, cut.
+void DisplayRecognitionError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8*)
+{
+    const pANTLR3_EXCEPTION exception = recognizer->state->exception;
+    if (exception == nullptr)
+        return;
+    const auto* name = exception->streamName != nullptr && exception->streamName->chars != nullptr
+                           ? reinterpret_cast<const char*>(exception->streamName->chars)
+                           : "";
+    std::string near;
+    if (recognizer->type == ANTLR3_TYPE_PARSER)
+    {
+        const auto token = static_cast<pANTLR3_COMMON_TOKEN>(exception->token);
+        if (token == nullptr || token->type == ANTLR3_TOKEN_EOF)
+            near = "the end";
+        else
+        {
+            pANTLR3_STRING text = token->getText(token);
+            near = "'" + FormulaExcerpt(text != nullptr ? TextOf(text) : "") + "'";
+        }
+    }
+    else
+    {
+        const ANTLR3_UCHAR c = exception->c;
+        near = c == ANTLR3_CHARSTREAM_EOF ? std::string("the end")
+                                          : "character " + std::to_string(static_cast<unsigned long>(c));
+    }
+    const char* message = exception->message != nullptr ? static_cast<const char*>(exception->message) : "";
+    std::fprintf(stderr, "%s: %s at offset %d, near %s\n", name, message,
+                 static_cast<int>(exception->charPositionInLine), near.c_str());
+}
+
 } // namespace
+
+std::string FormulaExcerpt(const char* formula)
+{
+    if (formula == nullptr)
+        return std::string();
+    const std::size_t length = strnlen(formula, kMaxFormulaExcerpt + 1);
+    if (length <= kMaxFormulaExcerpt)
+        return std::string(formula, length);
+    std::size_t cut = kMaxFormulaExcerpt - 3;
+    // Not inside a character: back to the start of the one the cut falls in.
+    while (cut > 0 && (static_cast<unsigned char>(formula[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(formula, cut) + "...";
+}
 
 const char* CFormulaNode::GetTypeName() const
 {
@@ -135,25 +183,31 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
 {
     if (formula == nullptr)
         return;
-    // The input stream counts in 32 bits; a longer text would be cut short
-    // silently, so it is refused instead.
-    const std::size_t length = std::strlen(formula);
-    if (length > UINT32_MAX)
+    // Only the length up to the bound is measured.
+    const std::size_t length = strnlen(formula, kMaxTextLength + 1);
+    if (length > kMaxTextLength)
+    {
+        std::fprintf(stderr, "%s: formula longer than %zu characters\n", FormulaExcerpt(formula).c_str(),
+                     kMaxTextLength);
         return;
+    }
     // The recognizers descend about ten rules per parenthesis on the stack
     // of the calling thread: deeper nesting is refused before it can
     // overflow that stack.
     if (ParenthesesDepth(formula, length) > kMaxParenthesesDepth)
     {
-        std::fprintf(stderr, "%s: parentheses nested deeper than %d\n", formula, kMaxParenthesesDepth);
+        std::fprintf(stderr, "%s: parentheses nested deeper than %d\n", FormulaExcerpt(formula).c_str(),
+                     kMaxParenthesesDepth);
         return;
     }
 
-    // The stream reads the caller's text in place and names itself after it,
-    // so that error messages show the formula.
+    // The stream reads the caller's text in place and is named after the
+    // formula's excerpt, which the recognizers' messages show.
+    m_Name = FormulaExcerpt(formula);
     auto* text = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(formula));
     pANTLR3_INPUT_STREAM input =
-        antlr3StringStreamNew(text, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length), text);
+        antlr3StringStreamNew(text, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length),
+                              reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(m_Name.c_str())));
     m_Input = input;
     if (input == nullptr)
         return;
@@ -161,6 +215,7 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     m_Lexer = lexer;
     if (lexer == nullptr)
         return;
+    lexer->pLexer->rec->displayRecognitionError = &DisplayRecognitionError;
     pANTLR3_COMMON_TOKEN_STREAM tokens =
         antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(lexer));
     m_Tokens = tokens;
@@ -170,6 +225,7 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     m_Parser = parser;
     if (parser == nullptr)
         return;
+    parser->pParser->rec->displayRecognitionError = &DisplayRecognitionError;
 
     FormulaParser_expression_return result = parser->expression(parser);
 
@@ -198,7 +254,8 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     }
     if (depth > kMaxTreeDepth)
     {
-        std::fprintf(stderr, "%s: formula nested deeper than %d levels\n", formula, kMaxTreeDepth);
+        std::fprintf(stderr, "%s: formula nested deeper than %d levels\n", FormulaExcerpt(formula).c_str(),
+                     kMaxTreeDepth);
         return;
     }
     m_Root = root;
