@@ -18,6 +18,9 @@ namespace Zarvo::Math
 namespace
 {
 
+// How much of a token a message quotes.
+constexpr std::size_t kMaxTokenExcerpt = 24;
+
 pANTLR3_BASE_TREE AsTree(void* tree)
 {
     return static_cast<pANTLR3_BASE_TREE>(tree);
@@ -83,48 +86,57 @@ int TreeDepth(const CFormulaNode& root)
 
 // The recognizers' messages, in place of the runtime's own, which name the
 // input by its stream name and quote whole tokens: one line naming the
-// formula by its excerpt, where the error is and the offending token, cut.
+// formula by its excerpt (the recognizer state's user pointer), what went
+// wrong, where, and the token or character at fault, cut.
 void DisplayRecognitionError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8*)
 {
     const pANTLR3_EXCEPTION exception = recognizer->state->exception;
     if (exception == nullptr)
         return;
-    const auto* name = exception->streamName != nullptr && exception->streamName->chars != nullptr
-                           ? reinterpret_cast<const char*>(exception->streamName->chars)
-                           : "";
-    std::string near;
+    const auto* name = recognizer->state->userp != nullptr ? static_cast<const char*>(recognizer->state->userp) : "";
+    std::string what;
     if (recognizer->type == ANTLR3_TYPE_PARSER)
     {
+        what = exception->type == ANTLR3_MISSING_TOKEN_EXCEPTION ? "syntax error, a token is missing"
+                                                                 : "syntax error";
         const auto token = static_cast<pANTLR3_COMMON_TOKEN>(exception->token);
         if (token == nullptr || token->type == ANTLR3_TOKEN_EOF)
-            near = "the end";
+            what += " at the end";
         else
         {
             pANTLR3_STRING text = token->getText(token);
-            near = "'" + FormulaExcerpt(text != nullptr ? TextOf(text) : "") + "'";
+            what += " near '" + FormulaExcerpt(text != nullptr ? TextOf(text) : "", kMaxTokenExcerpt) +
+                    "' at offset " + std::to_string(exception->charPositionInLine);
         }
     }
     else
     {
+        what = "unexpected character";
         const ANTLR3_UCHAR c = exception->c;
-        near = c == ANTLR3_CHARSTREAM_EOF ? std::string("the end")
-                                          : "character " + std::to_string(static_cast<unsigned long>(c));
+        if (c == ANTLR3_CHARSTREAM_EOF)
+            what += " at the end";
+        else if (c >= 32 && c < 127)
+            what += " '" + std::string(1, static_cast<char>(c)) + "' at offset " +
+                    std::to_string(exception->charPositionInLine);
+        else
+            what += " " + std::to_string(static_cast<unsigned long>(c)) + " at offset " +
+                    std::to_string(exception->charPositionInLine);
     }
-    const char* message = exception->message != nullptr ? static_cast<const char*>(exception->message) : "";
-    std::fprintf(stderr, "%s: %s at offset %d, near %s\n", name, message,
-                 static_cast<int>(exception->charPositionInLine), near.c_str());
+    std::fprintf(stderr, "%s: %s\n", name, what.c_str());
 }
 
 } // namespace
 
-std::string FormulaExcerpt(const char* formula)
+std::string FormulaExcerpt(const char* formula, std::size_t maxLength)
 {
     if (formula == nullptr)
         return std::string();
-    const std::size_t length = strnlen(formula, kMaxFormulaExcerpt + 1);
-    if (length <= kMaxFormulaExcerpt)
+    if (maxLength < 3)
+        maxLength = 3;
+    const std::size_t length = strnlen(formula, maxLength + 1);
+    if (length <= maxLength)
         return std::string(formula, length);
-    std::size_t cut = kMaxFormulaExcerpt - 3;
+    std::size_t cut = maxLength - 3;
     // Not inside a character: back to the start of the one the cut falls in.
     while (cut > 0 && (static_cast<unsigned char>(formula[cut]) & 0xC0) == 0x80)
         --cut;
@@ -216,6 +228,7 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     if (lexer == nullptr)
         return;
     lexer->pLexer->rec->displayRecognitionError = &DisplayRecognitionError;
+    lexer->pLexer->rec->state->userp = const_cast<char*>(m_Name.c_str());
     pANTLR3_COMMON_TOKEN_STREAM tokens =
         antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(lexer));
     m_Tokens = tokens;
@@ -226,6 +239,7 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     if (parser == nullptr)
         return;
     parser->pParser->rec->displayRecognitionError = &DisplayRecognitionError;
+    parser->pParser->rec->state->userp = const_cast<char*>(m_Name.c_str());
 
     FormulaParser_expression_return result = parser->expression(parser);
 

@@ -56,10 +56,10 @@ private:
 };
 
 // How messages name a formula: the text itself when it is short, else its
-// first characters followed by "..." (at most kMaxFormulaExcerpt bytes in
-// all, cut at a character boundary of UTF-8).
+// first characters followed by "..." (at most `maxLength` bytes in all, cut
+// at a character boundary of UTF-8). Only that much of the text is read.
 constexpr std::size_t kMaxFormulaExcerpt = 64;
-std::string FormulaExcerpt(const char* formula);
+std::string FormulaExcerpt(const char* formula, std::size_t maxLength = kMaxFormulaExcerpt);
 
 // Parses one formula text and holds its syntax tree. The text is read in
 // place: it must outlive this object. The parse fails on any lexical or
