@@ -2,6 +2,9 @@
 
 #include "Zarvo/CoreUtilities/MemMessageLog.h"
 
+#include <iterator>
+#include <string>
+
 using Zarvo::Core::IMessageLog;
 using Zarvo::CoreUtilities::CMemMessageLog;
 
@@ -83,4 +86,35 @@ TEST(MessageLog, NoLevelIsDroppedByTheInitialThreshold)
     log.Log(kInformation, "most verbose", 0xFFFFFFFFu);
     EXPECT_EQ(log.GetCount(), 2u);
     EXPECT_EQ(log.GetCodeCount(kInformation), 2u);
+}
+
+// A text is kept whole up to kMaxTextLength bytes; a longer one is kept
+// cut, ending in "...", never inside a character.
+TEST(MessageLog, ALongTextIsKeptCutToTheBoundAtACharacter)
+{
+    const std::size_t bound = CMemMessageLog::kMaxTextLength;
+    const std::string fits(bound, 'a');
+    const std::string accent = "\xC3\xA9";
+    const struct
+    {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"short", "short"},
+        {fits, fits},
+        {fits + "b", fits.substr(0, bound - 3) + "..."},
+        {std::string(1 << 20, 'c'), std::string(bound - 3, 'c') + "..."},
+        // The two bytes of the character across the cut go together.
+        {std::string(bound - 4, 'a') + accent + fits, std::string(bound - 4, 'a') + "..."},
+        {std::string(bound - 5, 'a') + accent + fits, std::string(bound - 5, 'a') + accent + "..."},
+    };
+    CMemMessageLog log;
+    for (const auto& c : cases)
+        log.Log(kError, c.text.c_str(), 0);
+    log.Log(kWarning, nullptr, 0);
+    const auto& entries = log.GetEntries();
+    ASSERT_EQ(entries.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(std::string(entries[i].text.GetString()), cases[i].kept) << i;
+    EXPECT_STREQ(entries.back().text.GetString(), "");
 }

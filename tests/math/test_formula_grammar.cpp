@@ -252,11 +252,12 @@ TEST(FormulaGrammar, NullNodeAndOutOfRangeChildrenAreEmpty)
 
 TEST(FormulaGrammar, LongFormulasParse)
 {
-    // A long chain and deep nesting, as generated skins may write them.
+    // A long chain and deep nesting, as generated skins may write them (the
+    // chain just within kMaxTextLength).
     std::string chain = "0";
     std::string nested = "x";
     std::string expected = "0";
-    for (int i = 1; i <= 500; ++i)
+    for (int i = 1; i <= 340; ++i)
     {
         chain += " + " + std::to_string(i);
         expected = "(+ " + expected + " " + std::to_string(i) + ")";
@@ -264,6 +265,7 @@ TEST(FormulaGrammar, LongFormulasParse)
     for (int i = 0; i < 100; ++i)
         nested = "abs(" + nested + ")";
 
+    ASSERT_LE(chain.size(), CFormulaSyntaxTree::kMaxTextLength);
     CFormulaSyntaxTree chainTree(chain.c_str());
     ASSERT_TRUE(chainTree.IsValid());
     EXPECT_EQ(chainTree.GetRoot().ToStringTree(), expected);
@@ -285,7 +287,7 @@ TEST(FormulaGrammar, NestingBeyondTheLimitsFailsInsteadOfOverflowingTheStack)
 {
     // Without the limits, 3000 nested parentheses would overflow the stack in
     // the recognizers, and a chain of 10000 operators in the readers of its
-    // tree.
+    // tree (such a chain is also longer than kMaxTextLength now).
     const int parentheses = CFormulaSyntaxTree::kMaxParenthesesDepth;
     const int levels = CFormulaSyntaxTree::kMaxTreeDepth;
     struct SCase
@@ -322,6 +324,67 @@ TEST(FormulaGrammar, NestingBeyondTheLimitsFailsInsteadOfOverflowingTheStack)
         EXPECT_EQ(tree.IsValid(), c.valid) << c.formula.size() << " characters";
         EXPECT_EQ(messages.empty(), c.valid) << c.formula.size() << " characters";
     }
+}
+
+// Texts up to kMaxTextLength bytes are parsed; a longer one fails before
+// it is parsed. Every message names the formula by its excerpt, so a
+// failure prints short lines whatever the length of the text or of the
+// token at fault.
+TEST(FormulaGrammar, ATextOverTheLengthBoundFailsAndEveryMessageLineIsShort)
+{
+    const std::size_t bound = CFormulaSyntaxTree::kMaxTextLength;
+    const auto padded = [](std::string text, std::size_t length)
+    {
+        text.resize(length, ' ');
+        return text;
+    };
+    const std::string longName(bound - 10, 'n');
+    const struct
+    {
+        const char* name;
+        std::string formula;
+        bool valid;
+    } cases[] = {
+        {"at the bound", padded("2 + 1", bound), true},
+        {"one over", padded("2 + 1", bound + 1), false},
+        {"a megabyte", padded("2 + 1", std::size_t(1) << 20), false},
+        {"a long token at a syntax error", "(1 " + longName + ")", false},
+        {"a long text with a lexical error at its end", padded("a", bound - 4) + "| b", false},
+        {"a long text nested too deep", std::string(300, '(') + longName.substr(0, 1000) + std::string(300, ')'),
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        const bool valid = CFormulaSyntaxTree(c.formula.c_str()).IsValid();
+        const std::string messages = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(valid, c.valid);
+        EXPECT_EQ(messages.empty(), c.valid) << messages;
+        std::size_t start = 0;
+        while (start < messages.size())
+        {
+            std::size_t end = messages.find('\n', start);
+            if (end == std::string::npos)
+                end = messages.size();
+            EXPECT_LE(end - start, 200u) << messages.substr(start, 200);
+            start = end + 1;
+        }
+    }
+}
+
+TEST(FormulaGrammar, AnExcerptIsTheTextOrItsStartCutAtACharacter)
+{
+    using Zarvo::Math::FormulaExcerpt;
+    using Zarvo::Math::kMaxFormulaExcerpt;
+    const std::string fits(kMaxFormulaExcerpt, 'a');
+    EXPECT_EQ(FormulaExcerpt(fits.c_str()), fits);
+    EXPECT_EQ(FormulaExcerpt(nullptr), "");
+    const std::string longer = fits + "b";
+    EXPECT_EQ(FormulaExcerpt(longer.c_str()), fits.substr(0, kMaxFormulaExcerpt - 3) + "...");
+    // A two-byte character across the cut is left out whole.
+    const std::string accented = std::string(kMaxFormulaExcerpt - 4, 'a') + "\xC3\xA9" + fits;
+    EXPECT_EQ(FormulaExcerpt(accented.c_str()), std::string(kMaxFormulaExcerpt - 4, 'a') + "...");
 }
 
 } // namespace

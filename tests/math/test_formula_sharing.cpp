@@ -89,17 +89,17 @@ TEST_F(FormulaSharing, AChainOfFormulasCallingTheLevelBelowTwiceSharesItAndStops
         EXPECT_LE(formula.GetObject()->GetEvaluationSize(), kMaxFormulaSize);
         EXPECT_EQ(CCountedFunction::alive, 1) << level; // shared, never copied
     }
-    // 15 * 2^n - 8 passes 2^20 at level 17; from 10 there, 18 * 2^n - 8 at
-    // level 33.
-    EXPECT_EQ(refusedLevels, (std::vector<int>{17, 33}));
-    EXPECT_EQ(chain[16]->GetObject()->GetValue(1.0f), 3.0f * 65536.0f);
-    EXPECT_EQ(chain[17]->GetObject()->GetValue(1.0f), 0.0f);
-    EXPECT_EQ(chain[33]->GetObject()->GetValue(1.0f), 0.0f);
+    // 15 * 2^n - 8 passes 2^16 at level 13; from 10 there, 18 * 2^n - 8
+    // twelve levels up, at 25 and 37.
+    EXPECT_EQ(refusedLevels, (std::vector<int>{13, 25, 37}));
+    EXPECT_EQ(chain[12]->GetObject()->GetValue(1.0f), 3.0f * 4096.0f);
+    EXPECT_EQ(chain[13]->GetObject()->GetValue(1.0f), 0.0f);
+    EXPECT_EQ(chain[25]->GetObject()->GetValue(1.0f), 0.0f);
 
     // The refused name stays refused until a binding that fits: the same
     // binding again changes nothing, a small one is taken.
-    TIParametrizedFunction<IFunction>& refused = *chain[17];
-    EXPECT_FALSE(refused.SetFunctionParameter("f", *chain[16]->GetObject()));
+    TIParametrizedFunction<IFunction>& refused = *chain[13];
+    EXPECT_FALSE(refused.SetFunctionParameter("f", *chain[12]->GetObject()));
     EXPECT_STREQ(refused.GetRefusedParameter(), "f");
     EXPECT_TRUE(refused.SetFunctionParameter("f", *chain[3]->GetObject()));
     EXPECT_EQ(refused.GetRefusedParameter(), nullptr);
@@ -180,7 +180,7 @@ TEST_F(FormulaSharing, AChainOfSurfacesStopsAtTheBoundToo)
             refusedAt = level;
         below = chain.back()->GetObject();
     }
-    EXPECT_EQ(refusedAt, 17); // 14 * 2^n - 10 passes 2^20
+    EXPECT_EQ(refusedAt, 13); // 14 * 2^n - 10 passes 2^16
     EXPECT_STREQ(chain.back()->GetRefusedParameter(), "s");
     EXPECT_EQ(chain.back()->GetObject()->GetValue(2.0f, 3.0f), 0.0f);
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +244,72 @@ TEST(FormulaObjects, CurvesAndSurfacesBindAsFunctionInputs)
     EXPECT_FLOAT_EQ(surface->GetValue().GetValue(1.0f, 2.0f), 21.0f);
     surface.reset();
     EXPECT_EQ(k.GetListenerCount(), 0);
+}
+
+// Runs `action` at each raise of an event, until destroyed.
+class CActionListener : public Zarvo::Core::ICommand
+{
+public:
+    CActionListener(Zarvo::Core::IEventProvider& event, std::function<void()> action)
+        : m_event(event), m_action(std::move(action))
+    {
+        event.AddListener(this);
+    }
+    ~CActionListener() override { m_event.RemoveListener(static_cast<Zarvo::Core::ICommand*>(this)); }
+    CActionListener(const CActionListener&) = delete;
+    CActionListener& operator=(const CActionListener&) = delete;
+
+    void Execute() override { m_action(); }
+
+private:
+    Zarvo::Core::IEventProvider& m_event;
+    std::function<void()> m_action;
+};
+
+// One change reaches three formulas through a fourth; the first one's
+// listener deletes the second while the second waits in the same wave (as
+// a collection rebuilt from a formula's value deletes the formulas of its
+// items). The deleted formula leaves the wave: the third is still raised,
+// once, and the next change starts a fresh wave.
+TEST(FormulaObjects, AFormulaDeletedWhileItsChangeIsQueuedLeavesTheWave)
+{
+    CFakeParam a(1.0f);
+    CFormulaParam sum(FormulaToParametrizedConstant("a + 1"));
+    sum.ConnectParam("a", a);
+    auto first = std::make_unique<CFormulaParam>(FormulaToParametrizedConstant("s * 2"));
+    auto doomed = std::make_unique<CFormulaParam>(FormulaToParametrizedConstant("s * 3"));
+    auto last = std::make_unique<CFormulaParam>(FormulaToParametrizedConstant("s * 4"));
+    first->ConnectParam("s", sum);
+    doomed->ConnectParam("s", sum);
+    last->ConnectParam("s", sum);
+
+    auto doomedChanges = std::make_unique<CRaiseCounter>(doomed->GetValueChangedEvent());
+    int doomedRaisesBeforeDeletion = -1;
+    CActionListener deleter(first->GetValueChangedEvent(),
+                            [&]
+                            {
+                                if (doomed == nullptr)
+                                    return;
+                                doomedRaisesBeforeDeletion = doomedChanges->count;
+                                doomedChanges.reset();
+                                doomed.reset();
+                            });
+    CRaiseCounter lastChanges(last->GetValueChangedEvent());
+    a.Set(2.0f);
+    // Deleted while queued: the wave had not reached it yet.
+    EXPECT_EQ(doomedRaisesBeforeDeletion, 0);
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(lastChanges.count, 1);
+    EXPECT_FLOAT_EQ(last->GetValue(), 12.0f);
+
+    a.Set(3.0f);
+    EXPECT_EQ(lastChanges.count, 2);
+    EXPECT_FLOAT_EQ(first->GetValue(), 8.0f);
+    EXPECT_FLOAT_EQ(last->GetValue(), 16.0f);
+    lastChanges.Detach();
+    first->Disconnect();
+    last->Disconnect();
+    sum.Disconnect();
 }
 
 TEST(FormulaObjects, TheReportOfVariablesListsEveryParameterNameButNotTheVariables)

@@ -4,6 +4,7 @@
 #include "ModelBuilderTestSupport.h"
 #include "SkinModelTestSupport.h"
 
+#include "Zarvo/Math/Formula/FormulaBuilders.h"
 #include "Zarvo/Math/Formula/ParametrizedFunction.h"
 #include "Zarvo/SkinEngine/Model/ParametrizedCaptureObject.h"
 
@@ -56,12 +57,12 @@ TEST_F(HostileModelFiles, AValueParameterThatReadsItselfAnswersItsDefault)
 }
 
 // 40 formula curves, each calling the one before twice: copied into each
-// other they made 2^40 objects. They share what they call, and the two
+// other they made 2^40 objects. They share what they call, and the three
 // curves whose evaluation would go through more than kMaxFormulaSize
-// functions take that input as 0, each with one error naming it: fc17
-// (9 * 2^17 - 8 functions) and, counting from its 0, fc33. The result does
-// not depend on the order of the lines, which changes the order of the
-// bindings.
+// (2^16) functions take that input as 0, each with one error naming it:
+// fc13 (9 * 2^13 - 8 functions) and, counting from its 0, fc25 and fc37.
+// The result does not depend on the order of the lines, which changes the
+// order of the bindings.
 TEST_F(HostileModelFiles, AChainOfFormulasCallingTheLineBeforeTwiceStopsAtTheSizeBound)
 {
     std::vector<std::string> lines{R"(<FORMULA_CURVE id="fc0" formula="x"/>)"};
@@ -75,7 +76,8 @@ TEST_F(HostileModelFiles, AChainOfFormulasCallingTheLineBeforeTwiceStopsAtTheSiz
     {
         const std::string id = "fc" + std::to_string(level);
         const std::string input = "'fc" + std::to_string(level - 1) + "'";
-        return id + ": formula too large with " + input + ": over 1048576 calls per value; " + input +
+        return id + ": formula too large with " + input + ": over " +
+               std::to_string(Zarvo::Math::kMaxFormulaSize) + " calls per value; " + input +
                " is taken as 0.";
     };
     for (const bool reversed : {false, true})
@@ -99,7 +101,8 @@ TEST_F(HostileModelFiles, AChainOfFormulasCallingTheLineBeforeTwiceStopsAtTheSiz
         // Then the section's end fails, as for an input that does not link.
         std::sort(errors.begin(), errors.end());
         EXPECT_EQ(errors,
-                  (std::vector<std::string>{"Fatal error: model parsing failed", message(17), message(33)}));
+                  (std::vector<std::string>{"Fatal error: model parsing failed", message(13), message(25),
+                                            message(37)}));
 
         const auto value = [&rowModel](int level)
         {
@@ -111,8 +114,8 @@ TEST_F(HostileModelFiles, AChainOfFormulasCallingTheLineBeforeTwiceStopsAtTheSiz
             EXPECT_LE(curve->GetValue().GetEvaluationSize(), Zarvo::Math::kMaxFormulaSize) << id;
             return curve->GetValue().GetValue(1.0f);
         };
-        EXPECT_EQ(value(16), 65536.0f);
-        for (const int level : {17, 18, 33, 40})
+        EXPECT_EQ(value(12), 4096.0f);
+        for (const int level : {13, 14, 25, 40})
             EXPECT_EQ(value(level), 0.0f) << level;
         rowModel.Clear();
     }
@@ -255,6 +258,66 @@ TEST_F(HostileModelFiles, FormulasThatReadEachOtherStopWhenTheChangeComesBackToo
         EXPECT_LE(changes.count, kMaxFormulaRaisesPerChange + 1);
         EXPECT_NEAR(ConstParam(c.formula)->GetValue(), 2.0f, 1e-4f);
         changes.Detach();
+    }
+}
+
+// Formula texts up to Math::kMaxFormulaLength bytes are parsed; a longer
+// one is refused before it is parsed (a text of a megabyte took tens of
+// seconds and a gigabyte), with one short error that names the element and
+// quotes none of the text, for each element that reads a formula.
+TEST_F(HostileModelFiles, AFormulaTextLongerThanTheBoundIsRefusedWithOneErrorNamingTheElement)
+{
+    const std::size_t bound = Zarvo::Math::kMaxFormulaLength;
+    const std::string over = " formula longer than " + std::to_string(bound) + " characters. ";
+    const struct
+    {
+        const char* before;
+        const char* after;
+        const char* id;
+        std::string error;
+    } cases[] = {
+        {R"(<FORMULA_PARAM id="f" formula=")", R"("/>)", "f",
+         "FORMULA_PARAM 'f':" + over + "Cannot create param, invalid formula."},
+        {R"(<FORMULA_CURVE id="f" formula=")", R"("/>)", "f",
+         "FORMULA_CURVE 'f':" + over + "Cannot create curve, invalid formula."},
+        {R"(<FORMULA_SURFACE id="f" formula=")", R"("/>)", "f",
+         "FORMULA_SURFACE 'f':" + over + "Cannot create surface, invalid formula."},
+        {R"(<PARAM id="p"/><PARAM id="q"/><PARAM_LINK from="p" to="q" formula=")", R"("/>)", "q",
+         "PARAM_LINK from 'p' to 'q':" + over + "Cannot create curve for link, invalid formula."},
+    };
+    for (const auto& c : cases)
+    {
+        for (const std::size_t length : {bound, bound + 1, std::size_t(1000000)})
+        {
+            SCOPED_TRACE(c.error.substr(0, c.error.find(':')) + ", " + std::to_string(length) + " characters");
+            // "2 + 1" and blanks.
+            std::string formula = "2 + 1";
+            formula.resize(length, ' ');
+            CMemMessageLog rowLog;
+            CSkinModel rowModel(&timers, &invoker, &rowLog);
+            CSkinParser rowParser(&rowLog);
+            CSkinModelFactory rowBuilder(&rowLog, &rowParser, &rowModel);
+            const bool parsed =
+                rowBuilder.ParseModel(scratch.WriteModel(c.before + formula + c.after).c_str(), false);
+            std::vector<std::string> errors;
+            for (const auto& entry : rowLog.GetEntries())
+            {
+                if (entry.code == 0)
+                    errors.emplace_back(entry.text.GetString());
+            }
+            if (length <= bound)
+            {
+                EXPECT_TRUE(parsed);
+                EXPECT_EQ(errors, std::vector<std::string>{});
+                EXPECT_NE(rowModel.GetAllObjects().Find(c.id), nullptr);
+            }
+            else
+            {
+                EXPECT_FALSE(parsed);
+                EXPECT_EQ(errors, (std::vector<std::string>{c.error, "Fatal error: model parsing failed"}));
+            }
+            rowModel.Clear();
+        }
     }
 }
 

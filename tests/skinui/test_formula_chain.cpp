@@ -1,10 +1,12 @@
 // A skin whose model holds 40 formula curves, each calling the one before
 // twice, drawn by a curve graph: copied into each other they made 2^40
-// objects at the skin's open. They share what they call; the two curves
-// whose evaluation would pass the formula size bound are refused, each
-// with one error, and the skin does not open, as with any input that does
-// not link.
+// objects at the skin's open. They share what they call; the three curves
+// whose evaluation would pass the formula size bound (2^16) are refused,
+// each with one error, and the skin does not open, as with any input that
+// does not link.
 #include "SkinWindowTestSupport.h"
+
+#include "Zarvo/Math/Formula/ParametrizedFunction.h"
 
 #include <string>
 
@@ -35,14 +37,15 @@ TEST_F(FormulaChainTest, AChainOfFormulaCurvesPastTheSizeBoundIsRefusedWithOneEr
                       R"( margin="0")"));
 
     std::string expectedReport = "There were errors while parsing the skin:";
-    for (const int level : {17, 33})
+    for (const int level : {13, 25, 37})
     {
         const std::string input = "'fc" + std::to_string(level - 1) + "'";
         const std::string expected = "fc" + std::to_string(level) + ": formula too large with " + input +
-                                     ": over 1048576 calls per value; " + input + " is taken as 0.";
+                                     ": over " + std::to_string(Zarvo::Math::kMaxFormulaSize) +
+                                     " calls per value; " + input + " is taken as 0.";
         expectedReport += "\n- error: " + expected;
     }
-    // The report box: both errors, each once, then the parse's end.
+    // The report box: the three errors, each once, then the parse's end.
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0].rfind(expectedReport, 0), 0u) << reports.texts[0];
 }

@@ -1,6 +1,7 @@
 #include "Zarvo/CoreUtilities/MemMessageLog.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Zarvo
 {
@@ -20,7 +21,22 @@ void CMemMessageLog::Log(int code, const char* text, unsigned int level)
 {
     if (!IsKept(static_cast<int>(level)))
         return;
-    m_entries.push_back(CEntry{code, Core::CCharString(text), static_cast<int>(level)});
+    if (text == nullptr)
+        text = "";
+    const std::size_t length = strnlen(text, kMaxTextLength + 1);
+    if (length <= kMaxTextLength)
+    {
+        m_entries.push_back(CEntry{code, Core::CCharString(text), static_cast<int>(level)});
+        return;
+    }
+    std::size_t cut = kMaxTextLength - 3;
+    // Not inside a character: back to the start of the one the cut falls in.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    Core::CCharString kept;
+    kept.Append(text, static_cast<int>(cut), false);
+    kept.Append("...", false);
+    m_entries.push_back(CEntry{code, kept, static_cast<int>(level)});
 }
 
 void CMemMessageLog::Clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "Zarvo/Core/CharString.h"
@@ -12,9 +13,16 @@ namespace CoreUtilities
 
 // A message log kept in memory, in logging order, for the caller to count
 // and show afterwards. No lock: one thread fills and reads it.
+//
+// A text longer than kMaxTextLength bytes is kept cut to that length,
+// ending in "..." (cut at a character boundary of UTF-8): a message that
+// quotes what a file holds (a formula, a value) stays one short line
+// whatever the file holds, and only the kept part of a text is read.
 class CMemMessageLog : public Core::IMessageLog
 {
 public:
+    static constexpr std::size_t kMaxTextLength = 400;
+
     struct CEntry
     {
         int code;

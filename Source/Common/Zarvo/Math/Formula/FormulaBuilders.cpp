@@ -468,8 +468,8 @@ template <class Builder> auto BuildFormula(const char* formula, Builder& builder
         typename Builder::Result result = builder.Build(tree.GetRoot());
         if (result != nullptr && result->GetEvaluationSize() > kMaxFormulaSize)
         {
-            std::fprintf(stderr, "%.40s...: formula larger than %llu function objects\n", formula,
-                         static_cast<unsigned long long>(kMaxFormulaSize));
+            std::fprintf(stderr, "%s: formula larger than %llu function objects\n",
+                         FormulaExcerpt(formula).c_str(), static_cast<unsigned long long>(kMaxFormulaSize));
             return nullptr;
         }
         return result;

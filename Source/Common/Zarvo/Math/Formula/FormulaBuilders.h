@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+
+#include "Zarvo/Math/Formula/FormulaSyntaxTree.h"
 #include "Zarvo/Math/Formula/ParametrizedFunction.h"
 #include "Zarvo/Math/Function.h"
 
@@ -7,6 +10,10 @@ namespace Zarvo
 {
 namespace Math
 {
+
+// The longest formula text that is parsed, in bytes; a longer one fails
+// before any parsing (see CFormulaSyntaxTree).
+constexpr std::size_t kMaxFormulaLength = CFormulaSyntaxTree::kMaxTextLength;
 
 // Formula texts to function objects.
 //
@@ -20,9 +27,11 @@ namespace Math
 // build nothing.
 //
 // Every result is new and belongs to the caller. A formula that does not
-// parse, any part of it that builds nothing, or a built object whose
-// evaluation size passes kMaxFormulaSize (ParametrizedFunction.h) gives null
-// and leaves nothing allocated; the parser's messages go to standard error. No
+// parse, one longer than kMaxFormulaLength, any part of it that builds
+// nothing, or a built object whose evaluation size passes kMaxFormulaSize
+// (ParametrizedFunction.h) gives null and leaves nothing allocated; the
+// parser's messages go to standard error, naming the formula by its first
+// characters. No
 // exception leaves these functions except std::bad_alloc, after everything
 // built so far has been released. They keep no state and may run on
 // several threads at once.

@@ -18,6 +18,9 @@ namespace Zarvo::Math
 namespace
 {
 
+// How much of a token a message quotes.
+constexpr std::size_t kMaxTokenExcerpt = 24;
+
 pANTLR3_BASE_TREE AsTree(void* tree)
 {
     return static_cast<pANTLR3_BASE_TREE>(tree);
@@ -81,7 +84,64 @@ int TreeDepth(const CFormulaNode& root)
     return deepest;
 }
 
+// The recognizers' messages, in place of the runtime's own, which name the
+// input by its stream name and quote whole tokens: one line naming the
+// formula by its excerpt (the recognizer state's user pointer), what went
+// wrong, where, and the token or character at fault, cut.
+void DisplayRecognitionError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8*)
+{
+    const pANTLR3_EXCEPTION exception = recognizer->state->exception;
+    if (exception == nullptr)
+        return;
+    const auto* name = recognizer->state->userp != nullptr ? static_cast<const char*>(recognizer->state->userp) : "";
+    std::string what;
+    if (recognizer->type == ANTLR3_TYPE_PARSER)
+    {
+        what = exception->type == ANTLR3_MISSING_TOKEN_EXCEPTION ? "syntax error, a token is missing"
+                                                                 : "syntax error";
+        const auto token = static_cast<pANTLR3_COMMON_TOKEN>(exception->token);
+        if (token == nullptr || token->type == ANTLR3_TOKEN_EOF)
+            what += " at the end";
+        else
+        {
+            pANTLR3_STRING text = token->getText(token);
+            what += " near '" + FormulaExcerpt(text != nullptr ? TextOf(text) : "", kMaxTokenExcerpt) +
+                    "' at offset " + std::to_string(exception->charPositionInLine);
+        }
+    }
+    else
+    {
+        what = "unexpected character";
+        const ANTLR3_UCHAR c = exception->c;
+        if (c == ANTLR3_CHARSTREAM_EOF)
+            what += " at the end";
+        else if (c >= 32 && c < 127)
+            what += " '" + std::string(1, static_cast<char>(c)) + "' at offset " +
+                    std::to_string(exception->charPositionInLine);
+        else
+            what += " " + std::to_string(static_cast<unsigned long>(c)) + " at offset " +
+                    std::to_string(exception->charPositionInLine);
+    }
+    std::fprintf(stderr, "%s: %s\n", name, what.c_str());
+}
+
 } // namespace
+
+std::string FormulaExcerpt(const char* formula, std::size_t maxLength)
+{
+    if (formula == nullptr)
+        return std::string();
+    if (maxLength < 3)
+        maxLength = 3;
+    const std::size_t length = strnlen(formula, maxLength + 1);
+    if (length <= maxLength)
+        return std::string(formula, length);
+    std::size_t cut = maxLength - 3;
+    // Not inside a character: back to the start of the one the cut falls in.
+    while (cut > 0 && (static_cast<unsigned char>(formula[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(formula, cut) + "...";
+}
 
 const char* CFormulaNode::GetTypeName() const
 {
@@ -135,25 +195,31 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
 {
     if (formula == nullptr)
         return;
-    // The input stream counts in 32 bits; a longer text would be cut short
-    // silently, so it is refused instead.
-    const std::size_t length = std::strlen(formula);
-    if (length > UINT32_MAX)
+    // Only the length up to the bound is measured.
+    const std::size_t length = strnlen(formula, kMaxTextLength + 1);
+    if (length > kMaxTextLength)
+    {
+        std::fprintf(stderr, "%s: formula longer than %zu characters\n", FormulaExcerpt(formula).c_str(),
+                     kMaxTextLength);
         return;
+    }
     // The recognizers descend about ten rules per parenthesis on the stack
     // of the calling thread: deeper nesting is refused before it can
     // overflow that stack.
     if (ParenthesesDepth(formula, length) > kMaxParenthesesDepth)
     {
-        std::fprintf(stderr, "%s: parentheses nested deeper than %d\n", formula, kMaxParenthesesDepth);
+        std::fprintf(stderr, "%s: parentheses nested deeper than %d\n", FormulaExcerpt(formula).c_str(),
+                     kMaxParenthesesDepth);
         return;
     }
 
-    // The stream reads the caller's text in place and names itself after it,
-    // so that error messages show the formula.
+    // The stream reads the caller's text in place and is named after the
+    // formula's excerpt, which the recognizers' messages show.
+    m_Name = FormulaExcerpt(formula);
     auto* text = reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(formula));
     pANTLR3_INPUT_STREAM input =
-        antlr3StringStreamNew(text, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length), text);
+        antlr3StringStreamNew(text, ANTLR3_ENC_8BIT, static_cast<ANTLR3_UINT32>(length),
+                              reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(m_Name.c_str())));
     m_Input = input;
     if (input == nullptr)
         return;
@@ -161,6 +227,8 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     m_Lexer = lexer;
     if (lexer == nullptr)
         return;
+    lexer->pLexer->rec->displayRecognitionError = &DisplayRecognitionError;
+    lexer->pLexer->rec->state->userp = const_cast<char*>(m_Name.c_str());
     pANTLR3_COMMON_TOKEN_STREAM tokens =
         antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(lexer));
     m_Tokens = tokens;
@@ -170,6 +238,8 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     m_Parser = parser;
     if (parser == nullptr)
         return;
+    parser->pParser->rec->displayRecognitionError = &DisplayRecognitionError;
+    parser->pParser->rec->state->userp = const_cast<char*>(m_Name.c_str());
 
     FormulaParser_expression_return result = parser->expression(parser);
 
@@ -198,7 +268,8 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     }
     if (depth > kMaxTreeDepth)
     {
-        std::fprintf(stderr, "%s: formula nested deeper than %d levels\n", formula, kMaxTreeDepth);
+        std::fprintf(stderr, "%s: formula nested deeper than %d levels\n", FormulaExcerpt(formula).c_str(),
+                     kMaxTreeDepth);
         return;
     }
     m_Root = root;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Zarvo::Math
@@ -54,6 +55,12 @@ private:
     unsigned m_TokenNameCount = 0;
 };
 
+// How messages name a formula: the text itself when it is short, else its
+// first characters followed by "..." (at most `maxLength` bytes in all, cut
+// at a character boundary of UTF-8). Only that much of the text is read.
+constexpr std::size_t kMaxFormulaExcerpt = 64;
+std::string FormulaExcerpt(const char* formula, std::size_t maxLength = kMaxFormulaExcerpt);
+
 // Parses one formula text and holds its syntax tree. The text is read in
 // place: it must outlive this object. The parse fails on any lexical or
 // syntax error; the recognizers then print their messages to standard error
@@ -69,11 +76,21 @@ private:
 // run out of stack: a text whose parentheses nest deeper than
 // kMaxParenthesesDepth, or whose tree has more than kMaxTreeDepth levels,
 // fails like a syntax error (with a message on standard error).
+//
+// The length is limited too: the recognizers take some tens of
+// microseconds and about a kilobyte per character (a text of a megabyte
+// took tens of seconds and a gigabyte), so a text longer than
+// kMaxTextLength bytes is not parsed and fails at once; one at the bound
+// parses in some tens of milliseconds.
+//
+// Messages name the formula by its first characters (FormulaExcerpt),
+// never by the whole text, so that a long formula cannot make long lines.
 class CFormulaSyntaxTree
 {
 public:
     static constexpr int kMaxParenthesesDepth = 256;
     static constexpr int kMaxTreeDepth = 1024;
+    static constexpr std::size_t kMaxTextLength = 2048;
 
     // A null formula is not parsed and fails.
     explicit CFormulaSyntaxTree(const char* formula);
@@ -93,6 +110,8 @@ private:
     void* m_Lexer = nullptr;
     void* m_Tokens = nullptr;
     void* m_Parser = nullptr;
+    // The input stream's name.
+    std::string m_Name;
     CFormulaNode m_Root;
 };
 

@@ -19,14 +19,15 @@ namespace Math
 {
 
 // The largest evaluation size (see IFunction::GetEvaluationSize) of a
-// formula's object: 1,048,576 function objects gone through by one
+// formula's object: 65,536 function objects gone through by one
 // evaluation. A build whose object is larger gives nothing, and a binding
 // that would make it larger is refused (see SetFunctionParameter). Formulas
 // that call formulas share what they call, so their memory follows their
-// text; this bound keeps the work of one evaluation within a few
-// milliseconds however the calls multiply (40 lines that each call the line
-// before twice would make 2^40 calls per evaluation).
-constexpr EvaluationSize kMaxFormulaSize = EvaluationSize(1) << 20;
+// text; this bound keeps the work of one evaluation to about 0.1 ms however
+// the calls multiply (40 lines that each call the line before twice would
+// make 2^40 calls per evaluation), so that a curve graph 1000 pixels wide
+// draws such a formula in about 0.1 s.
+constexpr EvaluationSize kMaxFormulaSize = EvaluationSize(1) << 16;
 
 // A function object built from a formula, together with the names that the
 // formula used without defining them. I is IConstant, IFunction or

@@ -1,6 +1,7 @@
 #include "Zarvo/SkinEngine/Model/ParametrizedCaptureObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 
 namespace Zarvo
@@ -13,60 +14,79 @@ namespace Objects
 namespace
 {
 
-// The objects waiting in this thread's wave, whether it runs, and how many
-// events it raised.
+// The objects waiting in a running wave, and how many events it raised.
 struct SWave
 {
     std::deque<CFormulaChangeWave*> queue;
-    bool running = false;
     long raised = 0;
     // Numbers the waves, so that an object counts its raises per wave.
     unsigned id = 0;
 };
 
-thread_local SWave t_wave;
+// The wave running on this thread, null between waves. The wave lives on
+// the stack of the call that started it; this plain pointer is all a
+// thread keeps, so no thread-local object with a destructor holds the
+// library loaded after the host unloads it (glibc keeps a library mapped
+// while a thread that constructed one of its thread-local objects lives).
+thread_local SWave* t_pWave = nullptr;
+
+// Wave numbers, shared by every thread; 0 is never used.
+std::atomic<unsigned> g_waveIds{0};
+
+unsigned NextWaveId()
+{
+    unsigned id = g_waveIds.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (id == 0)
+        id = g_waveIds.fetch_add(1, std::memory_order_relaxed) + 1;
+    return id;
+}
 
 } // namespace
 
 CFormulaChangeWave::~CFormulaChangeWave()
 {
-    if (m_bQueued)
+    // Queued only while a wave of this thread runs.
+    if (m_bQueued && t_pWave != nullptr)
     {
-        auto& queue = t_wave.queue;
+        auto& queue = t_pWave->queue;
         queue.erase(std::remove(queue.begin(), queue.end(), this), queue.end());
     }
 }
 
 void CFormulaChangeWave::QueueChange()
 {
-    SWave& wave = t_wave;
-    if (!m_bQueued)
+    if (SWave* running = t_pWave)
     {
-        wave.queue.push_back(this);
-        m_bQueued = true;
-    }
-    if (wave.running)
+        if (!m_bQueued)
+        {
+            running->queue.push_back(this);
+            m_bQueued = true;
+        }
         return;
+    }
 
-    // Whatever a raised event throws, the next change starts a fresh wave.
+    // Whatever a raised event throws, the objects left are let go and the
+    // next change starts a fresh wave.
     struct SRun
     {
-        SWave& wave;
-        explicit SRun(SWave& w) : wave(w)
+        SWave wave;
+        SRun()
         {
-            wave.running = true;
-            wave.raised = 0;
-            if (++wave.id == 0)
-                wave.id = 1;
+            wave.id = NextWaveId();
+            t_pWave = &wave;
         }
         ~SRun()
         {
             for (CFormulaChangeWave* waiting : wave.queue)
                 waiting->m_bQueued = false;
-            wave.queue.clear();
-            wave.running = false;
+            t_pWave = nullptr;
         }
-    } run(wave);
+        SRun(const SRun&) = delete;
+        SRun& operator=(const SRun&) = delete;
+    } run;
+    SWave& wave = run.wave;
+    wave.queue.push_back(this);
+    m_bQueued = true;
 
     while (!wave.queue.empty())
     {

@@ -58,7 +58,11 @@ constexpr int kMaxFormulaRaisesPerChange = 1024;
 // object more than kMaxFormulaRaisesPerChange times, stops: the objects
 // still queued are not raised (they keep the values given to them) and the
 // object due next reports it once (OnChangesDropped).
-// Everything runs on one thread per wave (the waves are per thread).
+// Everything runs on one thread per wave (the waves are per thread). A wave
+// lives only while it runs, on the stack of the call that started it: the
+// thread keeps nothing between waves (no thread-local object with a
+// destructor, which would keep the library loaded while the thread lives).
+// An object deleted while queued leaves the wave.
 class CFormulaChangeWave
 {
 public:

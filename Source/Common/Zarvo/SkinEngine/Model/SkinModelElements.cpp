@@ -19,6 +19,7 @@
 #include "Zarvo/SkinEngine/Model/ConnectCommands.h"
 #include "Zarvo/SkinEngine/Model/ParametrizedCaptureObject.h"
 #include "Zarvo/SkinEngine/Model/SkinModel.h"
+#include "Zarvo/SkinEngine/Parser/SkinParser.h"
 
 #include <cstring>
 #include <functional>
@@ -202,6 +203,22 @@ bool CSkinModelFactory::OnString(const IConstNamedAttributes& attributes)
 // ---------------------------------------------------------------------------
 // Formula objects
 
+namespace
+{
+
+// The error for a formula text longer than the formula parser takes
+// (Math::kMaxFormulaLength), naming the element as `element` and never
+// quoting the text; empty when the text fits. Only the bound's length of
+// the text is read.
+std::string FormulaTooLong(const char* text, const std::string& element)
+{
+    if (text == nullptr || strnlen(text, Math::kMaxFormulaLength + 1) <= Math::kMaxFormulaLength)
+        return std::string();
+    return element + ": formula longer than " + std::to_string(Math::kMaxFormulaLength) + " characters.";
+}
+
+} // namespace
+
 template <class Object>
 bool CSkinModelFactory::AddFormulaObject(const IConstNamedAttributes& attributes, const char* id,
                                          Object* object, bool registered)
@@ -267,6 +284,13 @@ bool CSkinModelFactory::OnFormulaObject(const IConstNamedAttributes& attributes,
     if (id == nullptr)
         return false;
     const char* text = attributes.GetValue("formula");
+    const std::string tooLong =
+        FormulaTooLong(text, std::string(m_pParser->GetCurrentElementName()) + " '" + id + "'");
+    if (!tooLong.empty())
+    {
+        Log(0, (tooLong + " " + invalid).c_str());
+        return false;
+    }
     const char* variable = attributes.GetValue("variable");
     std::unique_ptr<Formula> formula(text != nullptr ? parse(text, variable != nullptr ? variable : "x")
                                                      : nullptr);
@@ -512,12 +536,16 @@ bool CSkinModelFactory::OnParamLink(const IConstNamedAttributes& attributes)
     if (const char* formula = attributes.GetValue("formula"))
     {
         const char* variable = attributes.GetValue("variable");
-        Math::IFunction* function = Math::FormulaToFunction(formula, variable != nullptr ? variable : "x");
+        const std::string tooLong = FormulaTooLong(
+            formula, std::string(m_pParser->GetCurrentElementName()) + " from '" + from + "' to '" + to + "'");
+        Math::IFunction* function =
+            tooLong.empty() ? Math::FormulaToFunction(formula, variable != nullptr ? variable : "x") : nullptr;
         if (function != nullptr)
             link->SetFunction(function, 1);
         else
         {
-            Log(0, "Cannot create curve for link, invalid formula.");
+            Log(0, tooLong.empty() ? "Cannot create curve for link, invalid formula."
+                                   : (tooLong + " Cannot create curve for link, invalid formula.").c_str());
             result = false;
         }
     }
