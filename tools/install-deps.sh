@@ -33,6 +33,13 @@ packages=(
   lld
 )
 
+# Where Ardour 7 is installed, CI runs the acceptance check in it
+# (tools/ardour-check.sh), which drives the editor with xdotool and takes
+# screenshots with xwd and netpbm. Ardour itself is no build dependency.
+if command -v ardour7-lua >/dev/null 2>&1; then
+  packages+=(xdotool x11-utils x11-apps netpbm)
+fi
+
 export DEBIAN_FRONTEND=noninteractive
 apt_opts=(-o DPkg::Lock::Timeout=600 -y -q)
 
