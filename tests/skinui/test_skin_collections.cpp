@@ -416,14 +416,16 @@ TEST_F(CollectionFixture, AnItemWithdrawsOnlyItsOwnObjects)
     FindCollection(*skinWindow, "empty")->SetCount(3);
 }
 
-// Building towards a count asked takes at most a quarter of the thread's
-// time, whatever the rate of the host's idle calls: a turn spends the share
+// Building towards a count asked takes at most its share of the thread's
+// time (a fifth, so that laying out and painting the new items stay within
+// a quarter), whatever the rate of the host's idle calls: a turn spends the share
 // of the time since the last one (at most CSkinCollection::kStepMs), and a
 // step that cost more than planned is paid back before the next.
-TEST_F(CollectionFixture, BuildingTowardsAnAskedCountTakesAtMostAQuarterOfTheThreadAtAnyIdleRate)
+TEST_F(CollectionFixture, BuildingTowardsAnAskedCountTakesAtMostItsShareOfTheThreadAtAnyIdleRate)
 {
-    static_assert(CSkinCollection::kStepShare == 0.25 && CSkinCollection::kStepMs == 20,
-                  "the bounds below are those of a quarter and 20 ms");
+    constexpr double share = CSkinCollection::kStepShare;
+    static_assert(share <= 0.2 && CSkinCollection::kStepMs == 20,
+                  "the steps leave room for layout and painting within a quarter, 20 ms a call");
     const std::string path = folder.WriteSkin(R"(
 <PARAM id="n" min="0" max="4096"/>
 <PARAM_LINK from="n" to="bands.count"/>
@@ -461,15 +463,15 @@ TEST_F(CollectionFixture, BuildingTowardsAnAskedCountTakesAtMostAQuarterOfTheThr
             workMs += turnMs;
             // One idle call: at most a full budget.
             ASSERT_LE(turnMs, CSkinCollection::kStepMs) << "turn " << turns;
-            // The work so far: a quarter of the time passed, and the full
+            // The work so far: the share of the time passed, and the full
             // budget that the first turn found.
-            ASSERT_LE(workMs, 0.25 * startMs + CSkinCollection::kStepMs + 1e-6) << "turn " << turns;
+            ASSERT_LE(workMs, share * startMs + CSkinCollection::kStepMs + 1e-6) << "turn " << turns;
         }
         EXPECT_EQ(bands->GetCount(), 400);
         EXPECT_EQ(made.widgets.size() - base, 400u);
-        // And no slower than the budget allows: a quarter of each period, at
+        // And no slower than the budget allows: the share of each period, at
         // most 20 ms a turn, give or take the first turns.
-        const double perTurnMs = std::min(0.25 * periodMs, 20.0);
+        const double perTurnMs = std::min(share * periodMs, 20.0);
         EXPECT_LE((TestStepClock() - origin) * 1e3, 400.0 / perTurnMs * periodMs + 3 * periodMs + 20.0);
     }
 }

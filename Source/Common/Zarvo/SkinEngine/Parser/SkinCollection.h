@@ -133,7 +133,7 @@ private:
 // (GetRequestedCount), which a state restored builds at once.
 //
 // The steps of every collection of a thread share one budget of that
-// thread's time: a quarter of the time that passes (kStepShare), whatever
+// thread's time: a fifth of the time that passes (kStepShare), whatever
 // the rate of the host's idle calls, of which one idle call spends at most
 // kStepMs. A step builds or destroys as many items as the budget left
 // allows at the cost per item that the last step of the same direction
@@ -150,7 +150,10 @@ public:
     // at a host that calls rarely. A step makes at least one item when the
     // budget is full, however much one item costs. The ticks come every
     // kStepPeriodMs at most (a host's idle calls are usually further apart).
-    static constexpr double kStepShare = 0.25;
+    // The share counts the steps only: laying out and painting the items
+    // they made comes on top in the same idle call (up to a third more at
+    // 100 idle calls a second), so a fifth keeps the whole under a quarter.
+    static constexpr double kStepShare = 0.2;
     static constexpr int kStepMs = 20;
     static constexpr int kFirstStepItems = 4;
     static constexpr int kStepPeriodMs = 10;
