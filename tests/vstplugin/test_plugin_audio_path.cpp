@@ -368,11 +368,13 @@ TEST(PluginAudioPath, FirstBlockAfterResumePlaysTheSettingsMadeBeforeItFromItsFi
         unsigned seed = 1;
         for (const auto& [way, wayName] : ways)
         {
+            // One instance streams once per block size, as a host that
+            // suspends and resumes it.
+            std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+            ASSERT_TRUE(effect);
             for (const int frames : blockSizes)
             {
                 SCOPED_TRACE(std::string(wayName) + ", first block of " + std::to_string(frames));
-                std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
-                ASSERT_TRUE(effect);
                 effect->SetSampleRate(44100.0f);
                 effect->SetBlockSize(frames);
                 SetEqualiser(*effect, 0.0f, 1000.0f, 0.0f);
@@ -426,11 +428,11 @@ TEST(PluginAudioPath, SampleRateSetWhileStreamingTakesEffectAtTheNextBlock)
         SCOPED_TRACE(product.name);
         CInstalledPlugin plugin(product.library, product.name);
         Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
         for (const auto& [from, to] : rates)
         {
             SCOPED_TRACE(std::to_string(from) + " Hz to " + std::to_string(to) + " Hz");
-            std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
-            ASSERT_TRUE(effect);
             effect->SetSampleRate(from);
             effect->SetBlockSize(kFrames);
             SetEqualiser(*effect, 0.0f, static_cast<float>(kFrequency), static_cast<float>(kPeak));
