@@ -271,6 +271,65 @@ TEST(BypassManager, SetSampleRateDuringAFadeReturnsToRest)
     EXPECT_EQ(fixture.Run(64), std::vector<float>(64, kWet));
 }
 
+// A rate changed while the stream goes on: a fade under way goes on from
+// the position reached, with the step of the new rate, both ways.
+TEST(BypassManager, ChangeSampleRateDuringAFadeGoesOnAtTheNewRate)
+{
+    for (const bool bypass : {true, false})
+    {
+        SCOPED_TRACE(bypass ? "towards bypass" : "back to the filter");
+        SBypassFixture fixture;
+        if (!bypass)
+        {
+            fixture.manager.SetBypass(true);
+            fixture.Run(512);
+        }
+        fixture.manager.SetBypass(bypass);
+        fixture.Run(100);
+        const float position = fixture.manager.GetPosition();
+
+        fixture.manager.ChangeSampleRate(96000.0);
+        fixture.manager.SetFadeTime(10.0f);
+        EXPECT_TRUE(fixture.manager.IsFading());
+        EXPECT_EQ(fixture.manager.GetPosition(), position);
+        const float step = static_cast<float>(999.999952502551 / (10.0 * 96000.0));
+        EXPECT_EQ(fixture.manager.GetStep(), bypass ? -step : step);
+
+        // The 341 samples left at 44.1 kHz take 743 at 96 kHz.
+        fixture.Run(742);
+        EXPECT_TRUE(fixture.manager.IsFading());
+        fixture.Run(2);
+        EXPECT_FALSE(fixture.manager.IsFading());
+        EXPECT_EQ(fixture.manager.GetPosition(), bypass ? 0.0f : 1.0f);
+    }
+}
+
+// The start of a stream takes the bypass state without a fade, also when a
+// fade was under way.
+TEST(BypassManager, SetBypassAtRestSwitchesWithoutAFade)
+{
+    SBypassFixture fixture;
+    fixture.manager.SetBypassAtRest(true);
+    EXPECT_FALSE(fixture.manager.IsFading());
+    EXPECT_FALSE(fixture.manager.IsActive());
+    const std::vector<float> input = Noise(64);
+    EXPECT_EQ(fixture.Run(input), input);
+
+    fixture.manager.SetBypass(false);
+    fixture.Run(100);
+    ASSERT_TRUE(fixture.manager.IsFading());
+    fixture.manager.SetBypassAtRest(true);
+    EXPECT_FALSE(fixture.manager.IsFading());
+    EXPECT_EQ(fixture.Run(input), input);
+
+    // The step keeps its sign convention: the next switch fades.
+    fixture.manager.SetBypassAtRest(false);
+    EXPECT_EQ(fixture.Run(64), std::vector<float>(64, kWet));
+    fixture.manager.SetBypass(true);
+    EXPECT_TRUE(fixture.manager.IsFading());
+    EXPECT_LT(fixture.manager.GetStep(), 0.0f);
+}
+
 TEST(BypassManager, WithoutAStepTheSwitchIsImmediate)
 {
     struct SCase

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../math/FunctionTestSupport.h"
@@ -18,6 +20,8 @@
 
 using namespace ZarvoTest;
 using PluginsFilters::CBrannelEQ;
+using Zarvo::Audio::DSP::Filters::CBiquadFilter;
+using Zarvo::Audio::DSP::Filters::CBiquadSection;
 namespace FL = Zarvo::Math::FunctionsLibrary;
 
 namespace
@@ -778,4 +782,57 @@ TEST(Equaliser, InitWithoutResetKeepsTheParameters)
     EXPECT_EQ(eq->GetPeak().GetSection().y1, 0.0) << "the history is cleared";
     eq->Init(nullptr, true, kRate);
     EXPECT_EQ(eq->GetPeak().GetCurrent().omega, Omega(650.0));
+}
+
+// A rate that changes while the stream goes on: every section keeps its
+// history and takes the coefficients, band limits, tail and curves of an
+// equaliser started at the new rate with the same settings; every curve's
+// flag is raised. The high shelf (30 kHz) lies above half of 44.1 kHz and
+// below half of 96 kHz.
+TEST(Equaliser, ChangeSampleRateKeepsTheHistoryAndPlaysAsIfStartedAtTheNewRate)
+{
+    const std::vector<float> settings = {3.0f, 15000.0f, 2.0f, 6.0f, -4.0f, 9.0f};
+    const std::pair<double, double> changes[] = {{44100.0, 96000.0}, {96000.0, 44100.0}};
+    for (const auto& [from, to] : changes)
+    {
+        SCOPED_TRACE(std::to_string(from) + " Hz to " + std::to_string(to) + " Hz");
+        auto eq = Made(settings, from);
+        RunMono(*eq, Noise(256, 42));
+        const CBiquadFilter* sections[] = {&eq->GetLowShelf(), &eq->GetPeak(), &eq->GetHighShelf()};
+        std::vector<CBiquadSection> history;
+        for (const CBiquadFilter* section : sections)
+            history.push_back(section->GetSection());
+        eq->UpdateOutputData();
+        ClearFlags(*eq);
+
+        eq->ChangeSampleRate(to, ToValues(settings));
+        auto fresh = Made(settings, to);
+        const CBiquadFilter* freshSections[] = {&fresh->GetLowShelf(), &fresh->GetPeak(), &fresh->GetHighShelf()};
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE("section " + std::to_string(i));
+            const CBiquadSection& s = sections[i]->GetSection();
+            const CBiquadSection& f = freshSections[i]->GetSection();
+            EXPECT_EQ(s.inputCoeff0, f.inputCoeff0);
+            EXPECT_EQ(s.inputCoeff1, f.inputCoeff1);
+            EXPECT_EQ(s.inputCoeff2, f.inputCoeff2);
+            EXPECT_EQ(s.outputCoeff1, f.outputCoeff1);
+            EXPECT_EQ(s.outputCoeff2, f.outputCoeff2);
+            EXPECT_EQ(s.x1, history[i].x1);
+            EXPECT_EQ(s.x2, history[i].x2);
+            EXPECT_EQ(s.y1, history[i].y1);
+            EXPECT_EQ(s.y2, history[i].y2);
+            EXPECT_NE(s.y1, 0.0);
+        }
+        EXPECT_EQ(eq->GetTailSize(), fresh->GetTailSize());
+
+        eq->UpdateOutputData();
+        fresh->UpdateOutputData();
+        EXPECT_EQ(Flags(*eq), std::vector<bool>(CBrannelEQ::kCurveCount, true));
+        for (int c = 0; c < CBrannelEQ::kCurveCount; ++c)
+            for (const float frequency : {30.0f, 1000.0f, 15000.0f, 21000.0f})
+                EXPECT_EQ(eq->GetCurveFunctions().GetValue(c).GetValue(frequency),
+                          fresh->GetCurveFunctions().GetValue(c).GetValue(frequency))
+                    << "curve " << c << " at " << frequency << " Hz";
+    }
 }

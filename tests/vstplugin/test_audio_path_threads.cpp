@@ -365,6 +365,36 @@ TEST(AudioPathOnceWarm, AllocatesNothingWithChangesBetweenBlocks)
     }
 }
 
+// A sample rate that the host sets while it streams (no suspend) reaches
+// the DSP object, the bypass fade and the publication clock at the next
+// block, with changes of every kind around it, without an allocation; the
+// curve store follows the DSP object's curves at the new rate.
+TEST(AudioPathOnceWarm, ASampleRateSetWhileStreamingAllocatesNothing)
+{
+    const float rates[] = {48000.0f, 96000.0f, 22050.0f, 44100.0f};
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        SCOPED_TRACE(kFilterNames[kind]);
+        CAudioPath path(NewFilter(kind));
+        path.Round(0);
+
+        long allocations = 0;
+        {
+            CAllocationCounter counter;
+            for (int round = 1; round <= 8; ++round)
+            {
+                const float rate = rates[round % 4];
+                path.Dispatch(effSetSampleRate, 0, 0, rate);
+                path.Round(round);
+                EXPECT_EQ(path.Effect().GetInternals().GetSampleRate(), rate);
+            }
+            allocations = counter.Count();
+        }
+        EXPECT_EQ(allocations, 0);
+        EXPECT_TRUE(StoreFollowsTheDSP(path.Effect()));
+    }
+}
+
 // Host buffers shared between channels are read through copies that
 // resume reserved for the host's largest block: such blocks allocate
 // nothing, from the first one on and with parameter changes between them.

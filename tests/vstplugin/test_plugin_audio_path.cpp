@@ -1,6 +1,8 @@
 // The plug-in libraries' audio path as hosts drive it: host buffers shared
 // between channels (one buffer for both inputs, an output on another
-// channel's input), and sample rates far below those of audio.
+// channel's input), sample rates far below those of audio, settings made
+// between resume and the first block, and a sample rate set while the host
+// streams.
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,72 @@ std::unique_ptr<Effect> StartStereo(Host& host, const CInstalledPlugin& plugin)
     }
     return ::testing::AssertionFailure()
            << differing << " of " << expected.size() << " samples differ, worst by " << worst;
+}
+
+// The equaliser's parameters (VST numbers; 0 is bypass) and their
+// normalised values: every range is mapped linearly.
+constexpr int kBypassParam = 0;
+constexpr int kGainParam = 1;
+constexpr int kFrequencyParam = 2;
+constexpr int kBandwidthParam = 3;
+constexpr int kLowParam = 4;
+constexpr int kMidParam = 5;
+constexpr int kHighParam = 6;
+
+float Decibels(float dB)
+{
+    return (dB + 40.0f) / 80.0f;
+}
+
+// Pre-gain `gain` dB and the peak `mid` dB at `frequency` Hz, one octave
+// wide; the shelves flat.
+void SetEqualiser(Effect& effect, float gain, float frequency, float mid)
+{
+    effect.SetParameter(kGainParam, Decibels(gain));
+    effect.SetParameter(kFrequencyParam, (frequency - 20.0f) / 21980.0f);
+    effect.SetParameter(kBandwidthParam, (1.0f - 0.01f) / 4.99f);
+    effect.SetParameter(kLowParam, Decibels(0.0f));
+    effect.SetParameter(kMidParam, Decibels(mid));
+    effect.SetParameter(kHighParam, Decibels(0.0f));
+}
+
+// One block through every channel of `effect`: `in` holds the input of each
+// channel; the answer the output of each.
+CChannels Block(Effect& effect, CChannels in)
+{
+    const size_t frames = in[0].size();
+    CChannels out(in.size(), std::vector<float>(frames));
+    std::vector<float*> inputs(in.size()), outputs(in.size());
+    for (size_t c = 0; c < in.size(); ++c)
+    {
+        inputs[c] = in[c].data();
+        outputs[c] = out[c].data();
+    }
+    effect.ProcessReplacing(inputs.data(), outputs.data(), static_cast<int32_t>(frames));
+    return out;
+}
+
+// The level of samples [from, from + count) of `out` over the same samples
+// of `in`, in dB (root mean squares).
+double LevelChange(const std::vector<float>& out, const std::vector<float>& in, size_t from, size_t count)
+{
+    double outSum = 0.0;
+    double inSum = 0.0;
+    for (size_t k = from; k < from + count; ++k)
+    {
+        outSum += static_cast<double>(out[k]) * out[k];
+        inSum += static_cast<double>(in[k]) * in[k];
+    }
+    return 10.0 * std::log10(outSum / inSum);
+}
+
+// A sine of `frequency` Hz at `rate`, amplitude 0.1, on every channel.
+CChannels Sine(int channels, int frames, double frequency, double rate)
+{
+    std::vector<float> samples(static_cast<size_t>(frames));
+    for (int k = 0; k < frames; ++k)
+        samples[static_cast<size_t>(k)] = static_cast<float>(0.1 * std::sin(6.283185307179586 * frequency * k / rate));
+    return CChannels(static_cast<size_t>(channels), samples);
 }
 
 } // namespace
@@ -257,6 +325,131 @@ TEST(PluginAudioPath, SampleRatesUpTo100HzGiveFiniteOutput)
                 }
                 effect->Suspend();
             }
+        }
+    }
+}
+
+// A host restoring a session resumes the effect and then sets its
+// parameters or hands it a program chunk before the first block: the first
+// block plays them from its first sample, whatever its length, and a bypass
+// switched off meanwhile does not fade in. A change between two blocks that
+// both played still ramps across the later one.
+TEST(PluginAudioPath, FirstBlockAfterResumePlaysTheSettingsMadeBeforeItFromItsFirstSample)
+{
+    enum class EWay
+    {
+        Parameters,
+        ProgramChunk,
+        BypassOffAndParameters,
+    };
+    const std::pair<EWay, const char*> ways[] = {
+        {EWay::Parameters, "parameters"},
+        {EWay::ProgramChunk, "program chunk"},
+        {EWay::BypassOffAndParameters, "bypass off and parameters"},
+    };
+    const int blockSizes[] = {64, 512, 4096, 32768};
+    constexpr size_t kHead = 64;
+
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+
+        // The settings restored: pre-gain +20 dB, everything else flat.
+        std::vector<char> chunk;
+        {
+            std::unique_ptr<Effect> source = LoadPlugin(host, plugin);
+            ASSERT_TRUE(source);
+            SetEqualiser(*source, 20.0f, 1000.0f, 0.0f);
+            ASSERT_TRUE(source->GetChunk(true, chunk));
+        }
+
+        unsigned seed = 1;
+        for (const auto& [way, wayName] : ways)
+        {
+            // One instance streams once per block size, as a host that
+            // suspends and resumes it.
+            std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+            ASSERT_TRUE(effect);
+            for (const int frames : blockSizes)
+            {
+                SCOPED_TRACE(std::string(wayName) + ", first block of " + std::to_string(frames));
+                effect->SetSampleRate(44100.0f);
+                effect->SetBlockSize(frames);
+                SetEqualiser(*effect, 0.0f, 1000.0f, 0.0f);
+                if (way == EWay::BypassOffAndParameters)
+                    effect->SetParameter(kBypassParam, 1.0f);
+                effect->Resume();
+
+                if (way == EWay::ProgramChunk)
+                    ASSERT_EQ(effect->SetChunk(chunk, true), 1);
+                else
+                    SetEqualiser(*effect, 20.0f, 1000.0f, 0.0f);
+                if (way == EWay::BypassOffAndParameters)
+                    effect->SetParameter(kBypassParam, 0.0f);
+
+                CChannels in(static_cast<size_t>(product.channels));
+                for (std::vector<float>& channel : in)
+                    channel = Noise(frames, seed++);
+                const CChannels out = Block(*effect, in);
+                for (size_t c = 0; c < in.size(); ++c)
+                {
+                    EXPECT_NEAR(LevelChange(out[c], in[c], 0, kHead), 20.0, 0.01) << "channel " << c;
+                    EXPECT_NEAR(LevelChange(out[c], in[c], in[c].size() - kHead, kHead), 20.0, 0.01)
+                        << "channel " << c;
+                }
+
+                // Back to 0 dB between two blocks that played: the next
+                // block starts near +20 dB and ramps down.
+                effect->SetParameter(kGainParam, Decibels(0.0f));
+                for (std::vector<float>& channel : in)
+                    channel = Noise(frames, seed++);
+                const CChannels next = Block(*effect, in);
+                EXPECT_GT(LevelChange(next[0], in[0], 0, kHead), 8.0);
+                effect->Suspend();
+            }
+        }
+    }
+}
+
+// A host may set the sample rate while it streams, without a suspend: the
+// next block plays at the new rate, so that a peak of +12 dB at 1 kHz gives
+// +12 dB to a 1 kHz sine at either rate.
+TEST(PluginAudioPath, SampleRateSetWhileStreamingTakesEffectAtTheNextBlock)
+{
+    const std::pair<float, float> rates[] = {{44100.0f, 96000.0f}, {96000.0f, 44100.0f}, {48000.0f, 22050.0f}};
+    constexpr int kFrames = 4096;
+    constexpr double kFrequency = 1000.0;
+    constexpr double kPeak = 12.0;
+
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
+        for (const auto& [from, to] : rates)
+        {
+            SCOPED_TRACE(std::to_string(from) + " Hz to " + std::to_string(to) + " Hz");
+            effect->SetSampleRate(from);
+            effect->SetBlockSize(kFrames);
+            SetEqualiser(*effect, 0.0f, static_cast<float>(kFrequency), static_cast<float>(kPeak));
+            effect->Resume();
+
+            // The second half of a block, once the filter has settled.
+            const CChannels before = Sine(product.channels, kFrames, kFrequency, from);
+            Block(*effect, before);
+            const CChannels settled = Block(*effect, before);
+            EXPECT_NEAR(LevelChange(settled[0], before[0], kFrames / 2, kFrames / 2), kPeak, 0.05);
+
+            effect->SetSampleRate(to);
+            const CChannels after = Sine(product.channels, kFrames, kFrequency, to);
+            const CChannels out = Block(*effect, after);
+            for (size_t c = 0; c < out.size(); ++c)
+                EXPECT_NEAR(LevelChange(out[c], after[c], kFrames / 2, kFrames / 2), kPeak, 0.05) << "channel " << c;
+            effect->Suspend();
         }
     }
 }

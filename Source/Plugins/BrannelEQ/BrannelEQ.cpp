@@ -225,6 +225,16 @@ void CBrannelEQ::Init(const IConstParamsValues* setupValues, bool resetParams, d
     CBaseCoreDSPFilter::Init(setupValues, resetParams, sampleRate);
 }
 
+void CBrannelEQ::SampleRateChanged()
+{
+    const double sampleRate = GetSampleRate();
+    m_gain.TakeSampleRate(sampleRate);
+    m_lowShelf.TakeSampleRate(sampleRate);
+    m_peak.TakeSampleRate(sampleRate);
+    m_highShelf.TakeSampleRate(sampleRate);
+    m_bParamsChanged = true;
+}
+
 void CBrannelEQ::SetParams(const IConstParamsValues& rawValues)
 {
     m_bParamsChanged = true;

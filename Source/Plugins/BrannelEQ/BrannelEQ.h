@@ -113,6 +113,10 @@ public:
     // Maps the six values (a missing one reads as 0), each brought into its
     // description's range, onto the sections.
     void SetParams(const IConstParamsValues& values) override;
+    // Every section takes the rate (their history kept); the next SetParams,
+    // which ChangeSampleRate runs, maps the values at the new rate, with the
+    // frequency limits of the new half rate.
+    void SampleRateChanged() override;
     // The eleven built-in programs, one collection for every instance.
     const Zarvo::Audio::DSP::ILegacyPresets& GetLegacyPresets() const override;
     // One input and one output channel.

@@ -563,13 +563,34 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
     const int n = sampleFrames > 0 ? sampleFrames : 0;
     // Set before a program change left for later is made: its values then
     // go the block's way, never the idle one that waits for the core lock.
-    if (!m_processing.GetValue())
+    const bool streamStart = !m_processing.GetValue();
+    if (streamStart)
         m_processing.SetValue(true);
     ApplyPendingProgram();
 
     IFilter& filter = m_internals.GetFilter();
     Audio::DSP::CFilterBypassManager& bypassManager = m_internals.GetBypassManager();
-    bypassManager.SetBypass(m_bBypass.load(std::memory_order_relaxed));
+    const bool bypass = m_bBypass.load(std::memory_order_relaxed);
+    if (streamStart)
+    {
+        // The first block of a stream plays the settings made before it
+        // (parameters, a program, a chunk, bypass) from its first sample: a
+        // host restoring a session sets them after resume. Ramps and fades
+        // run only between two blocks that both played.
+        bypassManager.SetBypassAtRest(bypass);
+        TakeInputValues(m_previousValues);
+        m_bRampPending = true;
+    }
+    else
+    {
+        bypassManager.SetBypass(bypass);
+    }
+    // A rate that the host set while streaming takes effect at this block
+    // boundary, the DSP object at the values it plays (the host's rate is an
+    // atomic that effSetSampleRate writes).
+    const double sampleRate = getSampleRate();
+    if (sampleRate != m_internals.GetSampleRate())
+        m_internals.ChangeSampleRate(sampleRate, m_previousValues);
     BuildVariations(n);
 
     // Streams over the host's buffers; a DSP channel beyond the host's

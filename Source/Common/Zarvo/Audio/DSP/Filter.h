@@ -48,7 +48,8 @@ using IDirtyFlags = Containers::TIVector<Core::IDirty>;
 //    values, GetLatency, then a publication (item 4).
 // 3. Per block, through the bypass manager: ResetTail then Process for a
 //    block with sound while active or fading; ProcessEmptyInput for a
-//    silent block or while bypassed.
+//    silent block or while bypassed. A rate that the host set while
+//    streaming reaches the filter before the next block (ChangeSampleRate).
 // 4. When the output data sync says so: UpdateOutputData, then
 //    GetOutputValues, GetCurveDirtyFlags and GetCurveFunctions; the reader
 //    clears each dirty flag that it publishes.
@@ -56,8 +57,8 @@ using IDirtyFlags = Containers::TIVector<Core::IDirty>;
 //    publication.
 //
 // Audio-thread calls, which allocate nothing once the filter is warmed up:
-// SetParams, Process, ProcessEmptyInput, Skip, ResetTail, UpdateOutputData
-// and the getters.
+// SetParams, ChangeSampleRate, Process, ProcessEmptyInput, Skip, ResetTail,
+// UpdateOutputData and the getters.
 class IFilter
 {
 public:
@@ -72,6 +73,12 @@ public:
     // input parameters take their descriptions' defaults, without it they
     // keep their values.
     virtual void Init(const IConstParamsValues* setupValues, bool resetParams, double sampleRate) = 0;
+    // Runs at `sampleRate` from now on, with `values` as the input
+    // parameters (as SetParams), while the stream goes on: the processing
+    // history (delay lines, silence count) stays; coefficients, curves (their
+    // dirty flags raised) and whatever else follows the rate, an own output
+    // data sync included, take the new rate. Allocates nothing.
+    virtual void ChangeSampleRate(double sampleRate, const IConstParamsValues& values) = 0;
 
     virtual const IParamInfos& GetInputParamInfos() const = 0;
     virtual IParamInfos& GetInputParamInfos() = 0;

@@ -112,6 +112,11 @@ public:
         m_left.Init(setupValues, resetParams, sampleRate);
         m_right.Init(setupValues, resetParams, sampleRate);
     }
+    void ChangeSampleRate(double sampleRate, const IConstParamsValues& values) override
+    {
+        m_left.ChangeSampleRate(sampleRate, values);
+        m_right.ChangeSampleRate(sampleRate, values);
+    }
 
     const IParamInfos& GetInputParamInfos() const override { return m_left.GetInputParamInfos(); }
     IParamInfos& GetInputParamInfos() override { return m_left.GetInputParamInfos(); }

@@ -543,6 +543,14 @@ void CAudioPluginInternalsBase::SetSampleRate(double sampleRate, bool resetParam
     m_pFilter->Init(m_pSetupValues, resetParams, sampleRate);
 }
 
+void CAudioPluginInternalsBase::ChangeSampleRate(double sampleRate, const DSP::IConstParamsValues& values)
+{
+    m_outputDataSync.SetSampleRate(sampleRate);
+    m_bypassManager.ChangeSampleRate(sampleRate);
+    m_bypassManager.SetFadeTime(kBypassFadeMilliseconds);
+    m_pFilter->ChangeSampleRate(sampleRate, values);
+}
+
 DSP::IOutputDataSync& CAudioPluginInternalsBase::GetOutputDataSync()
 {
     if (DSP::IOutputDataSync* own = m_pFilter->GetOutputDataSync())

@@ -56,7 +56,8 @@ namespace Plugin
 //
 // Threads: construction, Connect, Disconnect and destruction run on the
 // host's user-interface thread; SetSampleRate on the thread of the host's
-// resume; GetOutputDataSync and AdvanceOutputDataSync on the audio thread.
+// resume; ChangeSampleRate, GetOutputDataSync and AdvanceOutputDataSync on
+// the audio thread.
 // The state, the program name and the undo history are used by one thread
 // at a time: under the state lock (IStateLock) where one is set.
 class CAudioPluginInternalsBase : public virtual Serialization::ISerializable
@@ -174,6 +175,14 @@ public:
     // Publication clock, bypass fade (10 ms) and DSP object at the rate;
     // with `resetParams` the DSP parameters go back to their defaults.
     void SetSampleRate(double sampleRate, bool resetParams);
+    // A rate that the host set while streaming, on the audio thread between
+    // two blocks: the publication clock (its next check publishes), the
+    // bypass fade (10 ms at the new rate, a running fade going on from where
+    // it is) and the DSP object (ChangeSampleRate with `values`, its history
+    // kept) take it. Allocates nothing.
+    void ChangeSampleRate(double sampleRate, const DSP::IConstParamsValues& values);
+    // The rate the DSP object runs at.
+    double GetSampleRate() const { return m_bypassManager.GetSampleRate(); }
     // The DSP object's own sync when it has one, else the core's.
     DSP::IOutputDataSync& GetOutputDataSync();
     // Advances the core's sync unless the DSP object paces its own.

@@ -89,6 +89,18 @@ void CBaseCoreDSPFilter::Init(const IConstParamsValues* setupValues, bool resetP
     UpdateCurves();
 }
 
+void CBaseCoreDSPFilter::ChangeSampleRate(double sampleRate, const IConstParamsValues& values)
+{
+    TakeSampleRate(sampleRate);
+    SetParams(values);
+}
+
+void CBaseCoreDSPFilter::TakeSampleRate(double sampleRate)
+{
+    m_dSampleRate = sampleRate;
+    SampleRateChanged();
+}
+
 void CBaseCoreDSPFilter::SetParams(const IConstParamsValues&) {}
 
 const ILegacyPresets& CBaseCoreDSPFilter::GetLegacyPresets() const
@@ -147,6 +159,8 @@ void CBaseCoreDSPFilter::UpdateCurves() {}
 void CBaseCoreDSPFilter::Setup(const IConstParamsValues&) {}
 
 void CBaseCoreDSPFilter::ResetState() {}
+
+void CBaseCoreDSPFilter::SampleRateChanged() {}
 
 void CBaseCoreDSPFilter::SetInputParamInfos(const IConstParamInfos& infos)
 {

@@ -48,6 +48,12 @@ public:
     // UpdateOutputValues and UpdateCurves. Allocates two temporary vectors:
     // not an audio-thread call.
     void Init(const IConstParamsValues* setupValues, bool resetParams, double sampleRate) override;
+    // TakeSampleRate, then SetParams with `values`.
+    void ChangeSampleRate(double sampleRate, const IConstParamsValues& values) override;
+    // Stores the rate and calls SampleRateChanged; the parameters stay as
+    // they are until the next SetParams. For a filter that runs others (its
+    // sections) and gives them their parameters itself afterwards.
+    void TakeSampleRate(double sampleRate);
 
     const IParamInfos& GetInputParamInfos() const override { return m_inputParamInfos; }
     IParamInfos& GetInputParamInfos() override { return m_inputParamInfos; }
@@ -93,6 +99,10 @@ public:
     virtual void Setup(const IConstParamsValues& setupValues);
     // Clears the processing history (delay lines). Empty here.
     virtual void ResetState();
+    // Brings what follows the sample rate, other than the parameters, to
+    // the rate just stored, after a change while streaming: no allocation,
+    // the history kept. Empty here.
+    virtual void SampleRateChanged();
 
 protected:
     // Sample rate 0, tail and latency 0, no descriptions, counter 0.

@@ -112,10 +112,22 @@ void CBiquadFilter::UpdateCurves()
 
 void CBiquadFilter::Setup(const IConstParamsValues&)
 {
+    TakeInverseSampleRate();
+}
+
+void CBiquadFilter::TakeInverseSampleRate()
+{
     const double sampleRate = GetSampleRate();
     m_dInvSampleRate = sampleRate != 0.0 ? 1.0 / sampleRate : 0.0;
     m_gainResponse.SetInvSampleRate(m_dInvSampleRate);
     m_phaseResponse.SetInvSampleRate(m_dInvSampleRate);
+}
+
+void CBiquadFilter::SampleRateChanged()
+{
+    TakeInverseSampleRate();
+    for (int i = 0; i < m_dirtyFlags.GetCount(); ++i)
+        m_dirtyFlags.GetVector()[i].SetDirty();
 }
 
 void CBiquadFilter::ResetState()

@@ -80,6 +80,10 @@ public:
     void Setup(const IConstParamsValues& setupValues) override;
     // x1, x2, y1, y2 := 0.
     void ResetState() override;
+    // The inverse sample rate as Setup sets it, and every curve's flag: the
+    // responses are functions of the frequency at the new rate. The
+    // coefficients follow at the next SetParams.
+    void SampleRateChanged() override;
 
     const CBiquadSection& GetSection() const { return m_section; }
     double GetInverseSampleRate() const { return m_dInvSampleRate; }
@@ -144,6 +148,8 @@ private:
     using CDirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
 
     void BindResponses();
+    // m_dInvSampleRate and both responses' from the stored sample rate.
+    void TakeInverseSampleRate();
 
     Algorithm::CBiquadGain m_gainResponse;
     Math::CFunctionsComposition m_dBResponse;

@@ -57,6 +57,13 @@ void CFilterBypassManagerBase::SetBypass(bool bypass)
         m_fPosition = m_bActive ? 1.0f : 0.0f;
 }
 
+void CFilterBypassManagerBase::SetBypassAtRest(bool bypass)
+{
+    SetBypass(bypass);
+    m_bFading = false;
+    m_fPosition = m_bActive ? 1.0f : 0.0f;
+}
+
 void CFilterBypassManagerBase::Process(IFilter& filter, const IConstAudioStreams& inputs,
                                        IAudioStreams& outputs, int n, const IParamsVariations* variations)
 {

@@ -21,7 +21,8 @@ namespace DSP
 // The owner calls SetSampleRate and then SetFadeTime whenever it
 // initialises the filter at a sample rate, and SetBypass before every
 // block, then Process, or ProcessEmptyInput for a silent block. SetBypass,
-// Process and ProcessEmptyInput are audio-thread calls: they allocate only
+// SetBypassAtRest, ChangeSampleRate, SetFadeTime, Process and
+// ProcessEmptyInput are audio-thread calls: they allocate only
 // when a block is longer, or the filter has more output channels, than ever
 // before. No lock: the manager is used by one thread at a time.
 class CFilterBypassManagerBase
@@ -38,6 +39,9 @@ public:
     // Stores the rate, stops any fade and puts the position at rest: 1 when
     // active, 0 when bypassed. The step is not recomputed.
     void SetSampleRate(double sampleRate);
+    // Stores the rate of a stream that goes on: the position and a running
+    // fade stay; SetFadeTime then gives the fade its step at the new rate.
+    void ChangeSampleRate(double sampleRate) { m_dSampleRate = sampleRate; }
     // The step for a fade of `milliseconds` at the stored sample rate: one
     // over the fade length in samples, negative while bypassed; 0 when the
     // time or the rate is not positive. Position and fading stay.
@@ -46,6 +50,9 @@ public:
     // change during a fade reverses it). With a step of 0 the switch takes
     // effect at once.
     void SetBypass(bool bypass);
+    // Takes the state without a fade: a running fade stops and the position
+    // rests where the state wants it (the start of a stream).
+    void SetBypassAtRest(bool bypass);
 
     // Processes one block with input. The variations are passed to the
     // filter.
