@@ -229,8 +229,8 @@ protected:
 
 // The items that a parse builds read their files within the parse's budget:
 // the model file and 511 items fit; past them the parse fails with the
-// limit's one error, and the remaining items are still built, without
-// their files.
+// limit's one error, and the remaining items (eight here) are still built,
+// without their files.
 TEST_F(ItemFileBudget, ItemsBuiltByAParseShareItsBudget)
 {
     static_assert(CSkinParser::kFileReadBudget == 1024, "the counts below are sized for 1024 files");
@@ -243,7 +243,7 @@ TEST_F(ItemFileBudget, ItemsBuiltByAParseShareItsBudget)
                  // The model file, 511 items, then item 511's part.xml (the
                  // 1024th file) without its leaf.
                  {kItemsWithin, false, kItemsWithin},
-                 {CSkinCollection::kMaxCount, false, kItemsWithin}};
+                 {kItemsWithin + 8, false, kItemsWithin}};
     for (const auto& row : table)
     {
         SCOPED_TRACE(row.count);
@@ -342,7 +342,8 @@ TEST_F(ModelCollections, CollectionsInsideItemsBuildAtMostTheItemBudgetOverAllLe
 
 // A count changed after the parse rebuilds items with a budget of its own
 // per change, not with what the parse left, nor with what an earlier
-// change spent.
+// change spent; the items past a change's budget are built without their
+// files.
 TEST_F(ItemFileBudget, EachRebuildHasABudgetOfItsOwn)
 {
     ASSERT_TRUE(Parse(WriteFiles(0)));
@@ -353,23 +354,28 @@ TEST_F(ItemFileBudget, EachRebuildHasABudgetOfItsOwn)
     collection->SetCount(kItemsWithin * 2);
     EXPECT_EQ(ReadItems(), kItemsWithin * 2);
     collection->SetCount(0);
-    collection->SetCount(CSkinCollection::kMaxCount);
+    collection->SetCount(kItemsWithin + 8);
     EXPECT_EQ(ReadItems(), kItemsWithin);
-    EXPECT_NE(Param("c[4095].v"), nullptr);
+    EXPECT_NE(Param(("c[" + std::to_string(kItemsWithin + 7) + "].v").c_str()), nullptr);
 }
 
-// Replays of the items count against the parse's replay budget: 4096 items
-// of some 600 replayed elements each are stopped with the limit's one error.
+// Replays of the items count against the parse's replay budget: each item's
+// repetition costs half the budget and a little more (a pass and its
+// element), which one item alone may spend. The first item's fits, the
+// second item's is refused at once with the limit's one error, and the
+// third item replays nothing.
 TEST_F(ModelCollections, ItemsBuiltByAParseShareItsReplayBudget)
 {
+    static_assert(CSkinParser::kReplayBudget == 1000000, "the repetition below is sized for 1000000");
     EXPECT_FALSE(ParseBody(R"(
-        <COLLECTION id="c" count="4096"><PARAM id="$item_id$.v"/><REPEAT count="300"><PART/></REPEAT></COLLECTION>)"));
+        <COLLECTION id="c" count="3"><PARAM id="$item_id$.v"/><REPEAT count="250001"><PART/></REPEAT></COLLECTION>)"));
     EXPECT_EQ(Errors(),
               (std::vector<std::string>{"Replay limit reached: more than 1000000 elements replayed or "
                                         "repeated in one parse; the rest is skipped",
                                         "Fatal error: model parsing failed"}));
     EXPECT_NE(Param("c[0].v"), nullptr);
-    EXPECT_EQ(Param("c[4095].v"), nullptr);
+    EXPECT_NE(Param("c[1].v"), nullptr);
+    EXPECT_EQ(Param("c[2].v"), nullptr);
 }
 
 // Each item is built by a parser of its own. A model loaded from a file

@@ -272,13 +272,15 @@ TEST(StructuralElements, IncludesThatWouldReadFilesWithoutEndAreRefusedWithOneEr
         int fanOut;
         const char* body;
     };
+    static_assert(CSkinParser::kFileReadBudget == 1024, "the repetitions below are sized for 1024 files");
     for (const CCase& c :
          {// 2^24 copies of the last part, no file including itself.
           CCase{"25 files, each including the next twice", 25, 2, "<INCLUDE file='part0.xml'/>"},
+          // Twice the budget's passes: the passes past it read nothing.
           CCase{"one file included by a long repetition", 1, 0,
-                "<REPEAT count='100000'><INCLUDE file='part0.xml'/></REPEAT>"},
+                "<REPEAT count='2048'><INCLUDE file='part0.xml'/></REPEAT>"},
           CCase{"a template that includes a file, used in a long repetition", 1, 0,
-                "<TEMPLATE id='T'><INCLUDE file='part0.xml'/></TEMPLATE><REPEAT count='100000'><T/></REPEAT>"}})
+                "<TEMPLATE id='T'><INCLUDE file='part0.xml'/></TEMPLATE><REPEAT count='2048'><T/></REPEAT>"}})
     {
         SCOPED_TRACE(c.name);
         CTempFolder folder;

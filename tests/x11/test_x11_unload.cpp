@@ -1,12 +1,17 @@
 // Each built plug-in loaded, its editor opened on the factory skin in a host
-// window, closed, and the library unloaded, twenty times in one process, as
-// a host that rescans or reopens projects does. The library must be gone
+// window, closed, and the library unloaded, three times in one process, as
+// a host that rescans or reopens projects does: the first round loads a
+// fresh library, the later ones load it again after a full unload (its
+// static state made anew). The library must be gone
 // after each round, and it must take its own memory with it, the registries
 // of its display and graphics layers (live native objects, views, tooltip
 // rectangles, event records) included: a registry left allocated would be
 // lost at each unload. The leak checker's report at the end of this
 // program (the AddressSanitizer build runs every suite with detect_leaks=1)
-// is the check: no library is kept mapped here (no RTLD_NODELETE).
+// is the check: a registry lost at one unload is reported as a leak, so
+// rounds beyond the few that load the library again add nothing but time
+// (each opens an editor under the sanitizers). No library is kept mapped
+// here (no RTLD_NODELETE).
 
 #include "X11Fixture.h"
 
@@ -31,9 +36,9 @@ bool LibraryIsLoaded(const std::string& path)
     return true;
 }
 
-constexpr int kRounds = 20;
+constexpr int kRounds = 3;
 
-TEST_F(X11Fixture, EachPluginWithItsEditorLoadedAndUnloadedTwentyTimesLeavesNothingBehind)
+TEST_F(X11Fixture, EachPluginWithItsEditorLoadedAndUnloadedAgainAndAgainLeavesNothingBehind)
 {
     for (const char* name : {"BrannelEQStereo", "BrannelEQMono"})
     {

@@ -50,6 +50,11 @@ inline std::size_t NextHashPrime(std::size_t count)
 //
 // Values may be move-only (std::unique_ptr for owned objects). Removing an
 // entry or clearing the map destroys the values in iteration order.
+//
+// The table is allocated at the first insertion, and the map keeps an upper
+// bound of its highest used bucket: an empty map costs no allocation, and
+// clearing or iterating a map with few entries does not walk every bucket
+// (parsers make and drop such maps by the million).
 template <class V> class TStringHashMap
 {
 public:
@@ -109,7 +114,7 @@ public:
     using CConstIterator = TIterator<const TStringHashMap, const CEntry>;
 
     explicit TStringHashMap(std::size_t sizeHint = 100)
-        : m_buckets(Detail::NextHashPrime(sizeHint), nullptr), m_nCount(0)
+        : m_nBucketCount(Detail::NextHashPrime(sizeHint)), m_nUsedBuckets(0), m_nCount(0)
     {
     }
 
@@ -120,7 +125,7 @@ public:
 
     int GetCount() const { return static_cast<int>(m_nCount); }
     bool IsEmpty() const { return m_nCount == 0; }
-    std::size_t GetBucketCount() const { return m_buckets.size(); }
+    std::size_t GetBucketCount() const { return m_nBucketCount; }
 
     V* Find(const char* key)
     {
@@ -151,6 +156,8 @@ public:
     // was one.
     bool Remove(const char* key)
     {
+        if (m_nCount == 0)
+            return false;
         CEntry** link = &m_buckets[BucketOf(key)];
         for (CEntry* entry = *link; entry != nullptr; link = &entry->m_pNext, entry = entry->m_pNext)
         {
@@ -168,8 +175,9 @@ public:
     // Destroys every entry, in iteration order; the bucket count stays.
     void Clear()
     {
-        for (CEntry*& head : m_buckets)
+        for (std::size_t bucket = 0; bucket < m_nUsedBuckets && m_nCount > 0; ++bucket)
         {
+            CEntry*& head = m_buckets[bucket];
             while (head != nullptr)
             {
                 CEntry* entry = head;
@@ -178,21 +186,27 @@ public:
                 delete entry;
             }
         }
+        m_nUsedBuckets = 0;
     }
 
     // Grows the table, when needed, so that `count` entries fit without
     // exceeding the bucket count; every entry is re-hashed.
     void Reserve(std::size_t count)
     {
-        std::size_t old = m_buckets.size();
+        std::size_t old = m_nBucketCount;
         if (count <= old)
             return;
         std::size_t wanted = Detail::NextHashPrime(count);
         if (wanted <= old)
             return;
+        m_nBucketCount = wanted;
+        if (m_buckets.empty())
+            return;
         std::vector<CEntry*> buckets(wanted, nullptr);
-        for (CEntry*& head : m_buckets)
+        std::size_t used = 0;
+        for (std::size_t oldBucket = 0; oldBucket < m_nUsedBuckets; ++oldBucket)
         {
+            CEntry*& head = m_buckets[oldBucket];
             while (head != nullptr)
             {
                 CEntry* entry = head;
@@ -200,9 +214,11 @@ public:
                 std::size_t bucket = Hash(entry->m_key.GetString()) % wanted;
                 entry->m_pNext = buckets[bucket];
                 buckets[bucket] = entry;
+                used = bucket + 1 > used ? bucket + 1 : used;
             }
         }
         m_buckets.swap(buckets);
+        m_nUsedBuckets = used;
     }
 
     CIterator begin()
@@ -211,14 +227,14 @@ public:
         CEntry* entry = FirstFrom(0, bucket);
         return CIterator(this, entry, bucket);
     }
-    CIterator end() { return CIterator(this, nullptr, m_buckets.size()); }
+    CIterator end() { return CIterator(this, nullptr, m_nBucketCount); }
     CConstIterator begin() const
     {
         std::size_t bucket = 0;
         CEntry* entry = FirstFrom(0, bucket);
         return CConstIterator(this, entry, bucket);
     }
-    CConstIterator end() const { return CConstIterator(this, nullptr, m_buckets.size()); }
+    CConstIterator end() const { return CConstIterator(this, nullptr, m_nBucketCount); }
 
 private:
     static std::size_t Hash(const char* key)
@@ -226,10 +242,12 @@ private:
         return static_cast<std::size_t>(CoreUtilities::HashText(key));
     }
 
-    std::size_t BucketOf(const char* key) const { return Hash(key) % m_buckets.size(); }
+    std::size_t BucketOf(const char* key) const { return Hash(key) % m_nBucketCount; }
 
     CEntry* FindEntry(const char* key) const
     {
+        if (m_nCount == 0)
+            return nullptr;
         for (CEntry* entry = m_buckets[BucketOf(key)]; entry != nullptr; entry = entry->m_pNext)
         {
             if (entry->m_key == key)
@@ -242,11 +260,12 @@ private:
     // in `bucket`; null (and the bucket count) when there is none.
     CEntry* FirstFrom(std::size_t start, std::size_t& bucket) const
     {
-        for (bucket = start; bucket < m_buckets.size(); ++bucket)
+        for (bucket = start; bucket < m_nUsedBuckets; ++bucket)
         {
             if (m_buckets[bucket] != nullptr)
                 return m_buckets[bucket];
         }
+        bucket = m_nBucketCount;
         return nullptr;
     }
 
@@ -256,14 +275,21 @@ private:
         if (CEntry* existing = FindEntry(key))
             return {&existing->m_value, false};
         CEntry* entry = new CEntry(key, std::forward<A>(value));
+        if (m_buckets.empty())
+            m_buckets.assign(m_nBucketCount, nullptr);
         std::size_t bucket = BucketOf(key);
         entry->m_pNext = m_buckets[bucket];
         m_buckets[bucket] = entry;
+        m_nUsedBuckets = bucket + 1 > m_nUsedBuckets ? bucket + 1 : m_nUsedBuckets;
         ++m_nCount;
         return {&entry->m_value, true};
     }
 
+    // Empty until the first insertion, then m_nBucketCount heads.
     std::vector<CEntry*> m_buckets;
+    std::size_t m_nBucketCount;
+    // The buckets past this index are empty.
+    std::size_t m_nUsedBuckets;
     std::size_t m_nCount;
 };
 
