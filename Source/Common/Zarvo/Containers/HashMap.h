@@ -274,9 +274,11 @@ private:
         Reserve(m_nCount + 1);
         if (CEntry* existing = FindEntry(key))
             return {&existing->m_value, false};
-        CEntry* entry = new CEntry(key, std::forward<A>(value));
+        // The table before the entry: a failure to allocate either leaves
+        // nothing behind.
         if (m_buckets.empty())
             m_buckets.assign(m_nBucketCount, nullptr);
+        CEntry* entry = new CEntry(key, std::forward<A>(value));
         std::size_t bucket = BucketOf(key);
         entry->m_pNext = m_buckets[bucket];
         m_buckets[bucket] = entry;
