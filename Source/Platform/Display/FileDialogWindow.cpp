@@ -29,16 +29,16 @@ using namespace Controls;
 
 const int kWidth = 460;
 const int kHeight = 340;
-const int kMargin = 10;
+const int kFileDialogMargin = 10;
 const int kRowHeight = 20;
-const SRect kHeadlineRect{kMargin, 8, kWidth - 2 * kMargin, 20};
-const SRect kFolderRect{kMargin, 30, kWidth - 2 * kMargin, 20};
-const SRect kFieldFrame{kMargin, 54, kWidth - 2 * kMargin, 24};
-const SRect kListFrame{kMargin, 86, kWidth - 2 * kMargin, 10 * kRowHeight + 2};
-const SRect kStatusRect{kMargin, 298, 270, 28};
-const SRect kCancelFrame{kWidth - 2 * kMargin - 150, 298, 75, 28};
-const SRect kOKFrame{kWidth - kMargin - 75, 298, 75, 28};
-const int kWaitMs = 20;
+const SRect kHeadlineRect{kFileDialogMargin, 8, kWidth - 2 * kFileDialogMargin, 20};
+const SRect kFolderRect{kFileDialogMargin, 30, kWidth - 2 * kFileDialogMargin, 20};
+const SRect kFieldFrame{kFileDialogMargin, 54, kWidth - 2 * kFileDialogMargin, 24};
+const SRect kListFrame{kFileDialogMargin, 86, kWidth - 2 * kFileDialogMargin, 10 * kRowHeight + 2};
+const SRect kStatusRect{kFileDialogMargin, 298, 270, 28};
+const SRect kCancelFrame{kWidth - 2 * kFileDialogMargin - 150, 298, 75, 28};
+const SRect kOKFrame{kWidth - kFileDialogMargin - 75, 298, 75, 28};
+const int kFileDialogWaitMs = 20;
 
 bool IsFolder(const std::string& path)
 {
@@ -155,7 +155,7 @@ public:
 
         CRunLoop& loop = CRunLoop::Get();
         while (!m_done)
-            loop.PumpOnce(kWaitMs, kRunModeModal);
+            loop.PumpOnce(kFileDialogWaitMs, kRunModeModal);
 
         const std::vector<CWindow*> windows = CWindow::GetAll();
         auto alive = [&](CWindow* window) {

@@ -217,7 +217,7 @@ cairo_surface_t* CopyToImageSurface(CCairoContext& context, int x, int y, int wi
 namespace
 {
 
-constexpr int kMaxDimension = 32767; // cairo's limit for image surfaces
+constexpr int kMaxSurfaceDimension = 32767; // cairo's limit for image surfaces
 
 // True when the context can draw; a context left in error by an earlier
 // operation is made again first.
@@ -342,7 +342,7 @@ void PaintPicture(cairo_t* cr, cairo_surface_t* picture, int pictureWidth, int p
 
 bool ValidBitmapSize(int width, int height)
 {
-    return width > 0 && height > 0 && width <= kMaxDimension && height <= kMaxDimension;
+    return width > 0 && height > 0 && width <= kMaxSurfaceDimension && height <= kMaxSurfaceDimension;
 }
 
 } // namespace
@@ -361,7 +361,7 @@ void Detail::GetDeviceBounds(const CCairoContext* context, double x, double y, d
 
 int GetBitmapRowStride(int bitsPerPixel, int width)
 {
-    if (width <= 0 || width > kMaxDimension)
+    if (width <= 0 || width > kMaxSurfaceDimension)
         return 0;
     switch (bitsPerPixel)
     {

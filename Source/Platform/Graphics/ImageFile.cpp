@@ -16,7 +16,7 @@ namespace
 
 int g_nFileOpens = 0;
 
-constexpr png_uint_32 kMaxDimension = 32767; // cairo's limit for image surfaces
+constexpr png_uint_32 kMaxPngDimension = 32767; // cairo's limit for image surfaces
 constexpr long kMaxFileSize = 256L * 1024 * 1024;
 
 struct CFileCloser
@@ -57,7 +57,8 @@ cairo_surface_t* DecodePng(const std::vector<unsigned char>& bytes,
     // The header alone tells the size: a picture larger than the cap is
     // refused before anything is allocated for its pixels (a 65 KB PNG may
     // declare 23170 x 23170 pixels, 2 GB decoded).
-    if (image.width == 0 || image.height == 0 || image.width > kMaxDimension || image.height > kMaxDimension ||
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPngDimension ||
+        image.height > kMaxPngDimension ||
         static_cast<unsigned long long>(image.width) * image.height > kMaxImagePixels)
     {
         png_image_free(&image);

@@ -16,7 +16,7 @@ namespace PG = Platform::Graphics;
 namespace
 {
 
-constexpr float kByteToUnit = 0.003921569f;
+constexpr float kMaskByteToUnit = 0.003921569f;
 
 Core::C2DRectangle Intersect(const Core::C2DRectangle& a, const Core::C2DRectangle& b)
 {
@@ -181,7 +181,7 @@ bool CImageCatalog::HitTest(int index, const Core::C2DPoint& point, const Core::
             return false;
         const CColor colour = GetPixelColor(*mask, local);
         const int grey = (colour.red + 2 * colour.green + colour.blue) >> 2;
-        return static_cast<float>(grey) * kByteToUnit > threshold;
+        return static_cast<float>(grey) * kMaskByteToUnit > threshold;
     }
     const Core::C2DSize size = element->GetImage().GetSize();
     return local.x >= 0 && local.y >= 0 && local.x < size.width && local.y < size.height;

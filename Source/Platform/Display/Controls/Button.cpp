@@ -44,7 +44,7 @@ CButtonData* FindData(CView* view)
 
 // The button's state, made on first use; null for a null or ended view and
 // for a view that another control keeps its state in.
-CButtonData* Data(CView* view)
+CButtonData* ButtonData(CView* view)
 {
     if (!view || !view->IsAlive())
         return nullptr;
@@ -205,7 +205,7 @@ class CButtonDelegate : public CViewDelegate
 public:
     void Draw(CView& view, Graphics::CNativeContext* context, const SRect*, int) override
     {
-        if (CButtonData* data = Data(&view))
+        if (CButtonData* data = ButtonData(&view))
         {
             if (data->type == kButtonSwitch)
                 DrawCheckBox(view, context, *data);
@@ -216,7 +216,7 @@ public:
 
     bool IsOpaque(CView& view) override
     {
-        CButtonData* data = Data(&view);
+        CButtonData* data = ButtonData(&view);
         return data && data->type != kButtonSwitch;
     }
 
@@ -237,7 +237,7 @@ public:
 
     void MouseEvent(CView& view, const EventRecord& event) override
     {
-        CButtonData* data = Data(&view);
+        CButtonData* data = ButtonData(&view);
         const int type = event.type;
         const bool left = type == kEventLeftMouseDown || type == kEventLeftMouseDragged || type == kEventLeftMouseUp;
         if (!data || !left)
@@ -311,7 +311,7 @@ bool IsButtonView(CView* view)
 
 void SetButtonTitle(CView* view, const char* utf8Title)
 {
-    if (CButtonData* data = Data(view))
+    if (CButtonData* data = ButtonData(view))
     {
         data->title = utf8Title ? utf8Title : "";
         view->SetNeedsDisplay();
@@ -328,7 +328,7 @@ void SetButtonType(CView* view, int type)
 {
     if (type != kButtonMomentaryLight && type != kButtonPushOnPushOff && type != kButtonSwitch)
         return;
-    if (CButtonData* data = Data(view); data && data->type != type)
+    if (CButtonData* data = ButtonData(view); data && data->type != type)
     {
         data->type = type;
         view->SetNeedsDisplay();
@@ -343,7 +343,7 @@ int GetButtonType(CView* view)
 
 void SetBezelStyle(CView* view, int style)
 {
-    if (CButtonData* data = Data(view))
+    if (CButtonData* data = ButtonData(view))
         data->bezel = style;
 }
 
@@ -356,7 +356,7 @@ int GetBezelStyle(CView* view)
 void SetButtonState(CView* view, int state)
 {
     const int value = state == kButtonStateOff ? kButtonStateOff : kButtonStateOn;
-    if (CButtonData* data = Data(view); data && data->state != value)
+    if (CButtonData* data = ButtonData(view); data && data->state != value)
     {
         data->state = value;
         view->SetNeedsDisplay();
@@ -377,13 +377,13 @@ bool IsButtonHighlighted(CView* view)
 
 void SetButtonAction(CView* view, std::function<void()> action)
 {
-    if (CButtonData* data = Data(view))
+    if (CButtonData* data = ButtonData(view))
         data->action = std::move(action);
 }
 
 void PerformClick(CView* view)
 {
-    CButtonData* data = Data(view);
+    CButtonData* data = ButtonData(view);
     if (!data || !view->IsEnabled())
         return;
     DispatchScope scope;

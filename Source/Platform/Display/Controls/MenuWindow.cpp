@@ -25,7 +25,7 @@ constexpr int kCheckGutter = 20;
 constexpr int kArrowGutter = 20;
 constexpr int kMinItemHeight = 18;
 constexpr int kSeparatorHeight = 9;
-constexpr int kMinWidth = 40;
+constexpr int kMenuMinWidth = 40;
 // How long one turn of the nested pump waits for something to happen before
 // the menu looks again whether it is still wanted.
 constexpr int kPumpTimeoutMs = 50;
@@ -208,7 +208,7 @@ public:
                 widest = std::max(widest, MeasureLabel(owner.m_font, entry.title.c_str()));
             m_entries.push_back(std::move(entry));
         }
-        const int width = std::max(kMinWidth, LeftGutter() + widest + RightGutter() + 2 * kBorder);
+        const int width = std::max(kMenuMinWidth, LeftGutter() + widest + RightGutter() + 2 * kBorder);
         m_window = CWindow::Create(SRect{0, 0, width, y + kBorder}, kWindowAboveNormal | kWindowPopUp, this);
         m_window->SetLevel(kWindowLevelAboveNormal);
         CView* list = m_window->GetContentView();

@@ -20,9 +20,9 @@ namespace
 constexpr int kMargin = 16;
 constexpr int kMarkSize = 20;
 constexpr int kTextX = kMargin + kMarkSize + 10;
-// The text is wrapped to this width; a box is never narrower than kMinWidth.
+// The text is wrapped to this width; a box is never narrower than kMessageBoxMinWidth.
 constexpr int kMaxTextWidth = 360;
-constexpr int kMinWidth = 300;
+constexpr int kMessageBoxMinWidth = 300;
 constexpr int kHeadlineLineHeight = kMarkSize;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;
@@ -219,7 +219,7 @@ void CMessageBoxWindow::Layout()
     const int acceptWidth = buttonWidth(m_accept);
     const int refuseWidth = buttonWidth(m_refuse);
     const int buttons = acceptWidth + (refuseWidth > 0 ? refuseWidth + kButtonGap : 0);
-    const int width = std::max({kMinWidth, kTextX + widest + kMargin, kMargin + buttons + kMargin});
+    const int width = std::max({kMessageBoxMinWidth, kTextX + widest + kMargin, kMargin + buttons + kMargin});
     int y = kMargin + std::max(kMarkSize, static_cast<int>(m_headline.size()) * kHeadlineLineHeight);
     if (!m_lines.empty())
         y += 8 + static_cast<int>(m_lines.size()) * TextLineHeight();

@@ -37,7 +37,7 @@ public:
     bool open = false;
 };
 
-CPopUpData* Data(CView* view)
+CPopUpData* PopUpData(CView* view)
 {
     if (!view || !view->IsAlive())
         return nullptr;
@@ -78,7 +78,7 @@ void DrawArrow(Graphics::CNativeContext* context, int centreX, int centreY, uint
 // items outlive a handler that lets the control go.
 void OpenList(CView& view)
 {
-    CPopUpData* data = Data(&view);
+    CPopUpData* data = PopUpData(&view);
     if (!data || data->open || data->menu.GetItemCount() == 0 || !view.IsEnabled() || !view.GetWindow())
         return;
     view.Retain();
@@ -113,7 +113,7 @@ public:
 
     void Draw(CView& view, Graphics::CNativeContext* context, const SRect*, int) override
     {
-        CPopUpData* data = Data(&view);
+        CPopUpData* data = PopUpData(&view);
         if (!data)
             return;
         const SRect bounds = view.GetBounds();
@@ -131,7 +131,7 @@ public:
 
     void MouseEvent(CView& view, const EventRecord& event) override
     {
-        CPopUpData* data = Data(&view);
+        CPopUpData* data = PopUpData(&view);
         if (!data || event.buttonNumber != 0)
         {
             CViewDelegate::MouseEvent(view, event);
@@ -170,7 +170,7 @@ public:
     {
         const char16_t key = event.charactersIgnoringModifiers.empty() ? 0 : event.charactersIgnoringModifiers[0];
         const bool opens = key == u' ' || key == kKeyUpArrow || key == kKeyDownArrow;
-        if (!opens || !Data(&view))
+        if (!opens || !PopUpData(&view))
         {
             CViewDelegate::KeyEvent(view, event);
             return;
@@ -211,19 +211,19 @@ CViewDelegate& PopUpButtonDelegate()
 
 CMenu* GetPopUpMenu(CView* view)
 {
-    CPopUpData* data = Data(view);
+    CPopUpData* data = PopUpData(view);
     return data ? &data->menu : nullptr;
 }
 
 int GetPopUpItemCount(CView* view)
 {
-    CPopUpData* data = Data(view);
+    CPopUpData* data = PopUpData(view);
     return data ? data->menu.GetItemCount() : 0;
 }
 
 CMenuItem* AddPopUpItem(CView* view, const char* title)
 {
-    CPopUpData* data = Data(view);
+    CPopUpData* data = PopUpData(view);
     if (!data)
         return nullptr;
     CMenuItem* item = data->menu.AddItem(title);
@@ -235,13 +235,13 @@ CMenuItem* AddPopUpItem(CView* view, const char* title)
 
 int GetPopUpSelectedIndex(CView* view)
 {
-    CPopUpData* data = Data(view);
+    CPopUpData* data = PopUpData(view);
     return data ? data->selected : -1;
 }
 
 void SelectPopUpItem(CView* view, int index)
 {
-    CPopUpData* data = Data(view);
+    CPopUpData* data = PopUpData(view);
     if (!data)
         return;
     const int selected = data->menu.GetItem(index) ? index : -1;
@@ -253,7 +253,7 @@ void SelectPopUpItem(CView* view, int index)
 
 void SynchronizePopUpTitle(CView* view)
 {
-    CPopUpData* data = Data(view);
+    CPopUpData* data = PopUpData(view);
     if (!data)
         return;
     if (!data->menu.GetItem(data->selected))
@@ -263,7 +263,7 @@ void SynchronizePopUpTitle(CView* view)
 
 void SetPopUpFont(CView* view, Graphics::CNativeFont* font)
 {
-    CPopUpData* data = Data(view);
+    CPopUpData* data = PopUpData(view);
     if (!data || font == data->font)
         return;
     if (font)
@@ -276,13 +276,13 @@ void SetPopUpFont(CView* view, Graphics::CNativeFont* font)
 
 Graphics::CNativeFont* GetPopUpFont(CView* view)
 {
-    CPopUpData* data = Data(view);
+    CPopUpData* data = PopUpData(view);
     return data ? FontOf(*data) : nullptr;
 }
 
 bool IsPopUpOpen(CView* view)
 {
-    CPopUpData* data = Data(view);
+    CPopUpData* data = PopUpData(view);
     return data && data->open;
 }
 

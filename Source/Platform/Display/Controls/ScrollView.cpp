@@ -67,7 +67,7 @@ CClipViewDelegate& ClipViewDelegate()
 
 // The state of a scroll view, made with its clip view on first use; null for
 // the view of another control.
-CScrollData* Data(CView* view)
+CScrollData* ScrollData(CView* view)
 {
     if (!view || !view->IsAlive())
         return nullptr;
@@ -228,7 +228,7 @@ class CScrollViewDelegate : public CViewDelegate
 public:
     void Draw(CView& view, Graphics::CNativeContext* context, const SRect*, int) override
     {
-        CScrollData* data = Data(&view);
+        CScrollData* data = ScrollData(&view);
         if (!data)
             return;
         Tile(view, *data);
@@ -242,21 +242,21 @@ public:
     CView* HitTest(CView& view, SPoint pointInSuperview) override
     {
         // The bars are where the layout says now.
-        if (CScrollData* data = Data(&view))
+        if (CScrollData* data = ScrollData(&view))
             Tile(view, *data);
         return CViewDelegate::HitTest(view, pointInSuperview);
     }
 
     void MouseEvent(CView& view, const EventRecord& event) override
     {
-        CScrollData* data = Data(&view);
+        CScrollData* data = ScrollData(&view);
         if (!data || !Handle(view, *data, event))
             CView::PassToNextResponder(view, event);
     }
 
     void ScrollWheel(CView& view, const EventRecord& event) override
     {
-        CScrollData* data = Data(&view);
+        CScrollData* data = ScrollData(&view);
         if (!data)
             return;
         Tile(view, *data);
@@ -345,7 +345,7 @@ private:
 // The state of a scroll view, its layout fitted first.
 CScrollData* Tiled(CView* scrollView)
 {
-    CScrollData* data = Data(scrollView);
+    CScrollData* data = ScrollData(scrollView);
     if (data)
         Tile(*scrollView, *data);
     return data;
@@ -361,7 +361,7 @@ CViewDelegate& ScrollViewDelegate()
 
 void SetDocumentView(CView* scrollView, CView* document)
 {
-    CScrollData* data = Data(scrollView);
+    CScrollData* data = ScrollData(scrollView);
     if (!data || !data->clip->IsAlive())
         return;
     if (document && (!document->IsAlive() || data->clip->IsDescendantOf(document) || document == data->clip))
@@ -383,13 +383,13 @@ void SetDocumentView(CView* scrollView, CView* document)
 
 CView* GetDocumentView(CView* scrollView)
 {
-    CScrollData* data = Data(scrollView);
+    CScrollData* data = ScrollData(scrollView);
     return data ? Document(*data) : nullptr;
 }
 
 CView* GetClipView(CView* scrollView)
 {
-    CScrollData* data = Data(scrollView);
+    CScrollData* data = ScrollData(scrollView);
     return data && data->clip->IsAlive() ? data->clip : nullptr;
 }
 
@@ -398,7 +398,7 @@ namespace
 
 void SetFlag(CView* scrollView, bool CScrollData::*flag, bool value)
 {
-    CScrollData* data = Data(scrollView);
+    CScrollData* data = ScrollData(scrollView);
     if (!data || data->*flag == value)
         return;
     data->*flag = value;
@@ -422,43 +422,43 @@ void SetAutohidesScrollers(CView* scrollView, bool autohides)
 
 bool HasVerticalScroller(CView* scrollView)
 {
-    CScrollData* data = Data(scrollView);
+    CScrollData* data = ScrollData(scrollView);
     return data && data->hasVertical;
 }
 
 bool HasHorizontalScroller(CView* scrollView)
 {
-    CScrollData* data = Data(scrollView);
+    CScrollData* data = ScrollData(scrollView);
     return data && data->hasHorizontal;
 }
 
 bool GetAutohidesScrollers(CView* scrollView)
 {
-    CScrollData* data = Data(scrollView);
+    CScrollData* data = ScrollData(scrollView);
     return data && data->autohides;
 }
 
 void SetVerticalLineScroll(CView* scrollView, int pixels)
 {
-    if (CScrollData* data = Data(scrollView))
+    if (CScrollData* data = ScrollData(scrollView))
         data->verticalLine = std::max(1, pixels);
 }
 
 int GetVerticalLineScroll(CView* scrollView)
 {
-    CScrollData* data = Data(scrollView);
+    CScrollData* data = ScrollData(scrollView);
     return data ? data->verticalLine : 0;
 }
 
 void SetHorizontalLineScroll(CView* scrollView, int pixels)
 {
-    if (CScrollData* data = Data(scrollView))
+    if (CScrollData* data = ScrollData(scrollView))
         data->horizontalLine = std::max(1, pixels);
 }
 
 int GetHorizontalLineScroll(CView* scrollView)
 {
-    CScrollData* data = Data(scrollView);
+    CScrollData* data = ScrollData(scrollView);
     return data ? data->horizontalLine : 0;
 }
 

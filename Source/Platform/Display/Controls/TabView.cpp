@@ -49,7 +49,7 @@ public:
 
 // The tab view's state, made with its content view on first use; null for
 // the view of another control.
-CTabData* Data(CView* view)
+CTabData* TabData(CView* view)
 {
     if (!view || !view->IsAlive())
         return nullptr;
@@ -137,7 +137,7 @@ class CTabViewDelegate : public CViewDelegate
 public:
     void Draw(CView& view, Graphics::CNativeContext* context, const SRect*, int) override
     {
-        CTabData* data = Data(&view);
+        CTabData* data = TabData(&view);
         if (!data)
             return;
         Layout(view, *data);
@@ -161,14 +161,14 @@ public:
 
     CView* HitTest(CView& view, SPoint pointInSuperview) override
     {
-        if (CTabData* data = Data(&view))
+        if (CTabData* data = TabData(&view))
             Layout(view, *data);
         return CViewDelegate::HitTest(view, pointInSuperview);
     }
 
     void MouseEvent(CView& view, const EventRecord& event) override
     {
-        CTabData* data = Data(&view);
+        CTabData* data = TabData(&view);
         if (!data || !Handle(view, *data, event))
             CView::PassToNextResponder(view, event);
     }
@@ -216,7 +216,7 @@ CViewDelegate& TabViewDelegate()
 
 int AddTabItem(CView* tabView, const char* label, CView* page)
 {
-    CTabData* data = Data(tabView);
+    CTabData* data = TabData(tabView);
     if (!data || !data->content->IsAlive())
         return -1;
     Layout(*tabView, *data);
@@ -244,7 +244,7 @@ int AddTabItem(CView* tabView, const char* label, CView* page)
 
 void RemoveTabItem(CView* tabView, int index)
 {
-    CTabData* data = Data(tabView);
+    CTabData* data = TabData(tabView);
     if (!data || !Valid(*data, index))
         return;
     const STabItem item = data->items[static_cast<size_t>(index)];
@@ -284,37 +284,37 @@ void RemoveAllTabItems(CView* tabView)
 
 int GetTabItemCount(CView* tabView)
 {
-    CTabData* data = Data(tabView);
+    CTabData* data = TabData(tabView);
     return data ? static_cast<int>(data->items.size()) : 0;
 }
 
 const char* GetTabItemLabel(CView* tabView, int index)
 {
-    CTabData* data = Data(tabView);
+    CTabData* data = TabData(tabView);
     return data && Valid(*data, index) ? data->items[static_cast<size_t>(index)].label.c_str() : "";
 }
 
 CView* GetTabItemView(CView* tabView, int index)
 {
-    CTabData* data = Data(tabView);
+    CTabData* data = TabData(tabView);
     return data && Valid(*data, index) ? data->items[static_cast<size_t>(index)].page : nullptr;
 }
 
 int GetSelectedTabItem(CView* tabView)
 {
-    CTabData* data = Data(tabView);
+    CTabData* data = TabData(tabView);
     return data ? data->selected : -1;
 }
 
 void SelectTabItem(CView* tabView, int index)
 {
-    if (CTabData* data = Data(tabView))
+    if (CTabData* data = TabData(tabView))
         Select(*tabView, *data, index);
 }
 
 CView* GetTabContentView(CView* tabView)
 {
-    CTabData* data = Data(tabView);
+    CTabData* data = TabData(tabView);
     if (!data || !data->content->IsAlive())
         return nullptr;
     Layout(*tabView, *data);
@@ -323,7 +323,7 @@ CView* GetTabContentView(CView* tabView)
 
 SRect GetTabItemLabelRect(CView* tabView, int index)
 {
-    CTabData* data = Data(tabView);
+    CTabData* data = TabData(tabView);
     if (!data || !Valid(*data, index))
         return SRect{};
     return LabelRects(*data)[static_cast<size_t>(index)];

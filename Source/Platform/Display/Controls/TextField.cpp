@@ -43,7 +43,7 @@ public:
     bool dragging = false;
 };
 
-CTextFieldData* Data(CView& view)
+CTextFieldData* TextFieldData(CView& view)
 {
     if (!view.IsAlive())
         return nullptr;
@@ -52,9 +52,9 @@ CTextFieldData* Data(CView& view)
     return dynamic_cast<CTextFieldData*>(view.GetControlData());
 }
 
-CTextFieldData* Data(CView* view)
+CTextFieldData* TextFieldData(CView* view)
 {
-    return view ? Data(*view) : nullptr;
+    return view ? TextFieldData(*view) : nullptr;
 }
 
 // The state of a field without making any: for the readers.
@@ -145,7 +145,7 @@ bool RunHook(CView& view, std::function<void()> hook)
 {
     if (hook)
         hook();
-    return view.IsAlive() && Data(view);
+    return view.IsAlive() && TextFieldData(view);
 }
 
 // A change by the user: the editing begins at the first one.
@@ -158,7 +158,7 @@ void UserChanged(CView& view, CTextFieldData& data)
         if (!RunHook(view, data.hooks.didBeginEditing))
             return;
     }
-    RunHook(view, Data(view)->hooks.didChange);
+    RunHook(view, TextFieldData(view)->hooks.didChange);
 }
 
 void EndEditing(CView& view, CTextFieldData& data)
@@ -215,7 +215,7 @@ class CTextFieldDelegate : public CViewDelegate
 public:
     void Draw(CView& view, Graphics::CNativeContext* context, const SRect*, int) override
     {
-        CTextFieldData* data = Data(view);
+        CTextFieldData* data = TextFieldData(view);
         if (!data)
             return;
         const SRect bounds = view.GetBounds();
@@ -262,7 +262,7 @@ public:
 
     bool BecomeFirstResponder(CView& view) override
     {
-        if (CTextFieldData* data = Data(view))
+        if (CTextFieldData* data = TextFieldData(view))
         {
             // Taking the focus selects the whole text, as tabbing into a
             // field does; a press then places the caret.
@@ -275,7 +275,7 @@ public:
 
     bool ResignFirstResponder(CView& view) override
     {
-        if (CTextFieldData* data = Data(view))
+        if (CTextFieldData* data = TextFieldData(view))
         {
             // Without the focus the field shows the text's start.
             data->dragging = false;
@@ -296,7 +296,7 @@ public:
 
     void MouseEvent(CView& view, const EventRecord& event) override
     {
-        CTextFieldData* data = Data(view);
+        CTextFieldData* data = TextFieldData(view);
         const int type = event.type;
         if (!data || (type != kEventLeftMouseDown && type != kEventLeftMouseUp && type != kEventLeftMouseDragged))
         {
@@ -322,7 +322,7 @@ public:
             CWindow* window = view.GetWindow();
             if (window && !IsFirstResponder(view) && !window->MakeFirstResponder(&view))
                 return;
-            data = Data(view);
+            data = TextFieldData(view);
             if (!data)
                 return;
             data->scroll = scroll;
@@ -338,7 +338,7 @@ public:
 
     void KeyEvent(CView& view, const EventRecord& event) override
     {
-        CTextFieldData* data = Data(view);
+        CTextFieldData* data = TextFieldData(view);
         if (!data || event.type != kEventKeyDown || !view.IsEnabled() || !HandleKey(view, *data, event))
             CViewDelegate::KeyEvent(view, event);
     }
@@ -439,7 +439,7 @@ CViewDelegate& TextFieldDelegate()
 
 void SetTextFieldString(CView* view, const char* text)
 {
-    CTextFieldData* data = Data(view);
+    CTextFieldData* data = TextFieldData(view);
     if (!data)
         return;
     if (data->editing.GetText() == CTextEditing::MakeValid(text))
@@ -456,7 +456,7 @@ const char* GetTextFieldString(CView* view)
 
 void SetTextFieldTextColour(CView* view, uint32_t colour)
 {
-    if (CTextFieldData* data = Data(view))
+    if (CTextFieldData* data = TextFieldData(view))
     {
         data->textColour = colour;
         view->SetNeedsDisplay();
@@ -465,7 +465,7 @@ void SetTextFieldTextColour(CView* view, uint32_t colour)
 
 void SetTextFieldBackgroundColour(CView* view, uint32_t colour)
 {
-    if (CTextFieldData* data = Data(view))
+    if (CTextFieldData* data = TextFieldData(view))
     {
         data->backgroundColour = colour;
         view->SetNeedsDisplay();
@@ -474,7 +474,7 @@ void SetTextFieldBackgroundColour(CView* view, uint32_t colour)
 
 void SetTextFieldBordered(CView* view, bool bordered)
 {
-    if (CTextFieldData* data = Data(view))
+    if (CTextFieldData* data = TextFieldData(view))
     {
         data->bordered = bordered;
         view->SetNeedsDisplay();
@@ -483,7 +483,7 @@ void SetTextFieldBordered(CView* view, bool bordered)
 
 void SetTextFieldFont(CView* view, Graphics::CNativeFont* font)
 {
-    CTextFieldData* data = Data(view);
+    CTextFieldData* data = TextFieldData(view);
     if (!data || font == data->font)
         return;
     if (font)
@@ -496,14 +496,14 @@ void SetTextFieldFont(CView* view, Graphics::CNativeFont* font)
 
 void SelectTextFieldText(CView* view)
 {
-    CTextFieldData* data = Data(view);
+    CTextFieldData* data = TextFieldData(view);
     if (!data)
         return;
     if (CWindow* window = view->GetWindow())
     {
         if (!IsFirstResponder(*view) && !window->MakeFirstResponder(view))
             return;
-        data = Data(view);
+        data = TextFieldData(view);
         if (!data)
             return;
     }
@@ -519,7 +519,7 @@ void EndTextFieldEditing(CView* view)
 
 void SetTextFieldHooks(CView* view, STextFieldHooks hooks)
 {
-    if (CTextFieldData* data = Data(view))
+    if (CTextFieldData* data = TextFieldData(view))
         data->hooks = std::move(hooks);
 }
 

@@ -49,7 +49,7 @@ constexpr char kAutomationElement[] = "outputAutomationSettings";
 constexpr int kControllersPerChannel = 128;
 constexpr int kChannelCount = 16;
 
-constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
+constexpr std::memory_order kSettingsRelaxed = std::memory_order_relaxed;
 
 int MinCount(int a, int b)
 {
@@ -483,8 +483,8 @@ void CAudioPluginDefaultSettings::Adopt(const CAudioPluginDefaultSettings& fresh
             CopyGroup(group, fresh, nullptr);
     if (!withRate)
         return;
-    m_fRefreshRate.store(fresh.GetRefreshRate(), kRelaxed);
-    m_bRefreshRateStored.store(fresh.m_bRefreshRateStored.load(kRelaxed), kRelaxed);
+    m_fRefreshRate.store(fresh.GetRefreshRate(), kSettingsRelaxed);
+    m_bRefreshRateStored.store(fresh.m_bRefreshRateStored.load(kSettingsRelaxed), kSettingsRelaxed);
 }
 
 bool CAudioPluginDefaultSettings::MarkChangedMappings(const SGroup& group, const IConstMIDICCSettings& source,
@@ -662,21 +662,21 @@ void CAudioPluginDefaultSettings::TakeDocument(const Serialization::CXmlDataObje
         if (!read.groupProblems[i].empty())
             read.notTaken |= kGroups[i].flag;
     }
-    m_fRefreshRate.store(m_fDefaultRefreshRate.load(kRelaxed), kRelaxed);
-    m_bRefreshRateStored.store(false, kRelaxed);
+    m_fRefreshRate.store(m_fDefaultRefreshRate.load(kSettingsRelaxed), kSettingsRelaxed);
+    m_bRefreshRateStored.store(false, kSettingsRelaxed);
     if (const TiXmlElement* element = document.FindChildElement("outputRefreshRate"))
     {
         double rate = 0.0;
         if (ParseWholeNumber(TextOf(element), rate) && IsValidRefreshRate(rate))
         {
-            m_fRefreshRate.store(rate, kRelaxed);
-            m_bRefreshRateStored.store(true, kRelaxed);
+            m_fRefreshRate.store(rate, kSettingsRelaxed);
+            m_bRefreshRateStored.store(true, kSettingsRelaxed);
         }
         else
         {
             std::ostringstream rateText;
             rateText.imbue(std::locale::classic());
-            rateText << m_fDefaultRefreshRate.load(kRelaxed);
+            rateText << m_fDefaultRefreshRate.load(kSettingsRelaxed);
             read.valueProblems.push_back(ValueLine(file, "outputRefreshRate", TextOf(element)) +
                                          "is no rate; the default rate \"" + rateText.str() +
                                          "\" is used for it");
@@ -697,8 +697,8 @@ void CAudioPluginDefaultSettings::ReadFile(Serialization::CXmlDataObject& docume
         return;
     for (const SGroup& group : kGroups)
         ResetGroup(group);
-    m_fRefreshRate.store(m_fDefaultRefreshRate.load(kRelaxed), kRelaxed);
-    m_bRefreshRateStored.store(false, kRelaxed);
+    m_fRefreshRate.store(m_fDefaultRefreshRate.load(kSettingsRelaxed), kSettingsRelaxed);
+    m_bRefreshRateStored.store(false, kSettingsRelaxed);
 }
 
 void CAudioPluginDefaultSettings::NoteFileProblem(const std::string& problem)
@@ -981,8 +981,8 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
     }
     if (read.state != EFileState::kRead)
     {
-        fresh->m_fRefreshRate.store(GetRefreshRate(), kRelaxed);
-        fresh->m_bRefreshRateStored.store(m_bRefreshRateStored.load(kRelaxed), kRelaxed);
+        fresh->m_fRefreshRate.store(GetRefreshRate(), kSettingsRelaxed);
+        fresh->m_bRefreshRateStored.store(m_bRefreshRateStored.load(kSettingsRelaxed), kSettingsRelaxed);
     }
 
     int failure = 0;
@@ -1217,17 +1217,17 @@ Core::IEventProvider& CAudioPluginDefaultSettings::GetSkinChangedEvent()
 
 double CAudioPluginDefaultSettings::GetRefreshRate() const
 {
-    return m_fRefreshRate.load(kRelaxed);
+    return m_fRefreshRate.load(kSettingsRelaxed);
 }
 
 void CAudioPluginDefaultSettings::SetDefaultRefreshRate(double rate)
 {
-    m_fDefaultRefreshRate.store(rate, kRelaxed);
+    m_fDefaultRefreshRate.store(rate, kSettingsRelaxed);
 }
 
 double CAudioPluginDefaultSettings::GetDefaultRefreshRate() const
 {
-    return m_fDefaultRefreshRate.load(kRelaxed);
+    return m_fDefaultRefreshRate.load(kSettingsRelaxed);
 }
 
 bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& stream) const
@@ -1238,7 +1238,7 @@ bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& str
     // The user's rate survives a save: it is written back when the file held
     // one, or when it is not the product's rate.
     const double rate = GetRefreshRate();
-    if (m_bRefreshRateStored.load(kRelaxed) || rate != GetDefaultRefreshRate())
+    if (m_bRefreshRateStored.load(kSettingsRelaxed) || rate != GetDefaultRefreshRate())
         result = stream.WriteDouble("outputRefreshRate", rate) && result;
     return result;
 }
@@ -1255,8 +1255,8 @@ bool CAudioPluginDefaultSettings::DeSerialize(const Serialization::IReadDataStre
     double rate = 0.0;
     if (stream.ReadDouble("outputRefreshRate", rate) && IsValidRefreshRate(rate))
     {
-        m_fRefreshRate.store(rate, kRelaxed);
-        m_bRefreshRateStored.store(true, kRelaxed);
+        m_fRefreshRate.store(rate, kSettingsRelaxed);
+        m_bRefreshRateStored.store(true, kSettingsRelaxed);
     }
     return result;
 }

@@ -10,7 +10,7 @@ namespace Plugin
 namespace
 {
 
-constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
+constexpr std::memory_order kAutomationRelaxed = std::memory_order_relaxed;
 
 } // namespace
 
@@ -20,12 +20,12 @@ CAutomationSetting::CAutomationSetting(const IAutomationSetting& other) : m_bEna
 
 CAutomationSetting::CAutomationSetting(const CAutomationSetting& other) : CAutomationSetting()
 {
-    m_bEnabled.store(other.IsEnabled(), kRelaxed);
+    m_bEnabled.store(other.IsEnabled(), kAutomationRelaxed);
 }
 
 CAutomationSetting& CAutomationSetting::operator=(const CAutomationSetting& other)
 {
-    m_bEnabled.store(other.IsEnabled(), kRelaxed);
+    m_bEnabled.store(other.IsEnabled(), kAutomationRelaxed);
     return *this;
 }
 
@@ -33,7 +33,7 @@ CAutomationSetting::~CAutomationSetting() = default;
 
 bool CAutomationSetting::IsEnabled() const
 {
-    return m_bEnabled.load(kRelaxed);
+    return m_bEnabled.load(kAutomationRelaxed);
 }
 
 Core::IEventProvider& CAutomationSetting::GetEnableChangedEvent()
@@ -43,7 +43,7 @@ Core::IEventProvider& CAutomationSetting::GetEnableChangedEvent()
 
 void CAutomationSetting::SetEnabled(bool enabled)
 {
-    if (m_bEnabled.exchange(enabled, kRelaxed) != enabled)
+    if (m_bEnabled.exchange(enabled, kAutomationRelaxed) != enabled)
         RaiseEvents();
 }
 
@@ -73,7 +73,7 @@ bool CAutomationSetting::DeSerialize(const Serialization::IReadDataStream& strea
     bool result = stream.ReadInt("version", version);
     bool enabled = before;
     result = stream.ReadBool("enabled", enabled) && result;
-    m_bEnabled.store(enabled, kRelaxed);
+    m_bEnabled.store(enabled, kAutomationRelaxed);
     if (enabled != before)
         RaiseEvents();
     return result;

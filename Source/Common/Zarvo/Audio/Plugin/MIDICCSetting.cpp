@@ -16,7 +16,7 @@ static_assert(std::atomic<float>::is_always_lock_free && std::atomic<int>::is_al
 namespace
 {
 
-constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
+constexpr std::memory_order kMappingRelaxed = std::memory_order_relaxed;
 
 } // namespace
 
@@ -47,12 +47,12 @@ CMIDICCSetting::~CMIDICCSetting() = default;
 
 void CMIDICCSetting::CopyValues(const IMIDICCSetting& other)
 {
-    m_nChannel.store(other.GetChannel(), kRelaxed);
-    m_nNumber.store(other.GetNumber(), kRelaxed);
-    m_bEnabled.store(other.IsEnabled(), kRelaxed);
-    m_fMin.store(other.GetMin(), kRelaxed);
-    m_fMax.store(other.GetMax(), kRelaxed);
-    m_nCurve.store(other.GetCurve(), kRelaxed);
+    m_nChannel.store(other.GetChannel(), kMappingRelaxed);
+    m_nNumber.store(other.GetNumber(), kMappingRelaxed);
+    m_bEnabled.store(other.IsEnabled(), kMappingRelaxed);
+    m_fMin.store(other.GetMin(), kMappingRelaxed);
+    m_fMax.store(other.GetMax(), kMappingRelaxed);
+    m_nCurve.store(other.GetCurve(), kMappingRelaxed);
 }
 
 void CMIDICCSetting::RaiseChanged()
@@ -62,7 +62,7 @@ void CMIDICCSetting::RaiseChanged()
 
 bool CMIDICCSetting::IsEnabled() const
 {
-    return m_bEnabled.load(kRelaxed);
+    return m_bEnabled.load(kMappingRelaxed);
 }
 
 Core::IEventProvider& CMIDICCSetting::GetEnableChangedEvent()
@@ -72,7 +72,7 @@ Core::IEventProvider& CMIDICCSetting::GetEnableChangedEvent()
 
 void CMIDICCSetting::SetEnabled(bool enabled)
 {
-    if (m_bEnabled.exchange(enabled, kRelaxed) == enabled)
+    if (m_bEnabled.exchange(enabled, kMappingRelaxed) == enabled)
         return;
     m_enableChangedEvent.Notify();
     RaiseChanged();
@@ -80,60 +80,60 @@ void CMIDICCSetting::SetEnabled(bool enabled)
 
 int CMIDICCSetting::GetChannel() const
 {
-    return m_nChannel.load(kRelaxed);
+    return m_nChannel.load(kMappingRelaxed);
 }
 
 void CMIDICCSetting::SetChannel(int channel)
 {
-    if (m_nChannel.exchange(channel, kRelaxed) != channel)
+    if (m_nChannel.exchange(channel, kMappingRelaxed) != channel)
         RaiseChanged();
 }
 
 int CMIDICCSetting::GetNumber() const
 {
-    return m_nNumber.load(kRelaxed);
+    return m_nNumber.load(kMappingRelaxed);
 }
 
 void CMIDICCSetting::SetNumber(int number)
 {
-    if (m_nNumber.exchange(number, kRelaxed) != number)
+    if (m_nNumber.exchange(number, kMappingRelaxed) != number)
         RaiseChanged();
 }
 
 EParamValueCurve CMIDICCSetting::GetCurve() const
 {
-    return static_cast<EParamValueCurve>(m_nCurve.load(kRelaxed));
+    return static_cast<EParamValueCurve>(m_nCurve.load(kMappingRelaxed));
 }
 
 void CMIDICCSetting::SetCurve(EParamValueCurve curve)
 {
-    if (m_nCurve.exchange(curve, kRelaxed) != curve)
+    if (m_nCurve.exchange(curve, kMappingRelaxed) != curve)
         RaiseChanged();
 }
 
 float CMIDICCSetting::GetMin() const
 {
-    return m_fMin.load(kRelaxed);
+    return m_fMin.load(kMappingRelaxed);
 }
 
 void CMIDICCSetting::SetMin(float min)
 {
     if (std::isnan(min))
         return;
-    if (m_fMin.exchange(min, kRelaxed) != min)
+    if (m_fMin.exchange(min, kMappingRelaxed) != min)
         RaiseChanged();
 }
 
 float CMIDICCSetting::GetMax() const
 {
-    return m_fMax.load(kRelaxed);
+    return m_fMax.load(kMappingRelaxed);
 }
 
 void CMIDICCSetting::SetMax(float max)
 {
     if (std::isnan(max))
         return;
-    if (m_fMax.exchange(max, kRelaxed) != max)
+    if (m_fMax.exchange(max, kMappingRelaxed) != max)
         RaiseChanged();
 }
 
@@ -173,33 +173,33 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
 
     int channel = before.GetChannel();
     result = stream.ReadInt("channel", channel) && result;
-    m_nChannel.store(channel, kRelaxed);
+    m_nChannel.store(channel, kMappingRelaxed);
 
     int number = before.GetNumber();
     result = stream.ReadInt("number", number) && result;
-    m_nNumber.store(number, kRelaxed);
+    m_nNumber.store(number, kMappingRelaxed);
 
     bool enabled = before.IsEnabled();
     result = stream.ReadBool("enabled", enabled) && result;
-    m_bEnabled.store(enabled, kRelaxed);
+    m_bEnabled.store(enabled, kMappingRelaxed);
 
     EParamValueCurve curve = kParamValueCurveLinear;
     char* curveName = nullptr;
     const bool curveRead = stream.ReadString("curve", curveName) && FindParamValueCurve(curveName, curve);
     delete[] curveName;
     result = curveRead && result;
-    m_nCurve.store(curve, kRelaxed);
+    m_nCurve.store(curve, kMappingRelaxed);
 
     // A NaN range would turn every mapped value into NaN: it is refused as
     // the setters refuse it.
     float min = before.GetMin();
     result = stream.ReadFloat("min", min) && result;
     if (!std::isnan(min))
-        m_fMin.store(min, kRelaxed);
+        m_fMin.store(min, kMappingRelaxed);
     float max = before.GetMax();
     result = stream.ReadFloat("max", max) && result;
     if (!std::isnan(max))
-        m_fMax.store(max, kRelaxed);
+        m_fMax.store(max, kMappingRelaxed);
 
     const bool enabledChanged = IsEnabled() != before.IsEnabled();
     const bool changed = enabledChanged || GetChannel() != before.GetChannel() ||

@@ -38,7 +38,7 @@ CWindowBase* ObjectOf(D::CWindow& window)
     return static_cast<CWindowBase*>(window.GetUserData());
 }
 
-bool Is(const void* selector, const char* name)
+bool IsSelector(const void* selector, const char* name)
 {
     return selector != nullptr && std::strcmp(static_cast<const char*>(selector), name) == 0;
 }
@@ -55,23 +55,23 @@ void COSXNativeWindowEvent::CallDefault(void* nativeClass) const
     if (nativeClass == nullptr || window == nullptr || selector == nullptr)
         return;
     auto* superclass = static_cast<D::CWindowDelegate*>(nativeClass);
-    if (Is(selector, kKeyDownSelector))
+    if (IsSelector(selector, kKeyDownSelector))
     {
         if (const D::EventRecord* event = GetRecord())
             superclass->KeyEvent(*window, *event);
     }
-    else if (Is(selector, kBecomeKeyWindowSelector))
+    else if (IsSelector(selector, kBecomeKeyWindowSelector))
         superclass->BecameKey(*window);
-    else if (Is(selector, kResignKeyWindowSelector))
+    else if (IsSelector(selector, kResignKeyWindowSelector))
         superclass->ResignedKey(*window);
-    else if (Is(selector, kDeallocSelector))
+    else if (IsSelector(selector, kDeallocSelector))
         superclass->Dealloc(*window);
 }
 
 void COSXNativeWindowBoolReturnEvent::CallDefault(void* nativeClass) const
 {
     D::CWindow* window = GetWindow();
-    if (nativeClass != nullptr && window != nullptr && Is(GetSelector(), kCanBecomeKeyWindowSelector))
+    if (nativeClass != nullptr && window != nullptr && IsSelector(GetSelector(), kCanBecomeKeyWindowSelector))
         m_result = static_cast<D::CWindowDelegate*>(nativeClass)->CanBecomeKeyWindow(*window);
 }
 

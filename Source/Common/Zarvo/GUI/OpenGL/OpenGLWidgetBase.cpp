@@ -13,14 +13,14 @@ namespace GUI
 namespace OpenGL
 {
 
-namespace GL = Platform::Display::OpenGL;
+namespace PlatformGL = Platform::Display::OpenGL;
 
 namespace
 {
 
 std::string GetText(GLenum name)
 {
-    const GLubyte* text = GL::GL().GetString(name);
+    const GLubyte* text = PlatformGL::GL().GetString(name);
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
@@ -50,7 +50,7 @@ bool COpenGLWidgetBase::DoCreate(IWidget* parent)
 bool COpenGLWidgetBase::OnNativeCreate(const IWindowCreateEvent& event)
 {
     EndContext();
-    m_context = GL::CContext::Create();
+    m_context = PlatformGL::CContext::Create();
     if (m_context && m_context->MakeCurrent())
     {
         m_vendor = GetText(GL_VENDOR);
@@ -70,7 +70,7 @@ void COpenGLWidgetBase::Draw(const Private::COSXNativeDrawEvent& event)
     auto* target = static_cast<Platform::Graphics::CNativeContext*>(event.GetContext());
     if (m_pictureValid && size.width == m_setupWidth && size.height == m_setupHeight)
     {
-        GL::DrawPixels(target, m_pixels.data(), size.width, size.height);
+        PlatformGL::DrawPixels(target, m_pixels.data(), size.width, size.height);
         return;
     }
     if (!m_context->MakeCurrent())
@@ -90,7 +90,7 @@ void COpenGLWidgetBase::Draw(const Private::COSXNativeDrawEvent& event)
     }
     m_context->DoneCurrent();
     if (m_pictureValid)
-        GL::DrawPixels(target, m_pixels.data(), size.width, size.height);
+        PlatformGL::DrawPixels(target, m_pixels.data(), size.width, size.height);
 }
 
 void COpenGLWidgetBase::InvalidateAll()

@@ -30,9 +30,6 @@ namespace W = DataModel::GUIWidgets;
 namespace
 {
 
-const int kBooleanType = 0;
-const int kIntegerType = 1;
-const int kRealType = 2;
 // 2^31 as a float: the largest count a published count describes.
 const float kLargestCount = 2147483648.0f;
 

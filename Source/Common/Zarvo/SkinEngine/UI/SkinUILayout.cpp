@@ -23,10 +23,6 @@ using Core::Align::EVAlign;
 namespace
 {
 
-const int kBooleanType = 0;
-const int kIntegerType = 1;
-const int kRealType = 2;
-
 const char* const kHAlignTexts = "left;center;right";
 const char* const kVAlignTexts = "top;center;bottom";
 

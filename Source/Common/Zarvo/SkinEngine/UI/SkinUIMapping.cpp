@@ -20,9 +20,6 @@ using DataModel::Controls::IParamViewerConfig;
 namespace
 {
 
-const int kIntegerType = 1;
-const int kRealType = 2;
-
 auto& Prefixed = PrefixedName;
 
 } // namespace

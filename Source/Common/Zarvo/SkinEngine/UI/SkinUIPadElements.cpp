@@ -26,7 +26,6 @@ namespace W = DataModel::GUIWidgets;
 namespace
 {
 
-const int kIntegerType = 1;
 // 2^31 as a float: no upper limit worth naming.
 const float kUnboundedPixels = 2147483648.0f;
 

@@ -30,8 +30,6 @@ namespace W = DataModel::GUIWidgets;
 namespace
 {
 
-const int kBooleanType = 0;
-const int kIntegerType = 1;
 // The float 2^31: the top of the published counts.
 const float kCountMax = 2147483648.0f;
 

@@ -88,6 +88,11 @@ using CXYCurvesExtraWrapper = TConstUIValueWrapper<DataModel::GUIWidgets::CXYCur
 using CGridExtraWrapper = TConstUIValueWrapper<DataModel::GUIWidgets::CGridGraphics, float>;
 using CColorMapExtraWrapper = TConstUIValueWrapper<DataModel::GUIWidgets::CGUISurfaceColorMapDrawer, float>;
 
+// The types a published property's description carries.
+constexpr int kBooleanType = 0;
+constexpr int kIntegerType = 1;
+constexpr int kRealType = 2;
+
 // The description of a published property. A null name names the
 // description after the published identifier. `texts` makes an enumeration
 // list over the values from `firstValue` on; else `format` makes a number

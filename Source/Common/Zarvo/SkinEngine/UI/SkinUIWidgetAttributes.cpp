@@ -31,9 +31,6 @@ using Containers::CNamedAttributes;
 namespace
 {
 
-const int kBooleanType = 0;
-const int kRealType = 2;
-
 // A font number: the text must start with an integer. With '%' it scales
 // the current value (current x number / 100); with '+' or '-' it adds the
 // signed number to it; otherwise it is the value.
