@@ -1,11 +1,13 @@
 #pragma once
 
-// Helpers shared by the data-model suites: an event recorder, a display text
+// Helpers shared by the data-model suites: type codes and special values, an
+// event recorder, a display text
 // and functions that count their deletions, and the text of a value.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,22 @@
 
 namespace ZarvoTest
 {
+
+// The type codes of a parameter description.
+constexpr int kBoolean = 0;
+constexpr int kInteger = 1;
+constexpr int kReal = 2;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Counts the raises of an event it is never removed from.
+class CRaiseCounter : public Zarvo::Core::ICommand
+{
+public:
+    void Execute() override { ++count; }
+    int count = 0;
+};
 
 // Records, in one shared journal, the name of each event it is listening to
 // when that event is raised, and runs an optional action.

@@ -24,7 +24,7 @@ using ZarvoTest::TextOf;
 namespace
 {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+using ZarvoTest::kNaN;
 
 // A parameter description with every field set.
 CParamInfo MakeGain()

@@ -17,8 +17,9 @@ using ZarvoTest::TextOf;
 namespace
 {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using ZarvoTest::kNaN;
+using ZarvoTest::kInf;
+
 const char kOut[] = "Out Of Bounds";
 
 struct SEnumCase

@@ -49,13 +49,13 @@ float Mux(MuxFunction function, const std::vector<float>& inputs)
 
 // Parameters 0..1 (unclamped, so that any written value shows) as the
 // sources and targets of one parameter link.
-struct SParamLinkFixture
+struct SMultiLinkFixture
 {
     std::vector<std::unique_ptr<CRecordingParam>> sources;
     std::vector<std::unique_ptr<CRecordingParam>> targets;
     CMultipleCaptureParamLink link;
 
-    SParamLinkFixture(const std::vector<float>& sourceValues, int targetCount)
+    SMultiLinkFixture(const std::vector<float>& sourceValues, int targetCount)
     {
         for (float value : sourceValues)
         {
@@ -116,7 +116,7 @@ TEST(MuxFunctions, CombineTheValuesInSourceOrder)
 
 TEST(MultipleParamLink, WritesTheMuxOfTheSourcesIntoEveryTarget)
 {
-    SParamLinkFixture f({0.2f, 0.7f, 0.5f}, 2);
+    SMultiLinkFixture f({0.2f, 0.7f, 0.5f}, 2);
     EXPECT_TRUE(f.targets[0]->Writes().empty());
     f.link.SetEnabled(true);
     EXPECT_FLOAT_EQ(f.targets[0]->GetValue(), 0.7f);
@@ -130,12 +130,12 @@ TEST(MultipleParamLink, WritesTheMuxOfTheSourcesIntoEveryTarget)
 
 TEST(MultipleParamLink, WritesNothingWithoutSourceOrWithoutMuxFunction)
 {
-    SParamLinkFixture none({}, 1);
+    SMultiLinkFixture none({}, 1);
     none.link.SetEnabled(true);
     none.link.SetMuxFunction(&MuxMean);
     EXPECT_TRUE(none.targets[0]->Writes().empty());
 
-    SParamLinkFixture f({0.2f}, 1);
+    SMultiLinkFixture f({0.2f}, 1);
     f.link.SetMuxFunction(nullptr);
     f.link.SetEnabled(true);
     f.sources[0]->ChangeValue(0.4f);
@@ -181,7 +181,7 @@ TEST(MultipleParamLink, NormalizedAndReversedMapThroughEachObjectsRange)
 
 TEST(MultipleParamLink, SettingsRewriteTheTargetsEvenWhilePausedAndReverseChangedIsRaisedOnAChange)
 {
-    SParamLinkFixture f({0.25f}, 1);
+    SMultiLinkFixture f({0.25f}, 1);
     CEventJournal journal;
     journal.Listen(f.link.GetReverseChangedEvent(), "reverse");
     f.link.SetEnabled(true);
@@ -198,7 +198,7 @@ TEST(MultipleParamLink, SettingsRewriteTheTargetsEvenWhilePausedAndReverseChange
 
 TEST(MultipleParamLink, ATriggerRangePassesOnlyChangesInsideIt)
 {
-    SParamLinkFixture f({0.2f}, 1);
+    SMultiLinkFixture f({0.2f}, 1);
     f.link.SetTriggerMin(0.5f);
     f.link.SetTriggerMinEnabled(true);
     f.link.SetTriggerMax(0.8f);
@@ -234,7 +234,7 @@ TEST(MultipleParamLink, ATriggerRangeInNormalizedModeTestsTheNormalizedValue)
 
 TEST(MultipleParamLink, EnablingWithATriggerRangeWritesOnlyTheTargetsOutsideIt)
 {
-    SParamLinkFixture f({0.7f}, 3);
+    SMultiLinkFixture f({0.7f}, 3);
     f.targets[0]->ChangeValue(0.5f);
     f.targets[1]->ChangeValue(0.9f);
     f.targets[2]->ChangeValue(0.1f);
@@ -299,7 +299,7 @@ TEST(MultipleParamLink, AddingATargetOrASourceWritesAtOnceUnlessModifyOnly)
 
 TEST(MultipleParamLink, WhilePausedNothingMovesAndResumingRaisesEnableChangedTwice)
 {
-    SParamLinkFixture f({0.2f}, 1);
+    SMultiLinkFixture f({0.2f}, 1);
     CEventJournal journal;
     journal.Listen(f.link.GetEnableChangedEvent(), "enable");
     f.link.SetEnabled(true);

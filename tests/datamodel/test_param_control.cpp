@@ -28,9 +28,9 @@ namespace
 
 using Events = std::vector<std::string>;
 
-constexpr int kInteger = 1;
-constexpr int kReal = 2;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using ZarvoTest::kInteger;
+using ZarvoTest::kReal;
+using ZarvoTest::kNaN;
 
 // A stored parameter that counts the gesture calls it receives.
 class CCountingParam : public CCaptureParam
@@ -58,14 +58,8 @@ public:
     int stopCalls = 0;
 };
 
-// Counts the raises of an event it is never removed from; for events that
-// go before the test ends.
-class CRaiseCounter : public Core::ICommand
-{
-public:
-    void Execute() override { ++count; }
-    int count = 0;
-};
+// For events that go before the test ends.
+using ZarvoTest::CRaiseCounter;
 
 // Journals the control's own gesture, its mirror and its changed event.
 void ListenToControl(CEventJournal& journal, CParamControl& control)

@@ -25,12 +25,12 @@ namespace
 
 using Events = std::vector<std::string>;
 
-constexpr int kBoolean = 0;
-constexpr int kInteger = 1;
-constexpr int kReal = 2;
+using ZarvoTest::kBoolean;
+using ZarvoTest::kInteger;
+using ZarvoTest::kReal;
+using ZarvoTest::kNaN;
+using ZarvoTest::kInf;
 constexpr int kTwoState = 3;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // How an axis is set up; a count of 0 leaves the configuration's own.
 struct SAxis

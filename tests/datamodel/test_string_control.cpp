@@ -44,13 +44,7 @@ public:
     int stopCalls = 0;
 };
 
-// Counts the raises of an event it is never removed from.
-class CRaiseCounter : public Core::ICommand
-{
-public:
-    void Execute() override { ++count; }
-    int count = 0;
-};
+using ZarvoTest::CRaiseCounter;
 
 } // namespace
 

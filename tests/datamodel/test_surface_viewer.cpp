@@ -23,7 +23,7 @@ namespace
 
 using Events = std::vector<std::string>;
 
-CParamInfo Axis(float min, float max, int type = 2)
+CParamInfo SurfaceAxis(float min, float max, int type = 2)
 {
     return CParamInfo(type, "axis", "", "", nullptr, min, max, 0.0f);
 }
@@ -35,9 +35,9 @@ struct SSurface
 
     explicit SSurface(float scale, float xMax = 10.0f)
     {
-        surface.GetEditableInfo().SetXInfo(Axis(0.0f, xMax));
-        surface.GetEditableInfo().SetYInfo(Axis(0.0f, 1.0f));
-        surface.GetEditableInfo().SetZInfo(Axis(0.0f, 1.0f));
+        surface.GetEditableInfo().SetXInfo(SurfaceAxis(0.0f, xMax));
+        surface.GetEditableInfo().SetYInfo(SurfaceAxis(0.0f, 1.0f));
+        surface.GetEditableInfo().SetZInfo(SurfaceAxis(0.0f, 1.0f));
         surface.SetValue(CScaledProduct(scale));
     }
 };
@@ -105,7 +105,7 @@ TEST(SurfaceViewer, AxesFollowTheSurfacesDescription)
     CSurfaceViewer viewer(s.surface);
     CEventJournal journal;
     ListenToViewer(journal, viewer);
-    s.surface.GetEditableInfo().SetXInfo(Axis(0.0f, 5.0f));
+    s.surface.GetEditableInfo().SetXInfo(SurfaceAxis(0.0f, 5.0f));
     EXPECT_EQ(journal.Entries(), Events({"config", "changed"}));
     EXPECT_NEAR(viewer.ValueAt(true, 1.0f, 1.0f), 0.5f, 1e-6f);
 }
@@ -155,7 +155,7 @@ TEST(SurfaceViewer, BindingAnotherSurfaceRebindsTheThreeAxes)
     journal.Clear();
     first.surface.SetValue(CScaledProduct(0.2f));
     first.surface.StartCapture();
-    first.surface.GetEditableInfo().SetXInfo(Axis(0.0f, 1.0f));
+    first.surface.GetEditableInfo().SetXInfo(SurfaceAxis(0.0f, 1.0f));
     EXPECT_EQ(journal.Entries(), Events());
     EXPECT_FALSE(viewer.IsCapturing());
     first.surface.StopCapture();

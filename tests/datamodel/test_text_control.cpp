@@ -26,9 +26,9 @@ namespace
 
 using Texts = std::vector<std::string>;
 
-constexpr int kBoolean = 0;
-constexpr int kInteger = 1;
-constexpr int kReal = 2;
+using ZarvoTest::kBoolean;
+using ZarvoTest::kInteger;
+using ZarvoTest::kReal;
 
 // A stored parameter with a description of `type`, range min..max and a
 // unit, at `value`.

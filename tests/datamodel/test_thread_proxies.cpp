@@ -38,7 +38,7 @@ namespace
 
 using Events = std::vector<std::string>;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using ZarvoTest::kNaN;
 
 template <class T> void ListenToProxy(CEventJournal& journal, DataModel::TIConstCaptureValue<T>& proxy)
 {

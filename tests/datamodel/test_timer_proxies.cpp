@@ -35,10 +35,10 @@ namespace
 
 using Events = std::vector<std::string>;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using ZarvoTest::kNaN;
 
 // Journals the three events of a proxy as "started", "value" and "ended".
-void ListenToProxy(CEventJournal& journal, DataModel::TIConstCaptureValue<float>& proxy)
+void ListenToTimerProxy(CEventJournal& journal, DataModel::TIConstCaptureValue<float>& proxy)
 {
     journal.Listen(proxy.GetCaptureStartedEvent(), "started");
     journal.Listen(proxy.GetValueChangedEvent(), "value");
@@ -54,7 +54,7 @@ struct SConstParamFixture
         std::make_unique<CConstCaptureParamTimerProxy>(&source, &timers);
     CEventJournal journal;
 
-    SConstParamFixture() { ListenToProxy(journal, *proxy); }
+    SConstParamFixture() { ListenToTimerProxy(journal, *proxy); }
 
     Events Tick()
     {
@@ -181,7 +181,7 @@ TEST(ParamTimerProxy, SourceInMidGestureIsPublishedCapturingFromConstruction)
     source.StartCapture();
     CConstCaptureParamTimerProxy proxy(&source, &timers);
     CEventJournal journal;
-    ListenToProxy(journal, proxy);
+    ListenToTimerProxy(journal, proxy);
 
     EXPECT_TRUE(proxy.IsCapturing());
     timers.Tick();
@@ -270,7 +270,7 @@ struct SParamFixture
         std::make_unique<CCaptureParamTimerProxy>(&source, &timers);
     CEventJournal journal;
 
-    SParamFixture() { ListenToProxy(journal, *proxy); }
+    SParamFixture() { ListenToTimerProxy(journal, *proxy); }
 
     Events Take()
     {
@@ -295,7 +295,7 @@ TEST(WritableParamTimerProxy, GestureAndWritesRaiseAtOnceAndTheNextTickRaisesNot
     CFakeHostParam host;
     CCaptureParamTimerProxy proxy(&host, &timers);
     CEventJournal journal;
-    ListenToProxy(journal, proxy);
+    ListenToTimerProxy(journal, proxy);
 
     proxy.StartCapture();
     EXPECT_TRUE(proxy.IsCapturing());
@@ -435,7 +435,7 @@ namespace
 {
 
 // A curve proxy over the fake factory, ticked by hand.
-struct SCurveFixture
+struct SCurveProxyFixture
 {
     CManualTimerProvider timers;
     CFakeCurveFactory factory{std::make_unique<CSlopeFunction>(2.0f).get()};
@@ -443,7 +443,7 @@ struct SCurveFixture
         std::make_unique<CConstCaptureCurveTimerProxy>(&factory, &timers);
     CEventJournal journal;
 
-    SCurveFixture()
+    SCurveProxyFixture()
     {
         journal.Listen(proxy->GetCaptureStartedEvent(), "started");
         journal.Listen(proxy->GetValueChangedEvent(), "value");
@@ -462,7 +462,7 @@ struct SCurveFixture
 
 TEST(CurveTimerProxy, CopyIsReplacedOnlyOnATickAfterAChangeWithOneCopyPerTick)
 {
-    SCurveFixture f;
+    SCurveProxyFixture f;
     EXPECT_EQ(f.factory.GetCreateCount(), 1);
     EXPECT_EQ(f.proxy->GetValue().GetValue(1.0f), 2.0f);
 
@@ -481,7 +481,7 @@ TEST(CurveTimerProxy, CopyIsReplacedOnlyOnATickAfterAChangeWithOneCopyPerTick)
 
 TEST(CurveTimerProxy, ReferenceFromGetValueStaysValidWhilePaused)
 {
-    SCurveFixture f;
+    SCurveProxyFixture f;
     f.proxy->SetPaused(true);
     const Math::IFunction& held = f.proxy->GetValue();
     f.factory.SetFunction(CSlopeFunction(5.0f));
@@ -498,7 +498,7 @@ TEST(CurveTimerProxy, ReferenceFromGetValueStaysValidWhilePaused)
 
 TEST(CurveTimerProxy, PublishesTheFactorysGestureOnTicks)
 {
-    SCurveFixture f;
+    SCurveProxyFixture f;
     f.factory.StartCapture();
     f.factory.SetFunction(CSlopeFunction(3.0f));
     EXPECT_FALSE(f.proxy->IsCapturing());

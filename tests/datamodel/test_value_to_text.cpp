@@ -24,8 +24,8 @@ using ZarvoTest::TextOf;
 namespace
 {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
+using ZarvoTest::kNaN;
+using ZarvoTest::kInf;
 
 struct SFormatCase
 {

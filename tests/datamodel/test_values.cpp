@@ -26,7 +26,7 @@ using ZarvoTest::CEventJournal;
 namespace
 {
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+using ZarvoTest::kNaN;
 
 // Gestures are idempotent, and each event sees the flag already changed.
 void ExpectGestureRules(Core::ICapture& capture)

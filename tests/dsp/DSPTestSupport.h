@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers for the section and equaliser suites: running blocks of samples
-// through a filter, building change lists, test signals and exact float
-// comparison.
+// through a filter, building change lists, test signals, exact float
+// comparison and the curves' dirty flags.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,8 @@ using namespace Zarvo::Audio::DSP;
 
 using Signal = std::vector<float>;
 using Channels = std::vector<Signal>;
+
+constexpr double kRate = 44100.0;
 
 inline std::uint32_t FloatBits(float value)
 {
@@ -164,6 +166,21 @@ inline bool AllFinite(const Signal& signal)
 inline double dB(double gain)
 {
     return 20.0 * std::log10(gain);
+}
+
+// The dirty flag of each of the filter's curves.
+inline std::vector<bool> CurveDirtyFlags(IFilter& filter)
+{
+    std::vector<bool> result;
+    for (int i = 0; i < filter.GetCurveDirtyFlags().GetCount(); ++i)
+        result.push_back(filter.GetCurveDirtyFlags().GetAt(i).IsDirty());
+    return result;
+}
+
+inline void ClearCurveDirtyFlags(IFilter& filter)
+{
+    for (int i = 0; i < filter.GetCurveDirtyFlags().GetCount(); ++i)
+        filter.GetCurveDirtyFlags().GetAt(i).ClearDirty();
 }
 
 } // namespace ZarvoTest

@@ -25,8 +25,6 @@ using Zarvo::Audio::DSP::Filters::CPeakFilter;
 namespace
 {
 
-constexpr double kRate = 44100.0;
-
 struct CC0Ramp
 {
     float omega;
@@ -135,20 +133,6 @@ bool AnyDirty(IFilter& filter)
             return true;
     }
     return false;
-}
-
-void ClearFlags(IFilter& filter)
-{
-    for (int i = 0; i < filter.GetCurveDirtyFlags().GetCount(); ++i)
-        filter.GetCurveDirtyFlags().GetAt(i).ClearDirty();
-}
-
-std::vector<bool> Flags(IFilter& filter)
-{
-    std::vector<bool> result;
-    for (int i = 0; i < filter.GetCurveDirtyFlags().GetCount(); ++i)
-        result.push_back(filter.GetCurveDirtyFlags().GetAt(i).IsDirty());
-    return result;
 }
 
 } // namespace
@@ -382,12 +366,12 @@ TEST(BiquadSection, UpdateCurvesSetsTheFlagsOnceForARealChange)
 {
     CTestSection section;
     section.Init(nullptr, false, kRate);
-    ClearFlags(section);
+    ClearCurveDirtyFlags(section);
 
     section.SetCoefficients(0.5, 0.1, 0.2, 0.3, 0.4);
     section.UpdateCurves();
-    EXPECT_EQ(Flags(section), (std::vector<bool>{true, true, true}));
-    ClearFlags(section);
+    EXPECT_EQ(CurveDirtyFlags(section), (std::vector<bool>{true, true, true}));
+    ClearCurveDirtyFlags(section);
     section.UpdateCurves();
     EXPECT_FALSE(AnyDirty(section)) << "the changed flag was consumed";
 
@@ -409,8 +393,8 @@ TEST(BiquadSection, SetParamsWithUnchangedValuesRaisesNoCurveFlag)
     peak.Init(nullptr, true, kRate);
     peak.SetParams(Values({1000.0f, 2.0f, 6.0f}));
     peak.UpdateCurves();
-    EXPECT_EQ(Flags(peak), (std::vector<bool>{true, true, true}));
-    ClearFlags(peak);
+    EXPECT_EQ(CurveDirtyFlags(peak), (std::vector<bool>{true, true, true}));
+    ClearCurveDirtyFlags(peak);
     peak.SetParams(Values({1000.0f, 2.0f, 6.0f}));
     peak.UpdateCurves();
     EXPECT_FALSE(AnyDirty(peak));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DSPTestSupport.h"
 #include "RecordingFilter.h"
 #include "Zarvo/Audio/DSP/Filters/FilterBypassManager.h"
 
@@ -12,7 +13,6 @@ using namespace ZarvoTest;
 namespace
 {
 
-constexpr double kRate = 44100.0;
 constexpr float kDry = 0.25f;
 constexpr float kWet = 1.0f;
 

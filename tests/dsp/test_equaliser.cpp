@@ -27,7 +27,6 @@ namespace FL = Zarvo::Math::FunctionsLibrary;
 namespace
 {
 
-constexpr double kRate = 44100.0;
 constexpr double kTwoPi = 6.283185307179586;
 
 // Exposes the shelf change lists.
@@ -88,20 +87,6 @@ float Omega(double frequency, double rate = kRate)
     return static_cast<float>(kTwoPi * (1.0 / rate) * frequency);
 }
 
-std::vector<bool> Flags(IFilter& filter)
-{
-    std::vector<bool> result;
-    for (int i = 0; i < filter.GetCurveDirtyFlags().GetCount(); ++i)
-        result.push_back(filter.GetCurveDirtyFlags().GetAt(i).IsDirty());
-    return result;
-}
-
-void ClearFlags(IFilter& filter)
-{
-    for (int i = 0; i < filter.GetCurveDirtyFlags().GetCount(); ++i)
-        filter.GetCurveDirtyFlags().GetAt(i).ClearDirty();
-}
-
 std::vector<float> EntryValues(const IConstParamsValues& values)
 {
     std::vector<float> result;
@@ -125,7 +110,7 @@ TEST(Equaliser, DefaultsPlaceTheShelvesHalfAnOctaveAroundAFlatPeak)
     EXPECT_EQ(eq.GetHighShelf().GetCurrent().sqrtA, 1.0f);
     EXPECT_EQ(eq.GetGainStage().GetGain(), 1.0f);
 
-    EXPECT_EQ(Flags(eq), std::vector<bool>(6, true)) << "Init describes the defaults";
+    EXPECT_EQ(CurveDirtyFlags(eq), std::vector<bool>(6, true)) << "Init describes the defaults";
     const IConstCurveFunctions& curves = eq.GetCurveFunctions();
     for (float f = 20.0f; f <= 22000.0f; f *= 1.5f)
     {
@@ -273,18 +258,18 @@ TEST(Equaliser, RaisesTheFlagsOfTheCurvesThatEachParameterMoves)
 
         auto direct = Made(base);
         direct->UpdateCurves();
-        ClearFlags(*direct);
+        ClearCurveDirtyFlags(*direct);
         direct->SetParams(ToValues(changed));
         direct->UpdateCurves();
-        EXPECT_EQ(Flags(*direct), c.flags) << "SetParams, parameter " << c.param;
+        EXPECT_EQ(CurveDirtyFlags(*direct), c.flags) << "SetParams, parameter " << c.param;
 
         auto ramped = Made(base);
         ramped->UpdateCurves();
-        ClearFlags(*ramped);
+        ClearCurveDirtyFlags(*ramped);
         auto ramp = RampTo(base, changed, 64);
         RunMono(*ramped, Noise(64, 7), ramp.get());
         ramped->UpdateCurves();
-        EXPECT_EQ(Flags(*ramped), c.flags) << "ramp, parameter " << c.param;
+        EXPECT_EQ(CurveDirtyFlags(*ramped), c.flags) << "ramp, parameter " << c.param;
     }
 }
 
@@ -292,21 +277,21 @@ TEST(Equaliser, UpdatesItsCurvesOnlyAfterAChange)
 {
     auto eq = Made({0.0f, 1000.0f, 1.0f, 3.0f, -3.0f, 6.0f});
     eq->UpdateCurves();
-    ClearFlags(*eq);
+    ClearCurveDirtyFlags(*eq);
     RunMono(*eq, Noise(64, 8));
     CDynamicParamsVariations none;
     RunMono(*eq, Noise(64, 9), &none);
     eq->UpdateCurves();
-    EXPECT_EQ(Flags(*eq), std::vector<bool>(6, false));
+    EXPECT_EQ(CurveDirtyFlags(*eq), std::vector<bool>(6, false));
 
     // The flags stay until the reader clears them; the sections' flags are
     // consumed by the equaliser.
     auto change = Variations({{0.0f, 1000.0f, 1.0f, 3.0f, 0.0f, 6.0f}});
     RunMono(*eq, Noise(64, 10), change.get());
     eq->UpdateCurves();
-    EXPECT_EQ(Flags(*eq), (std::vector<bool>{true, true, false, true, false, true}));
+    EXPECT_EQ(CurveDirtyFlags(*eq), (std::vector<bool>{true, true, false, true, false, true}));
     eq->UpdateCurves();
-    EXPECT_EQ(Flags(*eq), (std::vector<bool>{true, true, false, true, false, true}));
+    EXPECT_EQ(CurveDirtyFlags(*eq), (std::vector<bool>{true, true, false, true, false, true}));
 }
 
 TEST(Equaliser, CurvesFollowTheSectionsResponses)
@@ -540,17 +525,17 @@ TEST(Equaliser, ACloneStartsTheSameAndEvolvesApart)
     auto eq = Made({0.0f, 800.0f, 1.5f, 6.0f, -6.0f, 3.0f});
     RunMono(*eq, Noise(300, 13));
     eq->UpdateCurves();
-    ClearFlags(*eq);
+    ClearCurveDirtyFlags(*eq);
     eq->SetParams(ToValues({0.0f, 800.0f, 1.5f, 9.0f, -6.0f, 3.0f}));
     std::unique_ptr<IFilter> clone(eq->Clone());
-    EXPECT_EQ(Flags(*clone), Flags(*eq));
+    EXPECT_EQ(CurveDirtyFlags(*clone), CurveDirtyFlags(*eq));
 
     // The same continuation, sample for sample.
     const Signal in = Noise(300, 14);
     EXPECT_TRUE(SameSignal(RunMono(*clone, in), RunMono(*eq, in)));
     clone->UpdateOutputData();
     eq->UpdateCurves();
-    EXPECT_EQ(Flags(*clone), (std::vector<bool>{true, true, true, false, false, true}));
+    EXPECT_EQ(CurveDirtyFlags(*clone), (std::vector<bool>{true, true, true, false, false, true}));
     const float before = clone->GetCurveFunctions().GetValue(CBrannelEQ::kLowGaindBCurve).GetValue(30.0f);
     EXPECT_NEAR(before, 9.0f, 0.1f);
 
@@ -803,7 +788,7 @@ TEST(Equaliser, ChangeSampleRateKeepsTheHistoryAndPlaysAsIfStartedAtTheNewRate)
         for (const CBiquadFilter* section : sections)
             history.push_back(section->GetSection());
         eq->UpdateOutputData();
-        ClearFlags(*eq);
+        ClearCurveDirtyFlags(*eq);
 
         eq->ChangeSampleRate(to, ToValues(settings));
         auto fresh = Made(settings, to);
@@ -828,7 +813,7 @@ TEST(Equaliser, ChangeSampleRateKeepsTheHistoryAndPlaysAsIfStartedAtTheNewRate)
 
         eq->UpdateOutputData();
         fresh->UpdateOutputData();
-        EXPECT_EQ(Flags(*eq), std::vector<bool>(CBrannelEQ::kCurveCount, true));
+        EXPECT_EQ(CurveDirtyFlags(*eq), std::vector<bool>(CBrannelEQ::kCurveCount, true));
         for (int c = 0; c < CBrannelEQ::kCurveCount; ++c)
             for (const float frequency : {30.0f, 1000.0f, 15000.0f, 21000.0f})
                 EXPECT_EQ(eq->GetCurveFunctions().GetValue(c).GetValue(frequency),

@@ -33,7 +33,6 @@ using CStereoEQ = TStereoFromMonoFilter<CBrannelEQ>;
 namespace
 {
 
-constexpr double kRate = 44100.0;
 // The largest difference, relative to the block's peak, that the chain's own
 // sines and cosines may make in a block where a section ramps.
 constexpr double kRampBound = 1e-5;

@@ -23,7 +23,6 @@ using Zarvo::Audio::DSP::Filters::CPeakFilter;
 namespace
 {
 
-constexpr double kRate = 44100.0;
 constexpr double kPi = 3.14159265358979323846;
 
 template <class F> std::unique_ptr<F> Made(std::initializer_list<float> values, double rate = kRate)

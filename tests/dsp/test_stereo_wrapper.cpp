@@ -18,7 +18,6 @@ using PluginsFilters::CBrannelEQ;
 namespace
 {
 
-constexpr double kRate = 44100.0;
 using CStereoEQ = TStereoFromMonoFilter<CBrannelEQ>;
 using CStereoRecorder = TStereoFromMonoFilter<CRecordingFilter>;
 

@@ -226,4 +226,17 @@ protected:
     CAudioPluginSkinGUI* editor = nullptr;
 };
 
+// The lines logged since the test cleared them, when CatchLogLine is the
+// log's sink.
+inline std::vector<std::string>& LogLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+inline void CatchLogLine(const char* line)
+{
+    LogLines().push_back(line);
+}
+
 } // namespace EditorTest

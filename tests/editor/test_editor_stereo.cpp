@@ -635,22 +635,6 @@ TEST_F(EditorFixture, AChainThatNeedsTheUserWaitsForTheOpenInTheHostsWindow)
     std::remove(broken.c_str());
 }
 
-namespace
-{
-
-std::vector<std::string>& LogLines()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void CatchLogLine(const char* line)
-{
-    LogLines().push_back(line);
-}
-
-} // namespace
-
 TEST_F(EditorFixture, ASaveTheChainMakesOnItsOwnReportsAFailureInTheLogAndShowsNoBox)
 {
     // The stored global skin is broken and the user cancels the dialog: the

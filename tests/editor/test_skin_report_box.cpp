@@ -51,17 +51,6 @@ TEST(SkinReportBox, ShowsAtMostTheLineLimitAndCutsLongLinesBetweenCharacters)
     EXPECT_EQ(ShortenSkinParsingReport(nullptr), "");
 }
 
-std::vector<std::string>& LogLines()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void CatchLogLine(const char* line)
-{
-    LogLines().push_back(line);
-}
-
 // 128 collections of 128 items each: the report holds one line per outer
 // item whose inner collection repeats the identifier 'b' (as many as the
 // item budget lets be built), the limit's error and the failure.

@@ -5,6 +5,7 @@
 // working one never fails), a thread that must be released gets seconds, and a
 // timed wait is only checked to last at least its time-out.
 
+#include "ThreadTestSupport.h"
 #include "Zarvo/Core/Lock.h"
 #include "Zarvo/System/CriticalSection.h"
 #include "Zarvo/System/Event.h"
@@ -22,9 +23,10 @@ namespace
 using namespace Zarvo;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+using ZarvoTest::Eventually;
+using ZarvoTest::kReleaseLimit;
 
 constexpr milliseconds kBlockedPause{50};
-constexpr milliseconds kReleaseLimit{10000};
 
 // Runs a blocking call on its own thread and tells whether it has returned.
 // When the test ends with the call still blocked (a failed expectation), the
@@ -79,15 +81,6 @@ private:
     std::atomic<bool> m_result{false};
     std::thread m_thread;
 };
-
-// Waits until predicate() is true, for at most the release limit.
-bool Eventually(const std::function<bool()>& predicate)
-{
-    const auto deadline = Clock::now() + kReleaseLimit;
-    while (!predicate() && Clock::now() < deadline)
-        std::this_thread::sleep_for(milliseconds(1));
-    return predicate();
-}
 
 milliseconds TimeOf(const std::function<void()>& action)
 {

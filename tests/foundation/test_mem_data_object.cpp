@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SerializeLambdas.h"
 #include "Zarvo/Runtime/ClassIds.h"
 #include "Zarvo/Serialization/DataBuffer.h"
 #include "Zarvo/Serialization/IncrementalDataObject.h"
@@ -20,19 +21,8 @@ using namespace Zarvo::Serialization;
 namespace
 {
 
-struct CWriter : ISerialize
-{
-    explicit CWriter(std::function<bool(IWriteDataStream&)> write) : m_write(std::move(write)) {}
-    bool Serialize(IWriteDataStream& stream) const override { return m_write(stream); }
-    std::function<bool(IWriteDataStream&)> m_write;
-};
-
-struct CReader : IDeSerialize
-{
-    explicit CReader(std::function<bool(const IReadDataStream&)> read) : m_read(std::move(read)) {}
-    bool DeSerialize(const IReadDataStream& stream) override { return m_read(stream); }
-    std::function<bool(const IReadDataStream&)> m_read;
-};
+using CWriter = ZarvoTest::CLambdaWriter;
+using CReader = ZarvoTest::CLambdaReader;
 
 // An in-memory stream that records the names written into it, in order.
 class CRecordingStream : public CMemDataObject

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SerializeLambdas.h"
 #include "Zarvo/Core/DynamicVector.h"
 #include "Zarvo/Runtime/ClassIds.h"
 #include "Zarvo/Runtime/ObjectsFactory.h"
@@ -80,19 +81,8 @@ using CReaderVector = Core::TDynamicVector<TRuntimeDeSerializer<ITestValue>, Cor
                                            Core::TEqualOperatorCopier>;
 
 // Writes or reads whatever a test gives it.
-struct CWriter : ISerialize
-{
-    explicit CWriter(std::function<bool(IWriteDataStream&)> write) : m_write(std::move(write)) {}
-    bool Serialize(IWriteDataStream& stream) const override { return m_write(stream); }
-    std::function<bool(IWriteDataStream&)> m_write;
-};
-
-struct CReader : IDeSerialize
-{
-    explicit CReader(std::function<bool(const IReadDataStream&)> read) : m_read(std::move(read)) {}
-    bool DeSerialize(const IReadDataStream& stream) override { return m_read(stream); }
-    std::function<bool(const IReadDataStream&)> m_read;
-};
+using CWriter = ZarvoTest::CLambdaWriter;
+using CReader = ZarvoTest::CLambdaReader;
 
 // Writes a polymorphic member by hand: "isNull" false, "type", and a
 // "content" holding "value".

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SerializeLambdas.h"
 #include "Zarvo/Core/Command.h"
 #include "Zarvo/Serialization/IncrementalDataObject.h"
 #include "Zarvo/Serialization/IncrementalHistoryManager.h"
@@ -18,12 +19,7 @@ using namespace Zarvo::Serialization;
 namespace
 {
 
-struct CWriter : ISerialize
-{
-    explicit CWriter(std::function<bool(IWriteDataStream&)> write) : m_write(std::move(write)) {}
-    bool Serialize(IWriteDataStream& stream) const override { return m_write(stream); }
-    std::function<bool(IWriteDataStream&)> m_write;
-};
+using CWriter = ZarvoTest::CLambdaWriter;
 
 // A plug-in-like state: scalars, a text, a byte block and a nested object.
 struct CState : ISerializable

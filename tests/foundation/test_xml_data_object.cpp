@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CommaLocale.h"
+#include "SerializeLambdas.h"
 #include "Zarvo/Serialization/Base64.h"
 #include "Zarvo/Serialization/DataBuffer.h"
 #include "Zarvo/Serialization/MemDataObject.h"
@@ -24,19 +25,8 @@ using namespace Zarvo::Serialization;
 namespace
 {
 
-struct CWriter : ISerialize
-{
-    explicit CWriter(std::function<bool(IWriteDataStream&)> write) : m_write(std::move(write)) {}
-    bool Serialize(IWriteDataStream& stream) const override { return m_write(stream); }
-    std::function<bool(IWriteDataStream&)> m_write;
-};
-
-struct CReader : IDeSerialize
-{
-    explicit CReader(std::function<bool(const IReadDataStream&)> read) : m_read(std::move(read)) {}
-    bool DeSerialize(const IReadDataStream& stream) override { return m_read(stream); }
-    std::function<bool(const IReadDataStream&)> m_read;
-};
+using CWriter = ZarvoTest::CLambdaWriter;
+using CReader = ZarvoTest::CLambdaReader;
 
 // The compact buffer form as a string, without its terminating NUL (which
 // is checked to be there and to be the only one).

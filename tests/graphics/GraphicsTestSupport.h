@@ -1,7 +1,7 @@
 #pragma once
 
 // Bitmaps of the four pixel layouts for the drawing tests: the context, its
-// software surface and byte-level views of its pixels.
+// software surface, byte-level views of its pixels, and plain colours.
 
 #include "Zarvo/Graphics/DIBSurface.h"
 
@@ -22,6 +22,10 @@ namespace ZarvoTest
 namespace PG = Platform::Graphics;
 
 using CPixelSet = std::set<std::pair<int, int>>;
+
+const Zarvo::Graphics::CColor kRed = {255, 0, 0};
+const Zarvo::Graphics::CColor kBlue = {0, 0, 255};
+const Zarvo::Graphics::CColor kWhite = {255, 255, 255};
 
 template <class TIterator> std::size_t BytesPerPixel()
 {

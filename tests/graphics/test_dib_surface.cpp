@@ -22,8 +22,8 @@ namespace PG = Platform::Graphics;
 namespace
 {
 
-const CColor kRed = {255, 0, 0};
-const CColor kWhite = {255, 255, 255};
+using ZarvoTest::kRed;
+using ZarvoTest::kWhite;
 
 template <class TIterator> class DIBSurfaceTest : public ::testing::Test
 {

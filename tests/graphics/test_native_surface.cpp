@@ -1,6 +1,7 @@
 // The native surface on bitmap and window contexts, the surface factories,
 // and fills and images on the layouts the native context cannot draw itself.
 
+#include "GraphicsTestSupport.h"
 #include "Zarvo/Graphics/Bitmap.h"
 #include "Zarvo/Graphics/DIBSurface.h"
 #include "Zarvo/Graphics/Image.h"
@@ -27,8 +28,8 @@ namespace
 {
 
 constexpr int kSize = 16;
-const CColor kRed = {255, 0, 0};
-const CColor kBlue = {0, 0, 255};
+using ZarvoTest::kBlue;
+using ZarvoTest::kRed;
 
 // A native surface that records the lines its outline and polyline
 // operations draw through the virtual interface.

@@ -23,6 +23,16 @@ using Zarvo::Core::C2DPoint;
 using Zarvo::Core::C2DRectangle;
 using Zarvo::Core::C2DSize;
 
+// Plain colours for probes; a suite takes the ones it uses by name.
+namespace Colours
+{
+const Gr::CColor kBlack{0, 0, 0};
+const Gr::CColor kWhite{255, 255, 255};
+const Gr::CColor kRed{255, 0, 0};
+const Gr::CColor kGreen{0, 255, 0};
+const Gr::CColor kBlue{0, 0, 255};
+} // namespace Colours
+
 // A native record with nothing behind it.
 class CEmptyNativeEvent : public G::INativeEvent
 {

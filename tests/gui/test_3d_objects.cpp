@@ -24,11 +24,11 @@ using GUI::OpenGL::C3DPoint;
 using ZarvoTest::CRecordingGL;
 using ZarvoTest::SGLCall;
 
-class CCounter : public Core::ICommand
+class CListeningCounter : public Core::ICommand
 {
 public:
-    explicit CCounter(Core::IEventProvider& event) : m_event(event) { m_event.AddListener(this); }
-    ~CCounter() override { m_event.RemoveListener(static_cast<Core::ICommand*>(this)); }
+    explicit CListeningCounter(Core::IEventProvider& event) : m_event(event) { m_event.AddListener(this); }
+    ~CListeningCounter() override { m_event.RemoveListener(static_cast<Core::ICommand*>(this)); }
     void Execute() override { ++count; }
     int Take()
     {
@@ -70,7 +70,7 @@ std::vector<int> DrawnTags()
 TEST(ThreeDObjects, ChangeEventsFollowVisibility)
 {
     CTagObject object(1);
-    CCounter changed(object.GetChangedEvent());
+    CListeningCounter changed(object.GetChangedEvent());
     EXPECT_TRUE(object.IsVisible());
     EXPECT_EQ(object.GetOpacity(), 1.0f);
 
@@ -99,7 +99,7 @@ TEST(ThreeDObjects, ChangeEventsFollowVisibility)
 TEST(ThreeDObjects, ChangesClimbFromVisibleChildren)
 {
     C3DCompositeObject root;
-    CCounter changed(root.GetChangedEvent());
+    CListeningCounter changed(root.GetChangedEvent());
     auto* group = new C3DCompositeObject();
     auto* leaf = new CTagObject(2);
     root.AddChild(group);
@@ -154,7 +154,7 @@ TEST(ThreeDObjects, RenderDrawsAtThePositionAndSkipsInvisibleSubtrees)
     EXPECT_EQ(ended, (std::vector<int>{1, 2, 3, 4})) << "the tree is deleted in order";
 }
 
-DataModel::Objects::CParamInfo Axis(float min, float max, float defaultValue, int type = 2)
+DataModel::Objects::CParamInfo ObjectAxis(float min, float max, float defaultValue, int type = 2)
 {
     return DataModel::Objects::CParamInfo(type, "axis", "", "", nullptr, min, max, defaultValue);
 }
@@ -162,9 +162,9 @@ DataModel::Objects::CParamInfo Axis(float min, float max, float defaultValue, in
 TEST(ThreeDGrid, ContinuousAxesDrawLinesEveryTenthInThePlanesThroughTheDefaultPoint)
 {
     CRecordingGL gl;
-    const auto x = Axis(0.0f, 10.0f, 5.0f);
-    const auto y = Axis(-1.0f, 1.0f, -0.6f);
-    const auto z = Axis(0.0f, 1.0f, 0.2f);
+    const auto x = ObjectAxis(0.0f, 10.0f, 5.0f);
+    const auto y = ObjectAxis(-1.0f, 1.0f, -0.6f);
+    const auto z = ObjectAxis(0.0f, 1.0f, 0.2f);
     DataModel::GUIWidgets::C3DGrid grid(x, y, z);
     grid.SetOpacity(0.5f);
     gl.Clear();
@@ -214,9 +214,9 @@ TEST(ThreeDGrid, ContinuousAxesDrawLinesEveryTenthInThePlanesThroughTheDefaultPo
 TEST(ThreeDGrid, AnAxisWithOnePositionDrawsNothingAndConfigurationChangesRaise)
 {
     CRecordingGL gl;
-    const auto x = Axis(0.0f, 1.0f, 0.0f);
+    const auto x = ObjectAxis(0.0f, 1.0f, 0.0f);
     DataModel::GUIWidgets::C3DGrid grid(x, x, x);
-    CCounter changed(grid.GetChangedEvent());
+    CListeningCounter changed(grid.GetChangedEvent());
     grid.GetZViewerConfig().SetPositionsCount(1);
     EXPECT_GE(changed.Take(), 1);
     gl.Clear();
@@ -235,7 +235,7 @@ TEST(ThreeDGrid, AnAxisWithOnePositionDrawsNothingAndConfigurationChangesRaise)
 TEST(ThreeDGrid, AxisPositionCountsAreCappedPerDrawing)
 {
     CRecordingGL gl;
-    const auto x = Axis(0.0f, 1.0f, 0.2f);
+    const auto x = ObjectAxis(0.0f, 1.0f, 0.2f);
     DataModel::GUIWidgets::C3DGrid grid(x, x, x);
     grid.GetZViewerConfig().SetPositionsCount(Zarvo::GUI::OpenGL::kMax3DAxisPositions);
     gl.Clear();

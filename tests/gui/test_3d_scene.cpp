@@ -30,7 +30,7 @@ using DataModel::Objects::CCaptureCurve;
 using DataModel::Objects::CCaptureSurface;
 using DataModel::Objects::CParamInfo;
 
-CParamInfo Axis(float min, float max, float defaultValue = 0.0f)
+CParamInfo SceneAxis(float min, float max, float defaultValue = 0.0f)
 {
     return CParamInfo(2, "axis", "", "", nullptr, min, max, defaultValue);
 }
@@ -46,14 +46,14 @@ protected:
     void SetUp() override
     {
         GLWindowFixture::SetUp();
-        surface.GetEditableInfo().SetXInfo(Axis(0, 1));
-        surface.GetEditableInfo().SetYInfo(Axis(0, 1));
-        surface.GetEditableInfo().SetZInfo(Axis(0, 1));
+        surface.GetEditableInfo().SetXInfo(SceneAxis(0, 1));
+        surface.GetEditableInfo().SetYInfo(SceneAxis(0, 1));
+        surface.GetEditableInfo().SetZInfo(SceneAxis(0, 1));
         surface.SetValue(CSurfaceFunction([](float x, float) { return x; }));
         for (CCaptureCurve* curve : {&xCurve, &yCurve})
         {
-            curve->GetEditableInfo().SetXInfo(Axis(0, 1));
-            curve->GetEditableInfo().SetYInfo(Axis(0, 1));
+            curve->GetEditableInfo().SetXInfo(SceneAxis(0, 1));
+            curve->GetEditableInfo().SetYInfo(SceneAxis(0, 1));
         }
         xCurve.SetValue(CCurveFunction([](float t) { return 1.0f - t; }));
         yCurve.SetValue(CCurveFunction([](float t) { return 0.2f + 0.6f * t; }));
@@ -99,7 +99,7 @@ protected:
     static int Green(uint32_t p) { return (p >> 8) & 0xFF; }
     static int Blue(uint32_t p) { return p & 0xFF; }
 
-    const CParamInfo axis = Axis(0, 1);
+    const CParamInfo axis = SceneAxis(0, 1);
     CCaptureSurface surface;
     CCaptureCurve xCurve;
     CCaptureCurve yCurve;

@@ -40,7 +40,7 @@ public:
     std::vector<C2DPoint> places;
 };
 
-class CCounter : public Zarvo::Core::ICommand
+class CLayoutRaiseCounter : public Zarvo::Core::ICommand
 {
 public:
     int count = 0;
@@ -59,7 +59,7 @@ TEST(LayoutCell, SizeChangesMarkALayoutAndRelayoutWaitsForAttachment)
 {
     CLeaf leaf(C2DSize(5, 5));
     leaf.UpdateSize();
-    CCounter sizeEvents;
+    CLayoutRaiseCounter sizeEvents;
     leaf.GetSizeChangedProvider().AddListener(&sizeEvents);
     leaf.SetSize(C2DSize(5, 5));
     EXPECT_EQ(sizeEvents.count, 0);
@@ -118,7 +118,7 @@ TEST(LayoutCell, VisibilityAlwaysClimbsAndDisplayFollowsTheAncestors)
 TEST(LayoutOptions, PositionsCountOnceAndPercentagesCompareByValue)
 {
     CLayoutOptions options;
-    CCounter changes;
+    CLayoutRaiseCounter changes;
     options.GetChangedProvider().AddListener(&changes);
     options.SetHPosition(0);
     EXPECT_EQ(changes.count, 1);

@@ -22,9 +22,9 @@ namespace
 
 using namespace ZarvoTest;
 
-const Gr::CColor kWhite{255, 255, 255};
-const Gr::CColor kRed{255, 0, 0};
-const Gr::CColor kBlue{0, 0, 255};
+using ZarvoTest::Colours::kWhite;
+using ZarvoTest::Colours::kRed;
+using ZarvoTest::Colours::kBlue;
 
 // A probe that hits only inside its own rectangle, as a knob's area does.
 class CBoxDrawer : public CProbeDrawer

@@ -16,10 +16,10 @@ namespace
 
 using namespace ZarvoTest;
 
-const Gr::CColor kRed{255, 0, 0};
+using ZarvoTest::Colours::kRed;
 
 // Counts raises of a plain event.
-class CCounter : public Zarvo::Core::ICommand
+class CRaiseCounter : public Zarvo::Core::ICommand
 {
 public:
     int count = 0;
@@ -58,7 +58,7 @@ public:
 TEST_F(LightTree, SettersGivenTheCurrentValueRedrawNothingAndRaiseNothing)
 {
     CProbeWidget* child = AddProbe(C2DPoint(5, 5), C2DSize(10, 10));
-    CCounter visibility, opacity, invalidated;
+    CRaiseCounter visibility, opacity, invalidated;
     child->GetVisibilityChangedProvider().AddListener(&visibility);
     child->GetOpacityChangedProvider().AddListener(&opacity);
     child->GetInvalidatedProvider().AddListener(&invalidated);
@@ -95,7 +95,7 @@ TEST_F(LightTree, InvalidateStopsAtEmptyRectanglesHiddenWidgetsAndHiddenParents)
     auto* leaf = new CProbeWidget(kRed, C2DSize(10, 10));
     group->AddChild(*leaf, true);
     host.invalidated.clear();
-    CCounter leafEvents;
+    CRaiseCounter leafEvents;
     leaf->GetInvalidatedProvider().AddListener(&leafEvents);
 
     leaf->Invalidate(C2DRectangle(0, 0, 0, 5));
@@ -298,7 +298,7 @@ TEST_F(LightTree, StateFollowsPriorityMouseOverThenFocusWithDisabledOverAll)
 {
     CProbeWidget* child = AddProbe(C2DPoint(0, 0), C2DSize(10, 10));
     auto state = [&] { return child->GetStateValue().GetValue(); };
-    CCounter stateEvents;
+    CRaiseCounter stateEvents;
     child->GetStateValue().GetValueChangedEvent().AddListener(&stateEvents);
     const CTestMouseEvent event(C2DPoint(1, 1));
 

@@ -14,10 +14,10 @@ namespace
 
 using namespace ZarvoTest;
 
-const Gr::CColor kBlack{0, 0, 0};
-const Gr::CColor kRed{255, 0, 0};
-const Gr::CColor kGreen{0, 255, 0};
-const Gr::CColor kBlue{0, 0, 255};
+using ZarvoTest::Colours::kBlack;
+using ZarvoTest::Colours::kRed;
+using ZarvoTest::Colours::kGreen;
+using ZarvoTest::Colours::kBlue;
 
 TEST(RecursiveDrawing, DrawsChildrenInOrderTranslatedAndClippedToTheirParent)
 {

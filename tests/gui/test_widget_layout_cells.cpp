@@ -26,13 +26,13 @@ using Zarvo::Layout::CLayoutOptions;
 using Zarvo::Layout::kLayoutColumn;
 using Zarvo::Layout::kLayoutRow;
 
-const Gr::CColor kRed{255, 0, 0};
+using ZarvoTest::Colours::kRed;
 
 // A leaf with the size it is given that records where it was placed.
-class CLeaf : public CLayoutCell
+class CPlacedLeaf : public CLayoutCell
 {
 public:
-    explicit CLeaf(C2DSize size) { SetSize(size); }
+    explicit CPlacedLeaf(C2DSize size) { SetSize(size); }
     void RemoveAll() override {}
     void UpdateSize() override { ClearLayoutNeeded(); }
     void Place(const C2DPoint& position) override
@@ -103,8 +103,8 @@ struct ShownRow
     }
 
     CWidgetLayoutCell cell;
-    CLeaf first;
-    CLeaf last;
+    CPlacedLeaf first;
+    CPlacedLeaf last;
     CGroupLayoutCell group;
     CGroupLayoutCell root;
 };
@@ -272,10 +272,10 @@ TEST_F(WidgetCellTest, ContentIsLaidOutInTheWidgetCoordinatesAndSizesTheWidget)
         CFramedWidget widget(c.border);
         widget.SetSize(C2DSize(5, 5));
         widget.Create(window->GetContentView());
-        CLeaf first(C2DSize(10, 10));
-        CLeaf second(C2DSize(20, 8));
-        CLeaf third(C2DSize(4, 4));
-        CLeaf sibling(C2DSize(5, 5));
+        CPlacedLeaf first(C2DSize(10, 10));
+        CPlacedLeaf second(C2DSize(20, 8));
+        CPlacedLeaf third(C2DSize(4, 4));
+        CPlacedLeaf sibling(C2DSize(5, 5));
         CWidgetLayoutCell cell(widget, 2, 3, 5, kLayoutRow);
         CGroupLayoutCell root(0, 0, 0, 0, 0, kLayoutRow);
         cell.AddCell(&first, CLayoutOptions(), 0);
@@ -315,7 +315,7 @@ TEST_F(WidgetCellTest, ContentIsLaidOutInTheWidgetCoordinatesAndSizesTheWidget)
 TEST_F(WidgetCellTest, GroupSettingsActOnTheContent)
 {
     auto widget = MakeWidget(C2DSize(100, 40));
-    CLeaf leaf(C2DSize(10, 10));
+    CPlacedLeaf leaf(C2DSize(10, 10));
     CWidgetLayoutCell cell(*widget, 0, 0, 0, kLayoutRow);
     cell.AddCell(&leaf, CLayoutOptions(), 0);
     cell.SetAttached(true);
@@ -338,7 +338,7 @@ TEST_F(WidgetCellTest, GroupSettingsActOnTheContent)
 
 TEST_F(WidgetCellTest, ACellMayOutliveItsWidget)
 {
-    CLeaf leaf(C2DSize(10, 10));
+    CPlacedLeaf leaf(C2DSize(10, 10));
     auto widget = MakeWidget(C2DSize(30, 20));
     auto cell = std::make_unique<CWidgetLayoutCell>(*widget, 0, 0, 0, kLayoutRow);
     cell->AddCell(&leaf, CLayoutOptions(), 0);
@@ -398,7 +398,7 @@ TEST_F(LightCellTest, PlacesTheWidgetSizesItsGraphicsAndLaysChildrenOutInside)
 TEST_F(LightCellTest, TheShowFlagAndTheDisplayDecideTheVisibility)
 {
     CLightWidgetLayoutCell cell(*widget, 0, 0, 0, kLayoutRow);
-    CLeaf before(C2DSize(10, 10));
+    CPlacedLeaf before(C2DSize(10, 10));
     CGroupLayoutCell group(0, 0, 0, 0, 0, kLayoutRow);
     group.AddCell(&before, CLayoutOptions(), 0);
     group.AddCell(&cell, CLayoutOptions(), 0);

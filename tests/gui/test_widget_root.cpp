@@ -13,7 +13,7 @@ using Zarvo::Core::C2DPoint;
 using Zarvo::Core::C2DRectangle;
 using Zarvo::Core::C2DSize;
 
-class CCounter : public Zarvo::Core::ICommand
+class CRootRaiseCounter : public Zarvo::Core::ICommand
 {
 public:
     void Execute() override { ++count; }
@@ -92,7 +92,7 @@ TEST_F(WidgetRootTest, SetPositionToTheCurrentPositionDoesNothing)
     widget.SetPosition(C2DPoint(5, 6));
     widget.Create(window->GetContentView());
     window->DisplayIfNeeded();
-    CCounter visibility;
+    CRootRaiseCounter visibility;
     widget.GetVisibilityChangedProvider().AddListener(&visibility);
 
     widget.SetPosition(C2DPoint(5, 6));
@@ -124,7 +124,7 @@ TEST_F(WidgetRootTest, OpacityIsClampedWithOneEventPerChange)
     CHeadlessWidget widget;
     widget.SetSize(C2DSize(30, 40));
     widget.Create(window->GetContentView());
-    CCounter opacity;
+    CRootRaiseCounter opacity;
     widget.GetOpacityChangedProvider().AddListener(&opacity);
 
     struct Step
@@ -184,7 +184,7 @@ TEST_F(WidgetRootTest, FocusIsTakenAndGivenUp)
     other.SetSize(C2DSize(30, 40));
     widget.Create(window->GetContentView());
     other.Create(window->GetContentView());
-    CCounter focus;
+    CRootRaiseCounter focus;
     widget.GetFocusChangedProvider().AddListener(&focus);
 
     widget.SetFocus(true);
@@ -241,7 +241,7 @@ TEST_F(WidgetRootTest, TreeOperationsReachTheViews)
 
 TEST_F(WidgetRootTest, DestructionRaisesTheDestroyingEventFirst)
 {
-    CCounter destroying;
+    CRootRaiseCounter destroying;
     {
         CHeadlessWidget widget;
         widget.GetDestroyingProvider().AddListener(&destroying);

@@ -1,3 +1,4 @@
+#include "FunctionTestSupport.h"
 #include "Zarvo/Math/FunctionsLibrary.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,12 @@ namespace FL = Zarvo::Math::FunctionsLibrary;
 namespace
 {
 
-const float kInf = std::numeric_limits<float>::infinity();
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-std::uint32_t Bits(float value)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
+using ZarvoTest::Bits;
+using ZarvoTest::kInf;
+using ZarvoTest::kNaN;
 
 // Exact equality that tells +0 from -0 and accepts any NaN for a NaN.
-::testing::AssertionResult SameFloat(float actual, float expected)
+::testing::AssertionResult SameFloatShowingBits(float actual, float expected)
 {
     if (std::isnan(expected) ? std::isnan(actual) : Bits(actual) == Bits(expected))
         return ::testing::AssertionSuccess();
@@ -34,14 +29,14 @@ std::uint32_t Bits(float value)
                                          << "), expected " << expected << " (0x" << Bits(expected) << ")";
 }
 
-using Unary = float (*)(float);
-using Binary = float (*)(float, float);
-using Ternary = float (*)(float, float, float);
+using UnaryPtr = float (*)(float);
+using BinaryPtr = float (*)(float, float);
+using TernaryPtr = float (*)(float, float, float);
 
 struct UnaryCase
 {
     const char* name;
-    Unary function;
+    UnaryPtr function;
     float x;
     float expected;
 };
@@ -49,7 +44,7 @@ struct UnaryCase
 struct BinaryCase
 {
     const char* name;
-    Binary function;
+    BinaryPtr function;
     float x;
     float y;
     float expected;
@@ -58,7 +53,7 @@ struct BinaryCase
 struct TernaryCase
 {
     const char* name;
-    Ternary function;
+    TernaryPtr function;
     float x;
     float min;
     float max;
@@ -109,7 +104,7 @@ TEST(FunctionLibrary, RoundGoesHalfAwayFromZeroAndSaturatesOutsideTheInt32Range)
         {"Round", FL::Round, kNaN, kNaN},
     };
     for (const UnaryCase& c : cases)
-        EXPECT_TRUE(SameFloat(c.function(c.x), c.expected)) << Describe(c.name, c.x);
+        EXPECT_TRUE(SameFloatShowingBits(c.function(c.x), c.expected)) << Describe(c.name, c.x);
 }
 
 TEST(FunctionLibrary, OneVariableFunctionsGiveTheirExactValues)
@@ -150,7 +145,7 @@ TEST(FunctionLibrary, OneVariableFunctionsGiveTheirExactValues)
         {"NormLog3", FL::NormLog3, -0.01f, kNaN},
     };
     for (const UnaryCase& c : cases)
-        EXPECT_TRUE(SameFloat(c.function(c.x), c.expected)) << Describe(c.name, c.x);
+        EXPECT_TRUE(SameFloatShowingBits(c.function(c.x), c.expected)) << Describe(c.name, c.x);
 }
 
 TEST(FunctionLibrary, TranscendentalFunctionsFollowTheirMathematicalDefinitions)
@@ -170,9 +165,9 @@ TEST(FunctionLibrary, TranscendentalFunctionsFollowTheirMathematicalDefinitions)
     };
     for (const UnaryCase& c : cases)
         EXPECT_NEAR(c.function(c.x), c.expected, 1e-6f) << Describe(c.name, c.x);
-    EXPECT_TRUE(SameFloat(FL::Power(2.0f, 10.0f), 1024.0f));
-    EXPECT_TRUE(SameFloat(FL::Power(9.0f, 0.5f), 3.0f));
-    EXPECT_TRUE(SameFloat(FL::Power(-8.0f, 0.5f), kNaN));
+    EXPECT_TRUE(SameFloatShowingBits(FL::Power(2.0f, 10.0f), 1024.0f));
+    EXPECT_TRUE(SameFloatShowingBits(FL::Power(9.0f, 0.5f), 3.0f));
+    EXPECT_TRUE(SameFloatShowingBits(FL::Power(-8.0f, 0.5f), kNaN));
 }
 
 TEST(FunctionLibrary, TwoVariableFunctionsGiveTheirExactValues)
@@ -223,7 +218,7 @@ TEST(FunctionLibrary, TwoVariableFunctionsGiveTheirExactValues)
         {"Y", FL::Y, kNaN, 9.0f, 9.0f},
     };
     for (const BinaryCase& c : cases)
-        EXPECT_TRUE(SameFloat(c.function(c.x, c.y), c.expected)) << Describe(c.name, c.x, c.y);
+        EXPECT_TRUE(SameFloatShowingBits(c.function(c.x, c.y), c.expected)) << Describe(c.name, c.x, c.y);
 }
 
 TEST(FunctionLibrary, NormalizeAndDenormalizeMapBetweenARangeAndTheUnitInterval)
@@ -242,7 +237,7 @@ TEST(FunctionLibrary, NormalizeAndDenormalizeMapBetweenARangeAndTheUnitInterval)
         {"Denormalize", FL::Denormalize, 0.7f, 2.0f, 2.0f, 2.0f},
     };
     for (const TernaryCase& c : cases)
-        EXPECT_TRUE(SameFloat(c.function(c.x, c.min, c.max), c.expected))
+        EXPECT_TRUE(SameFloatShowingBits(c.function(c.x, c.min, c.max), c.expected))
             << c.name << "(" << c.x << ", " << c.min << ", " << c.max << ")";
 
     for (int i = 0; i <= 100; ++i)
@@ -258,8 +253,8 @@ namespace
 struct CurvePair
 {
     const char* name;
-    Unary log;
-    Unary exp;
+    UnaryPtr log;
+    UnaryPtr exp;
 };
 
 const CurvePair kCurvePairs[] = {
@@ -276,8 +271,8 @@ TEST(FunctionLibrary, NormalisedCurvesMapTheEndsOfTheUnitIntervalToThemselves)
     for (const CurvePair& pair : kCurvePairs)
     {
         SCOPED_TRACE(pair.name);
-        EXPECT_TRUE(SameFloat(pair.log(0.0f), 0.0f));
-        EXPECT_TRUE(SameFloat(pair.exp(0.0f), 0.0f));
+        EXPECT_TRUE(SameFloatShowingBits(pair.log(0.0f), 0.0f));
+        EXPECT_TRUE(SameFloatShowingBits(pair.exp(0.0f), 0.0f));
         EXPECT_NEAR(pair.log(1.0f), 1.0f, 1e-6f);
         EXPECT_NEAR(pair.exp(1.0f), 1.0f, 1e-6f);
     }

@@ -30,8 +30,8 @@ using Zarvo::GUI::OpenGL::COpenGLWidgetBase;
 using ZarvoTest::CountProcessThreads;
 using ZarvoTest::ThreadCountBecomes;
 
-constexpr uint32_t kRed = 0xFFFF0000u;
-constexpr uint32_t kBlue = 0xFF0000FFu;
+constexpr uint32_t kGLRed = 0xFFFF0000u;
+constexpr uint32_t kGLBlue = 0xFF0000FFu;
 
 // Clears to blue and fills the upper half of the scene with red, in clip
 // coordinates (y up); records its calls with the size and whether the
@@ -98,10 +98,10 @@ protected:
     // Upper half red, lower half blue, every pixel opaque.
     void ExpectProbePicture(int width, int height)
     {
-        EXPECT_EQ(Pixel(2, 2), kRed);
-        EXPECT_EQ(Pixel(width - 3, height / 2 - 2), kRed);
-        EXPECT_EQ(Pixel(2, height / 2 + 2), kBlue);
-        EXPECT_EQ(Pixel(width - 3, height - 3), kBlue);
+        EXPECT_EQ(Pixel(2, 2), kGLRed);
+        EXPECT_EQ(Pixel(width - 3, height / 2 - 2), kGLRed);
+        EXPECT_EQ(Pixel(2, height / 2 + 2), kGLBlue);
+        EXPECT_EQ(Pixel(width - 3, height - 3), kGLBlue);
         int transparent = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)

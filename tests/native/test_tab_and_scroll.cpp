@@ -56,9 +56,9 @@ private:
     bool* m_deleted;
 };
 
-constexpr uint32_t kRed = 0xC83232;
-constexpr uint32_t kGreen = 0x32A032;
-constexpr uint32_t kBlue = 0x3232C8;
+constexpr uint32_t kTabRed = 0xC83232;
+constexpr uint32_t kTabGreen = 0x32A032;
+constexpr uint32_t kTabBlue = 0x3232C8;
 
 uint32_t Opaque(uint32_t rgb)
 {
@@ -106,7 +106,7 @@ TEST_F(TabAndScrollFixture, TabWidgetIsTwoHundredSquareAndCanBecomeTheKeyView)
     W::CTabWidget tabs;
     EXPECT_EQ(tabs.GetSize(), C2DSize(200, 200));
     // Tabs cannot be added before the view exists.
-    CColourWidget page(kRed, C2DRectangle(0, 0, 50, 50));
+    CColourWidget page(kTabRed, C2DRectangle(0, 0, 50, 50));
     tabs.AddTab(&page, "Early");
     tabs.RemoveAllTabs();
     CreateIn(tabs);
@@ -125,8 +125,8 @@ TEST_F(TabAndScrollFixture, FirstTabIsSelectedAndPagesShowAtTheTopLeftOfTheTabAr
     CreateIn(tabs);
     auto* view = static_cast<D::CView*>(tabs.GetNativeHandle());
     // Pages made in the tab widget, wherever they were placed.
-    CColourWidget first(kRed, C2DRectangle(70, 90, 120, 60));
-    CColourWidget second(kGreen, C2DRectangle(5, 130, 100, 50));
+    CColourWidget first(kTabRed, C2DRectangle(70, 90, 120, 60));
+    CColourWidget second(kTabGreen, C2DRectangle(5, 130, 100, 50));
     ASSERT_TRUE(first.Create(&tabs));
     ASSERT_TRUE(second.Create(&tabs));
     tabs.AddTab(&first, "General");
@@ -149,8 +149,8 @@ TEST_F(TabAndScrollFixture, FirstTabIsSelectedAndPagesShowAtTheTopLeftOfTheTabAr
 
     // Pixels: the first page at the area's top left, the selected label in
     // the checked colour (probed in its top part, clear of the text).
-    EXPECT_EQ(Pixel(At(content, D::SPoint{0, 0})), Opaque(kRed));
-    EXPECT_EQ(Pixel(At(content, D::SPoint{119, 59})), Opaque(kRed));
+    EXPECT_EQ(Pixel(At(content, D::SPoint{0, 0})), Opaque(kTabRed));
+    EXPECT_EQ(Pixel(At(content, D::SPoint{119, 59})), Opaque(kTabRed));
     EXPECT_EQ(Pixel(At(content, D::SPoint{120, 60})), C::kColourFace);
     const D::SRect label0 = C::GetTabItemLabelRect(view, 0);
     const D::SRect label1 = C::GetTabItemLabelRect(view, 1);
@@ -166,9 +166,9 @@ TEST_F(TabAndScrollFixture, ClickingALabelShowsItsPageAndHidesTheOthers)
     tabs.SetSize(C2DSize(300, 200));
     CreateIn(tabs);
     auto* view = static_cast<D::CView*>(tabs.GetNativeHandle());
-    CColourWidget pages[] = {{kRed, C2DRectangle(0, 0, 80, 40)},
-                             {kGreen, C2DRectangle(0, 0, 80, 40)},
-                             {kBlue, C2DRectangle(0, 0, 80, 40)}};
+    CColourWidget pages[] = {{kTabRed, C2DRectangle(0, 0, 80, 40)},
+                             {kTabGreen, C2DRectangle(0, 0, 80, 40)},
+                             {kTabBlue, C2DRectangle(0, 0, 80, 40)}};
     const char* labels[] = {"Skin", "MIDI Output", "Automation Output"};
     for (int i = 0; i < 3; ++i)
     {
@@ -176,7 +176,7 @@ TEST_F(TabAndScrollFixture, ClickingALabelShowsItsPageAndHidesTheOthers)
         tabs.AddTab(&pages[i], labels[i]);
     }
     const D::SPoint pageCorner = At(C::GetTabContentView(view), D::SPoint{2, 2});
-    const uint32_t colours[] = {kRed, kGreen, kBlue};
+    const uint32_t colours[] = {kTabRed, kTabGreen, kTabBlue};
     for (const int chosen : {2, 1, 1, 0})
     {
         Click(Centre(view, C::GetTabItemLabelRect(view, chosen)));
@@ -203,14 +203,14 @@ TEST_F(TabAndScrollFixture, RemoveAllTabsEmptiesTheTabView)
     CreateIn(tabs);
     auto* view = static_cast<D::CView*>(tabs.GetNativeHandle());
     bool deleted[2] = {false, false};
-    CColourWidget first(kRed, C2DRectangle(0, 0, 80, 40), &deleted[0]);
-    CColourWidget second(kGreen, C2DRectangle(0, 0, 80, 40), &deleted[1]);
+    CColourWidget first(kTabRed, C2DRectangle(0, 0, 80, 40), &deleted[0]);
+    CColourWidget second(kTabGreen, C2DRectangle(0, 0, 80, 40), &deleted[1]);
     ASSERT_TRUE(first.Create(&tabs));
     ASSERT_TRUE(second.Create(&tabs));
     tabs.AddTab(&first, "One");
     tabs.AddTab(&second, "Two");
     const D::SPoint pageCorner = At(C::GetTabContentView(view), D::SPoint{2, 2});
-    ASSERT_EQ(Pixel(pageCorner), Opaque(kRed));
+    ASSERT_EQ(Pixel(pageCorner), Opaque(kTabRed));
 
     tabs.RemoveAllTabs();
     EXPECT_EQ(C::GetTabItemCount(view), 0);
@@ -284,7 +284,7 @@ protected:
     D::CView* PaneView() const { return static_cast<D::CView*>(pane.GetNativeHandle()); }
 
     // A content of the size, made in the pane and set owned.
-    CColourWidget* SetContent(int width, int height, uint32_t rgb = kRed, bool* deleted = nullptr)
+    CColourWidget* SetContent(int width, int height, uint32_t rgb = kTabRed, bool* deleted = nullptr)
     {
         auto* content = new CColourWidget(rgb, C2DRectangle(0, 0, width, height), deleted);
         EXPECT_TRUE(content->Create(&pane));
@@ -307,8 +307,8 @@ TEST_F(ScrollFixture, ContentSmallerThanThePaneSitsAtTheTopLeftWithoutBars)
     EXPECT_EQ(At(content->View(), D::SPoint{}), (D::SPoint{20, 20}));
     EXPECT_FALSE(C::IsVerticalScrollerShown(view));
     EXPECT_FALSE(C::IsHorizontalScrollerShown(view));
-    EXPECT_EQ(Pixel(D::SPoint{20, 20}), Opaque(kRed));
-    EXPECT_EQ(Pixel(D::SPoint{119, 69}), Opaque(kRed));
+    EXPECT_EQ(Pixel(D::SPoint{20, 20}), Opaque(kTabRed));
+    EXPECT_EQ(Pixel(D::SPoint{119, 69}), Opaque(kTabRed));
     EXPECT_EQ(Pixel(D::SPoint{120, 20}), C::kColourFace);
     EXPECT_EQ(Pixel(D::SPoint{20 + 199 - 5, 20 + 75}), C::kColourFace);
     // The wheel has nothing to scroll.
@@ -375,7 +375,7 @@ TEST_F(ScrollFixture, BarsShowOnlyWhileNeededAndAreDrawnInTheLook)
     pane.SetHasVerticalScroller(false);
     EXPECT_FALSE(C::IsVerticalScrollerShown(view));
     EXPECT_TRUE(C::IsHorizontalScrollerShown(view));
-    EXPECT_EQ(Pixel(At(view, D::SPoint{200 - 8, 60})), Opaque(kRed));
+    EXPECT_EQ(Pixel(At(view, D::SPoint{200 - 8, 60})), Opaque(kTabRed));
 }
 
 TEST_F(ScrollFixture, TheThumbDragsAndTheTrackPagesTowardsTheClick)
@@ -410,17 +410,17 @@ TEST_F(ScrollFixture, SetContentDeletesAnOwnedPreviousContentOnly)
 {
     CreateIn(pane);
     bool deleted[4] = {};
-    SetContent(50, 50, kRed, &deleted[0]);
-    CColourWidget* second = SetContent(60, 60, kGreen, &deleted[1]);
+    SetContent(50, 50, kTabRed, &deleted[0]);
+    CColourWidget* second = SetContent(60, 60, kTabGreen, &deleted[1]);
     EXPECT_TRUE(deleted[0]);
     EXPECT_EQ(C::GetDocumentView(PaneView()), second->View());
-    EXPECT_EQ(Pixel(D::SPoint{21, 21}), Opaque(kGreen));
+    EXPECT_EQ(Pixel(D::SPoint{21, 21}), Opaque(kTabGreen));
 
-    CColourWidget third(kBlue, C2DRectangle(0, 0, 70, 70), &deleted[2]);
+    CColourWidget third(kTabBlue, C2DRectangle(0, 0, 70, 70), &deleted[2]);
     ASSERT_TRUE(third.Create(&pane));
     pane.SetContent(&third, false);
     EXPECT_TRUE(deleted[1]);
-    EXPECT_EQ(Pixel(D::SPoint{21, 21}), Opaque(kBlue));
+    EXPECT_EQ(Pixel(D::SPoint{21, 21}), Opaque(kTabBlue));
     pane.SetContent(nullptr, false);
     EXPECT_FALSE(deleted[2]);
     EXPECT_EQ(C::GetDocumentView(PaneView()), nullptr);
@@ -430,7 +430,7 @@ TEST_F(ScrollFixture, SetContentDeletesAnOwnedPreviousContentOnly)
     {
         W::CScrollablePane other;
         CreateIn(other);
-        auto* owned = new CColourWidget(kRed, C2DRectangle(0, 0, 10, 10), &deleted[3]);
+        auto* owned = new CColourWidget(kTabRed, C2DRectangle(0, 0, 10, 10), &deleted[3]);
         owned->Create(&other);
         other.SetContent(owned, true);
     }
@@ -440,7 +440,7 @@ TEST_F(ScrollFixture, SetContentDeletesAnOwnedPreviousContentOnly)
 TEST_F(ScrollFixture, ContentSetBeforeCreationIsShown)
 {
     bool deleted = false;
-    auto* content = new CColourWidget(kGreen, C2DRectangle(30, 30, 120, 300), &deleted);
+    auto* content = new CColourWidget(kTabGreen, C2DRectangle(30, 30, 120, 300), &deleted);
     pane.SetContent(content, true);
     pane.SetVerticalLineScroll(4);
     EXPECT_FALSE(content->HasNativeHandle());
@@ -448,27 +448,27 @@ TEST_F(ScrollFixture, ContentSetBeforeCreationIsShown)
     ASSERT_TRUE(content->HasNativeHandle());
     EXPECT_EQ(C::GetDocumentView(PaneView()), content->View());
     EXPECT_EQ(At(content->View(), D::SPoint{}), (D::SPoint{20, 20}));
-    EXPECT_EQ(Pixel(D::SPoint{20, 20}), Opaque(kGreen));
+    EXPECT_EQ(Pixel(D::SPoint{20, 20}), Opaque(kTabGreen));
     EXPECT_TRUE(C::IsVerticalScrollerShown(PaneView()));
     Wheel(D::SPoint{40, 40}, -1);
     EXPECT_EQ(Scroll(), (D::SPoint{0, 4}));
     // A content that already has its view elsewhere moves into the pane.
     W::CScrollablePane other;
-    CColourWidget elsewhere(kBlue, C2DRectangle(250, 200, 40, 40));
+    CColourWidget elsewhere(kTabBlue, C2DRectangle(250, 200, 40, 40));
     CreateIn(elsewhere);
     other.SetPosition(C2DPoint(250, 20));
     other.SetSize(C2DSize(100, 100));
     other.SetContent(&elsewhere, false);
     CreateIn(other);
     EXPECT_EQ(C::GetDocumentView(static_cast<D::CView*>(other.GetNativeHandle())), elsewhere.View());
-    EXPECT_EQ(Pixel(D::SPoint{251, 21}), Opaque(kBlue));
+    EXPECT_EQ(Pixel(D::SPoint{251, 21}), Opaque(kTabBlue));
     EXPECT_FALSE(deleted);
 }
 
 TEST_F(TabAndScrollFixture, ScrollViewFollowsItsDocumentsSizeInOnePaintPass)
 {
     D::CView* view = AddView(window->GetContentView(), D::SRect{10, 10, 200, 150}, &C::ScrollViewDelegate());
-    CRecordingDelegate& paper = Make("paper", Opaque(kBlue));
+    CRecordingDelegate& paper = Make("paper", Opaque(kTabBlue));
     D::CView* document = D::CView::Create(D::SRect{0, 0, 100, 100}, &paper);
     C::SetDocumentView(view, document);
     document->Release();
@@ -480,7 +480,7 @@ TEST_F(TabAndScrollFixture, ScrollViewFollowsItsDocumentsSizeInOnePaintPass)
         uint32_t right, bottom; // the pixels where the bars go
     };
     const Case cases[] = {
-        {{100, 400}, C::kColourScrollTrack, Opaque(kBlue)},
+        {{100, 400}, C::kColourScrollTrack, Opaque(kTabBlue)},
         {{400, 400}, C::kColourScrollTrack, C::kColourScrollTrack},
         {{400, 100}, C::kColourFace, C::kColourScrollTrack},
         {{50, 50}, C::kColourFace, C::kColourFace},
@@ -597,7 +597,7 @@ TEST_F(KeyViewFixture, WidgetsThatCanBecomeKeyViewsJoinTheLoopInsideContainers)
     pane.SetSize(C2DSize(250, 200));
     ASSERT_TRUE(pane.Create(&tabs));
     tabs.AddTab(&pane, "Pane");
-    auto* content = new CColourWidget(kRed, C2DRectangle(0, 0, 200, 150));
+    auto* content = new CColourWidget(kTabRed, C2DRectangle(0, 0, 200, 150));
     ASSERT_TRUE(content->Create(&pane));
     pane.SetContent(content, true);
     CTestWidget lower(log, C2DRectangle(20, 100, 40, 20));
@@ -641,7 +641,7 @@ TEST_F(TabAndScrollFixture, LookPicture)
     pane.SetSize(C2DSize(376, 252));
     ASSERT_TRUE(pane.Create(&tabs));
     tabs.AddTab(&pane, "Skin");
-    CColourWidget other(kGreen, C2DRectangle(0, 0, 10, 10));
+    CColourWidget other(kTabGreen, C2DRectangle(0, 0, 10, 10));
     ASSERT_TRUE(other.Create(&tabs));
     tabs.AddTab(&other, "MIDI Input");
     tabs.AddTab(nullptr, "MIDI Output");

@@ -41,10 +41,10 @@ public:
     std::vector<std::string> selectors;
 };
 
-class CCounter : public Zarvo::Core::ICommand
+class CActionCounter : public Zarvo::Core::ICommand
 {
 public:
-    explicit CCounter(std::function<void()> action = {}) : action(std::move(action)) {}
+    explicit CActionCounter(std::function<void()> action = {}) : action(std::move(action)) {}
     void Execute() override
     {
         ++count;
@@ -121,10 +121,10 @@ public:
     D::CWindow* Layer() const { return static_cast<D::CWindow*>(GetNativeHandle()); }
 
     CRecordingTarget target;
-    CCounter closing;
-    CCounter focus;
-    CCounter opacity;
-    CCounter size;
+    CActionCounter closing;
+    CActionCounter focus;
+    CActionCounter opacity;
+    CActionCounter size;
     CInputCounter input;
     std::vector<std::string> defaults;
     std::function<void()> onKeyDown;
@@ -624,7 +624,7 @@ TEST_F(WindowsTest, ACommandPostedBeforeTheModalRunCanCloseIt)
 {
     CTestWindow window;
     ASSERT_TRUE(window.CreateWithParent(nullptr));
-    CCounter close([&] { window.DestroyNative(); });
+    CActionCounter close([&] { window.DestroyNative(); });
     ASSERT_TRUE(window.GetThreadInvoker().InvokeAsync(&close, false));
 
     window.RunModal();
@@ -646,7 +646,7 @@ TEST_F(WindowsTest, AWindowDeletedFromItsOwnHandlersIsNotTouchedAgain)
         auto* window = new CTestWindow;
         window->destroyed = &destroyed;
         window->SetCloseOnEscape(true);
-        CCounter deleter([&] { delete window; });
+        CActionCounter deleter([&] { delete window; });
         window->GetClosingProvider().AddListener(&deleter);
         ASSERT_TRUE(window->CreateWithParent(nullptr));
         D::CWindow* layer = window->Layer();
@@ -674,7 +674,7 @@ TEST_F(WindowsTest, AWindowDeletedFromItsOwnHandlersIsNotTouchedAgain)
         bool destroyed = false;
         auto* window = new CTestWindow;
         window->destroyed = &destroyed;
-        CCounter deleter([&] { delete window; });
+        CActionCounter deleter([&] { delete window; });
         window->GetClosingProvider().AddListener(&deleter);
         ASSERT_TRUE(window->CreateWithParent(nullptr));
         D::CRunLoop::Get().Post([window] { window->DestroyNative(); });

@@ -18,7 +18,7 @@ using PluginsFilters::CBrannelEQ;
 namespace
 {
 
-std::string ValueText(const Objects::IConstParamInfo& info, float value)
+std::string ParamValueText(const Objects::IConstParamInfo& info, float value)
 {
     char* text = nullptr;
     info.GetValueToText().ToText(text, value);
@@ -55,8 +55,8 @@ TEST(PluginCore, EqualiserCoresStartWithBypassFirstAndFollowTheGlobalSettings)
         EXPECT_EQ(inputs.GetAt(0).GetMin(), 0.0f);
         EXPECT_EQ(inputs.GetAt(0).GetMax(), 1.0f);
         EXPECT_EQ(inputs.GetAt(0).GetDefault(), 0.0f);
-        EXPECT_EQ(ValueText(inputs.GetAt(0), 0.0f), "Off");
-        EXPECT_EQ(ValueText(inputs.GetAt(0), 1.0f), "On");
+        EXPECT_EQ(ParamValueText(inputs.GetAt(0), 0.0f), "Off");
+        EXPECT_EQ(ParamValueText(inputs.GetAt(0), 1.0f), "On");
         EXPECT_STREQ(inputs.GetAt(1).GetName(), "Gain");
         EXPECT_STREQ(inputs.GetAt(6).GetName(), "High");
         EXPECT_EQ(core.GetOutputParamInfos().GetCount(), 0);

@@ -172,7 +172,7 @@ TEST_F(TemplatesInSkins, ReplaysThatWouldNeverEndStopQuicklyWithOneError)
 
 // --- The recorder on its own ---
 
-CNamedAttributes Attributes(const std::vector<std::pair<const char*, const char*>>& pairs)
+CNamedAttributes TemplateAttributes(const std::vector<std::pair<const char*, const char*>>& pairs)
 {
     CNamedAttributes attributes;
     for (const auto& pair : pairs)
@@ -199,11 +199,11 @@ std::string DescribeTree(const CTemplateNode& node)
 
 void RecordTemplate(CTemplateParser& recorder, const char* id)
 {
-    ASSERT_TRUE(recorder.BeginDefinition(Attributes({{"id", id}, {"p", "default"}})));
-    recorder.RecordElement("ROW", Attributes({{"h", "$p$"}}));
-    recorder.RecordElement("TEMPLATE_INNER_CONTENT", Attributes({}));
+    ASSERT_TRUE(recorder.BeginDefinition(TemplateAttributes({{"id", id}, {"p", "default"}})));
+    recorder.RecordElement("ROW", TemplateAttributes({{"h", "$p$"}}));
+    recorder.RecordElement("TEMPLATE_INNER_CONTENT", TemplateAttributes({}));
     recorder.RecordEndElement("TEMPLATE_INNER_CONTENT");
-    recorder.RecordElement("CELL", Attributes({}));
+    recorder.RecordElement("CELL", TemplateAttributes({}));
     recorder.RecordEndElement("CELL");
     recorder.RecordEndElement("ROW");
     recorder.EndDefinition();
@@ -257,10 +257,10 @@ TEST(TemplateRecorder, DetachHandsTheTemplateOverAndForgetsIt)
     CRecorder events;
     events.Register(sink, {"ROW", "CELL", "CHILD"});
     std::unique_ptr<Zarvo::SkinEngine::IParsedTemplateInstance> paused(
-        detached->Instantiate(Attributes({{"p", "given"}}), &sink));
+        detached->Instantiate(TemplateAttributes({{"p", "given"}}), &sink));
     ASSERT_TRUE(paused);
     EXPECT_EQ(detached->GetInstanceCount(), 0);
-    sink.OnStartElement("CHILD", Attributes({}));
+    sink.OnStartElement("CHILD", TemplateAttributes({}));
     sink.OnEndElement("CHILD");
     EXPECT_TRUE(paused->Continue());
     EXPECT_EQ(events.events,

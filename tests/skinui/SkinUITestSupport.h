@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +47,15 @@ using Zarvo::Containers::IConstNamedAttributes;
 using Zarvo::Core::C2DPoint;
 using Zarvo::Core::C2DSize;
 using Zarvo::CoreUtilities::CMemMessageLog;
+
+// Opaque ARGB colours; a suite takes the ones it uses by name.
+namespace Colours
+{
+constexpr std::uint32_t kRed = 0xFFFF0000u;
+constexpr std::uint32_t kGreen = 0xFF00FF00u;
+constexpr std::uint32_t kBlue = 0xFF0000FFu;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+} // namespace Colours
 
 // A private folder for skin files and pictures; removed with the object.
 class CScratchFolder : public ZarvoTest::CScratchFolder

@@ -23,8 +23,8 @@ namespace W = Zarvo::DataModel::GUIWidgets;
 using G::LightWidgets::CBitmapLightWidget;
 using Zarvo::Core::C2DRectangle;
 
-const uint32_t kRed = 0xFFFF0000u;
-const uint32_t kBlue = 0xFF0000FFu;
+using SkinUITest::Colours::kRed;
+using SkinUITest::Colours::kBlue;
 const uint32_t kGrey = 0xFF808080u;
 const char kMargins[] = R"( margin="0" spacing="0")";
 

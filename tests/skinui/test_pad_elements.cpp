@@ -18,8 +18,8 @@ namespace
 
 namespace W = Zarvo::DataModel::GUIWidgets;
 
-const uint32_t kRed = 0xFFFF0000u;
-const uint32_t kBlue = 0xFF0000FFu;
+using SkinUITest::Colours::kRed;
+using SkinUITest::Colours::kBlue;
 
 // The texts of the parse reports.
 class CRecordingTexts : public ISkinParsingReportSink

@@ -36,10 +36,10 @@ std::vector<uint32_t> Strip(int size, const std::vector<uint32_t>& colours)
     return words;
 }
 
-const uint32_t kRed = 0xFFFF0000u;
-const uint32_t kGreen = 0xFF00FF00u;
-const uint32_t kBlue = 0xFF0000FFu;
-const uint32_t kWhite = 0xFFFFFFFFu;
+using SkinUITest::Colours::kRed;
+using SkinUITest::Colours::kGreen;
+using SkinUITest::Colours::kBlue;
+using SkinUITest::Colours::kWhite;
 
 class ParamElementsTest : public SkinWindowTest
 {

@@ -180,7 +180,7 @@ double LevelChange(const std::vector<float>& out, const std::vector<float>& in, 
 }
 
 // A sine of `frequency` Hz at `rate`, amplitude 0.1, on every channel.
-CChannels Sine(int channels, int frames, double frequency, double rate)
+CChannels SineChannels(int channels, int frames, double frequency, double rate)
 {
     std::vector<float> samples(static_cast<size_t>(frames));
     for (int k = 0; k < frames; ++k)
@@ -439,13 +439,13 @@ TEST(PluginAudioPath, SampleRateSetWhileStreamingTakesEffectAtTheNextBlock)
             effect->Resume();
 
             // The second half of a block, once the filter has settled.
-            const CChannels before = Sine(product.channels, kFrames, kFrequency, from);
+            const CChannels before = SineChannels(product.channels, kFrames, kFrequency, from);
             Block(*effect, before);
             const CChannels settled = Block(*effect, before);
             EXPECT_NEAR(LevelChange(settled[0], before[0], kFrames / 2, kFrames / 2), kPeak, 0.05);
 
             effect->SetSampleRate(to);
-            const CChannels after = Sine(product.channels, kFrames, kFrequency, to);
+            const CChannels after = SineChannels(product.channels, kFrames, kFrequency, to);
             const CChannels out = Block(*effect, after);
             for (size_t c = 0; c < out.size(); ++c)
                 EXPECT_NEAR(LevelChange(out[c], after[c], kFrames / 2, kFrames / 2), kPeak, 0.05) << "channel " << c;

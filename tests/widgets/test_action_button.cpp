@@ -18,12 +18,12 @@ using namespace ZarvoTest;
 using Zarvo::DataModel::GUIWidgets::CGUIImageActionButton;
 namespace PW = Zarvo::DataModel::GUIWidgets::PushableWidget;
 
-constexpr int kLeft = 100;
-constexpr int kTop = 120;
-constexpr int kX = kLeft + 10;
-constexpr int kY = kTop + 10;
-constexpr int kOutX = 10;
-constexpr int kOutY = 10;
+constexpr int kActionLeft = 100;
+constexpr int kActionTop = 120;
+constexpr int kActionX = kActionLeft + 10;
+constexpr int kActionY = kActionTop + 10;
+constexpr int kActionOutX = 10;
+constexpr int kActionOutY = 10;
 
 // A button of 20 x 20 with an image for every state.
 class ActionButtonTest : public LightTreeFixture
@@ -33,7 +33,7 @@ protected:
     {
         LightTreeFixture::SetUp();
         button = new CGUIImageActionButton(first.action);
-        button->SetPosition(C2DPoint(kLeft, kTop));
+        button->SetPosition(C2DPoint(kActionLeft, kActionTop));
         SetFlatStateImages(button->GetButtonGraphics(), PW::kStateCount, 20, 20, images);
         root->AddChild(*button, false);
         Pump();
@@ -49,8 +49,8 @@ protected:
         LightTreeFixture::TearDown();
     }
 
-    std::uint32_t Shown() { return Pixel(kLeft + 1, kTop + 1); }
-    void Enter() { MoveOnto(kX, kY); }
+    std::uint32_t Shown() { return Pixel(kActionLeft + 1, kActionTop + 1); }
+    void Enter() { MoveOnto(kActionX, kActionY); }
 
     SCountingAction first;
     SCountingAction second;
@@ -61,10 +61,10 @@ protected:
 TEST_F(ActionButtonTest, AClickInsideRunsTheActionOnceAfterTheRelease)
 {
     Enter();
-    Press(kX, kY);
+    Press(kActionX, kActionY);
     EXPECT_EQ(first.Runs(), 0);
     EXPECT_EQ(Shown(), FrameColour(PW::kPushed, 0));
-    Release(kX, kY);
+    Release(kActionX, kActionY);
     EXPECT_EQ(first.Runs(), 1);
     EXPECT_EQ(Shown(), FrameColour(PW::kHover, 0));
 }
@@ -72,25 +72,25 @@ TEST_F(ActionButtonTest, AClickInsideRunsTheActionOnceAfterTheRelease)
 TEST_F(ActionButtonTest, AReleaseOutsideRunsNothingAndComingBackFirstRunsItOnce)
 {
     Enter();
-    Press(kX, kY);
-    Drag(kOutX, kOutY);
+    Press(kActionX, kActionY);
+    Drag(kActionOutX, kActionOutY);
     EXPECT_NE(Shown(), FrameColour(PW::kPushed, 0)) << "the idle image while outside";
-    Release(kOutX, kOutY);
+    Release(kActionOutX, kActionOutY);
     EXPECT_EQ(first.Runs(), 0);
 
     Enter();
-    Press(kX, kY);
-    Drag(kOutX, kOutY);
-    Drag(kX, kY);
+    Press(kActionX, kActionY);
+    Drag(kActionOutX, kActionOutY);
+    Drag(kActionX, kActionY);
     EXPECT_EQ(Shown(), FrameColour(PW::kPushed, 0)) << "pushed again";
-    Release(kX, kY);
+    Release(kActionX, kActionY);
     EXPECT_EQ(first.Runs(), 1);
 }
 
 TEST_F(ActionButtonTest, ReturnRunsItWhereverThePointerIsAndSpaceDoesNothing)
 {
     button->SetFocus(true);
-    Mouse(D::kEventMouseMoved, kOutX, kOutY);
+    Mouse(D::kEventMouseMoved, kActionOutX, kActionOutY);
     KeyDown(u'\r');
     EXPECT_EQ(Shown(), FrameColour(PW::kPushed, 0));
     KeyDown(u'\r'); // a repeat
@@ -105,10 +105,10 @@ TEST_F(ActionButtonTest, ReturnRunsItWhereverThePointerIsAndSpaceDoesNothing)
 TEST_F(ActionButtonTest, ADoubleClickRunsItTwice)
 {
     Enter();
-    Press(kX, kY);
-    Release(kX, kY);
-    Mouse(D::kEventLeftMouseDown, kX, kY, 0, 2);
-    Mouse(D::kEventLeftMouseUp, kX, kY, 0, 2);
+    Press(kActionX, kActionY);
+    Release(kActionX, kActionY);
+    Mouse(D::kEventLeftMouseDown, kActionX, kActionY, 0, 2);
+    Mouse(D::kEventLeftMouseUp, kActionX, kActionY, 0, 2);
     EXPECT_EQ(first.Runs(), 2);
     EXPECT_NE(Shown(), FrameColour(PW::kPushed, 0));
 }
@@ -119,13 +119,13 @@ TEST_F(ActionButtonTest, DisablingTheActionShowsTheDisabledImageAtOnceAndStopsTh
     first.action.SetEnabled(false);
     EXPECT_FALSE(button->IsEnabled());
     EXPECT_EQ(Shown(), FrameColour(PW::kDisabled, 0));
-    Press(kX, kY);
-    Release(kX, kY);
+    Press(kActionX, kActionY);
+    Release(kActionX, kActionY);
     EXPECT_EQ(first.Runs(), 0);
     first.action.SetEnabled(true);
     EXPECT_EQ(Shown(), FrameColour(PW::kHover, 0)) << "the pointer is still over it";
-    Press(kX, kY);
-    Release(kX, kY);
+    Press(kActionX, kActionY);
+    Release(kActionX, kActionY);
     EXPECT_EQ(first.Runs(), 1);
 }
 
@@ -151,13 +151,13 @@ TEST_F(ActionButtonTest, AReturnHoldTakenAwayByThePointerDoesNotComeBackAfterThe
 {
     Enter();
     KeyDown(u'\r');
-    Mouse(D::kEventMouseMoved, kOutX, kOutY);
+    Mouse(D::kEventMouseMoved, kActionOutX, kActionOutY);
     KeyUp(u'\r');
     EXPECT_EQ(first.Runs(), 0);
     Enter();
     EXPECT_EQ(Shown(), FrameColour(PW::kHover, 0));
-    Press(kX, kY);
-    Release(kX, kY);
+    Press(kActionX, kActionY);
+    Release(kActionX, kActionY);
     EXPECT_EQ(first.Runs(), 1);
 }
 
@@ -227,7 +227,7 @@ TEST_F(ActionButtonTest, AnActionThatDeletesItsButtonIsSafe)
         if (button == nullptr)
         {
             button = new CGUIImageActionButton(action);
-            button->SetPosition(C2DPoint(kLeft, kTop));
+            button->SetPosition(C2DPoint(kActionLeft, kActionTop));
             SetFlatStateImages(button->GetButtonGraphics(), PW::kStateCount, 20, 20, images);
             root->AddChild(*button, false);
             Pump();
@@ -239,13 +239,13 @@ TEST_F(ActionButtonTest, AnActionThatDeletesItsButtonIsSafe)
         Enter();
         if (way == 0)
         {
-            Press(kX, kY);
-            Release(kX, kY);
+            Press(kActionX, kActionY);
+            Release(kActionX, kActionY);
         }
         else if (way == 1)
         {
-            Mouse(D::kEventLeftMouseDown, kX, kY, 0, 2);
-            Mouse(D::kEventLeftMouseUp, kX, kY, 0, 2);
+            Mouse(D::kEventLeftMouseDown, kActionX, kActionY, 0, 2);
+            Mouse(D::kEventLeftMouseUp, kActionX, kActionY, 0, 2);
         }
         else
         {
@@ -254,7 +254,7 @@ TEST_F(ActionButtonTest, AnActionThatDeletesItsButtonIsSafe)
         }
         EXPECT_EQ(command->runs, 1);
         EXPECT_EQ(button, nullptr);
-        MoveOnto(kOutX, kOutY);
+        MoveOnto(kActionOutX, kActionOutY);
     }
 }
 

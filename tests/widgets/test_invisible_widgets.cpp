@@ -26,18 +26,18 @@ using Zarvo::DataModel::Objects::CParamInfo;
 namespace PW = Zarvo::DataModel::GUIWidgets::PushableWidget;
 namespace C = Platform::Display::Controls;
 
-constexpr int kLeft = 100;
-constexpr int kTop = 120;
-constexpr int kWidth = 30;
-constexpr int kHeight = 20;
-constexpr int kX = kLeft + 10;
-constexpr int kY = kTop + 10;
+constexpr int kInvisibleLeft = 100;
+constexpr int kInvisibleTop = 120;
+constexpr int kInvisibleWidth = 30;
+constexpr int kInvisibleHeight = 20;
+constexpr int kInvisibleX = kInvisibleLeft + 10;
+constexpr int kInvisibleY = kInvisibleTop + 10;
 
 const CParamInfo kBoolean(0, "Bypass", "", "", nullptr, 0.0f, 1.0f, 0.0f);
 const CParamInfo kInteger(1, "Mode", "", "", nullptr, 0.0f, 3.0f, 2.0f);
 const CParamInfo kReal(2, "Gain", "dB", "", nullptr, 0.0f, 100.0f, 50.0f);
 
-// A zone of kWidth x kHeight at (kLeft, kTop) over a red panel.
+// A zone of kInvisibleWidth x kInvisibleHeight at (kInvisibleLeft, kInvisibleTop) over a red panel.
 class InvisibleWidgetTest : public LightTreeFixture
 {
 protected:
@@ -46,7 +46,7 @@ protected:
         LightTreeFixture::SetUp();
         panel = new CProbeWidget(Gr::CColor{255, 0, 0}, C2DSize(100, 100));
         panel->Probe().hits = false;
-        panel->SetPosition(C2DPoint(kLeft - 20, kTop - 20));
+        panel->SetPosition(C2DPoint(kInvisibleLeft - 20, kInvisibleTop - 20));
         root->AddChild(*panel, true);
         steps.Arm();
     }
@@ -79,9 +79,9 @@ protected:
     {
         RemoveZone();
         widget = zone;
-        widget->SetPosition(C2DPoint(kLeft, kTop));
+        widget->SetPosition(C2DPoint(kInvisibleLeft, kInvisibleTop));
         if (sized)
-            widget->SetSize(C2DSize(kWidth, kHeight));
+            widget->SetSize(C2DSize(kInvisibleWidth, kInvisibleHeight));
         root->AddChild(*widget, false);
         Pump();
         if (param)
@@ -96,7 +96,7 @@ protected:
         widget = nullptr;
     }
 
-    void Click(int x = kX, int y = kY)
+    void Click(int x = kInvisibleX, int y = kInvisibleY)
     {
         Press(x, y);
         Release(x, y);
@@ -158,37 +158,37 @@ TEST_F(InvisibleZoneTest, TheZoneTakesThePointerInsideItsSizeOnlyAndDrawsNothing
         SCOPED_TRACE(kNames[kind]);
         CPushableWidgetState& state = MakeKind(kind, true);
         const Gr::I2DGraphics& graphics = widget->GetGraphics();
-        EXPECT_EQ(graphics.GetSize(), C2DSize(kWidth, kHeight));
+        EXPECT_EQ(graphics.GetSize(), C2DSize(kInvisibleWidth, kInvisibleHeight));
         EXPECT_TRUE(graphics.IsTransparent());
         struct Point
         {
             int x, y;
             bool inside;
         };
-        for (const Point& p :
-             {Point{0, 0, true}, Point{kWidth - 1, kHeight - 1, true}, Point{kWidth, 0, false},
-              Point{0, kHeight, false}, Point{-1, 0, false}, Point{0, -1, false}})
+        for (const Point& p : {Point{0, 0, true}, Point{kInvisibleWidth - 1, kInvisibleHeight - 1, true},
+                               Point{kInvisibleWidth, 0, false}, Point{0, kInvisibleHeight, false},
+                               Point{-1, 0, false}, Point{0, -1, false}})
             EXPECT_EQ(graphics.HitTest(C2DPoint(p.x, p.y)), p.inside) << p.x << ", " << p.y;
 
         // Hovering shows state 3 and changes no pixel: the panel shows
         // through.
         window->DisplayIfNeeded();
-        EXPECT_EQ(Pixel(kX, kY), 0xFFFF0000u);
+        EXPECT_EQ(Pixel(kInvisibleX, kInvisibleY), 0xFFFF0000u);
         EXPECT_NE(state.GetValue(), PW::kHover);
-        MoveOnto(kX, kY);
+        MoveOnto(kInvisibleX, kInvisibleY);
         EXPECT_EQ(state.GetValue(), PW::kHover);
         window->DisplayIfNeeded();
-        EXPECT_EQ(Pixel(kX, kY), 0xFFFF0000u);
+        EXPECT_EQ(Pixel(kInvisibleX, kInvisibleY), 0xFFFF0000u);
         // Just past the right and the bottom edge the pointer is outside (the
         // zone keeps the focus that it took when entered); (0, 0) is inside.
-        Mouse(D::kEventMouseMoved, kLeft + kWidth, kY);
+        Mouse(D::kEventMouseMoved, kInvisibleLeft + kInvisibleWidth, kInvisibleY);
         EXPECT_NE(state.GetValue(), PW::kHover);
-        MoveOnto(kX, kY);
-        Mouse(D::kEventMouseMoved, kX, kTop + kHeight);
+        MoveOnto(kInvisibleX, kInvisibleY);
+        Mouse(D::kEventMouseMoved, kInvisibleX, kInvisibleTop + kInvisibleHeight);
         EXPECT_NE(state.GetValue(), PW::kHover);
-        Mouse(D::kEventMouseMoved, kLeft, kTop);
+        Mouse(D::kEventMouseMoved, kInvisibleLeft, kInvisibleTop);
         EXPECT_EQ(state.GetValue(), PW::kHover);
-        Mouse(D::kEventMouseMoved, kLeft - 1, kTop);
+        Mouse(D::kEventMouseMoved, kInvisibleLeft - 1, kInvisibleTop);
     }
 }
 
@@ -200,8 +200,8 @@ TEST_F(InvisibleZoneTest, AZoneWithoutSizeIsNeverHit)
         CPushableWidgetState& state = MakeKind(kind, false);
         EXPECT_EQ(widget->GetSize(), C2DSize(0, 0));
         EXPECT_FALSE(widget->GetGraphics().HitTest(C2DPoint(0, 0)));
-        MoveOnto(kLeft, kTop);
-        Click(kLeft, kTop);
+        MoveOnto(kInvisibleLeft, kInvisibleTop);
+        Click(kInvisibleLeft, kInvisibleTop);
         EXPECT_EQ(state.GetValue(), PW::kNormal);
         if (param)
         {
@@ -240,9 +240,9 @@ TEST_F(InvisibleWidgetTest, TheParameterButtonOnARealParameterStepsOnlyWithAPosi
 TEST_F(InvisibleWidgetTest, TheToggleSwitchHoldsTheMaximumWhilePressed)
 {
     Make<CGUIInvisibleParamToggleSwitch>(kReal, 0.0f);
-    Press(kX, kY);
+    Press(kInvisibleX, kInvisibleY);
     EXPECT_EQ(Value(), 100.0f);
-    Release(kX, kY);
+    Release(kInvisibleX, kInvisibleY);
     EXPECT_EQ(Value(), 0.0f);
     EXPECT_EQ(Calls(), (Kinds{"begin", "automated", "automated", "end"}));
 }
@@ -253,9 +253,9 @@ TEST_F(InvisibleWidgetTest, TheActionButtonRunsItsActionOnAClickInside)
     Click();
     EXPECT_EQ(action.Runs(), 1);
     // Dragged out, just past the right edge, and released: nothing runs.
-    Press(kX, kY);
-    Drag(kLeft + kWidth, kY);
-    Release(kLeft + kWidth, kY);
+    Press(kInvisibleX, kInvisibleY);
+    Drag(kInvisibleLeft + kInvisibleWidth, kInvisibleY);
+    Release(kInvisibleLeft + kInvisibleWidth, kInvisibleY);
     EXPECT_EQ(action.Runs(), 1);
     // It follows the action's enabled state.
     action.action.SetEnabled(false);
@@ -283,8 +283,8 @@ TEST_F(InvisibleWidgetTest, TheMenuButtonOpensItsMenuAtTheZonesTopRightCorner)
     ASSERT_EQ(steps.stepsRun, 1);
     EXPECT_EQ(titles.size(), 4u);
     // The window lies at (100, 100) on the screen.
-    EXPECT_EQ(frame.x, 100 + kLeft + kWidth);
-    EXPECT_EQ(frame.y, 100 + kTop);
+    EXPECT_EQ(frame.x, 100 + kInvisibleLeft + kInvisibleWidth);
+    EXPECT_EQ(frame.y, 100 + kInvisibleTop);
     EXPECT_EQ(Value(), 3.0f);
     EXPECT_EQ(Calls(), (Kinds{"begin", "automated", "end"}));
 

@@ -24,12 +24,12 @@ using namespace ZarvoTest;
 using Zarvo::DataModel::GUIWidgets::CGUIImageParamJoystick;
 namespace PW = Zarvo::DataModel::GUIWidgets::PushableWidget;
 
-constexpr int kLeft = 50;
-constexpr int kTop = 40;
-constexpr int kWidth = 100;
-constexpr int kHeight = 80;
+constexpr int kJoystickLeft = 50;
+constexpr int kJoystickTop = 40;
+constexpr int kJoystickWidth = 100;
+constexpr int kJoystickHeight = 80;
 constexpr int kThumb = 20;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kJoystickWhite = 0xFFFFFFFFu;
 
 class JoystickTest : public LightTreeFixture
 {
@@ -43,8 +43,8 @@ protected:
             thumbs.emplace_back(MakeStrip(state, 1, kThumb, kThumb));
             joystick->GetJoystickGraphics().SetStateImage(state, *thumbs.back(), nullptr);
         }
-        joystick->SetPosition(C2DPoint(kLeft, kTop));
-        joystick->SetSize(C2DSize(kWidth, kHeight));
+        joystick->SetPosition(C2DPoint(kJoystickLeft, kJoystickTop));
+        joystick->SetSize(C2DSize(kJoystickWidth, kJoystickHeight));
         joystick->GetJoystickGraphics().SetHMargin(10);
         joystick->GetJoystickGraphics().SetVMargin(10);
         root->AddChild(*joystick, true);
@@ -65,20 +65,20 @@ protected:
     void ExpectThumbAt(int left, int top, int state = PW::kNormal)
     {
         const std::uint32_t colour = FrameColour(state, 0);
-        const int wx = kLeft + left;
-        const int wy = kTop + top;
+        const int wx = kJoystickLeft + left;
+        const int wy = kJoystickTop + top;
         EXPECT_EQ(Pixel(wx, wy), colour) << "top left at " << left << ", " << top;
         EXPECT_EQ(Pixel(wx + kThumb - 1, wy + kThumb - 1), colour) << "bottom right";
         if (left > 0)
         {
-            EXPECT_EQ(Pixel(wx - 1, wy), kWhite) << "left of the thumb";
+            EXPECT_EQ(Pixel(wx - 1, wy), kJoystickWhite) << "left of the thumb";
         }
         if (top > 0)
         {
-            EXPECT_EQ(Pixel(wx, wy - 1), kWhite) << "above the thumb";
+            EXPECT_EQ(Pixel(wx, wy - 1), kJoystickWhite) << "above the thumb";
         }
-        EXPECT_EQ(Pixel(wx + kThumb, wy + kThumb - 1), kWhite) << "right of the thumb";
-        EXPECT_EQ(Pixel(wx + kThumb - 1, wy + kThumb), kWhite) << "below the thumb";
+        EXPECT_EQ(Pixel(wx + kThumb, wy + kThumb - 1), kJoystickWhite) << "right of the thumb";
+        EXPECT_EQ(Pixel(wx + kThumb - 1, wy + kThumb), kJoystickWhite) << "below the thumb";
     }
 
     SHostParam x;
@@ -126,18 +126,18 @@ TEST_F(JoystickTest, PixelRangesFollowTheInnerSizeAtOnceSoTheThumbFollowsThePoin
 
     // Dragging the thumb by its middle moves it one to one.
     SetXY(0.5f, 0.5f);
-    Press(kLeft + 50, kTop + 40);
-    Drag(kLeft + 70, kTop + 25);
+    Press(kJoystickLeft + 50, kJoystickTop + 40);
+    Drag(kJoystickLeft + 70, kJoystickTop + 25);
     EXPECT_FLOAT_EQ(X(), 0.75f);
     EXPECT_FLOAT_EQ(Y(), 0.75f);
     Pump();
     ExpectThumbAt(60, 15, PW::kHover);
-    Release(kLeft + 70, kTop + 25);
+    Release(kJoystickLeft + 70, kJoystickTop + 25);
 
     // Margins that leave no inner size freeze the drag.
     joystick->GetJoystickGraphics().SetHMargin(60);
     EXPECT_FLOAT_EQ(joystick->GetMouseControl().GetXPixelRange(), 0.0f);
-    joystick->SetSize(C2DSize(kWidth, 20));
+    joystick->SetSize(C2DSize(kJoystickWidth, 20));
     EXPECT_FLOAT_EQ(joystick->GetMouseControl().GetYPixelRange(), 0.0f) << "a new size counts at once";
 }
 
@@ -168,15 +168,15 @@ TEST_F(JoystickTest, TheThumbShowsTheStatesButNeverThePushedImage)
     joystick->SetFocus(true);
     Pump();
     ExpectThumbAt(40, 30, PW::kFocus);
-    Mouse(D::kEventMouseMoved, kLeft + 45, kTop + 35);
-    Mouse(D::kEventMouseMoved, kLeft + 46, kTop + 36);
+    Mouse(D::kEventMouseMoved, kJoystickLeft + 45, kJoystickTop + 35);
+    Mouse(D::kEventMouseMoved, kJoystickLeft + 46, kJoystickTop + 36);
     ExpectThumbAt(40, 30, PW::kHover);
-    Press(kLeft + 46, kTop + 36);
+    Press(kJoystickLeft + 46, kJoystickTop + 36);
     EXPECT_NE(joystick->GetPushableState().GetValue(), PW::kPushed);
-    Drag(kLeft + 46, kTop + 36);
+    Drag(kJoystickLeft + 46, kJoystickTop + 36);
     Pump();
     ExpectThumbAt(40, 30, PW::kHover);
-    Release(kLeft + 46, kTop + 36);
+    Release(kJoystickLeft + 46, kJoystickTop + 36);
     joystick->SetEnabled(false);
     Pump();
     ExpectThumbAt(40, 30, PW::kDisabled);
@@ -192,9 +192,9 @@ TEST_F(JoystickTest, OnlyTheThumbTakesTheMouse)
     EXPECT_TRUE(joystick->IsTransparent());
 
     // A press beside the thumb drags nothing.
-    Press(kLeft + 5, kTop + 5);
-    Drag(kLeft + 40, kTop + 5);
-    Release(kLeft + 40, kTop + 5);
+    Press(kJoystickLeft + 5, kJoystickTop + 5);
+    Drag(kJoystickLeft + 40, kJoystickTop + 5);
+    Release(kJoystickLeft + 40, kJoystickTop + 5);
     EXPECT_FLOAT_EQ(X(), 0.5f);
     EXPECT_EQ(x.Count("begin"), 0);
 }
@@ -208,9 +208,9 @@ TEST_F(JoystickTest, AnAxisWhoseControlIsDisabledIgnoresItsDrags)
     EXPECT_FLOAT_EQ(Y(), 0.0f) << "the fallback's position stays";
     const C2DPoint thumb = joystick->GetJoystickGraphics().GetThumbPosition();
     EXPECT_EQ(thumb, C2DPoint(40, 60));
-    Press(kLeft + thumb.x + 10, kTop + thumb.y + 10);
-    Drag(kLeft + thumb.x + 30, kTop + thumb.y - 20);
-    Release(kLeft + thumb.x + 30, kTop + thumb.y - 20);
+    Press(kJoystickLeft + thumb.x + 10, kJoystickTop + thumb.y + 10);
+    Drag(kJoystickLeft + thumb.x + 30, kJoystickTop + thumb.y - 20);
+    Release(kJoystickLeft + thumb.x + 30, kJoystickTop + thumb.y - 20);
     EXPECT_FLOAT_EQ(X(), 0.75f);
     EXPECT_FLOAT_EQ(Y(), 0.0f);
     // The release lies outside the thumb, the only part that takes the
@@ -224,14 +224,14 @@ TEST_F(JoystickTest, ZIsOnTheWheelAndItsDialogFollowsEnableZ)
     joystick->EnableZ(false);
     SetXY(0.5f, 0.5f);
     joystick->SetFocus(true);
-    Wheel(kLeft + 50, kTop + 40, 4.0);
+    Wheel(kJoystickLeft + 50, kJoystickTop + 40, 4.0);
     EXPECT_NEAR(joystick->GetZControl().GetDisplayedValue(), 0.1f, 1e-6f);
-    Mouse(D::kEventLeftMouseDown, kLeft + 50, kTop + 40, 0, 2);
-    Mouse(D::kEventLeftMouseUp, kLeft + 50, kTop + 40, 0, 2);
+    Mouse(D::kEventLeftMouseDown, kJoystickLeft + 50, kJoystickTop + 40, 0, 2);
+    Mouse(D::kEventLeftMouseUp, kJoystickLeft + 50, kJoystickTop + 40, 0, 2);
     EXPECT_EQ(joystick->GetMouseControl().GetDialog(), nullptr);
     joystick->EnableZ(true);
-    Mouse(D::kEventLeftMouseDown, kLeft + 50, kTop + 40, 0, 2);
-    Mouse(D::kEventLeftMouseUp, kLeft + 50, kTop + 40, 0, 2);
+    Mouse(D::kEventLeftMouseDown, kJoystickLeft + 50, kJoystickTop + 40, 0, 2);
+    Mouse(D::kEventLeftMouseUp, kJoystickLeft + 50, kJoystickTop + 40, 0, 2);
     EXPECT_NE(joystick->GetMouseControl().GetDialog(), nullptr);
 }
 
@@ -258,26 +258,28 @@ TEST_F(JoystickTest, ARoundThumbShowsWhatLiesBehindItsCorners)
     std::unique_ptr<Gr::CSharedImage> disc(MakeDisc(kThumb, kBlue));
     joystick->GetJoystickGraphics().SetStateImage(PW::kNormal, *disc, nullptr);
     SetXY(0.25f, 0.75f);
-    const int left = kLeft + 20;
-    const int top = kTop + 15;
+    const int left = kJoystickLeft + 20;
+    const int top = kJoystickTop + 15;
     EXPECT_EQ(Pixel(left + kThumb / 2, top + kThumb / 2), kBlue);
-    EXPECT_EQ(Pixel(left, top), kWhite) << "a transparent corner";
-    EXPECT_EQ(Pixel(left + kThumb - 1, top + kThumb - 1), kWhite);
+    EXPECT_EQ(Pixel(left, top), kJoystickWhite) << "a transparent corner";
+    EXPECT_EQ(Pixel(left + kThumb - 1, top + kThumb - 1), kJoystickWhite);
     EXPECT_EQ(Pixel(left + kThumb / 2, top), kBlue) << "the top of the disc";
 
     if (const char* path = std::getenv("ZARVO_JOYSTICK_PNG"))
     {
         constexpr int kMargin = 10;
         std::vector<std::uint32_t> picture;
-        for (int y = kTop - kMargin; y < kTop + kHeight + kMargin; ++y)
-            for (int x = kLeft - kMargin; x < kLeft + kWidth + kMargin; ++x)
-                picture.push_back(x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight &&
-                                          (x == kLeft || y == kTop || x == kLeft + kWidth - 1 ||
-                                           y == kTop + kHeight - 1)
+        for (int y = kJoystickTop - kMargin; y < kJoystickTop + kJoystickHeight + kMargin; ++y)
+            for (int x = kJoystickLeft - kMargin; x < kJoystickLeft + kJoystickWidth + kMargin; ++x)
+                picture.push_back(x >= kJoystickLeft && x < kJoystickLeft + kJoystickWidth &&
+                                          y >= kJoystickTop && y < kJoystickTop + kJoystickHeight &&
+                                          (x == kJoystickLeft || y == kJoystickTop ||
+                                           x == kJoystickLeft + kJoystickWidth - 1 ||
+                                           y == kJoystickTop + kJoystickHeight - 1)
                                       ? 0xFFC0C0C0u // the joystick's bounds, for the eye
                                       : Pixel(x, y));
         const std::vector<std::uint8_t> png =
-            CPngWriter::EncodeRGBA(kWidth + 2 * kMargin, kHeight + 2 * kMargin, picture);
+            CPngWriter::EncodeRGBA(kJoystickWidth + 2 * kMargin, kJoystickHeight + 2 * kMargin, picture);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                     static_cast<std::streamsize>(png.size()));
     }

@@ -20,8 +20,8 @@ constexpr int kFrame = 40;
 // The knob's top-left corner in the window, and a point inside it.
 constexpr int kKnobX = 100;
 constexpr int kKnobY = 130;
-constexpr int kX = kKnobX + 20;
-constexpr int kY = kKnobY + 20;
+constexpr int kKnobPointX = kKnobX + 20;
+constexpr int kKnobPointY = kKnobY + 20;
 
 // A knob on the host parameter with strips of `frames` frames for the five
 // states, continuous unless told otherwise.
@@ -95,58 +95,58 @@ TEST_F(KnobTest, DragsMoveThePositionByTheirTravelOverThePixelRange)
         knob->SetHorizontal(c.horizontal);
         knob->SetPixelRange(c.pixelRange);
         SetPosition(c.start);
-        Press(kX, kY);
+        Press(kKnobPointX, kKnobPointY);
         for (const C2DPoint& move : c.moves)
-            Drag(kX + move.x, kY + move.y);
+            Drag(kKnobPointX + move.x, kKnobPointY + move.y);
         EXPECT_FLOAT_EQ(Position(), c.expected) << c.what;
-        Release(kX, kY);
+        Release(kKnobPointX, kKnobPointY);
     }
 }
 
 TEST_F(KnobTest, ShiftDragsFinelyAndChangingItInMidDragMakesNoJump)
 {
     // With the fine ratio 10, 60 pixels move a continuous knob by 0.1.
-    Press(kX, kY, D::kModifierShift);
-    Drag(kX, kY - 60, D::kModifierShift);
+    Press(kKnobPointX, kKnobPointY, D::kModifierShift);
+    Drag(kKnobPointX, kKnobPointY - 60, D::kModifierShift);
     EXPECT_NEAR(Position(), 0.1f, 1e-5f);
-    Release(kX, kY - 60, D::kModifierShift);
+    Release(kKnobPointX, kKnobPointY - 60, D::kModifierShift);
     Modifiers(0);
 
     SetPosition(0.0f);
-    Press(kX, kY);
-    Drag(kX, kY - 30);
+    Press(kKnobPointX, kKnobPointY);
+    Drag(kKnobPointX, kKnobPointY - 30);
     EXPECT_FLOAT_EQ(Position(), 0.5f);
     Modifiers(D::kModifierShift);
-    Drag(kX, kY - 30, D::kModifierShift);
+    Drag(kKnobPointX, kKnobPointY - 30, D::kModifierShift);
     EXPECT_FLOAT_EQ(Position(), 0.5f) << "no jump when Shift goes down";
-    Drag(kX, kY - 90, D::kModifierShift);
+    Drag(kKnobPointX, kKnobPointY - 90, D::kModifierShift);
     EXPECT_NEAR(Position(), 0.6f, 1e-5f);
     Modifiers(0);
-    Drag(kX, kY - 90);
+    Drag(kKnobPointX, kKnobPointY - 90);
     EXPECT_NEAR(Position(), 0.6f, 1e-5f) << "no jump when Shift goes up";
-    Drag(kX, kY - 102);
+    Drag(kKnobPointX, kKnobPointY - 102);
     EXPECT_NEAR(Position(), 0.8f, 1e-5f);
-    Release(kX, kY - 102);
+    Release(kKnobPointX, kKnobPointY - 102);
 }
 
 TEST_F(KnobTest, TheFineRatioSetsTheFineSpeed)
 {
     knob->GetControl().SetFineRatio(4);
-    Press(kX, kY, D::kModifierShift);
-    Drag(kX, kY - 60, D::kModifierShift);
+    Press(kKnobPointX, kKnobPointY, D::kModifierShift);
+    Drag(kKnobPointX, kKnobPointY - 60, D::kModifierShift);
     EXPECT_FLOAT_EQ(Position(), 0.25f);
-    Release(kX, kY - 60, D::kModifierShift);
+    Release(kKnobPointX, kKnobPointY - 60, D::kModifierShift);
 }
 
 TEST_F(KnobTest, ThePushedStripShowsOnlyWhileDragging)
 {
     EXPECT_EQ(State(), PW::kNormal);
-    Press(kX, kY);
+    Press(kKnobPointX, kKnobPointY);
     EXPECT_EQ(State(), PW::kPushed);
     EXPECT_EQ(KnobPixel(), FrameColour(PW::kPushed, 0));
-    Drag(kX, kY - 30);
+    Drag(kKnobPointX, kKnobPointY - 30);
     EXPECT_EQ(KnobPixel(), FrameColour(PW::kPushed, 1));
-    Release(kX, kY - 30);
+    Release(kKnobPointX, kKnobPointY - 30);
     EXPECT_EQ(State(), PW::kHover) << "the pointer is still over the knob";
     EXPECT_EQ(KnobPixel(), FrameColour(PW::kHover, 1));
 }
@@ -155,23 +155,23 @@ TEST_F(KnobTest, OptionClickAndRightClickResetInAGestureOfTheirOwnWithoutThePush
 {
     // Option-click: the whole gesture is the press.
     SetPosition(0.9f);
-    Press(kX, kY, D::kModifierOption);
+    Press(kKnobPointX, kKnobPointY, D::kModifierOption);
     EXPECT_FLOAT_EQ(Position(), 0.5f);
     EXPECT_NE(State(), PW::kPushed);
     EXPECT_FALSE(knob->GetControl().IsCapturing());
-    Drag(kX, kY - 30, D::kModifierOption);
+    Drag(kKnobPointX, kKnobPointY - 30, D::kModifierOption);
     EXPECT_FLOAT_EQ(Position(), 0.5f) << "no drag starts";
-    Release(kX, kY - 30, D::kModifierOption);
+    Release(kKnobPointX, kKnobPointY - 30, D::kModifierOption);
     EXPECT_EQ(param.host.GetCallKinds(), Kinds({"plain", "begin", "automated", "end"}));
 
     // Right click: the gesture lasts while the button is held.
     param.host.ClearCalls();
     SetPosition(0.1f);
-    Mouse(D::kEventRightMouseDown, kX, kY);
+    Mouse(D::kEventRightMouseDown, kKnobPointX, kKnobPointY);
     EXPECT_FLOAT_EQ(Position(), 0.5f);
     EXPECT_TRUE(knob->GetControl().IsCapturing());
     EXPECT_NE(State(), PW::kPushed);
-    Mouse(D::kEventRightMouseUp, kX, kY);
+    Mouse(D::kEventRightMouseUp, kKnobPointX, kKnobPointY);
     EXPECT_FALSE(knob->GetControl().IsCapturing());
     EXPECT_EQ(param.host.GetCallKinds(), Kinds({"plain", "begin", "automated", "end"}));
 }
@@ -182,18 +182,18 @@ TEST_F(KnobTest, OptionClickAndRightClickResetInAGestureOfTheirOwnWithoutThePush
 TEST_F(KnobTest, TheWheelStepsOnePositionOrOnePixelsWorthPerUnit)
 {
     knob->SetFocus(true);
-    Wheel(kX, kY, 1.0);
+    Wheel(kKnobPointX, kKnobPointY, 1.0);
     EXPECT_NEAR(Position(), 1.0f / 60.0f, 1e-6f) << "continuous: one pixel of drag";
-    Wheel(kX, kY, -3.0);
+    Wheel(kKnobPointX, kKnobPointY, -3.0);
     EXPECT_FLOAT_EQ(Position(), 0.0f);
 
     knob->GetControl().SetPositionsCount(11);
-    Wheel(kX, kY, 2.0);
+    Wheel(kKnobPointX, kKnobPointY, 2.0);
     EXPECT_NEAR(Position(), 0.2f, 1e-6f) << "11 positions: one position a unit";
     EXPECT_FALSE(knob->GetControl().IsFineMode()) << "fine mode goes off after each step";
 
     param.host.ClearCalls();
-    Wheel(kX, kY, 0.5);
+    Wheel(kKnobPointX, kKnobPointY, 0.5);
     EXPECT_NEAR(Position(), 0.2f, 1e-6f) << "a fractional delta changes nothing";
     EXPECT_EQ(param.host.GetCallKinds(), Kinds({"begin", "end"})) << "but still opens and closes a gesture";
 }
@@ -204,10 +204,10 @@ TEST_F(KnobTest, AShiftWheelStepIsFineAndLeavesFineModeOff)
 {
     knob->SetFocus(true);
     knob->GetControl().SetFineRatio(10);
-    Wheel(kX, kY, 10.0, D::kModifierShift);
+    Wheel(kKnobPointX, kKnobPointY, 10.0, D::kModifierShift);
     EXPECT_NEAR(Position(), 1.0f / 60.0f, 1e-6f) << "ten units at a tenth: one pixel's worth";
     EXPECT_FALSE(knob->GetControl().IsFineMode());
-    Wheel(kX, kY, 1.0);
+    Wheel(kKnobPointX, kKnobPointY, 1.0);
     EXPECT_NEAR(Position(), 2.0f / 60.0f, 1e-6f);
 }
 
@@ -283,7 +283,7 @@ TEST_F(KnobTest, AKnobWithASinglePositionKeepsItsValueUnderKeysAndWheel)
     const float value = param.proxy.GetValue();
     for (char16_t key : {char16_t(D::kKeyUpArrow), u'+', char16_t(D::kKeyPageUp), u'-'})
         Key(key);
-    Wheel(kX, kY, 3.0);
+    Wheel(kKnobPointX, kKnobPointY, 3.0);
     EXPECT_FLOAT_EQ(param.proxy.GetValue(), value);
     EXPECT_EQ(param.host.CountCalls("begin"), 5) << "each still opens a gesture";
     EXPECT_EQ(param.host.CountCalls("end"), 5);
@@ -295,29 +295,29 @@ TEST_F(KnobTest, AKnobWithASinglePositionKeepsItsValueUnderKeysAndWheel)
 
 TEST_F(KnobTest, ADragReachesTheHostAsOneBeginOneEndAndAChangeForEachMove)
 {
-    Press(kX, kY);
-    Drag(kX, kY - 6);
-    Drag(kX, kY - 12);
-    Drag(kX, kY - 18);
-    Release(kX, kY - 18);
+    Press(kKnobPointX, kKnobPointY);
+    Drag(kKnobPointX, kKnobPointY - 6);
+    Drag(kKnobPointX, kKnobPointY - 12);
+    Drag(kKnobPointX, kKnobPointY - 18);
+    Release(kKnobPointX, kKnobPointY - 18);
     EXPECT_EQ(param.host.GetCallKinds(), Kinds({"begin", "automated", "automated", "automated", "end"}));
     EXPECT_FALSE(param.proxy.IsCapturing());
 }
 
 TEST_F(KnobTest, ModifierAndKeyReleasesDuringADragLeaveItOneGesture)
 {
-    Press(kX, kY);
-    Drag(kX, kY - 6);
+    Press(kKnobPointX, kKnobPointY);
+    Drag(kKnobPointX, kKnobPointY - 6);
     Modifiers(D::kModifierShift);
-    Drag(kX, kY - 12, D::kModifierShift);
+    Drag(kKnobPointX, kKnobPointY - 12, D::kModifierShift);
     Modifiers(0);
-    Drag(kX, kY - 18);
+    Drag(kKnobPointX, kKnobPointY - 18);
     Key(u'+');
     Key(char16_t(D::kKeyUpArrow));
     Key(u'D');
     Key(u'e');
-    Drag(kX, kY - 24);
-    Release(kX, kY - 24);
+    Drag(kKnobPointX, kKnobPointY - 24);
+    Release(kKnobPointX, kKnobPointY - 24);
     EXPECT_EQ(param.Count("begin"), 1);
     EXPECT_EQ(param.Count("end"), 1);
     const Kinds kinds = param.host.GetCallKinds();
@@ -396,8 +396,8 @@ TEST_F(KnobTest, EachStateShowsItsOwnStrip)
     EXPECT_EQ(KnobPixel(), FrameColour(PW::kNormal, 2));
     knob->SetFocus(true);
     EXPECT_EQ(KnobPixel(), FrameColour(PW::kFocus, 2));
-    Mouse(D::kEventMouseMoved, kX - 1, kY);
-    Mouse(D::kEventMouseMoved, kX, kY);
+    Mouse(D::kEventMouseMoved, kKnobPointX - 1, kKnobPointY);
+    Mouse(D::kEventMouseMoved, kKnobPointX, kKnobPointY);
     EXPECT_EQ(KnobPixel(), FrameColour(PW::kHover, 2)) << "hover wins over focus";
     knob->SetEnabled(false);
     EXPECT_EQ(KnobPixel(), FrameColour(PW::kDisabled, 2));
@@ -497,14 +497,15 @@ TEST_F(KnobTest, AStateOrFrameChangeRedrawsOnlyWhatChanged)
 
 TEST_F(KnobTest, DoubleClickAndEOpenTheDialogAndDestroyingTheKnobDeletesIt)
 {
-    Press(kX, kY);
-    Release(kX, kY);
-    Mouse(D::kEventLeftMouseDown, kX, kY, 0, 2);
-    Mouse(D::kEventLeftMouseUp, kX, kY, 0, 2);
+    Press(kKnobPointX, kKnobPointY);
+    Release(kKnobPointX, kKnobPointY);
+    Mouse(D::kEventLeftMouseDown, kKnobPointX, kKnobPointY, 0, 2);
+    Mouse(D::kEventLeftMouseUp, kKnobPointX, kKnobPointY, 0, 2);
     auto* dialog = knob->GetMouseControl().GetDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->HasNativeHandle());
-    EXPECT_EQ(dialog->GetPosition(), C2DPoint(100 + kX, 100 + kY)) << "at the click, on the screen";
+    EXPECT_EQ(dialog->GetPosition(), C2DPoint(100 + kKnobPointX, 100 + kKnobPointY))
+        << "at the click, on the screen";
     EXPECT_TRUE(param.proxy.IsCapturing());
 
     knob->SetFocus(true);

@@ -17,8 +17,8 @@ using namespace ZarvoTest;
 using Zarvo::DataModel::GUIWidgets::CGUIImageParamLinearMeter;
 using Zarvo::DataModel::GUIWidgets::CGUIImageParamMeter;
 
-constexpr int kLeft = 60;
-constexpr int kTop = 80;
+constexpr int kMeterLeft = 60;
+constexpr int kMeterTop = 80;
 
 std::uint32_t BarColour(int state) { return state == 0 ? 0xFF505050u : 0xFF2040A0u; }
 std::uint32_t FilledColour(int state) { return state == 0 ? 0xFF909090u : 0xFFE0A020u; }
@@ -34,7 +34,7 @@ protected:
         param.host.SetHostValue(value);
         param.timers.Tick();
     }
-    std::uint32_t At(int x, int y) { return Pixel(kLeft + x, kTop + y); }
+    std::uint32_t At(int x, int y) { return Pixel(kMeterLeft + x, kMeterTop + y); }
 
     // The pointer, the wheel and keys over a meter at (x, y) of it leave the
     // parameter alone and reach the root beneath.
@@ -50,14 +50,14 @@ protected:
         } counter;
         counter.count = &rootInputs;
         root->GetInputEventProvider().AddListener(&counter);
-        Press(kLeft + x, kTop + y);
-        Drag(kLeft + x, kTop + y - 30);
-        Release(kLeft + x, kTop + y - 30);
-        Mouse(D::kEventRightMouseDown, kLeft + x, kTop + y);
-        Mouse(D::kEventRightMouseUp, kLeft + x, kTop + y);
+        Press(kMeterLeft + x, kMeterTop + y);
+        Drag(kMeterLeft + x, kMeterTop + y - 30);
+        Release(kMeterLeft + x, kMeterTop + y - 30);
+        Mouse(D::kEventRightMouseDown, kMeterLeft + x, kMeterTop + y);
+        Mouse(D::kEventRightMouseUp, kMeterLeft + x, kMeterTop + y);
         EXPECT_GT(rootInputs, 0) << "the clicks went through to the root";
         meter.SetFocus(true);
-        Wheel(kLeft + x, kTop + y, 3.0);
+        Wheel(kMeterLeft + x, kMeterTop + y, 3.0);
         for (char16_t key : {char16_t(D::kKeyUpArrow), char16_t(D::kKeyPageUp), u'd', u'+', u'\r'})
             Key(key);
         root->GetInputEventProvider().RemoveListener(&counter);
@@ -82,7 +82,7 @@ protected:
     {
         MeterFixture::SetUp();
         meter = new CGUIImageParamLinearMeter(param.proxy);
-        meter->SetPosition(C2DPoint(kLeft, kTop));
+        meter->SetPosition(C2DPoint(kMeterLeft, kMeterTop));
         root->AddChild(*meter, true);
     }
 
@@ -178,7 +178,7 @@ protected:
     {
         MeterFixture::SetUp();
         meter = new CGUIImageParamMeter(param.proxy);
-        meter->SetPosition(C2DPoint(kLeft, kTop));
+        meter->SetPosition(C2DPoint(kMeterLeft, kMeterTop));
         auto& graphics = meter->GetMeterGraphics();
         graphics.SetImagesCount(11);
         for (int state = 0; state < 2; ++state)

@@ -17,18 +17,18 @@ using Zarvo::DataModel::GUIWidgets::CGUIImageParamButton;
 using Zarvo::DataModel::Objects::CParamInfo;
 namespace PW = Zarvo::DataModel::GUIWidgets::PushableWidget;
 
-constexpr int kLeft = 100;
-constexpr int kTop = 120;
+constexpr int kButtonLeft = 100;
+constexpr int kButtonTop = 120;
 constexpr int kSize = 30;
 // A point inside the button and one well outside it, in the window.
-constexpr int kX = kLeft + 15;
-constexpr int kY = kTop + 15;
-constexpr int kOutX = 10;
-constexpr int kOutY = 10;
+constexpr int kButtonX = kButtonLeft + 15;
+constexpr int kButtonY = kButtonTop + 15;
+constexpr int kButtonOutX = 10;
+constexpr int kButtonOutY = 10;
 
-const CParamInfo kBoolean(0, "Bypass", "", "", nullptr, 0.0f, 1.0f, 0.0f);
-const CParamInfo kInteger(1, "Mode", "", "", nullptr, 0.0f, 3.0f, 2.0f);
-const CParamInfo kReal(2, "Gain", "dB", "", nullptr, 0.0f, 100.0f, 50.0f);
+const CParamInfo kButtonBoolean(0, "Bypass", "", "", nullptr, 0.0f, 1.0f, 0.0f);
+const CParamInfo kButtonInteger(1, "Mode", "", "", nullptr, 0.0f, 3.0f, 2.0f);
+const CParamInfo kButtonReal(2, "Gain", "dB", "", nullptr, 0.0f, 100.0f, 50.0f);
 
 class ParamButtonTest : public LightTreeFixture
 {
@@ -50,7 +50,7 @@ protected:
     {
         param = std::make_unique<SHostParam>(info, value);
         button = new CGUIImageParamButton(param->proxy);
-        button->SetPosition(C2DPoint(kLeft, kTop));
+        button->SetPosition(C2DPoint(kButtonLeft, kButtonTop));
         root->AddChild(*button, false);
         SetFrames(frames);
     }
@@ -74,8 +74,8 @@ protected:
     int State() { return button->GetPushableState().GetValue(); }
     void Click(std::uint32_t flags = 0)
     {
-        Press(kX, kY, flags);
-        Release(kX, kY, flags);
+        Press(kButtonX, kButtonY, flags);
+        Release(kButtonX, kButtonY, flags);
     }
     // The values after each of `clicks` clicks.
     std::vector<float> Clicks(int clicks)
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(ParamButtonTest, ABooleanToggles0And1WithLoopAndStopsAt1Without)
 {
-    Make(kBoolean, 0.0f);
+    Make(kButtonBoolean, 0.0f);
     EXPECT_EQ(Clicks(3), std::vector<float>({1.0f, 0.0f, 1.0f}));
     button->SetLoop(false);
     EXPECT_EQ(Clicks(2), std::vector<float>({1.0f, 1.0f}));
@@ -108,7 +108,7 @@ TEST_F(ParamButtonTest, ABooleanToggles0And1WithLoopAndStopsAt1Without)
 
 TEST_F(ParamButtonTest, TheImagesCountGivesThePositionsThatTheButtonStepsThrough)
 {
-    Make(kInteger, 0.0f);
+    Make(kButtonInteger, 0.0f);
     EXPECT_EQ(Clicks(3), std::vector<float>({3.0f, 0.0f, 3.0f})) << "2 images: the two ends";
 
     SetFrames(4);
@@ -126,13 +126,13 @@ TEST_F(ParamButtonTest, TheImagesCountGivesThePositionsThatTheButtonStepsThrough
     // A real parameter between its minimum and maximum.
     TearDown();
     LightTreeFixture::SetUp();
-    Make(kReal, 20.0f);
+    Make(kButtonReal, 20.0f);
     EXPECT_EQ(Clicks(3), std::vector<float>({100.0f, 0.0f, 100.0f}));
 }
 
 TEST_F(ParamButtonTest, AValueBetweenPositionsIsRoundedToTheNearestBeforeItAdvances)
 {
-    Make(kReal, 60.0f, 4); // positions 0, 1/3, 2/3 and 1: 0.6 is nearest to 2/3
+    Make(kButtonReal, 60.0f, 4); // positions 0, 1/3, 2/3 and 1: 0.6 is nearest to 2/3
     Click();
     EXPECT_FLOAT_EQ(Value(), 100.0f);
     param->host.SetHostValue(40.0f); // nearest to 1/3
@@ -143,7 +143,7 @@ TEST_F(ParamButtonTest, AValueBetweenPositionsIsRoundedToTheNearestBeforeItAdvan
 
 TEST_F(ParamButtonTest, ShiftAtTheReleaseStepsThroughTheFinePositions)
 {
-    Make(kReal, 0.0f);
+    Make(kButtonReal, 0.0f);
     Click(D::kModifierShift);
     EXPECT_NEAR(Value(), 10.0f, 1e-3f) << "(2 - 1) x 10 + 1 positions";
     Click(D::kModifierShift);
@@ -155,15 +155,15 @@ TEST_F(ParamButtonTest, ShiftAtTheReleaseStepsThroughTheFinePositions)
     // Shift held only at the release.
     param->host.SetHostValue(0.0f);
     param->timers.Tick();
-    Press(kX, kY);
+    Press(kButtonX, kButtonY);
     Modifiers(D::kModifierShift);
-    Release(kX, kY, D::kModifierShift);
+    Release(kButtonX, kButtonY, D::kModifierShift);
     EXPECT_NEAR(Value(), 10.0f, 1e-3f);
 }
 
 TEST_F(ParamButtonTest, ASinglePositionNeverStepsButAClickIsStillAGesture)
 {
-    Make(kReal, 30.0f);
+    Make(kButtonReal, 30.0f);
     button->GetControl().SetPositionsCount(1);
     Clicks(2);
     EXPECT_FLOAT_EQ(Value(), 30.0f);
@@ -175,24 +175,24 @@ TEST_F(ParamButtonTest, ASinglePositionNeverStepsButAClickIsStillAGesture)
 
 TEST_F(ParamButtonTest, AClickIsOneGestureThatStepsAtTheRelease)
 {
-    Make(kBoolean, 0.0f);
-    Press(kX, kY);
+    Make(kButtonBoolean, 0.0f);
+    Press(kButtonX, kButtonY);
     EXPECT_EQ(State(), PW::kPushed);
     EXPECT_EQ(Calls(), Kinds({"begin"}));
     EXPECT_FLOAT_EQ(Value(), 0.0f);
-    Release(kX, kY);
+    Release(kButtonX, kButtonY);
     EXPECT_EQ(Calls(), Kinds({"begin", "automated", "end"}));
     EXPECT_EQ(State(), PW::kHover);
 }
 
 TEST_F(ParamButtonTest, PressLeaveAndReleaseOutsideChangeNothingInOneGesture)
 {
-    Make(kBoolean, 0.0f);
-    Press(kX, kY);
-    Drag(kOutX, kOutY);
+    Make(kButtonBoolean, 0.0f);
+    Press(kButtonX, kButtonY);
+    Drag(kButtonOutX, kButtonOutY);
     EXPECT_NE(State(), PW::kPushed);
     EXPECT_EQ(Calls(), Kinds({"begin", "end"})) << "leaving ends the gesture";
-    Release(kOutX, kOutY);
+    Release(kButtonOutX, kButtonOutY);
     EXPECT_FLOAT_EQ(Value(), 0.0f);
     EXPECT_EQ(Calls(), Kinds({"begin", "end"}));
     EXPECT_EQ(State(), PW::kFocus) << "idle again; the press gave it the focus";
@@ -200,45 +200,45 @@ TEST_F(ParamButtonTest, PressLeaveAndReleaseOutsideChangeNothingInOneGesture)
 
 TEST_F(ParamButtonTest, LeavingAndComingBackGiveTwoGesturesAndOneStep)
 {
-    Make(kBoolean, 0.0f);
-    Press(kX, kY);
-    Drag(kOutX, kOutY);
-    Drag(kX, kY);
+    Make(kButtonBoolean, 0.0f);
+    Press(kButtonX, kButtonY);
+    Drag(kButtonOutX, kButtonOutY);
+    Drag(kButtonX, kButtonY);
     EXPECT_EQ(State(), PW::kPushed) << "pushed again";
-    Release(kX, kY);
+    Release(kButtonX, kButtonY);
     EXPECT_FLOAT_EQ(Value(), 1.0f);
     EXPECT_EQ(Calls(), Kinds({"begin", "end", "begin", "automated", "end"}));
 }
 
 TEST_F(ParamButtonTest, OptionClickAndRightClickResetInAGestureWithoutThePushedImage)
 {
-    Make(kInteger, 0.0f, 4);
-    Press(kX, kY, D::kModifierOption);
+    Make(kButtonInteger, 0.0f, 4);
+    Press(kButtonX, kButtonY, D::kModifierOption);
     EXPECT_FLOAT_EQ(Value(), 2.0f);
     EXPECT_NE(State(), PW::kPushed);
-    Release(kX, kY, D::kModifierOption);
+    Release(kButtonX, kButtonY, D::kModifierOption);
     EXPECT_FLOAT_EQ(Value(), 2.0f) << "the release does not step";
     EXPECT_EQ(Calls(), Kinds({"begin", "automated", "end"}));
 
     param->host.ClearCalls();
     param->host.SetHostValue(0.0f);
     param->timers.Tick();
-    Mouse(D::kEventRightMouseDown, kX, kY);
+    Mouse(D::kEventRightMouseDown, kButtonX, kButtonY);
     EXPECT_FLOAT_EQ(Value(), 2.0f);
     EXPECT_TRUE(param->proxy.IsCapturing()) << "until the right button is released";
     EXPECT_NE(State(), PW::kPushed);
-    Mouse(D::kEventRightMouseUp, kX, kY);
+    Mouse(D::kEventRightMouseUp, kButtonX, kButtonY);
     EXPECT_FALSE(param->proxy.IsCapturing());
     EXPECT_FLOAT_EQ(Value(), 2.0f);
 }
 
 TEST_F(ParamButtonTest, ADoubleClickStepsTwice)
 {
-    Make(kInteger, 0.0f, 4);
-    Press(kX, kY);
-    Release(kX, kY);
-    Mouse(D::kEventLeftMouseDown, kX, kY, 0, 2);
-    Mouse(D::kEventLeftMouseUp, kX, kY, 0, 2);
+    Make(kButtonInteger, 0.0f, 4);
+    Press(kButtonX, kButtonY);
+    Release(kButtonX, kButtonY);
+    Mouse(D::kEventLeftMouseDown, kButtonX, kButtonY, 0, 2);
+    Mouse(D::kEventLeftMouseUp, kButtonX, kButtonY, 0, 2);
     EXPECT_FLOAT_EQ(Value(), 2.0f);
     EXPECT_EQ(param->Count("begin"), 2);
     EXPECT_EQ(param->Count("end"), 2);
@@ -250,7 +250,7 @@ TEST_F(ParamButtonTest, ADoubleClickStepsTwice)
 
 TEST_F(ParamButtonTest, ReturnArrowsAndPageKeysPushAtKeyDownAndStepAtKeyUp)
 {
-    Make(kInteger, 0.0f, 4);
+    Make(kButtonInteger, 0.0f, 4);
     button->SetFocus(true);
     float expected = 0.0f;
     for (int key : {int(u'\r'), int(D::kKeyUpArrow), int(D::kKeyDownArrow), int(D::kKeyLeftArrow), int(D::kKeyRightArrow),
@@ -259,7 +259,9 @@ TEST_F(ParamButtonTest, ReturnArrowsAndPageKeysPushAtKeyDownAndStepAtKeyUp)
         param->host.ClearCalls();
         KeyDown(char16_t(key));
         EXPECT_EQ(State(), PW::kPushed) << key;
-        EXPECT_EQ(Pixel(kLeft + 1, kTop + 1), FrameColour(PW::kPushed, static_cast<int>(expected))) << key;
+        EXPECT_EQ(Pixel(kButtonLeft + 1, kButtonTop + 1),
+                  FrameColour(PW::kPushed, static_cast<int>(expected)))
+            << key;
         KeyDown(char16_t(key)); // a repeat changes nothing
         EXPECT_FLOAT_EQ(Value(), expected) << key;
         KeyUp(char16_t(key));
@@ -271,7 +273,7 @@ TEST_F(ParamButtonTest, ReturnArrowsAndPageKeysPushAtKeyDownAndStepAtKeyUp)
 
 TEST_F(ParamButtonTest, LowerCaseDResetsAtKeyDownAndUpperCaseDDoesNothing)
 {
-    Make(kInteger, 0.0f, 4);
+    Make(kButtonInteger, 0.0f, 4);
     button->SetFocus(true);
     KeyDown(u'd');
     EXPECT_FLOAT_EQ(Value(), 2.0f);
@@ -287,14 +289,14 @@ TEST_F(ParamButtonTest, LowerCaseDResetsAtKeyDownAndUpperCaseDDoesNothing)
 
 TEST_F(ParamButtonTest, AKeyReleasedAfterThePointerTookThePushAwayLeavesTheButtonIdle)
 {
-    Make(kBoolean, 0.0f);
-    MoveOnto(kX, kY); // hover gives the focus
+    Make(kButtonBoolean, 0.0f);
+    MoveOnto(kButtonX, kButtonY); // hover gives the focus
     KeyDown(u'\r');
     EXPECT_EQ(State(), PW::kPushed);
-    Mouse(D::kEventMouseMoved, kOutX, kOutY);
+    Mouse(D::kEventMouseMoved, kButtonOutX, kButtonOutY);
     EXPECT_NE(State(), PW::kPushed) << "leaving lets go";
     KeyUp(u'\r');
-    Mouse(D::kEventMouseMoved, kX, kY);
+    Mouse(D::kEventMouseMoved, kButtonX, kButtonY);
     EXPECT_EQ(State(), PW::kHover) << "coming back after the key went up pushes nothing";
     EXPECT_FALSE(param->proxy.IsCapturing());
     EXPECT_FLOAT_EQ(Value(), 0.0f);
@@ -305,19 +307,19 @@ TEST_F(ParamButtonTest, AKeyReleasedAfterThePointerTookThePushAwayLeavesTheButto
 
 TEST_F(ParamButtonTest, TheStripShowsThePositionInTheStateImage)
 {
-    Make(kInteger, 0.0f, 4);
-    EXPECT_EQ(Pixel(kLeft + 1, kTop + 1), FrameColour(PW::kNormal, 0));
-    Press(kX, kY);
-    EXPECT_EQ(Pixel(kLeft + 1, kTop + 1), FrameColour(PW::kPushed, 0));
-    Release(kX, kY);
-    EXPECT_EQ(Pixel(kLeft + 1, kTop + 1), FrameColour(PW::kHover, 1));
+    Make(kButtonInteger, 0.0f, 4);
+    EXPECT_EQ(Pixel(kButtonLeft + 1, kButtonTop + 1), FrameColour(PW::kNormal, 0));
+    Press(kButtonX, kButtonY);
+    EXPECT_EQ(Pixel(kButtonLeft + 1, kButtonTop + 1), FrameColour(PW::kPushed, 0));
+    Release(kButtonX, kButtonY);
+    EXPECT_EQ(Pixel(kButtonLeft + 1, kButtonTop + 1), FrameColour(PW::kHover, 1));
     button->SetEnabled(false);
-    EXPECT_EQ(Pixel(kLeft + 1, kTop + 1), FrameColour(PW::kDisabled, 1));
+    EXPECT_EQ(Pixel(kButtonLeft + 1, kButtonTop + 1), FrameColour(PW::kDisabled, 1));
 }
 
 TEST_F(ParamButtonTest, AButtonDisabledWhileHeldEndsItsGestureWithoutAStep)
 {
-    Make(kBoolean, 0.0f);
+    Make(kButtonBoolean, 0.0f);
     button->SetFocus(true);
     KeyDown(u'\r');
     button->SetEnabled(false);

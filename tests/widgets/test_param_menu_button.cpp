@@ -30,16 +30,16 @@ namespace PW = Zarvo::DataModel::GUIWidgets::PushableWidget;
 namespace C = Platform::Display::Controls;
 using Titles = std::vector<std::string>;
 
-constexpr int kLeft = 100;
-constexpr int kTop = 120;
-constexpr int kWidth = 40;
-constexpr int kHeight = 20;
-constexpr int kX = kLeft + 10;
-constexpr int kY = kTop + 10;
+constexpr int kMenuLeft = 100;
+constexpr int kMenuTop = 120;
+constexpr int kMenuWidth = 40;
+constexpr int kMenuHeight = 20;
+constexpr int kMenuX = kMenuLeft + 10;
+constexpr int kMenuY = kMenuTop + 10;
 
-const CParamInfo kBoolean(0, "Bypass", "", "", nullptr, 0.0f, 1.0f, 0.0f);
-const CParamInfo kInteger(1, "Voices", "", "", nullptr, 1.0f, 5.0f, 2.0f);
-const CParamInfo kReal(2, "Gain", "", "", nullptr, 0.0f, 10.0f, 5.0f);
+const CParamInfo kMenuBoolean(0, "Bypass", "", "", nullptr, 0.0f, 1.0f, 0.0f);
+const CParamInfo kMenuInteger(1, "Voices", "", "", nullptr, 1.0f, 5.0f, 2.0f);
+const CParamInfo kMenuReal(2, "Gain", "", "", nullptr, 0.0f, 10.0f, 5.0f);
 
 // What an open menu showed.
 struct SShown
@@ -70,14 +70,14 @@ protected:
         LightTreeFixture::TearDown();
     }
 
-    // A button of kWidth x kHeight at (kLeft, kTop) on a parameter of the
+    // A button of kMenuWidth x kMenuHeight at (kMenuLeft, kMenuTop) on a parameter of the
     // description at the value, with an image per state.
     void Make(const CParamInfo& info, float value)
     {
         param = std::make_unique<SHostParam>(info, value);
         button = new CGUIImageParamDropDownList(param->proxy);
-        button->SetPosition(C2DPoint(kLeft, kTop));
-        SetFlatStateImages(button->GetButtonGraphics(), PW::kStateCount, kWidth, kHeight, images);
+        button->SetPosition(C2DPoint(kMenuLeft, kMenuTop));
+        SetFlatStateImages(button->GetButtonGraphics(), PW::kStateCount, kMenuWidth, kMenuHeight, images);
         root->AddChild(*button, false);
         Pump();
         param->host.ClearCalls();
@@ -119,8 +119,8 @@ protected:
 
     void Click()
     {
-        Press(kX, kY);
-        Release(kX, kY);
+        Press(kMenuX, kMenuY);
+        Release(kMenuX, kMenuY);
     }
     void SetHostValue(float value)
     {
@@ -143,7 +143,7 @@ protected:
 // value, a space and its unit (none here).
 TEST_F(ParamMenuButtonTest, ABooleanListsTwoItemsAndTheSecondSetsTheMaximum)
 {
-    Make(kBoolean, 0.0f);
+    Make(kMenuBoolean, 0.0f);
     const SShown shown = ClickMenu(1);
     EXPECT_EQ(steps.stepsRun, 1);
     EXPECT_EQ(shown.titles, (Titles{"0 ", "1 "}));
@@ -154,7 +154,7 @@ TEST_F(ParamMenuButtonTest, ABooleanListsTwoItemsAndTheSecondSetsTheMaximum)
 
 TEST_F(ParamMenuButtonTest, AnIntegerListsItsPositionsInOrderWithTheNearestChecked)
 {
-    Make(kInteger, 3.6f); // position 0.65: nearest to 4
+    Make(kMenuInteger, 3.6f); // position 0.65: nearest to 4
     SShown shown = ClickMenu(0);
     EXPECT_EQ(shown.titles, (Titles{"1 ", "2 ", "3 ", "4 ", "5 "}));
     EXPECT_EQ(shown.checked, std::vector<int>{3});
@@ -187,7 +187,7 @@ TEST_F(ParamMenuButtonTest, EnumerationNamesComeFromTheParametersOwnTextsInTheBu
 
 TEST_F(ParamMenuButtonTest, ARealParameterListsOnlyThePositionsThatTheSkinGives)
 {
-    Make(kReal, 7.0f);
+    Make(kMenuReal, 7.0f);
     // Without a positions count: no menu and no gesture (the guard would
     // report a menu left open).
     steps.WhileOpen({[](C::CMenuWindow&) { ADD_FAILURE() << "a menu opened"; }});
@@ -217,7 +217,7 @@ TEST_F(ParamMenuButtonTest, AMenuListsAtMostTheMostPositions)
 {
     using Zarvo::DataModel::GUIWidgets::CDropDownListButtonAction;
     constexpr int kMost = CDropDownListButtonAction::kMaxMenuPositions;
-    Make(kReal, 7.0f);
+    Make(kMenuReal, 7.0f);
     for (const int count : {kMost + 1, 50000000, std::numeric_limits<int>::max()})
     {
         SCOPED_TRACE(count);
@@ -239,7 +239,7 @@ TEST_F(ParamMenuButtonTest, AMenuListsAtMostTheMostPositions)
 
 TEST_F(ParamMenuButtonTest, ADismissedMenuChangesNothingInsideOneGesture)
 {
-    Make(kInteger, 4.0f);
+    Make(kMenuInteger, 4.0f);
     ClickMenu(-1);
     EXPECT_EQ(Value(), 4.0f);
     EXPECT_EQ(Calls(), (Kinds{"begin", "end"}));
@@ -249,10 +249,10 @@ TEST_F(ParamMenuButtonTest, ADismissedMenuChangesNothingInsideOneGesture)
 
 TEST_F(ParamMenuButtonTest, ARightClickResetsWithoutAMenu)
 {
-    Make(kInteger, 4.0f);
+    Make(kMenuInteger, 4.0f);
     steps.WhileOpen({[](C::CMenuWindow&) { ADD_FAILURE() << "a menu opened"; }});
-    Mouse(D::kEventRightMouseDown, kX, kY);
-    Mouse(D::kEventRightMouseUp, kX, kY);
+    Mouse(D::kEventRightMouseDown, kMenuX, kMenuY);
+    Mouse(D::kEventRightMouseUp, kMenuX, kMenuY);
     EXPECT_EQ(steps.stepsRun, 0);
     EXPECT_EQ(Value(), 2.0f);
     EXPECT_EQ(Calls(), (Kinds{"begin", "automated", "end"}));
@@ -260,7 +260,7 @@ TEST_F(ParamMenuButtonTest, ARightClickResetsWithoutAMenu)
 
 TEST_F(ParamMenuButtonTest, LowerAndUpperDResetWithoutAGestureAndSpaceDoesNothing)
 {
-    Make(kInteger, 4.0f);
+    Make(kMenuInteger, 4.0f);
     // The button takes the focus from a click; its menu is dismissed.
     ClickMenu(-1);
     steps.WhileOpen({[](C::CMenuWindow&) { ADD_FAILURE() << "a menu opened"; }});
@@ -292,7 +292,7 @@ TEST_F(ParamMenuButtonTest, LowerAndUpperDResetWithoutAGestureAndSpaceDoesNothin
 
 TEST_F(ParamMenuButtonTest, ReturnOpensTheMenu)
 {
-    Make(kBoolean, 0.0f);
+    Make(kMenuBoolean, 0.0f);
     // The button takes the focus from a dismissed click.
     ClickMenu(-1);
     param->host.ClearCalls();
@@ -307,7 +307,7 @@ TEST_F(ParamMenuButtonTest, ReturnOpensTheMenu)
 
 TEST_F(ParamMenuButtonTest, TheMenuOpensAtTheTopRightCornerOnTheScreen)
 {
-    Make(kBoolean, 0.0f);
+    Make(kMenuBoolean, 0.0f);
     // The button inside a panel: its corner counts from the window's origin.
     auto* panel = new CProbeWidget(Gr::CColor{200, 200, 200}, C2DSize(250, 200));
     panel->SetPosition(C2DPoint(20, 30));
@@ -318,20 +318,20 @@ TEST_F(ParamMenuButtonTest, TheMenuOpensAtTheTopRightCornerOnTheScreen)
     const SShown shown = WithMenu(
         [this]
         {
-            Press(kX + 20, kY + 30);
-            Release(kX + 20, kY + 30);
+            Press(kMenuX + 20, kMenuY + 30);
+            Release(kMenuX + 20, kMenuY + 30);
         },
         -1);
     // The window lies at (100, 100) on the screen.
-    EXPECT_EQ(shown.frame.x, 100 + 20 + kLeft + kWidth);
-    EXPECT_EQ(shown.frame.y, 100 + 30 + kTop);
+    EXPECT_EQ(shown.frame.x, 100 + 20 + kMenuLeft + kMenuWidth);
+    EXPECT_EQ(shown.frame.y, 100 + 30 + kMenuTop);
     panel->RemoveChild(*button);
     root->AddChild(*button, false);
 }
 
 TEST(ParamMenuButtonWithoutHost, AClickWithoutANativeHostDoesNothing)
 {
-    SHostParam param(kBoolean, 0.0f);
+    SHostParam param(kMenuBoolean, 0.0f);
     CGUIImageParamDropDownList button(param.proxy);
     button.SetSize(C2DSize(10, 10));
     button.GetMenuAction().Execute();
@@ -387,7 +387,7 @@ TEST_F(ParamMenuButtonTest, TheOpenMenuShowsBesideTheButton)
     paste(menuFrame, menuPixels.data());
     // The menu touches the button's top-right corner.
     EXPECT_EQ(canvas[static_cast<std::size_t>(menuFrame.y - top) * width + menuFrame.x - left - 1],
-              Pixel(kLeft + kWidth - 1, kTop));
+              Pixel(kMenuLeft + kMenuWidth - 1, kMenuTop));
 
     std::vector<std::uint8_t> samples;
     for (std::uint32_t pixel : canvas)

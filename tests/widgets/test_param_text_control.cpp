@@ -15,8 +15,8 @@ namespace PW = Zarvo::DataModel::GUIWidgets::PushableWidget;
 namespace
 {
 
-constexpr int kLeft = 50;
-constexpr int kTop = 60;
+constexpr int kTextLeft = 50;
+constexpr int kTextTop = 60;
 
 class ParamTextControlTest : public LightTreeFixture
 {
@@ -28,7 +28,7 @@ protected:
         panel->Probe().hits = false;
         root->AddChild(*panel, true);
         control = new CGUIParamTextControl(param.proxy, transparent);
-        control->SetPosition(C2DPoint(kLeft, kTop));
+        control->SetPosition(C2DPoint(kTextLeft, kTextTop));
         panel->AddChild(*control, true);
         Pump();
     }
@@ -56,8 +56,8 @@ TEST_F(ParamTextControlTest, TheTextTakesTheColourOfEachState)
     EXPECT_EQ(Colour(), 0x030201);
     const C2DSize size = control->GetSize();
     ASSERT_GT(size.width, 0);
-    Mouse(D::kEventMouseMoved, kLeft + 1, kTop + 1);
-    Mouse(D::kEventMouseMoved, kLeft + 2, kTop + 2);
+    Mouse(D::kEventMouseMoved, kTextLeft + 1, kTextTop + 1);
+    Mouse(D::kEventMouseMoved, kTextLeft + 2, kTextTop + 2);
     EXPECT_EQ(Colour(), 0x000080);
 }
 
@@ -69,19 +69,19 @@ TEST_F(ParamTextControlTest, AnOpaqueControlPaintsTheTextBackgroundBehindItsText
     window->DisplayIfNeeded();
     const std::uint32_t expected =
         0xFF000000u | static_cast<std::uint32_t>(background.red) << 16 | background.green << 8 | background.blue;
-    EXPECT_EQ(Pixel(kLeft, kTop), expected);
+    EXPECT_EQ(Pixel(kTextLeft, kTextTop), expected);
     // A transparent one leaves the panel's red.
     control->GetTextGraphics().GetTextDrawer().SetTransparent(true);
     window->DisplayIfNeeded();
-    EXPECT_EQ(Pixel(kLeft, kTop), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(kTextLeft, kTextTop), 0xFFFF0000u);
 }
 
 TEST_F(ParamTextControlTest, DraggingTheTextMovesTheValueAsAKnobAndADoubleClickOpensTheDialog)
 {
     Build(true);
     control->GetControl().SetPositionsCount(-1);
-    const int x = kLeft + 2;
-    const int y = kTop + 2;
+    const int x = kTextLeft + 2;
+    const int y = kTextTop + 2;
     Press(x, y);
     Drag(x, y - 30);
     Release(x, y - 30);

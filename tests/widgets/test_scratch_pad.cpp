@@ -20,8 +20,8 @@ using Zarvo::DataModel::GUIWidgets::CParamScratchPad;
 constexpr int kPadX = 50;
 constexpr int kPadY = 60;
 constexpr int kPadSize = 120;
-constexpr int kX = kPadX + 60;
-constexpr int kY = kPadY + 60;
+constexpr int kPadPointX = kPadX + 60;
+constexpr int kPadPointY = kPadY + 60;
 
 class ScratchPadTest : public LightTreeFixture
 {
@@ -93,52 +93,52 @@ TEST_F(ScratchPadTest, DragsMoveXAndYByTheirTravelRelativeToWhereTheyStood)
         pad->SetXPixelRange(c.xRange);
         pad->SetYPixelRange(c.yRange);
         Set(0.2f, 0.3f, 0.0f);
-        Press(kX, kY);
+        Press(kPadPointX, kPadPointY);
         for (const C2DPoint& move : c.moves)
-            Drag(kX + move.x, kY + move.y);
+            Drag(kPadPointX + move.x, kPadPointY + move.y);
         EXPECT_NEAR(X(), c.x, 1e-5f) << c.what;
         EXPECT_NEAR(Y(), c.y, 1e-5f) << c.what;
         EXPECT_FLOAT_EQ(Z(), 0.0f) << c.what;
-        Release(kX, kY);
+        Release(kPadPointX, kPadPointY);
     }
 }
 
 TEST_F(ScratchPadTest, ShiftFromThePressDragsFinelyAndChangingItInMidDragMakesNoJump)
 {
     Set(0.5f, 0.5f, 0.0f);
-    Press(kX, kY, D::kModifierShift);
-    Drag(kX + 20, kY - 10, D::kModifierShift);
+    Press(kPadPointX, kPadPointY, D::kModifierShift);
+    Drag(kPadPointX + 20, kPadPointY - 10, D::kModifierShift);
     EXPECT_NEAR(X(), 0.55f, 1e-5f);
     EXPECT_NEAR(Y(), 0.525f, 1e-5f);
-    Release(kX + 20, kY - 10, D::kModifierShift);
+    Release(kPadPointX + 20, kPadPointY - 10, D::kModifierShift);
     Modifiers(0);
 
     Set(0.0f, 0.0f, 0.0f);
     pad->GetYControl().SetFineRatio(4);
-    Press(kX, kY);
-    Drag(kX + 20, kY - 20);
+    Press(kPadPointX, kPadPointY);
+    Drag(kPadPointX + 20, kPadPointY - 20);
     EXPECT_FLOAT_EQ(X(), 0.5f);
     EXPECT_FLOAT_EQ(Y(), 0.5f);
     Modifiers(D::kModifierShift);
-    Drag(kX + 20, kY - 20, D::kModifierShift);
+    Drag(kPadPointX + 20, kPadPointY - 20, D::kModifierShift);
     EXPECT_FLOAT_EQ(X(), 0.5f) << "no jump when Shift goes down";
-    Drag(kX + 60, kY - 60, D::kModifierShift);
+    Drag(kPadPointX + 60, kPadPointY - 60, D::kModifierShift);
     EXPECT_NEAR(X(), 0.6f, 1e-5f) << "fine ratio 10 on x";
     EXPECT_NEAR(Y(), 0.75f, 1e-5f) << "fine ratio 4 on y";
     Modifiers(0);
-    Drag(kX + 60, kY - 60);
+    Drag(kPadPointX + 60, kPadPointY - 60);
     EXPECT_NEAR(X(), 0.6f, 1e-5f) << "no jump when Shift goes up";
-    Drag(kX + 64, kY - 60);
+    Drag(kPadPointX + 64, kPadPointY - 60);
     EXPECT_NEAR(X(), 0.7f, 1e-5f);
-    Release(kX + 64, kY - 60);
+    Release(kPadPointX + 64, kPadPointY - 60);
 }
 
 TEST_F(ScratchPadTest, ADragIsOneGestureOnXAndYAndNoneOnZ)
 {
-    Press(kX, kY);
-    Drag(kX + 4, kY);
-    Drag(kX + 8, kY - 4);
-    Release(kX + 8, kY - 4);
+    Press(kPadPointX, kPadPointY);
+    Drag(kPadPointX + 4, kPadPointY);
+    Drag(kPadPointX + 8, kPadPointY - 4);
+    Release(kPadPointX + 8, kPadPointY - 4);
     EXPECT_EQ(x.host.GetCallKinds(), Kinds({"begin", "automated", "automated", "end"}));
     EXPECT_EQ(y.host.GetCallKinds(), Kinds({"begin", "automated", "end"})) << "y stood still on the first move";
     EXPECT_TRUE(z.host.GetCallKinds().empty());
@@ -151,22 +151,22 @@ TEST_F(ScratchPadTest, OptionClickAndRightClickResetAllThreeParameters)
 {
     Set(0.9f, 0.1f, 0.2f);
     ClearCalls();
-    Press(kX, kY, D::kModifierOption);
+    Press(kPadPointX, kPadPointY, D::kModifierOption);
     for (float position : {X(), Y(), Z()})
         EXPECT_FLOAT_EQ(position, 0.5f);
-    Drag(kX + 30, kY - 30, D::kModifierOption);
+    Drag(kPadPointX + 30, kPadPointY - 30, D::kModifierOption);
     EXPECT_FLOAT_EQ(X(), 0.5f) << "no drag starts";
-    Release(kX + 30, kY - 30, D::kModifierOption);
+    Release(kPadPointX + 30, kPadPointY - 30, D::kModifierOption);
     for (SHostParam* param : {&x, &y, &z})
         EXPECT_EQ(param->host.GetCallKinds(), Kinds({"begin", "automated", "end"}));
 
     Set(0.9f, 0.1f, 0.2f);
     ClearCalls();
-    Mouse(D::kEventRightMouseDown, kX, kY);
+    Mouse(D::kEventRightMouseDown, kPadPointX, kPadPointY);
     for (float position : {X(), Y(), Z()})
         EXPECT_FLOAT_EQ(position, 0.5f);
     EXPECT_TRUE(z.proxy.IsCapturing()) << "the gesture lasts while the button is held";
-    Mouse(D::kEventRightMouseUp, kX, kY);
+    Mouse(D::kEventRightMouseUp, kPadPointX, kPadPointY);
     for (SHostParam* param : {&x, &y, &z})
         EXPECT_EQ(param->host.GetCallKinds(), Kinds({"begin", "automated", "end"}));
 }
@@ -177,21 +177,21 @@ TEST_F(ScratchPadTest, OptionClickAndRightClickResetAllThreeParameters)
 TEST_F(ScratchPadTest, TheWheelStepsZOnePositionOrOnePixelsWorth)
 {
     Focus();
-    Wheel(kX, kY, 2.0);
+    Wheel(kPadPointX, kPadPointY, 2.0);
     EXPECT_NEAR(Z(), 2.0f / 40.0f, 1e-6f) << "continuous: pixels of the z range";
     EXPECT_FLOAT_EQ(X(), 0.0f);
     EXPECT_FLOAT_EQ(Y(), 0.0f);
     pad->SetZPixelRange(100);
-    Wheel(kX, kY, 5.0, D::kModifierShift);
+    Wheel(kPadPointX, kPadPointY, 5.0, D::kModifierShift);
     EXPECT_NEAR(Z(), 0.05f + 0.005f, 1e-6f) << "Shift: finely";
     EXPECT_FALSE(pad->GetZControl().IsFineMode()) << "fine mode goes off after each step";
     pad->GetZControl().SetPositionsCount(11);
     pad->GetZControl().SetNormalizedValue(0.0f);
-    Wheel(kX, kY, 3.0);
+    Wheel(kPadPointX, kPadPointY, 3.0);
     EXPECT_NEAR(Z(), 0.3f, 1e-6f);
     pad->SetZPixelRange(0);
     pad->GetZControl().SetPositionsCount(-1);
-    Wheel(kX, kY, 3.0);
+    Wheel(kPadPointX, kPadPointY, 3.0);
     EXPECT_NEAR(Z(), 0.3f, 1e-6f) << "a z pixel range of 0 steps nothing";
     EXPECT_EQ(z.Count("begin"), 4) << "each step is a gesture of its own";
     EXPECT_EQ(z.Count("end"), 4);
@@ -251,7 +251,7 @@ TEST_F(ScratchPadTest, AnAxisWithASinglePositionKeepsItsValue)
     const float zValue = z.proxy.GetValue();
     for (char16_t key : {char16_t(D::kKeyUpArrow), char16_t(D::kKeyPageUp), u'+', u'-'})
         Key(key);
-    Wheel(kX, kY, 3.0);
+    Wheel(kPadPointX, kPadPointY, 3.0);
     EXPECT_FLOAT_EQ(y.proxy.GetValue(), yValue);
     EXPECT_FLOAT_EQ(z.proxy.GetValue(), zValue);
     EXPECT_EQ(y.Count("automated") + z.Count("automated"), 0);
@@ -282,16 +282,16 @@ TEST_F(ScratchPadTest, AHeldKeyIsOneGestureAndKeysNeverEndADragsGesture)
 
     // Keys pressed and released during a drag leave it one gesture.
     ClearCalls();
-    Press(kX, kY);
-    Drag(kX + 4, kY - 4);
+    Press(kPadPointX, kPadPointY);
+    Drag(kPadPointX + 4, kPadPointY - 4);
     Key(char16_t(D::kKeyUpArrow));
     Key(char16_t(D::kKeyRightArrow));
     Key(u'+');
     Key(u'D');
-    Drag(kX + 8, kY - 8);
+    Drag(kPadPointX + 8, kPadPointY - 8);
     EXPECT_TRUE(x.proxy.IsCapturing());
     EXPECT_TRUE(y.proxy.IsCapturing());
-    Release(kX + 8, kY - 8);
+    Release(kPadPointX + 8, kPadPointY - 8);
     for (SHostParam* param : {&x, &y})
     {
         EXPECT_EQ(param->Count("begin"), 1);
@@ -305,21 +305,22 @@ TEST_F(ScratchPadTest, DoubleClickAndEOpenZsDialogOnlyWhileZIsEnabled)
 {
     Focus();
     pad->EnableZ(false);
-    Mouse(D::kEventLeftMouseDown, kX, kY, 0, 2);
-    Mouse(D::kEventLeftMouseUp, kX, kY, 0, 2);
+    Mouse(D::kEventLeftMouseDown, kPadPointX, kPadPointY, 0, 2);
+    Mouse(D::kEventLeftMouseUp, kPadPointX, kPadPointY, 0, 2);
     Key(u'E');
     EXPECT_EQ(pad->GetMouseControl().GetDialog(), nullptr);
     EXPECT_EQ(pad->GetKeyboardControl().GetDialog(), nullptr);
-    Wheel(kX, kY, 4.0);
+    Wheel(kPadPointX, kPadPointY, 4.0);
     Key(u'+');
     EXPECT_NEAR(Z(), 5.0f / 40.0f, 1e-6f) << "the wheel and '+' still act on z";
 
     pad->EnableZ(true);
-    Mouse(D::kEventLeftMouseDown, kX, kY, 0, 2);
-    Mouse(D::kEventLeftMouseUp, kX, kY, 0, 2);
+    Mouse(D::kEventLeftMouseDown, kPadPointX, kPadPointY, 0, 2);
+    Mouse(D::kEventLeftMouseUp, kPadPointX, kPadPointY, 0, 2);
     auto* dialog = pad->GetMouseControl().GetDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->GetPosition(), C2DPoint(100 + kX, 100 + kY)) << "at the click, on the screen";
+    EXPECT_EQ(dialog->GetPosition(), C2DPoint(100 + kPadPointX, 100 + kPadPointY))
+        << "at the click, on the screen";
 
     window->MakeKeyWindow();
     pad->SetFocus(true);
@@ -361,7 +362,7 @@ TEST_F(ScratchPadTest, ThePadTakesTheMouseOverItsWholeRectangleAndDrawsNothing)
     EXPECT_FALSE(pad->HitTest(C2DPoint(kPadSize, 0)));
     EXPECT_FALSE(pad->HitTest(C2DPoint(0, kPadSize)));
     EXPECT_TRUE(pad->IsTransparent());
-    EXPECT_EQ(Pixel(kX, kY), 0xFFFFFFFFu) << "the root's white shows through";
+    EXPECT_EQ(Pixel(kPadPointX, kPadPointY), 0xFFFFFFFFu) << "the root's white shows through";
 }
 
 } // namespace

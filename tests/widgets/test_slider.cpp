@@ -16,8 +16,8 @@ using namespace ZarvoTest;
 using Zarvo::DataModel::GUIWidgets::CSkinLinearParamSlider;
 
 // The slider's top-left corner in the window.
-constexpr int kLeft = 50;
-constexpr int kTop = 100;
+constexpr int kSliderLeft = 50;
+constexpr int kSliderTop = 100;
 
 // Opaque colours naming the state and the image.
 std::uint32_t BarColour(int state) { return 0xFF000000u | static_cast<std::uint32_t>(0x204060 + state * 0x100000); }
@@ -32,7 +32,7 @@ protected:
     {
         LightTreeFixture::SetUp();
         slider = new CSkinLinearParamSlider(param.proxy);
-        slider->SetPosition(C2DPoint(kLeft, kTop));
+        slider->SetPosition(C2DPoint(kSliderLeft, kSliderTop));
         root->AddChild(*slider, true);
     }
 
@@ -75,11 +75,11 @@ protected:
     C2DPoint BarOrigin() { return slider->GetSliderGraphics().GetBarOrigin(); }
     C2DPoint ThumbOrigin() { return slider->GetSliderGraphics().GetThumbOrigin(); }
     // Window pixels at a point of the slider.
-    std::uint32_t At(int x, int y) { return Pixel(kLeft + x, kTop + y); }
+    std::uint32_t At(int x, int y) { return Pixel(kSliderLeft + x, kSliderTop + y); }
     // Mouse input at points of the slider.
-    void PressAt(int x, int y, std::uint32_t flags = 0) { Press(kLeft + x, kTop + y, flags); }
-    void DragTo(int x, int y) { Drag(kLeft + x, kTop + y); }
-    void ReleaseAt(int x, int y) { Release(kLeft + x, kTop + y); }
+    void PressAt(int x, int y, std::uint32_t flags = 0) { Press(kSliderLeft + x, kSliderTop + y, flags); }
+    void DragTo(int x, int y) { Drag(kSliderLeft + x, kSliderTop + y); }
+    void ReleaseAt(int x, int y) { Release(kSliderLeft + x, kSliderTop + y); }
 
     SHostParam param;
     CSkinLinearParamSlider* slider = nullptr;
@@ -260,9 +260,9 @@ TEST_F(SliderTest, OptionClickAnywhereAndRightClickResetToTheDefault)
         ReleaseAt(x, 8);
     }
     SetPosition(0.9f);
-    Mouse(D::kEventRightMouseDown, kLeft + 30, kTop + 8);
+    Mouse(D::kEventRightMouseDown, kSliderLeft + 30, kSliderTop + 8);
     EXPECT_FLOAT_EQ(Position(), 0.5f);
-    Mouse(D::kEventRightMouseUp, kLeft + 30, kTop + 8);
+    Mouse(D::kEventRightMouseUp, kSliderLeft + 30, kSliderTop + 8);
     EXPECT_FALSE(param.proxy.IsCapturing());
 }
 
@@ -310,7 +310,7 @@ TEST_F(SliderTest, EachWidgetStateShowsItsOwnImagesAndPushingChangesNone)
     EXPECT_TRUE(shows(1));
     slider->SetFocus(true);
     EXPECT_TRUE(shows(2));
-    MoveOnto(kLeft + 100, kTop + 8);
+    MoveOnto(kSliderLeft + 100, kSliderTop + 8);
     EXPECT_TRUE(shows(3));
     PressAt(60, 2); // on the thumb: no jump
     EXPECT_EQ(slider->GetPushableState().GetValue(), 4);

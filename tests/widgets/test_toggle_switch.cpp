@@ -16,12 +16,12 @@ using namespace ZarvoTest;
 using Zarvo::DataModel::GUIWidgets::CGUIImageParamToggleSwitch;
 namespace PW = Zarvo::DataModel::GUIWidgets::PushableWidget;
 
-constexpr int kLeft = 100;
-constexpr int kTop = 120;
-constexpr int kX = kLeft + 10;
-constexpr int kY = kTop + 10;
-constexpr int kOutX = 10;
-constexpr int kOutY = 10;
+constexpr int kSwitchLeft = 100;
+constexpr int kSwitchTop = 120;
+constexpr int kSwitchX = kSwitchLeft + 10;
+constexpr int kSwitchY = kSwitchTop + 10;
+constexpr int kSwitchOutX = 10;
+constexpr int kSwitchOutY = 10;
 
 // A switch of 20 x 20 on the host parameter (0 to 100, at 0) with an image
 // for every state.
@@ -32,7 +32,7 @@ protected:
     {
         LightTreeFixture::SetUp();
         toggle = new CGUIImageParamToggleSwitch(param.proxy);
-        toggle->SetPosition(C2DPoint(kLeft, kTop));
+        toggle->SetPosition(C2DPoint(kSwitchLeft, kSwitchTop));
         SetFlatStateImages(toggle->GetSwitchGraphics(), PW::kStateCount, 20, 20, images);
         root->AddChild(*toggle, true);
         Pump();
@@ -40,8 +40,8 @@ protected:
     }
 
     float Value() { return param.proxy.GetValue(); }
-    std::uint32_t Shown() { return Pixel(kLeft + 1, kTop + 1); }
-    void Enter() { MoveOnto(kX, kY); }
+    std::uint32_t Shown() { return Pixel(kSwitchLeft + 1, kSwitchTop + 1); }
+    void Enter() { MoveOnto(kSwitchX, kSwitchY); }
     Kinds Calls() { return param.host.GetCallKinds(); }
 
     SHostParam param;
@@ -53,10 +53,10 @@ TEST_F(ToggleSwitchTest, PressSetsTheMaximumWithThePushedImageAndReleaseTheMinim
 {
     EXPECT_EQ(toggle->GetControl().GetPositionsCount(), 2);
     Enter();
-    Press(kX, kY);
+    Press(kSwitchX, kSwitchY);
     EXPECT_FLOAT_EQ(Value(), 100.0f);
     EXPECT_EQ(Shown(), FrameColour(PW::kPushed, 0));
-    Release(kX, kY);
+    Release(kSwitchX, kSwitchY);
     EXPECT_FLOAT_EQ(Value(), 0.0f);
     EXPECT_EQ(Shown(), FrameColour(PW::kHover, 0));
     EXPECT_EQ(Calls(), Kinds({"begin", "automated", "automated", "end"}));
@@ -65,24 +65,24 @@ TEST_F(ToggleSwitchTest, PressSetsTheMaximumWithThePushedImageAndReleaseTheMinim
 TEST_F(ToggleSwitchTest, LeavingWhileHeldLetsGoAndComingBackHoldsAgain)
 {
     Enter();
-    Press(kX, kY);
-    Drag(kOutX, kOutY);
+    Press(kSwitchX, kSwitchY);
+    Drag(kSwitchOutX, kSwitchOutY);
     EXPECT_FLOAT_EQ(Value(), 0.0f);
     EXPECT_NE(Shown(), FrameColour(PW::kPushed, 0));
-    Drag(kX, kY);
+    Drag(kSwitchX, kSwitchY);
     EXPECT_FLOAT_EQ(Value(), 100.0f);
     EXPECT_EQ(Shown(), FrameColour(PW::kPushed, 0));
-    Release(kX, kY);
+    Release(kSwitchX, kSwitchY);
     EXPECT_FLOAT_EQ(Value(), 0.0f);
     EXPECT_EQ(Calls(), Kinds({"begin", "automated", "automated", "end", "begin", "automated", "automated", "end"}));
 
     // Released outside: let go at the leave, nothing more at the release.
     param.host.ClearCalls();
-    Press(kX, kY);
-    Drag(kOutX, kOutY);
-    Release(kOutX, kOutY);
-    Drag(kX, kY);
-    Mouse(D::kEventMouseMoved, kX, kY + 1);
+    Press(kSwitchX, kSwitchY);
+    Drag(kSwitchOutX, kSwitchOutY);
+    Release(kSwitchOutX, kSwitchOutY);
+    Drag(kSwitchX, kSwitchY);
+    Mouse(D::kEventMouseMoved, kSwitchX, kSwitchY + 1);
     EXPECT_FLOAT_EQ(Value(), 0.0f);
     EXPECT_EQ(Calls(), Kinds({"begin", "automated", "automated", "end"}));
 }
@@ -90,10 +90,10 @@ TEST_F(ToggleSwitchTest, LeavingWhileHeldLetsGoAndComingBackHoldsAgain)
 TEST_F(ToggleSwitchTest, ADoubleClickGivesTwoGesturesEndingAtTheMinimum)
 {
     Enter();
-    Press(kX, kY);
-    Release(kX, kY);
-    Mouse(D::kEventLeftMouseDown, kX, kY, 0, 2);
-    Mouse(D::kEventLeftMouseUp, kX, kY, 0, 2);
+    Press(kSwitchX, kSwitchY);
+    Release(kSwitchX, kSwitchY);
+    Mouse(D::kEventLeftMouseDown, kSwitchX, kSwitchY, 0, 2);
+    Mouse(D::kEventLeftMouseUp, kSwitchX, kSwitchY, 0, 2);
     EXPECT_FLOAT_EQ(Value(), 0.0f);
     EXPECT_EQ(param.Count("begin"), 2);
     EXPECT_EQ(param.Count("end"), 2);
@@ -128,13 +128,13 @@ TEST_F(ToggleSwitchTest, ReturnArrowsAndPageKeysHoldItWhileSpaceAndEscapeDoNothi
 TEST_F(ToggleSwitchTest, AKeyWhileTheMouseHoldsItChangesNothingAndTheFirstReleaseLetsGo)
 {
     Enter();
-    Press(kX, kY);
+    Press(kSwitchX, kSwitchY);
     param.host.ClearCalls();
     KeyDown(u'\r');
     EXPECT_TRUE(Calls().empty());
     KeyUp(u'\r');
     EXPECT_FLOAT_EQ(Value(), 0.0f) << "the key's release lets go";
-    Release(kX, kY);
+    Release(kSwitchX, kSwitchY);
     EXPECT_EQ(Calls(), Kinds({"automated", "end"}));
 }
 
@@ -143,7 +143,7 @@ TEST_F(ToggleSwitchTest, AKeyHoldTakenAwayByThePointerDoesNotComeBackAfterTheKey
     Enter();
     KeyDown(u'\r');
     EXPECT_FLOAT_EQ(Value(), 100.0f);
-    Mouse(D::kEventMouseMoved, kOutX, kOutY);
+    Mouse(D::kEventMouseMoved, kSwitchOutX, kSwitchOutY);
     EXPECT_FLOAT_EQ(Value(), 0.0f) << "leaving lets go";
     KeyUp(u'\r');
     Enter();
@@ -161,7 +161,7 @@ TEST_F(ToggleSwitchTest, AParameterChangedElsewhereLeavesTheImageAlone)
 TEST_F(ToggleSwitchTest, ASwitchThatGoesWhileHeldLetsGoOfItsParameter)
 {
     Enter();
-    Press(kX, kY);
+    Press(kSwitchX, kSwitchY);
     root->RemoveChild(*toggle);
     delete toggle;
     toggle = nullptr;

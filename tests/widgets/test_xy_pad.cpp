@@ -15,10 +15,10 @@ namespace
 using namespace ZarvoTest;
 using Zarvo::DataModel::GUIWidgets::CGUIParamMouseCoordinates;
 
-constexpr int kLeft = 40;
-constexpr int kTop = 30;
-constexpr int kWidth = 101;
-constexpr int kHeight = 51;
+constexpr int kPadLeft = 40;
+constexpr int kPadTop = 30;
+constexpr int kPadWidth = 101;
+constexpr int kPadHeight = 51;
 
 class XYPadTest : public LightTreeFixture
 {
@@ -27,8 +27,8 @@ protected:
     {
         LightTreeFixture::SetUp();
         pad = new CGUIParamMouseCoordinates(x.proxy, y.proxy);
-        pad->SetPosition(C2DPoint(kLeft, kTop));
-        pad->SetSize(C2DSize(kWidth, kHeight));
+        pad->SetPosition(C2DPoint(kPadLeft, kPadTop));
+        pad->SetSize(C2DSize(kPadWidth, kPadHeight));
         root->AddChild(*pad, true);
         Pump();
         x.host.ClearCalls();
@@ -36,7 +36,7 @@ protected:
     }
 
     // A move without a button to the pad's point.
-    void Hover(int px, int py) { Mouse(D::kEventMouseMoved, kLeft + px, kTop + py); }
+    void Hover(int px, int py) { Mouse(D::kEventMouseMoved, kPadLeft + px, kPadTop + py); }
     // The pad's own handler, at any point of its coordinates.
     void HoverDirectly(int px, int py) { pad->GetMouseTarget().OnMouseHover(CTestMouseEvent(C2DPoint(px, py))); }
     float X() { return pad->GetXControl().GetDisplayedValue(); }
@@ -82,14 +82,14 @@ TEST_F(XYPadTest, MovesSetThePositionsLeftToRightAndBottomToTop)
 TEST_F(XYPadTest, PointsOutsideThePadSetNothing)
 {
     Set(0.3f, 0.6f);
-    for (const C2DPoint& point : {C2DPoint(kWidth, 10), C2DPoint(-1, 10), C2DPoint(10, -1), C2DPoint(10, kHeight),
-                                  C2DPoint(-5, -5)})
+    for (const C2DPoint& point : {C2DPoint(kPadWidth, 10), C2DPoint(-1, 10), C2DPoint(10, -1),
+                                  C2DPoint(10, kPadHeight), C2DPoint(-5, -5)})
     {
         HoverDirectly(point.x, point.y);
         EXPECT_FLOAT_EQ(X(), 0.3f) << point.x << ", " << point.y;
         EXPECT_FLOAT_EQ(Y(), 0.6f) << point.x << ", " << point.y;
     }
-    HoverDirectly(kWidth - 1, kHeight - 1);
+    HoverDirectly(kPadWidth - 1, kPadHeight - 1);
     EXPECT_FLOAT_EQ(X(), 1.0f);
     EXPECT_FLOAT_EQ(Y(), 0.0f);
 }
@@ -101,10 +101,10 @@ TEST_F(XYPadTest, APressADragAndAReleaseChangeNothingUntilTheNextMove)
     Set(0.3f, 0.6f);
     x.host.ClearCalls();
     y.host.ClearCalls();
-    Press(kLeft + 10, kTop + 10);
-    Drag(kLeft + 60, kTop + 40);
-    Drag(kLeft + 80, kTop + 20);
-    Release(kLeft + 80, kTop + 20);
+    Press(kPadLeft + 10, kPadTop + 10);
+    Drag(kPadLeft + 60, kPadTop + 40);
+    Drag(kPadLeft + 80, kPadTop + 20);
+    Release(kPadLeft + 80, kPadTop + 20);
     EXPECT_FLOAT_EQ(X(), 0.3f);
     EXPECT_FLOAT_EQ(Y(), 0.6f);
     EXPECT_TRUE(x.host.GetCallKinds().empty());
@@ -117,11 +117,11 @@ TEST_F(XYPadTest, APressADragAndAReleaseChangeNothingUntilTheNextMove)
 TEST_F(XYPadTest, AnAxisOnePixelLongIsNeverSet)
 {
     Set(0.3f, 0.6f);
-    pad->SetSize(C2DSize(1, kHeight));
+    pad->SetSize(C2DSize(1, kPadHeight));
     HoverDirectly(0, 0);
     EXPECT_FLOAT_EQ(X(), 0.3f) << "one pixel wide: x stays";
     EXPECT_FLOAT_EQ(Y(), 1.0f);
-    pad->SetSize(C2DSize(kWidth, 1));
+    pad->SetSize(C2DSize(kPadWidth, 1));
     HoverDirectly(100, 0);
     EXPECT_FLOAT_EQ(X(), 1.0f);
     EXPECT_FLOAT_EQ(Y(), 1.0f) << "one pixel high: y stays";
@@ -148,8 +148,8 @@ TEST_F(XYPadTest, APadDrawsNothingTakesTheMouseButNotTheFocusOnHover)
 {
     EXPECT_TRUE(pad->IsTransparent());
     EXPECT_TRUE(pad->HitTest(C2DPoint(0, 0)));
-    EXPECT_FALSE(pad->HitTest(C2DPoint(kWidth, 0)));
-    EXPECT_EQ(Pixel(kLeft + 10, kTop + 10), 0xFFFFFFFFu);
+    EXPECT_FALSE(pad->HitTest(C2DPoint(kPadWidth, 0)));
+    EXPECT_EQ(Pixel(kPadLeft + 10, kPadTop + 10), 0xFFFFFFFFu);
     Hover(10, 10);
     Hover(20, 10);
     EXPECT_TRUE(pad->IsMouseOver());

@@ -16,11 +16,11 @@ using namespace ZarvoTest;
 using Zarvo::DataModel::GUIWidgets::CGUIXYZoomSelector;
 using Zarvo::DataModel::Objects::CParamInfo;
 
-constexpr int kLeft = 50;
-constexpr int kTop = 40;
-constexpr int kWidth = 200;
-constexpr int kHeight = 100;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr int kZoomLeft = 50;
+constexpr int kZoomTop = 40;
+constexpr int kZoomWidth = 200;
+constexpr int kZoomHeight = 100;
+constexpr std::uint32_t kZoomWhite = 0xFFFFFFFFu;
 
 // A host parameter that limits what it is given to its range, as the
 // skin model's parameters do.
@@ -43,8 +43,8 @@ protected:
     {
         LightTreeFixture::SetUp();
         selector = new CGUIXYZoomSelector(x.proxy, y.proxy, xZoom, yZoom, xOffset, yOffset);
-        selector->SetPosition(C2DPoint(kLeft, kTop));
-        selector->SetSize(C2DSize(kWidth, kHeight));
+        selector->SetPosition(C2DPoint(kZoomLeft, kZoomTop));
+        selector->SetSize(C2DSize(kZoomWidth, kZoomHeight));
         selector->GetSelectorGraphics().GetRectangleGraphics().SetColor(Gr::CColor{255, 0, 0});
         root->AddChild(*selector, true);
         Pump();
@@ -76,10 +76,10 @@ protected:
     // A left drag through the points (in the selector's coordinates).
     void Band(C2DPoint from, C2DPoint to, std::uint32_t flags = 0)
     {
-        Press(kLeft + from.x, kTop + from.y, flags);
-        Drag(kLeft + (from.x + to.x) / 2, kTop + (from.y + to.y) / 2, flags);
-        Drag(kLeft + to.x, kTop + to.y, flags);
-        Release(kLeft + to.x, kTop + to.y, flags);
+        Press(kZoomLeft + from.x, kZoomTop + from.y, flags);
+        Drag(kZoomLeft + (from.x + to.x) / 2, kZoomTop + (from.y + to.y) / 2, flags);
+        Drag(kZoomLeft + to.x, kZoomTop + to.y, flags);
+        Release(kZoomLeft + to.x, kZoomTop + to.y, flags);
     }
 
     SHostParam x;
@@ -172,8 +172,8 @@ TEST_F(ZoomSelectorTest, ANarrowDragZoomsOnlyTheOtherAxisAndRecentresAZoomedOne)
 TEST_F(ZoomSelectorTest, APlainClickRecentresEachZoomedAxisOnThePoint)
 {
     ShowView(4.0f, 0.5f, 2.0f, 0.25f);
-    Press(kLeft + 150, kTop + 30);
-    Release(kLeft + 150, kTop + 30);
+    Press(kZoomLeft + 150, kZoomTop + 30);
+    Release(kZoomLeft + 150, kZoomTop + 30);
     EXPECT_FLOAT_EQ(xZoom.GetValue(), 4.0f);
     EXPECT_FLOAT_EQ(yZoom.GetValue(), 2.0f);
     const float qx = (3.0f * 0.5f + 150.0f / 199.0f) / 4.0f;
@@ -183,8 +183,8 @@ TEST_F(ZoomSelectorTest, APlainClickRecentresEachZoomedAxisOnThePoint)
 
     // Unzoomed, a click changes nothing.
     ShowView(1.0f, 0.3f, 1.0f, 0.3f);
-    Press(kLeft + 150, kTop + 30);
-    Release(kLeft + 150, kTop + 30);
+    Press(kZoomLeft + 150, kZoomTop + 30);
+    Release(kZoomLeft + 150, kZoomTop + 30);
     EXPECT_FLOAT_EQ(xOffset.GetValue(), 0.3f);
     EXPECT_FLOAT_EQ(yOffset.GetValue(), 0.3f);
 }
@@ -192,9 +192,9 @@ TEST_F(ZoomSelectorTest, APlainClickRecentresEachZoomedAxisOnThePoint)
 TEST_F(ZoomSelectorTest, AltClickAndRightClickResetTheViewEachInOneGesture)
 {
     ShowView(4.0f, 0.5f, 2.0f, 0.25f);
-    Press(kLeft + 20, kTop + 20, D::kModifierOption);
-    Drag(kLeft + 120, kTop + 80, D::kModifierOption);
-    Release(kLeft + 120, kTop + 80, D::kModifierOption);
+    Press(kZoomLeft + 20, kZoomTop + 20, D::kModifierOption);
+    Drag(kZoomLeft + 120, kZoomTop + 80, D::kModifierOption);
+    Release(kZoomLeft + 120, kZoomTop + 80, D::kModifierOption);
     for (CFakeHostParam* param : ViewParams())
     {
         EXPECT_FLOAT_EQ(param->GetValue(), param->GetInfo().GetDefault()) << param->GetInfo().GetName();
@@ -202,10 +202,10 @@ TEST_F(ZoomSelectorTest, AltClickAndRightClickResetTheViewEachInOneGesture)
     }
 
     ShowView(4.0f, 0.5f, 2.0f, 0.25f);
-    Mouse(D::kEventRightMouseDown, kLeft + 20, kTop + 20);
+    Mouse(D::kEventRightMouseDown, kZoomLeft + 20, kZoomTop + 20);
     EXPECT_FLOAT_EQ(xZoom.GetValue(), 4.0f) << "the reset comes with the release";
     EXPECT_TRUE(xZoom.IsCapturing());
-    Mouse(D::kEventRightMouseUp, kLeft + 20, kTop + 20);
+    Mouse(D::kEventRightMouseUp, kZoomLeft + 20, kZoomTop + 20);
     for (CFakeHostParam* param : ViewParams())
     {
         EXPECT_FLOAT_EQ(param->GetValue(), param->GetInfo().GetDefault()) << param->GetInfo().GetName();
@@ -215,48 +215,48 @@ TEST_F(ZoomSelectorTest, AltClickAndRightClickResetTheViewEachInOneGesture)
     // A disabled control is not reset.
     ShowView(4.0f, 0.5f, 2.0f, 0.25f);
     selector->GetYOffsetControl().SetEnabled(false);
-    Press(kLeft + 20, kTop + 20, D::kModifierOption);
-    Release(kLeft + 20, kTop + 20, D::kModifierOption);
+    Press(kZoomLeft + 20, kZoomTop + 20, D::kModifierOption);
+    Release(kZoomLeft + 20, kZoomTop + 20, D::kModifierOption);
     EXPECT_FLOAT_EQ(xZoom.GetValue(), 1.0f);
     EXPECT_FLOAT_EQ(yOffset.GetValue(), 0.25f);
 }
 
 TEST_F(ZoomSelectorTest, ThePointerParametersFollowMovesWithAndWithoutAButton)
 {
-    Mouse(D::kEventMouseMoved, kLeft + 10, kTop + 10);
-    Mouse(D::kEventMouseMoved, kLeft + 199, kTop + 0);
+    Mouse(D::kEventMouseMoved, kZoomLeft + 10, kZoomTop + 10);
+    Mouse(D::kEventMouseMoved, kZoomLeft + 199, kZoomTop + 0);
     EXPECT_FLOAT_EQ(selector->GetXControl().GetDisplayedValue(), 1.0f);
     EXPECT_FLOAT_EQ(selector->GetYControl().GetDisplayedValue(), 1.0f);
-    Press(kLeft + 50, kTop + 25);
-    Drag(kLeft + 0, kTop + 99);
+    Press(kZoomLeft + 50, kZoomTop + 25);
+    Drag(kZoomLeft + 0, kZoomTop + 99);
     EXPECT_FLOAT_EQ(selector->GetXControl().GetDisplayedValue(), 0.0f) << "and while dragging";
     EXPECT_FLOAT_EQ(selector->GetYControl().GetDisplayedValue(), 0.0f);
-    Drag(kLeft + 240, kTop + 150);
+    Drag(kZoomLeft + 240, kZoomTop + 150);
     EXPECT_FLOAT_EQ(selector->GetXControl().GetDisplayedValue(), 0.0f) << "beyond the widget: nothing";
-    Release(kLeft + 240, kTop + 150);
+    Release(kZoomLeft + 240, kZoomTop + 150);
 }
 
 TEST_F(ZoomSelectorTest, TheBandIsDrawnWhileDraggingAndGoesAtTheRelease)
 {
     const std::uint32_t red = 0xFFFF0000u;
-    Press(kLeft + 20, kTop + 10);
-    Drag(kLeft + 120, kTop + 60);
+    Press(kZoomLeft + 20, kZoomTop + 10);
+    Drag(kZoomLeft + 120, kZoomTop + 60);
     EXPECT_EQ(selector->GetSelectorGraphics().GetSelection(), C2DRectangle(20, 10, 100, 50));
-    EXPECT_EQ(Pixel(kLeft + 20, kTop + 10), red) << "top left";
-    EXPECT_EQ(Pixel(kLeft + 119, kTop + 59), red) << "bottom right";
-    EXPECT_EQ(Pixel(kLeft + 70, kTop + 30), kWhite) << "inside";
-    Drag(kLeft + 10, kTop + 5);
+    EXPECT_EQ(Pixel(kZoomLeft + 20, kZoomTop + 10), red) << "top left";
+    EXPECT_EQ(Pixel(kZoomLeft + 119, kZoomTop + 59), red) << "bottom right";
+    EXPECT_EQ(Pixel(kZoomLeft + 70, kZoomTop + 30), kZoomWhite) << "inside";
+    Drag(kZoomLeft + 10, kZoomTop + 5);
     EXPECT_EQ(selector->GetSelectorGraphics().GetSelection(), C2DRectangle(10, 5, 10, 5)) << "normalised";
-    EXPECT_EQ(Pixel(kLeft + 119, kTop + 59), kWhite) << "the old band is gone";
-    EXPECT_EQ(Pixel(kLeft + 10, kTop + 5), red);
+    EXPECT_EQ(Pixel(kZoomLeft + 119, kZoomTop + 59), kZoomWhite) << "the old band is gone";
+    EXPECT_EQ(Pixel(kZoomLeft + 10, kZoomTop + 5), red);
 
     // A colour change repaints the band where it is.
     selector->GetSelectorGraphics().GetRectangleGraphics().SetColor(Gr::CColor{0, 0, 255});
     Pump();
-    EXPECT_EQ(Pixel(kLeft + 10, kTop + 5), 0xFF0000FFu);
-    Release(kLeft + 10, kTop + 5);
+    EXPECT_EQ(Pixel(kZoomLeft + 10, kZoomTop + 5), 0xFF0000FFu);
+    Release(kZoomLeft + 10, kZoomTop + 5);
     EXPECT_EQ(selector->GetSelectorGraphics().GetSelection().width, 0);
-    EXPECT_EQ(Pixel(kLeft + 10, kTop + 5), kWhite);
+    EXPECT_EQ(Pixel(kZoomLeft + 10, kZoomTop + 5), kZoomWhite);
     EXPECT_TRUE(selector->HitTest(C2DPoint(0, 0)));
     EXPECT_TRUE(selector->IsTransparent());
 }
