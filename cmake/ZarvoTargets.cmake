@@ -110,11 +110,14 @@ function(zarvo_add_tests area)
     # optimisation; sanitizer builds already build everything so), which
     # halves the time of the test files, most of the build. GoogleTest's
     # header, which every test file includes first, is compiled once per
-    # program.
+    # program (in a unity build each batch already compiles it once, and a
+    # precompiled header would cost more than it saves).
     if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" AND NOT (ZARVO_ASAN OR ZARVO_TSAN))
       target_compile_options(${target} PRIVATE -O1 -g1)
     endif()
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+    if(NOT ZARVO_UNITY_BUILD)
+      target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+    endif()
     target_link_libraries(${target} PRIVATE ${ARG_LINK} ZarvoTestMain Threads::Threads)
     if(launcher AND TARGET ${launcher_program})
       add_dependencies(${target} ${launcher_program})
