@@ -115,6 +115,19 @@ function(zarvo_add_tests area)
     if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" AND NOT (ZARVO_ASAN OR ZARVO_TSAN))
       target_compile_options(${target} PRIVATE -O1 -g1)
     endif()
+    # Under AddressSanitizer the tests' own code is compiled without
+    # optimisation and without the fuzzers' coverage (only the fuzz targets
+    # and the libraries they reach need it): clang spends most of a test
+    # batch instrumenting and optimising large test bodies, and this makes
+    # them compile in well under half the time. The code under test keeps
+    # -O1 and both sanitizers; every check the tests make still runs under
+    # them.
+    if(ZARVO_ASAN)
+      target_compile_options(${target} PRIVATE -O0)
+      if(ZARVO_FUZZ)
+        target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+      endif()
+    endif()
     if(NOT ZARVO_UNITY_BUILD)
       target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
     endif()
