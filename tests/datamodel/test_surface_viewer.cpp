@@ -42,7 +42,7 @@ struct SSurface
     }
 };
 
-void ListenToViewer(CEventJournal& journal, CSurfaceViewer& viewer)
+void ListenToSurfaceViewer(CEventJournal& journal, CSurfaceViewer& viewer)
 {
     journal.Listen(viewer.GetChangedEvent(), "changed");
     journal.Listen(viewer.GetConfigChangedEvent(), "config");
@@ -104,7 +104,7 @@ TEST(SurfaceViewer, AxesFollowTheSurfacesDescription)
     SSurface s(0.1f);
     CSurfaceViewer viewer(s.surface);
     CEventJournal journal;
-    ListenToViewer(journal, viewer);
+    ListenToSurfaceViewer(journal, viewer);
     s.surface.GetEditableInfo().SetXInfo(SurfaceAxis(0.0f, 5.0f));
     EXPECT_EQ(journal.Entries(), Events({"config", "changed"}));
     EXPECT_NEAR(viewer.ValueAt(true, 1.0f, 1.0f), 0.5f, 1e-6f);
@@ -115,7 +115,7 @@ TEST(SurfaceViewer, ValueChangesRaiseChangedOnce)
     SSurface s(0.1f);
     CSurfaceViewer viewer(s.surface);
     CEventJournal journal;
-    ListenToViewer(journal, viewer);
+    ListenToSurfaceViewer(journal, viewer);
     s.surface.SetValue(CScaledProduct(0.05f));
     EXPECT_EQ(journal.Entries(), Events({"changed"}));
     EXPECT_NEAR(viewer.ValueAt(true, 1.0f, 1.0f), 0.5f, 1e-6f);
@@ -126,7 +126,7 @@ TEST(SurfaceViewer, ZoomOfAnyAxisRaisesZoomConfigAndChanged)
     SSurface s(0.1f);
     CSurfaceViewer viewer(s.surface);
     CEventJournal journal;
-    ListenToViewer(journal, viewer);
+    ListenToSurfaceViewer(journal, viewer);
     viewer.GetXViewerConfig().SetZoom(2.0f);
     viewer.GetYViewerConfig().SetZoom(3.0f);
     viewer.GetZViewerConfig().SetZoom(4.0f);
@@ -144,7 +144,7 @@ TEST(SurfaceViewer, BindingAnotherSurfaceRebindsTheThreeAxes)
     SSurface second(0.1f, 20.0f);
     CSurfaceViewer viewer(first.surface);
     CEventJournal journal;
-    ListenToViewer(journal, viewer);
+    ListenToSurfaceViewer(journal, viewer);
 
     viewer.Connect(second.surface);
     EXPECT_EQ(journal.Entries(), Events({"config", "changed", "config", "changed", "config", "changed"}));
@@ -166,7 +166,7 @@ TEST(SurfaceViewer, GestureStateIsTheSurfaces)
     SSurface s(0.1f);
     CSurfaceViewer viewer(s.surface);
     CEventJournal journal;
-    ListenToViewer(journal, viewer);
+    ListenToSurfaceViewer(journal, viewer);
     s.surface.StartCapture();
     EXPECT_TRUE(viewer.IsCapturing());
     s.surface.StopCapture();

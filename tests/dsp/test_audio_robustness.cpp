@@ -24,7 +24,7 @@ namespace
 {
 
 constexpr int kBlock = 256;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kQuietNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kSubnormal = 1e-40f;
 
@@ -57,12 +57,12 @@ struct SBadBlock
 std::vector<SBadBlock> BadBlocks()
 {
     Signal one = Noise(kBlock, 7);
-    one[kBlock / 2] = kNaN;
+    one[kBlock / 2] = kQuietNaN;
     Signal mixed = Noise(kBlock, 8);
     for (int i = 0; i < kBlock; i += 3)
         mixed[static_cast<size_t>(i)] = (i % 2) != 0 ? kInfinity : -kInfinity;
     return {
-        {"all NaN", Signal(kBlock, kNaN)},
+        {"all NaN", Signal(kBlock, kQuietNaN)},
         {"one NaN", one},
         {"+infinity", Signal(kBlock, kInfinity)},
         {"-infinity", Signal(kBlock, -kInfinity)},
@@ -165,7 +165,7 @@ TEST(AudioRobustness, RampsAcrossTheWholeRangeWithinOneBlockStayFinite)
 
 TEST(AudioRobustness, NonFiniteParametersSpoilNothingOnceValidOnesArrive)
 {
-    const float bad[] = {kNaN, kInfinity, -kInfinity};
+    const float bad[] = {kQuietNaN, kInfinity, -kInfinity};
     for (double rate : {8000.0, 44100.0, 384000.0})
     {
         for (int param = 0; param < CBrannelEQ::kParamCount; ++param)

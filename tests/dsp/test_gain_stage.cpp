@@ -15,7 +15,7 @@ namespace FL = Zarvo::Math::FunctionsLibrary;
 namespace
 {
 
-std::unique_ptr<CGain> Made(float gain)
+std::unique_ptr<CGain> MadeStage(float gain)
 {
     auto stage = std::make_unique<CGain>();
     stage->Init(nullptr, true, 44100.0);
@@ -36,7 +36,7 @@ TEST(GainStage, MultipliesBySingleFactorsFromDecibels)
     const Signal in = Noise(64, 3);
     for (const SCase& c : cases)
     {
-        auto stage = Made(c.gain);
+        auto stage = MadeStage(c.gain);
         EXPECT_EQ(stage->GetGain(), FL::FromdB(c.gain));
         EXPECT_NEAR(stage->GetGain(), c.factor, c.factor * 1e-6) << c.gain;
         const Signal out = RunMono(*stage, in);
@@ -44,13 +44,13 @@ TEST(GainStage, MultipliesBySingleFactorsFromDecibels)
             ASSERT_EQ(out[i], in[i] * stage->GetGain()) << c.gain << ", sample " << i;
     }
     // 0 dB copies exactly.
-    auto unity = Made(0.0f);
+    auto unity = MadeStage(0.0f);
     EXPECT_TRUE(SameSignal(RunMono(*unity, in), in));
 }
 
 TEST(GainStage, RampsLinearlyInDecibelsAcrossTheBlock)
 {
-    auto stage = Made(0.0f);
+    auto stage = MadeStage(0.0f);
     auto ramp = Variations({{-20.0f}, {0.01f}});
     const Signal out = RunMono(*stage, Signal(1000, 1.0f), ramp.get());
     EXPECT_EQ(out[0], FL::FromdB(-20.0f));
@@ -59,7 +59,7 @@ TEST(GainStage, RampsLinearlyInDecibelsAcrossTheBlock)
     EXPECT_NEAR(stage->GetGain() / FL::FromdB(-10.0f), 1.0, 1e-4);
 
     // A third entry moves the step: the gain changes by 0.01, 0.03, 0.06 dB ...
-    auto curved = Made(0.0f);
+    auto curved = MadeStage(0.0f);
     auto secondOrder = Variations({{0.0f}, {0.01f}, {0.02f}, {5.0f}});
     const Signal bent = RunMono(*curved, Signal(4, 1.0f), secondOrder.get());
     EXPECT_EQ(bent[0], 1.0f);
@@ -70,7 +70,7 @@ TEST(GainStage, RampsLinearlyInDecibelsAcrossTheBlock)
 
 TEST(GainStage, IgnoresValueVectorsOfAnotherLength)
 {
-    auto stage = Made(6.0f);
+    auto stage = MadeStage(6.0f);
     stage->SetParams(Values({1.0f, 2.0f}));
     stage->SetParams(Values({}));
     EXPECT_EQ(stage->GetGain(), FL::FromdB(6.0f));
@@ -87,7 +87,7 @@ TEST(GainStage, IgnoresValueVectorsOfAnotherLength)
 
 TEST(GainStage, CurvesAreTheFlatGainAndAZeroPhase)
 {
-    auto stage = Made(12.0f);
+    auto stage = MadeStage(12.0f);
     Zarvo::Core::IDirty& gainFlag = stage->GetCurveDirtyFlags().GetAt(CGain::kGainCurve);
     Zarvo::Core::IDirty& phaseFlag = stage->GetCurveDirtyFlags().GetAt(CGain::kPhaseCurve);
     EXPECT_TRUE(gainFlag.IsDirty()) << "Init brings the curve up to date";
@@ -111,7 +111,7 @@ TEST(GainStage, CurvesAreTheFlatGainAndAZeroPhase)
 
 TEST(GainStage, ACopyKeepsTheGainAndHasItsOwnCurves)
 {
-    auto stage = Made(-9.0f);
+    auto stage = MadeStage(-9.0f);
     stage->UpdateCurves();
     std::unique_ptr<Zarvo::Audio::DSP::IFilter> copy(stage->Clone());
     auto& clone = dynamic_cast<CGain&>(*copy);

@@ -12,7 +12,7 @@ using namespace Zarvo::Audio::DSP;
 namespace
 {
 
-std::vector<float> ToVector(const IConstParamsValues& values)
+std::vector<float> AsVector(const IConstParamsValues& values)
 {
     std::vector<float> result;
     for (int i = 0; i < values.GetCount(); ++i)
@@ -35,9 +35,9 @@ TEST(ParamsValues, ReadsPastTheEndAnswerZeroAndWritesAreIgnored)
     EXPECT_EQ(values.GetValue(-1), 0.0f);
     values.SetValue(3, 1.0f);
     values.SetValue(-1, 1.0f);
-    EXPECT_EQ(ToVector(values), (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(AsVector(values), (std::vector<float>{1, 2, 3}));
 
-    EXPECT_EQ(ToVector(CParamsValues(2)), (std::vector<float>{0, 0}));
+    EXPECT_EQ(AsVector(CParamsValues(2)), (std::vector<float>{0, 0}));
     CParamsValues empty;
     EXPECT_EQ(empty.GetCount(), 0);
     EXPECT_EQ(empty.GetValue(0), 0.0f);
@@ -47,14 +47,14 @@ TEST(ParamsValues, ReadsPastTheEndAnswerZeroAndWritesAreIgnored)
 TEST(ParamsValues, CopiesTakeTheOtherCountAndValues)
 {
     CParamsValues source = Make({4, 5});
-    EXPECT_EQ(ToVector(CParamsValues(static_cast<const IConstParamsValues&>(source))),
+    EXPECT_EQ(AsVector(CParamsValues(static_cast<const IConstParamsValues&>(source))),
               (std::vector<float>{4, 5}));
     EXPECT_EQ(CParamsValues(static_cast<const IConstParamsValues*>(nullptr)).GetCount(), 0);
 
     CParamsValues assigned = Make({1});
     assigned = source;
     source.SetValue(0, 9.0f);
-    EXPECT_EQ(ToVector(assigned), (std::vector<float>{4, 5}));
+    EXPECT_EQ(AsVector(assigned), (std::vector<float>{4, 5}));
 }
 
 TEST(ParamsValues, EqualsNeedsStorageEqualCountsAndEqualValues)
@@ -78,12 +78,12 @@ TEST(ParamsValues, CopyFromAndToRampStepNeedEqualCounts)
 {
     CParamsValues values = Make({1, 2});
     values.CopyFrom(Make({7, 8, 9}));
-    EXPECT_EQ(ToVector(values), (std::vector<float>{1, 2}));
+    EXPECT_EQ(AsVector(values), (std::vector<float>{1, 2}));
     values.CopyFrom(Make({7, 8}));
-    EXPECT_EQ(ToVector(values), (std::vector<float>{7, 8}));
+    EXPECT_EQ(AsVector(values), (std::vector<float>{7, 8}));
 
     values.ToRampStep(Make({1}), 4);
-    EXPECT_EQ(ToVector(values), (std::vector<float>{7, 8}));
+    EXPECT_EQ(AsVector(values), (std::vector<float>{7, 8}));
 }
 
 TEST(ParamsValues, ToRampStepGivesThePerSampleIncrement)
@@ -105,7 +105,7 @@ TEST(ParamsValues, ToRampStepGivesThePerSampleIncrement)
     {
         CParamsValues values = Make(c.current);
         values.ToRampStep(Make(c.previous), c.n);
-        EXPECT_EQ(ToVector(values), c.step) << "n = " << c.n;
+        EXPECT_EQ(AsVector(values), c.step) << "n = " << c.n;
     }
 }
 
@@ -113,17 +113,17 @@ TEST(DynamicParamsValues, ResizesKeepingItsValues)
 {
     const float initial[] = {1, 2, 3};
     CDynamicParamsValues values(3, initial);
-    EXPECT_EQ(ToVector(values), (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(AsVector(values), (std::vector<float>{1, 2, 3}));
     values.SetSize(5, false);
     EXPECT_EQ(values.GetCount(), 5);
     EXPECT_EQ(values.GetValue(2), 3.0f);
     values.SetSize(2, false);
-    EXPECT_EQ(ToVector(values), (std::vector<float>{1, 2}));
+    EXPECT_EQ(AsVector(values), (std::vector<float>{1, 2}));
 
     CDynamicParamsValues copy;
     copy = values;
-    EXPECT_EQ(ToVector(copy), (std::vector<float>{1, 2}));
-    EXPECT_EQ(ToVector(CDynamicParamsValues(2)), (std::vector<float>{0, 0}));
+    EXPECT_EQ(AsVector(copy), (std::vector<float>{1, 2}));
+    EXPECT_EQ(AsVector(CDynamicParamsValues(2)), (std::vector<float>{0, 0}));
 }
 
 TEST(ParamsVariations, CountIsCappedByTheCapacity)
@@ -131,7 +131,7 @@ TEST(ParamsVariations, CountIsCappedByTheCapacity)
     CParamsVariations variations(2, 3);
     EXPECT_EQ(variations.GetCount(), 2);
     EXPECT_EQ(variations.GetCapacity(), 2);
-    EXPECT_EQ(ToVector(variations.Get(1)), (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(AsVector(variations.Get(1)), (std::vector<float>{0, 0, 0}));
 
     struct SCase
     {
@@ -158,8 +158,8 @@ TEST(ParamsVariations, SetValuesNeedsTheEntryValueCount)
     variations.SetValues(0, Make({1, 2}));
     variations.SetValues(1, Make({3, 4, 5}));
     variations.SetValues(2, Make({6, 7}));
-    EXPECT_EQ(ToVector(variations.Get(0)), (std::vector<float>{1, 2}));
-    EXPECT_EQ(ToVector(variations.Get(1)), (std::vector<float>{0, 0}));
+    EXPECT_EQ(AsVector(variations.Get(0)), (std::vector<float>{1, 2}));
+    EXPECT_EQ(AsVector(variations.Get(1)), (std::vector<float>{0, 0}));
 
     // Entries without values take nothing.
     CParamsVariations noValues(1, 0);
@@ -195,7 +195,7 @@ TEST(DynamicParamsVariations, TrimDropsTrailingZeroEntriesButNeverTheFirst)
 TEST(DynamicParamsVariations, KeepsTheStorageOfDroppedEntries)
 {
     CDynamicParamsVariations variations(3, 2);
-    EXPECT_EQ(ToVector(variations.Get(2)), (std::vector<float>{0, 0}));
+    EXPECT_EQ(AsVector(variations.Get(2)), (std::vector<float>{0, 0}));
     variations.SetValuesCount(4, false);
     EXPECT_EQ(variations.Get(1).GetCount(), 4);
 
@@ -264,12 +264,12 @@ TEST(ParamsVariations, ParameterChangeBecomesARampThenTheTargetOnceThenNothing)
 
     filler.FillBlock(64);
     ASSERT_EQ(filler.record.GetCount(), 2);
-    EXPECT_EQ(ToVector(filler.record.Get(0)), (std::vector<float>{100, 0}));
-    EXPECT_EQ(ToVector(filler.record.Get(1)), (std::vector<float>{3.125f, 0}));
+    EXPECT_EQ(AsVector(filler.record.Get(0)), (std::vector<float>{100, 0}));
+    EXPECT_EQ(AsVector(filler.record.Get(1)), (std::vector<float>{3.125f, 0}));
 
     filler.FillBlock(64);
     ASSERT_EQ(filler.record.GetCount(), 1);
-    EXPECT_EQ(ToVector(filler.record.Get(0)), (std::vector<float>{300, 0}));
+    EXPECT_EQ(AsVector(filler.record.Get(0)), (std::vector<float>{300, 0}));
 
     filler.FillBlock(64);
     EXPECT_EQ(filler.record.GetCount(), 0);

@@ -25,7 +25,7 @@ namespace
 
 constexpr double kPi = 3.14159265358979323846;
 
-template <class F> std::unique_ptr<F> Made(std::initializer_list<float> values, double rate = kRate)
+template <class F> std::unique_ptr<F> MadeFilter(std::initializer_list<float> values, double rate = kRate)
 {
     auto filter = std::make_unique<F>();
     filter->Init(nullptr, true, rate);
@@ -100,9 +100,10 @@ TEST(ShelfFilters, CoefficientsAreTheSlopeOneShelvingFormulas)
     {
         for (double gain : {-40.0, -12.0, 0.0, 3.0, 12.0, 40.0})
         {
-            const auto low = Made<CLowShelfFilter>({static_cast<float>(frequency), static_cast<float>(gain)});
+            const auto low =
+                MadeFilter<CLowShelfFilter>({static_cast<float>(frequency), static_cast<float>(gain)});
             const auto high =
-                Made<CHighShelfFilter>({static_cast<float>(frequency), static_cast<float>(gain)});
+                MadeFilter<CHighShelfFilter>({static_cast<float>(frequency), static_cast<float>(gain)});
             EXPECT_TRUE(CloseSections(low->GetSection(), CookbookShelf(false, frequency, gain, kRate), 1e-5))
                 << "low " << frequency << " Hz " << gain << " dB";
             EXPECT_TRUE(CloseSections(high->GetSection(), CookbookShelf(true, frequency, gain, kRate), 1e-5))
@@ -115,8 +116,8 @@ TEST(ShelfFilters, ReachTheirGainOnTheirPlateauAndUnityOnTheOtherSide)
 {
     for (float gain : {-24.0f, -6.0f, 12.0f, 40.0f})
     {
-        const auto low = Made<CLowShelfFilter>({1000.0f, gain});
-        const auto high = Made<CHighShelfFilter>({1000.0f, gain});
+        const auto low = MadeFilter<CLowShelfFilter>({1000.0f, gain});
+        const auto high = MadeFilter<CHighShelfFilter>({1000.0f, gain});
         low->UpdateCurves();
         high->UpdateCurves();
         EXPECT_NEAR(dB(GainAt(*low, 0.0f)), gain, 1e-4) << gain;
@@ -137,7 +138,7 @@ TEST(PeakFilter, ReachesItsGainAtTheCentreFrequency)
         {
             for (float gain : {-40.0f, -3.0f, 9.0f, 40.0f})
             {
-                const auto peak = Made<CPeakFilter>({frequency, bandwidth, gain});
+                const auto peak = MadeFilter<CPeakFilter>({frequency, bandwidth, gain});
                 peak->UpdateCurves();
                 EXPECT_NEAR(GainAt(*peak, frequency) / std::pow(10.0, gain / 20.0), 1.0, 1e-4)
                     << frequency << " Hz " << bandwidth << " oct " << gain << " dB";
@@ -148,7 +149,7 @@ TEST(PeakFilter, ReachesItsGainAtTheCentreFrequency)
 
 TEST(PeakFilter, CoefficientsUseTheBandwidthLinearlyInTheDamping)
 {
-    const auto peak = Made<CPeakFilter>({1000.0f, 2.0f, 6.0f});
+    const auto peak = MadeFilter<CPeakFilter>({1000.0f, 2.0f, 6.0f});
     const double w = static_cast<double>(static_cast<float>(6.283185307179586 / kRate * 1000.0));
     const double A = static_cast<double>(Math::FunctionsLibrary::FromdB(3.0f));
     const double alpha = 1.0 * std::sin(w);
@@ -164,9 +165,9 @@ TEST(PeakFilter, CoefficientsUseTheBandwidthLinearlyInTheDamping)
 TEST(BiquadSections, AtZeroDecibelsPassTheSignalUpToRounding)
 {
     std::vector<std::unique_ptr<CBiquadFilter>> sections;
-    sections.push_back(Made<CLowShelfFilter>({300.0f, 0.0f}));
-    sections.push_back(Made<CHighShelfFilter>({3000.0f, 0.0f}));
-    sections.push_back(Made<CPeakFilter>({1000.0f, 1.0f, 0.0f}));
+    sections.push_back(MadeFilter<CLowShelfFilter>({300.0f, 0.0f}));
+    sections.push_back(MadeFilter<CHighShelfFilter>({3000.0f, 0.0f}));
+    sections.push_back(MadeFilter<CPeakFilter>({1000.0f, 1.0f, 0.0f}));
     // The defaults after Init with reset are flat too.
     auto byDefault = std::make_unique<CPeakFilter>();
     byDefault->Init(nullptr, true, kRate);
@@ -184,32 +185,32 @@ TEST(BiquadSections, AGainRampEndsAtTheValuesOfItsTarget)
 {
     const int n = 512;
     const float step = 80.0f / n;
-    auto low = Made<CLowShelfFilter>({200.0f, -40.0f});
+    auto low = MadeFilter<CLowShelfFilter>({200.0f, -40.0f});
     auto ramp = Variations({{200.0f, -40.0f}, {0.0f, step}});
     RunMono(*low, Noise(n, 5), ramp.get());
-    const auto target = Made<CLowShelfFilter>({200.0f, 40.0f});
+    const auto target = MadeFilter<CLowShelfFilter>({200.0f, 40.0f});
     EXPECT_NEAR(low->GetCurrent().sqrtA / target->GetCurrent().sqrtA, 1.0, 1e-4);
     EXPECT_EQ(low->GetCurrent().omega, target->GetCurrent().omega);
     EXPECT_TRUE(CloseSections(low->GetSection(), target->GetSection(), 1e-3));
 
-    auto peak = Made<CPeakFilter>({2000.0f, 1.0f, -40.0f});
+    auto peak = MadeFilter<CPeakFilter>({2000.0f, 1.0f, -40.0f});
     auto peakRamp = Variations({{2000.0f, 1.0f, -40.0f}, {0.0f, 0.0f, step}});
     RunMono(*peak, Noise(n, 6), peakRamp.get());
-    const auto peakTarget = Made<CPeakFilter>({2000.0f, 1.0f, 40.0f});
+    const auto peakTarget = MadeFilter<CPeakFilter>({2000.0f, 1.0f, 40.0f});
     EXPECT_NEAR(peak->GetCurrent().A / peakTarget->GetCurrent().A, 1.0, 1e-4);
     EXPECT_TRUE(CloseSections(peak->GetSection(), peakTarget->GetSection(), 1e-3));
 }
 
 TEST(BiquadSections, FrequencyAndBandwidthRampsMoveLinearlyAndSetTheCurveFlags)
 {
-    auto peak = Made<CPeakFilter>({500.0f, 1.0f, 6.0f});
+    auto peak = MadeFilter<CPeakFilter>({500.0f, 1.0f, 6.0f});
     peak->UpdateCurves();
     for (int i = 0; i < 3; ++i)
         peak->GetCurveDirtyFlags().GetAt(i).ClearDirty();
     auto ramp = Variations({{500.0f, 1.0f, 6.0f}, {1.0f, 0.002f, 0.0f}});
     const Signal out = RunMono(*peak, Noise(1000, 8), ramp.get());
     EXPECT_TRUE(AllFinite(out));
-    const auto target = Made<CPeakFilter>({1500.0f, 3.0f, 6.0f});
+    const auto target = MadeFilter<CPeakFilter>({1500.0f, 3.0f, 6.0f});
     EXPECT_NEAR(peak->GetCurrent().omega / target->GetCurrent().omega, 1.0, 1e-4);
     EXPECT_NEAR(peak->GetCurrent().halfBandwidth, 1.5f, 1e-4);
     peak->UpdateCurves();
@@ -223,8 +224,8 @@ TEST(ShelfFilters, StayFiniteFromTenHertzToJustBelowHalfTheRate)
     {
         for (float gain : {-40.0f, 40.0f})
         {
-            auto low = Made<CLowShelfFilter>({frequency, gain});
-            auto high = Made<CHighShelfFilter>({frequency, gain});
+            auto low = MadeFilter<CLowShelfFilter>({frequency, gain});
+            auto high = MadeFilter<CHighShelfFilter>({frequency, gain});
             EXPECT_LT(low->GetCurrent().omega, static_cast<float>(kPi));
             for (CBiquadFilter* section :
                  {static_cast<CBiquadFilter*>(low.get()), static_cast<CBiquadFilter*>(high.get())})

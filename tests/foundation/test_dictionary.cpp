@@ -21,11 +21,11 @@ namespace
 {
 
 // A dynamic object that counts its living instances.
-class CCounted : public CDynamicObject
+class CCountedObject : public CDynamicObject
 {
 public:
-    explicit CCounted(int& alive) : m_alive(alive) { ++m_alive; }
-    ~CCounted() override { --m_alive; }
+    explicit CCountedObject(int& alive) : m_alive(alive) { ++m_alive; }
+    ~CCountedObject() override { --m_alive; }
 
 private:
     int& m_alive;
@@ -81,7 +81,7 @@ std::set<std::string> Ids(const CDynamicObjectsDictionary& dictionary)
 
 TEST_F(Dictionary, AddStoresTheObjectAndRaisesTheAddedEventWithItsOwnCopyOfTheId)
 {
-    IDynamicObject* knob = new CCounted(alive);
+    IDynamicObject* knob = new CCountedObject(alive);
     std::string id = "knob";
     const char* raised = nullptr;
     added.during = [&](Entry& entry) { raised = entry.id; };
@@ -98,9 +98,9 @@ TEST_F(Dictionary, AddStoresTheObjectAndRaisesTheAddedEventWithItsOwnCopyOfTheId
 
 TEST_F(Dictionary, ADuplicateIdIsRefusedLoggedAndAnOwnedSecondObjectDeleted)
 {
-    IDynamicObject* first = new CCounted(alive);
+    IDynamicObject* first = new CCountedObject(alive);
     ASSERT_TRUE(dictionary.Add("knob", first, 1));
-    EXPECT_FALSE(dictionary.Add("knob", new CCounted(alive), 1));
+    EXPECT_FALSE(dictionary.Add("knob", new CCountedObject(alive), 1));
     EXPECT_EQ(alive, 1);
     EXPECT_EQ(dictionary.Find("knob"), first);
     ASSERT_EQ(log.GetEntries().size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(Dictionary, ADuplicateIdIsRefusedLoggedAndAnOwnedSecondObjectDeleted)
     EXPECT_EQ(added.records, std::vector<std::string>({"+knob"}));
 
     // A refused object that is not owned is left alone.
-    CCounted stack(alive);
+    CCountedObject stack(alive);
     EXPECT_FALSE(dictionary.Add("knob", &stack, 0));
     EXPECT_EQ(alive, 2);
     EXPECT_EQ(log.GetCount(), 2u);
@@ -119,7 +119,7 @@ TEST_F(Dictionary, ADuplicateIdIsRefusedLoggedAndAnOwnedSecondObjectDeleted)
     // Without a log nothing is reported.
     EXPECT_EQ(dictionary.SetMessageLog(nullptr), &log);
     EXPECT_EQ(dictionary.GetMessageLog(), nullptr);
-    EXPECT_FALSE(dictionary.Add("knob", new CCounted(alive), 1));
+    EXPECT_FALSE(dictionary.Add("knob", new CCountedObject(alive), 1));
     EXPECT_EQ(alive, 2);
     EXPECT_EQ(log.GetCount(), 2u);
     EXPECT_EQ(dictionary.SetMessageLog(&log), nullptr);
@@ -127,8 +127,8 @@ TEST_F(Dictionary, ADuplicateIdIsRefusedLoggedAndAnOwnedSecondObjectDeleted)
 
 TEST_F(Dictionary, IdsDifferingOnlyInCaseAreTwoEntries)
 {
-    EXPECT_TRUE(dictionary.Add("Knob", new CCounted(alive), 1));
-    EXPECT_TRUE(dictionary.Add("knob", new CCounted(alive), 1));
+    EXPECT_TRUE(dictionary.Add("Knob", new CCountedObject(alive), 1));
+    EXPECT_TRUE(dictionary.Add("knob", new CCountedObject(alive), 1));
     EXPECT_EQ(Ids(dictionary), std::set<std::string>({"Knob", "knob"}));
     EXPECT_NE(dictionary.Find("Knob"), dictionary.Find("knob"));
     EXPECT_EQ(log.GetCount(), 0u);
@@ -136,8 +136,8 @@ TEST_F(Dictionary, IdsDifferingOnlyInCaseAreTwoEntries)
 
 TEST_F(Dictionary, DetachWritesTheFlagRaisesTheRemovedEventAndLeavesTheObjectAlive)
 {
-    IDynamicObject* owned = new CCounted(alive);
-    CCounted shared(alive);
+    IDynamicObject* owned = new CCountedObject(alive);
+    CCountedObject shared(alive);
     ASSERT_TRUE(dictionary.Add("owned", owned, 1));
     ASSERT_TRUE(dictionary.Add("shared", &shared, 0));
 
@@ -161,7 +161,7 @@ TEST_F(Dictionary, DetachWritesTheFlagRaisesTheRemovedEventAndLeavesTheObjectAli
 
 TEST_F(Dictionary, RemoveRaisesTheEventWhileTheEntryIsStillThereThenDeletesAnOwnedObject)
 {
-    IDynamicObject* knob = new CCounted(alive);
+    IDynamicObject* knob = new CCountedObject(alive);
     ASSERT_TRUE(dictionary.Add("knob", knob, 1));
     IDynamicObject* found = nullptr;
     int aliveDuring = 0;
@@ -183,7 +183,7 @@ TEST_F(Dictionary, RemoveRaisesTheEventWhileTheEntryIsStillThereThenDeletesAnOwn
 
 TEST_F(Dictionary, RemovingThroughTheDictionarysOwnIdIsSafe)
 {
-    ASSERT_TRUE(dictionary.Add("knob", new CCounted(alive), 1));
+    ASSERT_TRUE(dictionary.Add("knob", new CCountedObject(alive), 1));
     std::unique_ptr<Containers::TIConstValueIterator<const char*>> ids(dictionary.CreateIdsIterator());
     ids->First();
     const char* ownId = ids->Get();
@@ -195,7 +195,7 @@ TEST_F(Dictionary, RemovingThroughTheDictionarysOwnIdIsSafe)
 
 TEST_F(Dictionary, AListenerThatRemovesTheEntryItselfLeavesNothingToDetach)
 {
-    ASSERT_TRUE(dictionary.Add("knob", new CCounted(alive), 1));
+    ASSERT_TRUE(dictionary.Add("knob", new CCountedObject(alive), 1));
     removed.during = [&](Entry& entry)
     {
         removed.during = nullptr;
@@ -210,9 +210,9 @@ TEST_F(Dictionary, AListenerThatRemovesTheEntryItselfLeavesNothingToDetach)
 
 TEST_F(Dictionary, ClearRaisesNothingAndDeletesExactlyTheOwnedObjects)
 {
-    CCounted shared(alive);
+    CCountedObject shared(alive);
     for (int i = 0; i < 300; ++i) // beyond the initial bucket count
-        ASSERT_TRUE(dictionary.Add(("owned" + std::to_string(i)).c_str(), new CCounted(alive), 1));
+        ASSERT_TRUE(dictionary.Add(("owned" + std::to_string(i)).c_str(), new CCountedObject(alive), 1));
     ASSERT_TRUE(dictionary.Add("shared", &shared, 0));
     EXPECT_EQ(alive, 301);
     EXPECT_EQ(dictionary.Find("owned123") != nullptr, true);
@@ -227,19 +227,19 @@ TEST_F(Dictionary, DestructionDeletesTheOwnedObjects)
 {
     {
         CDynamicObjectsDictionary local(nullptr);
-        ASSERT_TRUE(local.Add("a", new CCounted(alive), 1));
-        ASSERT_TRUE(local.Add("b", new CCounted(alive), 1));
+        ASSERT_TRUE(local.Add("a", new CCountedObject(alive), 1));
+        ASSERT_TRUE(local.Add("b", new CCountedObject(alive), 1));
     }
     EXPECT_EQ(alive, 0);
 }
 
 TEST_F(Dictionary, TheEmptyIdIsAnIdLikeAnyOtherAndNullAddsUnderIt)
 {
-    IDynamicObject* empty = new CCounted(alive);
+    IDynamicObject* empty = new CCountedObject(alive);
     ASSERT_TRUE(dictionary.Add(nullptr, empty, 1));
     EXPECT_EQ(dictionary.Find(""), empty);
     EXPECT_EQ(dictionary.Find(nullptr), nullptr);
-    EXPECT_FALSE(dictionary.Add("", new CCounted(alive), 1));
+    EXPECT_FALSE(dictionary.Add("", new CCountedObject(alive), 1));
     EXPECT_STREQ(log.GetEntries().back().text.GetString(),
                  "'' : this object identifier already exists, use another identifier.");
     dictionary.Remove("");
@@ -252,7 +252,7 @@ TEST_F(Dictionary, IteratorsVisitEveryEntryOnce)
     std::set<IDynamicObject*> objects;
     for (const char* id : {"a", "b", "c"})
     {
-        IDynamicObject* object = new CCounted(alive);
+        IDynamicObject* object = new CCountedObject(alive);
         objects.insert(object);
         ASSERT_TRUE(dictionary.Add(id, object, 1));
     }

@@ -57,7 +57,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class CCountingListener : public ICommand
+class CChangeCounter : public ICommand
 {
 public:
     void Execute() override { ++count; }
@@ -77,7 +77,7 @@ protected:
 
     CFakeTimerProvider provider;
     CTimerSerializer serializer{&provider};
-    CCountingListener enableChanges;
+    CChangeCounter enableChanges;
 };
 
 TEST_F(TimerSerializer, TicksAtTheGreatestCommonDivisorOfItsPeriodsAndStopsWithTheLastSlot)

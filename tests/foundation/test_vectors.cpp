@@ -302,15 +302,15 @@ TEST(VectorMux, WritableMuxWritesThroughToTheRightVectorAfterSwap)
 namespace
 {
 
-struct CBase
+struct CElementBase
 {
-    virtual ~CBase() = default;
+    virtual ~CElementBase() = default;
     int id = 0;
 };
 
-struct CDerived : CBase
+struct CDerivedElement : CElementBase
 {
-    CDerived& operator=(const CDerived&) = default;
+    CDerivedElement& operator=(const CDerivedElement&) = default;
 };
 
 } // namespace
@@ -336,18 +336,18 @@ TEST(VectorAdapter, ACountOfMinusOneFollowsTheSource)
 
 TEST(VectorAdapter, ShowsDerivedElementsAsTheirBaseAndWritesThrough)
 {
-    CoreUtilities::TDynamicCollection<CDerived, CDerived> source;
+    CoreUtilities::TDynamicCollection<CDerivedElement, CDerivedElement> source;
     source.GetVector().SetSize(4, true);
     for (int i = 0; i < 4; ++i)
         source.GetAt(i).id = i;
 
-    Containers::TVectorAdapter<CDerived, CBase> adapter(&source, 2);
+    Containers::TVectorAdapter<CDerivedElement, CElementBase> adapter(&source, 2);
     EXPECT_EQ(adapter.GetCount(), 2);
     EXPECT_EQ(adapter.GetAt(0).id, 2);
     adapter.GetAt(1).id = 99;
     EXPECT_EQ(source.GetAt(3).id, 99);
-    const Containers::TIConstVector<CBase>& view = adapter;
-    EXPECT_EQ(&view.GetAt(1), static_cast<CBase*>(&source.GetAt(3)));
+    const Containers::TIConstVector<CElementBase>& view = adapter;
+    EXPECT_EQ(&view.GetAt(1), static_cast<CElementBase*>(&source.GetAt(3)));
 }
 
 TEST_F(CountedTest, PointersValueVectorReadsOwnersObjectsAndOwnsOnlyItsClones)

@@ -2,7 +2,8 @@
 
 // Helpers shared by the function-object suites: exact float comparison,
 // sampling a function object on a grid, storing and re-reading an object as
-// a polymorphic member, and a function of x that counts its live objects.
+// a polymorphic member, a function of x that counts its live objects, and
+// keeping the formula parser's complaints out of the test log.
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,15 @@ public:
 
 private:
     float m_fFactor;
+};
+
+// Failing formulas make the parser print to standard error; while one of
+// these lives, that output is captured so that it stays out of the test log.
+class CQuietStderr
+{
+public:
+    CQuietStderr() { testing::internal::CaptureStderr(); }
+    ~CQuietStderr() { testing::internal::GetCapturedStderr(); }
 };
 
 } // namespace ZarvoTest

@@ -22,6 +22,7 @@ using Zarvo::Math::IConstant;
 using Zarvo::Math::IFunction;
 using Zarvo::Math::TIParametrizedFunction;
 using ZarvoTest::Bits;
+using ZarvoTest::CQuietStderr;
 using ZarvoTest::SameFloat;
 using ZarvoTest::SameSamples;
 using ZarvoTest::Sample;
@@ -29,15 +30,6 @@ using ZarvoTest::SampleArguments;
 
 namespace
 {
-
-// Failing formulas make the parser print to standard error; the builders
-// are run with that output captured so that it stays out of the test log.
-class CQuietStderr
-{
-public:
-    CQuietStderr() { testing::internal::CaptureStderr(); }
-    ~CQuietStderr() { testing::internal::GetCapturedStderr(); }
-};
 
 std::unique_ptr<IConstant> Constant(const char* formula)
 {
@@ -53,8 +45,8 @@ std::unique_ptr<IFunction> Function(const char* formula, const char* variable)
 
 // A two-variable build: the parametrised one is the only entry point with
 // two variables.
-std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> Binary(const char* formula, const char* first,
-                                                                const char* second)
+std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> BinaryFunction(const char* formula,
+                                                                        const char* first, const char* second)
 {
     CQuietStderr quiet;
     return std::unique_ptr<TIParametrizedFunction<IBinaryFunction>>(
@@ -301,19 +293,19 @@ TEST(FormulaToFunction, KeepsPiTheConstantWhenTheVariableIsNamedPi)
 
 TEST(TwoVariableBuild, TakesTheFirstNameAsXAndTheSecondAsY)
 {
-    const auto difference = Binary("x - y", "x", "y");
+    const auto difference = BinaryFunction("x - y", "x", "y");
     ASSERT_NE(difference, nullptr);
     EXPECT_EQ(difference->GetObject()->GetValue(5.0f, 2.0f), 3.0f);
 
-    const auto renamed = Binary("b / a + pi * 0", "a", "b");
+    const auto renamed = BinaryFunction("b / a + pi * 0", "a", "b");
     ASSERT_NE(renamed, nullptr);
     EXPECT_EQ(renamed->GetObject()->GetValue(4.0f, 2.0f), 0.5f);
 
-    const auto negated = Binary("-y", "x", "y");
+    const auto negated = BinaryFunction("-y", "x", "y");
     ASSERT_NE(negated, nullptr);
     EXPECT_EQ(negated->GetObject()->GetValue(4.0f, 2.0f), -2.0f);
 
-    const auto swept = Binary("sin(x) * max(x, y)", "x", "y");
+    const auto swept = BinaryFunction("sin(x) * max(x, y)", "x", "y");
     ASSERT_NE(swept, nullptr);
     for (float x : SampleArguments())
     {
@@ -324,7 +316,7 @@ TEST(TwoVariableBuild, TakesTheFirstNameAsXAndTheSecondAsY)
 
 TEST(TwoVariableBuild, LetsTheFirstNameWinWhenBothNamesAreEqual)
 {
-    const auto same = Binary("v - 1", "v", "v");
+    const auto same = BinaryFunction("v - 1", "v", "v");
     ASSERT_NE(same, nullptr);
     EXPECT_EQ(same->GetObject()->GetValue(5.0f, 100.0f), 4.0f);
 }

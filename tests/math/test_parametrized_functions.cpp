@@ -29,6 +29,7 @@ using Zarvo::Math::TFunction;
 using Zarvo::Math::TIParametrizedFunction;
 using Zarvo::Math::TParametrizedFunction;
 using ZarvoTest::CCountedFunction;
+using ZarvoTest::CQuietStderr;
 using ZarvoTest::SameFloat;
 using ZarvoTest::SampleArguments;
 
@@ -36,15 +37,6 @@ namespace
 {
 
 template <class I> using TParametrized = std::unique_ptr<TIParametrizedFunction<I>>;
-
-// Failing formulas make the parser print to standard error; keep that out
-// of the test log.
-class CQuietStderr
-{
-public:
-    CQuietStderr() { testing::internal::CaptureStderr(); }
-    ~CQuietStderr() { testing::internal::GetCapturedStderr(); }
-};
 
 TParametrized<IConstant> ParametrizedConstant(const char* formula)
 {

@@ -103,7 +103,7 @@ protected:
 constexpr int kBorderX = 0, kDefaultX = 1, kFocusX = 2, kFaceX = 4, kProbeY = 12;
 // From a check box's top-left corner: inside the box clear of the tick, and
 // the focus ring around the box.
-constexpr int kBoxX = 13, kBoxY = 13, kBoxFocusX = 0, kBoxFocusY = 9;
+constexpr int kBoxInsideX = 13, kBoxInsideY = 13, kBoxFocusX = 0, kBoxFocusY = 9;
 
 TEST_F(ButtonFixture, ControlsTakeTheirDefaultSizeAndStoredSettingsAtCreation)
 {
@@ -309,13 +309,13 @@ TEST_F(ButtonFixture, CheckBoxLooksFollowItsStateFocusAndPress)
     const D::SPoint at{20, 60};
     box.SetPosition(C2DPoint(at.x, at.y));
     CreateIn(box);
-    EXPECT_EQ(Pixel(at, kBoxX, kBoxY), C::kColourTextBackground);
+    EXPECT_EQ(Pixel(at, kBoxInsideX, kBoxInsideY), C::kColourTextBackground);
     box.SetChecked(true);
-    EXPECT_EQ(Pixel(at, kBoxX, kBoxY), C::kColourFaceChecked);
+    EXPECT_EQ(Pixel(at, kBoxInsideX, kBoxInsideY), C::kColourFaceChecked);
     Mouse(D::kEventLeftMouseDown, D::SPoint{at.x + 8, at.y + 8});
-    EXPECT_EQ(Pixel(at, kBoxX, kBoxY), C::kColourFacePressed);
+    EXPECT_EQ(Pixel(at, kBoxInsideX, kBoxInsideY), C::kColourFacePressed);
     Mouse(D::kEventLeftMouseUp, D::SPoint{at.x + 8, at.y + 8});
-    EXPECT_EQ(Pixel(at, kBoxX, kBoxY), C::kColourTextBackground);
+    EXPECT_EQ(Pixel(at, kBoxInsideX, kBoxInsideY), C::kColourTextBackground);
 
     EXPECT_NE(Pixel(at, kBoxFocusX, kBoxFocusY), C::kColourFocus);
     box.SetFocus(true);

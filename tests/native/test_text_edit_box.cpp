@@ -90,8 +90,8 @@ const Stroke kReturn = K(u'\r');
 const Stroke kTab = K(u'\t');
 const Stroke kBackspace = K(char16_t(0x7F));
 const Stroke kDelete = K(char16_t(D::kKeyDelete));
-const Stroke kLeft = K(char16_t(D::kKeyLeftArrow));
-const Stroke kRight = K(char16_t(D::kKeyRightArrow));
+const Stroke kLeftArrow = K(char16_t(D::kKeyLeftArrow));
+const Stroke kRightArrow = K(char16_t(D::kKeyRightArrow));
 const Stroke kHome = K(char16_t(D::kKeyHome));
 const Stroke kEnd = K(char16_t(D::kKeyEnd));
 
@@ -329,7 +329,7 @@ TEST_F(TextEditBoxTest, OneGesturePerEditAndNoneWithoutAChange)
     box->SetChangeOnType(false);
     // Focus and arrows without a change: no gesture.
     Focus(*box);
-    Press({kLeft, kHome});
+    Press({kLeftArrow, kHome});
     window->MakeFirstResponder(nullptr);
     EXPECT_TRUE(value.log.empty());
 
@@ -349,7 +349,7 @@ TEST_F(TextEditBoxTest, AValueChangedToTheShownTextLeavesTheCaret)
     auto box = MakeBox(value);
     Focus(*box);
     Type(u"hello");
-    Press({kLeft, kLeft});
+    Press({kLeftArrow, kLeftArrow});
     ASSERT_EQ(Editing(*box).GetCaret(), 3u);
 
     value.SetValue("hello");
@@ -408,12 +408,12 @@ TEST_F(TextEditBoxTest, KeysEditOnCharacterBoundaries)
          "\xF0\x9F\x98\x80\xE2\x82\xAC", 7, 7},
         {"backspace removes whole characters", "a\u20AC\u00B5", {kEnd, kBackspace, K(char16_t(0x08))}, "a", 1, 1},
         {"delete removes the character after the caret", "\u00B5ab", {kHome, kDelete}, "ab", 0, 0},
-        {"arrows move over whole characters", "\u20ACx", {kHome, kRight}, "\u20ACx", 3, 3},
-        {"end then left", "a\u00B5", {kEnd, kLeft}, "a\u00B5", 1, 1},
+        {"arrows move over whole characters", "\u20ACx", {kHome, kRightArrow}, "\u20ACx", 3, 3},
+        {"end then left", "a\u00B5", {kEnd, kLeftArrow}, "a\u00B5", 1, 1},
         {"shift extends the selection", "abc", {kEnd, Shift(D::kKeyLeftArrow), Shift(D::kKeyLeftArrow)}, "abc", 3,
          1},
         {"shift+home, then typing replaces", "abc", {kEnd, Shift(D::kKeyHome), K(u'z')}, "z", 1, 1},
-        {"shift+end then backspace", "abc", {kHome, kRight, Shift(D::kKeyEnd), kBackspace}, "a", 1, 1},
+        {"shift+end then backspace", "abc", {kHome, kRightArrow, Shift(D::kKeyEnd), kBackspace}, "a", 1, 1},
         {"control+A selects all", "abc", {kHome, Ctrl(u'a')}, "abc", 0, 3},
         {"control+C, then control+V at the end", "ab", {Ctrl(u'a'), Ctrl(u'c'), kEnd, Ctrl(u'v')}, "abab", 4, 4,
          "ab"},

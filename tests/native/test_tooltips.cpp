@@ -98,7 +98,10 @@ public:
     bool CreateNative(void* parentWindow) override { return CreateWindow(parentWindow); }
 };
 
-uint32_t Opaque(uint32_t colour) { return colour | 0xFF000000u; }
+uint32_t OpaqueColour(uint32_t colour)
+{
+    return colour | 0xFF000000u;
+}
 
 class TooltipFixture : public WidgetFixture
 {
@@ -225,9 +228,10 @@ TEST_F(TooltipFixture, RestingOverARectangleShowsTheTextNearThePointerWithoutTak
     EXPECT_GE(frame.height, 12);
 
     tip->DisplayIfNeeded();
-    EXPECT_EQ(D::Headless::GetPixel(tip, 0, 0), Opaque(D::kColourTooltipBorder));
-    EXPECT_EQ(D::Headless::GetPixel(tip, 2, 2), Opaque(D::kColourTooltipBackground));
-    EXPECT_EQ(D::Headless::GetPixel(tip, frame.width - 3, frame.height - 3), Opaque(D::kColourTooltipBackground));
+    EXPECT_EQ(D::Headless::GetPixel(tip, 0, 0), OpaqueColour(D::kColourTooltipBorder));
+    EXPECT_EQ(D::Headless::GetPixel(tip, 2, 2), OpaqueColour(D::kColourTooltipBackground));
+    EXPECT_EQ(D::Headless::GetPixel(tip, frame.width - 3, frame.height - 3),
+              OpaqueColour(D::kColourTooltipBackground));
     int inked = 0;
     for (int y = 1; y < frame.height - 1; ++y)
         for (int x = 1; x < frame.width - 1; ++x)
@@ -436,7 +440,7 @@ TEST_F(TooltipFixture, TheRenderedTooltipOfAWidgetShowsItsTextNearThePointerAndH
     EXPECT_EQ(frame.x, 160);
     EXPECT_GT(frame.y, 150);
     EXPECT_LE(frame.y, 150 + 24);
-    EXPECT_EQ(D::Headless::GetPixel(shown, 2, 2), Opaque(D::kColourTooltipBackground));
+    EXPECT_EQ(D::Headless::GetPixel(shown, 2, 2), OpaqueColour(D::kColourTooltipBackground));
     EXPECT_EQ(D::CWindow::GetKeyWindow(), window);
 
     Move(D::SPoint{300, 250});
@@ -660,7 +664,7 @@ TEST_F(TooltipFixture, LookAndTimingSettingsAreAcceptedAndIgnored)
     EXPECT_EQ(D::GetTooltipWindow(), nullptr) << "the layer's delay holds";
     Wait(D::kTooltipDelayMs);
     ASSERT_NE(D::GetTooltipWindow(), nullptr);
-    EXPECT_EQ(D::Headless::GetPixel(D::GetTooltipWindow(), 2, 2), Opaque(D::kColourTooltipBackground));
+    EXPECT_EQ(D::Headless::GetPixel(D::GetTooltipWindow(), 2, 2), OpaqueColour(D::kColourTooltipBackground));
     Click(D::SPoint{30, 30});
     EXPECT_EQ(D::GetTooltipWindow(), nullptr) << "a click hides it whatever show-on-click says";
 }

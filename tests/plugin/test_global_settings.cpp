@@ -40,7 +40,7 @@ std::string ProgramDataFolder()
     return Take(data);
 }
 
-struct SMapping
+struct SChannelMapping
 {
     int channel;
     int number;
@@ -101,8 +101,8 @@ TEST_F(GlobalSettings, FactoryDefaultsNumberTheControllersAcrossChannels)
         int inputs;
         int outputs;
         // Expected mappings at chosen indexes.
-        std::vector<std::pair<int, SMapping>> inputMappings;
-        std::vector<std::pair<int, SMapping>> outputMappings;
+        std::vector<std::pair<int, SChannelMapping>> inputMappings;
+        std::vector<std::pair<int, SChannelMapping>> outputMappings;
     };
     const SCase cases[] = {
         // Bypass and six parameters: any channel, numbers from 0; outputs

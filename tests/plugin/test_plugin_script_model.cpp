@@ -51,9 +51,9 @@ const char kInstanceModel[] = "<MODEL>"
                               "<PARAM id=\"level\" min=\"-20\" max=\"20\" default=\"0\" persistent=\"true\"/>"
                               "<PARAM_LINK from=\"dsp.input1\" to=\"level\"/>"
                               "</MODEL>";
-const char kSharedModel[] = "<MODEL id=\"shared\">"
-                            "<PARAM id=\"gain\" min=\"0\" max=\"10\" default=\"3\" exposed=\"true\"/>"
-                            "</MODEL>";
+const char kSharedModelXml[] = "<MODEL id=\"shared\">"
+                               "<PARAM id=\"gain\" min=\"0\" max=\"10\" default=\"3\" exposed=\"true\"/>"
+                               "</MODEL>";
 
 Plugin::CAudioPluginModel& ScriptModel(CConnectedCore& rig)
 {
@@ -133,7 +133,7 @@ TEST(PluginScriptModel, ANamedModelsStateCarriesItsNameAndReadsBack)
 TEST(PluginScriptModel, TwoCoresShareOneSharedModelReadOnce)
 {
     CConfigFolders folders;
-    folders.WriteDataFile("Model/shared.model", kSharedModel);
+    folders.WriteDataFile("Model/shared.model", kSharedModelXml);
     folders.WriteDataFile("Model/model.model", "<MODEL><PARAM_LINK from=\"shared.gain\" to=\"own\"/>"
                                                "<PARAM id=\"own\" min=\"0\" max=\"10\"/></MODEL>");
     auto first = std::make_unique<CConnectedCore>(new CTestFilter(), *folders.config);

@@ -26,7 +26,7 @@ using Zarvo::Core::C2DRectangle;
 using SkinUITest::Colours::kRed;
 using SkinUITest::Colours::kBlue;
 const uint32_t kGrey = 0xFF808080u;
-const char kMargins[] = R"( margin="0" spacing="0")";
+const char kNoMargins[] = R"( margin="0" spacing="0")";
 
 std::vector<uint32_t> Flat(int width, int height, uint32_t colour)
 {
@@ -51,7 +51,7 @@ class ImageElementsTest : public SkinWindowTest
 protected:
     // The editor's way: the pre-parse, the actions published into the
     // skin's model, then the skin built.
-    bool OpenWithActions(const std::string& body, const std::string& rootAttributes = kMargins)
+    bool OpenWithActions(const std::string& body, const std::string& rootAttributes = kNoMargins)
     {
         const std::string path = folder.WriteSkin(body, rootAttributes);
         if (skin->PreParseSkin(path.c_str()) == nullptr)
@@ -96,7 +96,7 @@ TEST_F(ImageElementsTest, AnImageWithAnExistingMaskFileIsDrawnWithAlphaElseWithI
   <IMAGE image="pic.png"/>
   <IMAGE image="none.png"/>
 </ROW>)",
-                     kMargins));
+                     kNoMargins));
     CBitmapLightWidget* masked = Find<CBitmapLightWidget>(0);
     CBitmapLightWidget* missingMask = Find<CBitmapLightWidget>(1);
     CBitmapLightWidget* plain = Find<CBitmapLightWidget>(2);
@@ -128,7 +128,7 @@ TEST_F(ImageElementsTest, ImagesAndMasksNamingPipesAreRefusedAtOnceAsMissingFile
   <IMAGE image="pic.png" image_mask="pipe mask.png"/>
   <IMAGE image="pipe.png"/>
 </ROW>)",
-                             kMargins);
+                             kNoMargins);
     EXPECT_TRUE(imageGuard.Finish()) << imageGuard.ElapsedMilliseconds() << " ms";
     EXPECT_TRUE(maskGuard.Finish()) << maskGuard.ElapsedMilliseconds() << " ms";
     ASSERT_TRUE(opened);
@@ -153,7 +153,7 @@ TEST_F(ImageElementsTest, ADecompressionBombIsAMissingImageAndCostsTheSkinNoMemo
   <IMAGE image="bomb.png"/>
   <IMAGE image="pic.png" image_mask="bomb.png"/>
 </ROW>)",
-                     kMargins));
+                     kNoMargins));
     const long growth = memory.GrowthKB();
     if (memory.CanMeasure())
     {
@@ -177,7 +177,7 @@ TEST_F(ImageElementsTest, ARepeatedImageFollowsItsCellAStretchedOneKeepsItsSizeU
   <IMAGE image="tile.png" stretch="true" width="40" height="8"/>
   <IMAGE image="tile.png" repeat="true" width="100%"/>
 </COLUMN>)",
-                     kMargins));
+                     kNoMargins));
     CBitmapLightWidget* repeated = Find<CBitmapLightWidget>(0);
     CBitmapLightWidget* stretched = Find<CBitmapLightWidget>(1);
     CBitmapLightWidget* sized = Find<CBitmapLightWidget>(2);

@@ -248,15 +248,15 @@ TEST_F(ParamElementsTest, AValueTextControlDragsAsAKnobAndNeverBreaksWordsWithou
     EXPECT_NEAR(gain->GetValue(), 40.0f, 1e-3);
 }
 
-std::vector<uint32_t> Flat(int width, int height, uint32_t colour)
+std::vector<uint32_t> FlatPixels(int width, int height, uint32_t colour)
 {
     return std::vector<uint32_t>(static_cast<size_t>(width * height), colour);
 }
 
 TEST_F(ParamElementsTest, ASliderTakesItsNaturalWidthWhenOnlyItsHeightIsGiven)
 {
-    WritePng("track.png", 100, 10, Flat(100, 10, kBlue));
-    WritePng("thumb.png", 10, 20, Flat(10, 20, kWhite));
+    WritePng("track.png", 100, 10, FlatPixels(100, 10, kBlue));
+    WritePng("thumb.png", 10, 20, FlatPixels(10, 20, kWhite));
     ASSERT_TRUE(Open(R"(
 <PARAM id="gain" min="0" max="10"/>
 <IMAGE_PARAM_SLIDER param_id="gain" image="track.png" thumb_image="thumb.png" orientation="horizontal"/>
@@ -275,8 +275,8 @@ TEST_F(ParamElementsTest, ASliderTakesItsNaturalWidthWhenOnlyItsHeightIsGiven)
 // middle of the image).
 TEST_F(ParamElementsTest, ASliderReadsItsBarMarginsAndCentresFromTheSkin)
 {
-    WritePng("track.png", 100, 10, Flat(100, 10, kBlue));
-    WritePng("thumb.png", 10, 20, Flat(10, 20, kWhite));
+    WritePng("track.png", 100, 10, FlatPixels(100, 10, kBlue));
+    WritePng("thumb.png", 10, 20, FlatPixels(10, 20, kWhite));
     ASSERT_TRUE(Open(R"(
 <PARAM id="gain" min="0" max="10"/>
 <IMAGE_PARAM_SLIDER param_id="gain" image="track.png" thumb_image="thumb.png" orientation="horizontal"
@@ -298,9 +298,9 @@ TEST_F(ParamElementsTest, ASliderReadsItsBarMarginsAndCentresFromTheSkin)
 
 TEST_F(ParamElementsTest, StateImagesAreFoundInTheOrderOfTheirNameParts)
 {
-    WritePng("track.png", 10, 4, Flat(10, 4, kBlue));
-    WritePng("sel.png", 11, 4, Flat(11, 4, kBlue));
-    WritePng("track_selected_disabled.png", 12, 4, Flat(12, 4, kBlue));
+    WritePng("track.png", 10, 4, FlatPixels(10, 4, kBlue));
+    WritePng("sel.png", 11, 4, FlatPixels(11, 4, kBlue));
+    WritePng("track_selected_disabled.png", 12, 4, FlatPixels(12, 4, kBlue));
     const std::string body = R"(
 <PARAM id="gain"/>
 <IMAGE_PARAM_SLIDER param_id="gain" image="track.png" image_selected="sel.png"/>)";
@@ -313,7 +313,7 @@ TEST_F(ParamElementsTest, StateImagesAreFoundInTheOrderOfTheirNameParts)
     EXPECT_EQ(filled(1), C2DSize(11, 4));
     skin->DestroyNative();
     // And the file of "image_selected" with "_disabled" inserted before both.
-    WritePng("sel_disabled.png", 13, 4, Flat(13, 4, kBlue));
+    WritePng("sel_disabled.png", 13, 4, FlatPixels(13, 4, kBlue));
     ASSERT_TRUE(Open(body));
     EXPECT_EQ(filled(0), C2DSize(13, 4));
     // Without any variant the base image serves every state.
@@ -364,7 +364,7 @@ TEST_F(ParamElementsTest, AParameterButtonWrapsUnlessLoopIsFalse)
 
 TEST_F(ParamElementsTest, AToggleSwitchHoldsItsParameterAtTheMaximumWhilePressed)
 {
-    WritePng("switch.png", 12, 12, Flat(12, 12, kBlue));
+    WritePng("switch.png", 12, 12, FlatPixels(12, 12, kBlue));
     ASSERT_TRUE(Open(R"(
 <PARAM id="hold" min="0" max="1" persistent="true"/>
 <IMAGE_PARAM_TOGGLE_SWITCH param_id="hold" image="switch.png"/>)",
@@ -410,7 +410,7 @@ TEST_F(ParamElementsTest, InvisibleControlsWithoutASizeGrowWithTheirCell)
 
 TEST_F(ParamElementsTest, AMenuButtonTakesItsImagesSizeAndItsItemsTexts)
 {
-    WritePng("menu.png", 16, 12, Flat(16, 12, kBlue));
+    WritePng("menu.png", 16, 12, FlatPixels(16, 12, kBlue));
     ASSERT_TRUE(Open(R"(
 <PARAM id="shape" type="integer" min="0" max="2"/>
 <IMAGE_PARAM_MENU_BUTTON param_id="shape" image="menu.png" value_format=".0" content="Shape {value}"/>

@@ -199,6 +199,12 @@ inline CParamInfo Axis(float min, float max, float defaultValue = 0.0f, int type
     return CParamInfo(type, "axis", "", "", nullptr, min, max, defaultValue);
 }
 
+// The identity, the diagonal of 0..1 axes.
+inline float Identity(float x)
+{
+    return x;
+}
+
 // A stored curve over the given axes, holding f (the identity when none).
 struct SCurve
 {

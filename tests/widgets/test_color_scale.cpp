@@ -27,7 +27,7 @@ const CColor kGreen{0, 255, 0};
 const CColor kBlue{0, 0, 255};
 
 // The pixels of a bitmap that starts a colour no scale draws.
-struct SPicture
+struct SScalePicture
 {
     int width;
     int height;
@@ -42,7 +42,7 @@ struct SPicture
     }
 };
 
-SPicture Render(Gr::I2DGraphics& graphics)
+SScalePicture RenderScale(Gr::I2DGraphics& graphics)
 {
     const C2DSize size = graphics.GetSize();
     Gr::CDIBBitmap bitmap(size, 32);
@@ -51,7 +51,7 @@ SPicture Render(Gr::I2DGraphics& graphics)
     surface->FillRectangle(C2DRectangle(0, 0, size.width, size.height));
     graphics.Draw(*surface, nullptr);
     surface.reset();
-    SPicture picture{size.width, size.height, {}};
+    SScalePicture picture{size.width, size.height, {}};
     const auto* data = static_cast<const std::uint32_t*>(bitmap.GetData());
     picture.pixels.assign(data, data + static_cast<size_t>(size.width) * size.height);
     return picture;
@@ -81,7 +81,7 @@ struct SScale
         Scale().SetHighColor(kBlue);
     }
     CColorScaleGraphics& Scale() { return widget.GetGraphics(); }
-    SPicture Draw() { return Render(Scale()); }
+    SScalePicture Draw() { return RenderScale(Scale()); }
 };
 
 } // namespace
@@ -96,7 +96,7 @@ TEST(ColorScale, ThreePositionsGiveThreeEqualBandsAtAnySize)
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
         SScale scale(Axis(0, 2, 0, kTypeInteger), 3, size);
 
-        const SPicture picture = scale.Draw();
+        const SScalePicture picture = scale.Draw();
 
         int counts[3] = {0, 0, 0};
         for (int x = 0; x < size.width; ++x)
@@ -118,7 +118,7 @@ TEST(ColorScale, AContinuousParameterGivesOneColourPerPixel)
     scale.Scale().SetLowColor(CColor{0, 0, 0});
     scale.Scale().SetHighColor(CColor{255, 255, 255});
 
-    const SPicture picture = scale.Draw();
+    const SScalePicture picture = scale.Draw();
 
     for (int x = 0; x < 64; ++x)
     {
@@ -157,7 +157,7 @@ TEST(ColorScale, VerticalPutsTheHighColourOnTopAndReversalSwapsTheEnds)
             scale.Scale().SetOrientation(c.vertical ? 1 : 0);
             scale.widget.GetViewerConfig().SetReverse(c.reversed);
 
-            const SPicture picture = scale.Draw();
+            const SScalePicture picture = scale.Draw();
 
             // Along the strip at `along`, across it at `across`.
             const auto at = [&](int along, int across) {
@@ -181,14 +181,14 @@ TEST(ColorScale, AnEmptyRangeDrawsWithoutDividingByZero)
 {
     // Every value is the minimum: the fraction value - minimum is 0.
     SScale scale(Axis(5, 5, 5), -1, C2DSize(20, 4));
-    const SPicture picture = scale.Draw();
+    const SScalePicture picture = scale.Draw();
     for (int x = 0; x < 20; ++x)
         EXPECT_EQ(picture.At(x, 1), kRed) << x;
 
     // Positions beyond the bound on bands: at most that many, each pixel
     // showing the band under its centre.
     SScale many(Axis(0, 1), 1 << 30, C2DSize(40, 4));
-    const SPicture bands = many.Draw();
+    const SScalePicture bands = many.Draw();
     for (int x : {0, 20, 39})
     {
         const int band = ((2 * x + 1) * kMaxColorScaleBands) / 80;
@@ -200,7 +200,7 @@ TEST(ColorScale, TooFewBandsShowTheLowColourFirstAndThenTheLastStrip)
 {
     // One position before any strip: the low colour fills the rectangle.
     SScale scale(Axis(0, 2, 0, kTypeInteger), 1, C2DSize(30, 6));
-    SPicture picture = scale.Draw();
+    SScalePicture picture = scale.Draw();
     for (int x = 0; x < 30; ++x)
         EXPECT_EQ(picture.At(x, 3), kRed) << x;
 

@@ -48,12 +48,6 @@ struct SGraph
     }
 };
 
-// The identity on 0..1 axes.
-float Identity(float x)
-{
-    return x;
-}
-
 std::vector<int> Columns(const std::vector<C2DPoint>& points)
 {
     std::vector<int> columns;

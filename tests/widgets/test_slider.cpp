@@ -20,9 +20,18 @@ constexpr int kSliderLeft = 50;
 constexpr int kSliderTop = 100;
 
 // Opaque colours naming the state and the image.
-std::uint32_t BarColour(int state) { return 0xFF000000u | static_cast<std::uint32_t>(0x204060 + state * 0x100000); }
-std::uint32_t FilledColour(int state) { return 0xFF000000u | static_cast<std::uint32_t>(0x30A040 + state * 0x100000); }
-std::uint32_t ThumbColour(int state) { return 0xFF000000u | static_cast<std::uint32_t>(0x0C0CE0 + state * 0x100000); }
+std::uint32_t SliderBarColour(int state)
+{
+    return 0xFF000000u | static_cast<std::uint32_t>(0x204060 + state * 0x100000);
+}
+std::uint32_t SliderFilledColour(int state)
+{
+    return 0xFF000000u | static_cast<std::uint32_t>(0x30A040 + state * 0x100000);
+}
+std::uint32_t SliderThumbColour(int state)
+{
+    return 0xFF000000u | static_cast<std::uint32_t>(0x0C0CE0 + state * 0x100000);
+}
 
 // A slider on the host parameter (0 to 100, default 50, at 0).
 class SliderTest : public LightTreeFixture
@@ -49,13 +58,13 @@ protected:
         images.clear();
         for (int state = 0; state < 4; ++state)
         {
-            images.emplace_back(MakeFlatImage(BarColour(state), bar.width, bar.height));
+            images.emplace_back(MakeFlatImage(SliderBarColour(state), bar.width, bar.height));
             graphics.GetBar().GetBackgroundCatalog().SetMaskedImage(state, *images.back(), nullptr);
-            images.emplace_back(MakeFlatImage(FilledColour(state), bar.width, bar.height));
+            images.emplace_back(MakeFlatImage(SliderFilledColour(state), bar.width, bar.height));
             graphics.GetBar().GetFilledCatalog().SetMaskedImage(state, *images.back(), nullptr);
             if (thumb.width > 0)
             {
-                images.emplace_back(MakeFlatImage(ThumbColour(state), thumb.width, thumb.height));
+                images.emplace_back(MakeFlatImage(SliderThumbColour(state), thumb.width, thumb.height));
                 graphics.GetThumb().GetCatalog().SetMaskedImage(state, *images.back(), nullptr);
             }
         }
@@ -109,17 +118,17 @@ TEST_F(SliderTest, TheThumbCentreRunsOverTheBarBetweenItsMargins)
         // Drawn: the thumb's first and last columns, the background bar
         // right of it.
         const int left = c.centre - 10;
-        EXPECT_EQ(At(left, 2), ThumbColour(1)) << c.position;
-        EXPECT_EQ(At(left + 20, 18), ThumbColour(1)) << c.position;
+        EXPECT_EQ(At(left, 2), SliderThumbColour(1)) << c.position;
+        EXPECT_EQ(At(left + 20, 18), SliderThumbColour(1)) << c.position;
         if (left > 0)
         {
             // The filled bar left of the thumb, nothing painted above it.
-            EXPECT_EQ(At(left - 1, 10), FilledColour(1)) << c.position;
+            EXPECT_EQ(At(left - 1, 10), SliderFilledColour(1)) << c.position;
             EXPECT_EQ(At(left - 1, 2), 0xFFFFFFFFu) << c.position;
         }
         if (left + 21 < 120)
         {
-            EXPECT_EQ(At(left + 21, 10), BarColour(1)) << c.position;
+            EXPECT_EQ(At(left + 21, 10), SliderBarColour(1)) << c.position;
         }
     }
 }
@@ -164,7 +173,7 @@ TEST_F(SliderTest, AVerticalThumbWithItsTopRowOnTheValueLineFitsBelowTheBarAtZer
     SetPosition(0.0f);
     // The value line at 0 is the bar's last row; the thumb hangs below it.
     EXPECT_EQ(ThumbOrigin(), C2DPoint(0, 119));
-    EXPECT_EQ(At(10, 139), ThumbColour(1));
+    EXPECT_EQ(At(10, 139), SliderThumbColour(1));
     SetPosition(1.0f);
     EXPECT_EQ(ThumbOrigin(), C2DPoint(0, 10)) << "the first row below the after margin";
 }
@@ -280,7 +289,7 @@ TEST_F(SliderTest, OnAVerticalSliderTheTopIsTheEndOfTheRange)
     ReleaseAt(10, 60);
     SetPosition(1.0f);
     EXPECT_EQ(ThumbOrigin(), C2DPoint(0, 0));
-    EXPECT_EQ(At(0, 0), ThumbColour(3)) << "hovered";
+    EXPECT_EQ(At(0, 0), SliderThumbColour(3)) << "hovered";
 }
 
 // ---------------------------------------------------------------------------
@@ -304,8 +313,10 @@ TEST_F(SliderTest, EachWidgetStateShowsItsOwnImagesAndPushingChangesNone)
 {
     BuildHorizontal();
     SetPosition(0.5f);
-    const auto shows = [&](int state) {
-        return At(20, 10) == FilledColour(state) && At(100, 10) == BarColour(state) && At(60, 2) == ThumbColour(state);
+    const auto shows = [&](int state)
+    {
+        return At(20, 10) == SliderFilledColour(state) && At(100, 10) == SliderBarColour(state) &&
+               At(60, 2) == SliderThumbColour(state);
     };
     EXPECT_TRUE(shows(1));
     slider->SetFocus(true);

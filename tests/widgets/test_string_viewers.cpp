@@ -20,10 +20,10 @@ using namespace ZarvoTest;
 using namespace Zarvo::DataModel::GUIWidgets;
 using Zarvo::DataModel::Objects::CCaptureString;
 
-class CLogCommand : public Zarvo::Core::ICommand
+class CKindLogCommand : public Zarvo::Core::ICommand
 {
 public:
-    CLogCommand(Kinds& log, std::string entry) : m_log(log), m_entry(std::move(entry)) {}
+    CKindLogCommand(Kinds& log, std::string entry) : m_log(log), m_entry(std::move(entry)) {}
     void Execute() override { m_log.push_back(m_entry); }
 
 private:
@@ -52,7 +52,7 @@ public:
 
 private:
     CCaptureString& m_string;
-    CLogCommand m_started, m_ended, m_changed;
+    CKindLogCommand m_started, m_ended, m_changed;
 };
 
 class StringViewerTest : public LightTreeFixture

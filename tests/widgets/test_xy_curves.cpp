@@ -45,11 +45,6 @@ struct SXYView
     }
 };
 
-float Identity(float t)
-{
-    return t;
-}
-
 } // namespace
 
 TEST(XYCurves, TwoIdentitiesDrawTheDiagonalFromBottomLeftToTopRight)

@@ -96,8 +96,8 @@ private:
     std::thread m_thread;
 };
 
-const int kSkinWidth = 160;
-const int kSkinHeight = 90;
+const int kAboutSkinWidth = 160;
+const int kAboutSkinHeight = 90;
 
 class DialogOwnersTest : public PluginEditorFixture
 {
@@ -109,7 +109,8 @@ protected:
         if (HasFatalFailure())
             return;
         // A button over the whole skin that shows the about box.
-        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSkinWidth, kSkinHeight);
+        cairo_surface_t* picture =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kAboutSkinWidth, kAboutSkinHeight);
         cairo_t* cr = cairo_create(picture);
         cairo_set_source_rgb(cr, 0.2, 0.4, 0.6);
         cairo_paint(cr);
@@ -118,8 +119,9 @@ protected:
                   CAIRO_STATUS_SUCCESS);
         cairo_surface_destroy(picture);
         std::ofstream(copySkins + "/default.xml")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SKIN width=\"" << kSkinWidth << "\" height=\""
-            << kSkinHeight << "\" margin=\"0\"><IMAGE_ACTION_BUTTON image=\"about.png\" action=\"DisplayAbout\"/>"
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SKIN width=\"" << kAboutSkinWidth
+            << "\" height=\"" << kAboutSkinHeight
+            << "\" margin=\"0\"><IMAGE_ACTION_BUTTON image=\"about.png\" action=\"DisplayAbout\"/>"
             << "</SKIN>\n";
         LoadPlugin(copyLibrary);
         if (HasFatalFailure())
@@ -131,7 +133,7 @@ protected:
     // host window of its own at (x, y); the editor's window.
     xcb_window_t Open(int i, int x, int y)
     {
-        windows[i] = MakeHostWindow(root, x, y, kSkinWidth, kSkinHeight);
+        windows[i] = MakeHostWindow(root, x, y, kAboutSkinWidth, kAboutSkinHeight);
         return i == 0 ? OpenIn(windows[0]) : OpenInstance(0, windows[1]);
     }
 

@@ -73,7 +73,7 @@ TLibraryRegistry<STooltips> g_tooltips;
 const TLibraryRegistryUnload<STooltips> g_tooltipsUnload(g_tooltips);
 
 // The state, made on first use; the handle keeps it while the caller works.
-TLibraryRegistry<STooltips>::CHandle State()
+TLibraryRegistry<STooltips>::CHandle TooltipState()
 {
     return g_tooltips.Get();
 }
@@ -138,7 +138,7 @@ CTooltipWindowDelegate& WindowDelegate()
 
 SEntry* FindEntry(const CView* view, int tag)
 {
-    const auto s = State();
+    const auto s = TooltipState();
     auto it = s->rects.find(view);
     if (it == s->rects.end())
         return nullptr;
@@ -150,7 +150,7 @@ SEntry* FindEntry(const CView* view, int tag)
 
 void CancelTimer()
 {
-    const auto s = State();
+    const auto s = TooltipState();
     if (s->timer != 0)
         CRunLoop::Get().RemoveTimer(s->timer);
     s->timer = 0;
@@ -158,7 +158,7 @@ void CancelTimer()
 
 void CloseWindow()
 {
-    const auto s = State();
+    const auto s = TooltipState();
     CWindow* window = s->window;
     s->window = nullptr;
     s->shownTag = -1;
@@ -170,7 +170,7 @@ void CloseWindow()
 // Forgets everything about the pointer and hides the tooltip.
 void Reset()
 {
-    const auto s = State();
+    const auto s = TooltipState();
     ++s->generation;
     CancelTimer();
     CloseWindow();
@@ -207,7 +207,7 @@ std::vector<std::string> SplitLines(const std::string& text)
 
 void Show(const std::string& text, int tag)
 {
-    const auto s = State();
+    const auto s = TooltipState();
     auto data = std::make_unique<CTooltipData>();
     data->lines = SplitLines(text);
     Graphics::CNativeFont* font = Controls::GetControlFont();
@@ -254,7 +254,7 @@ void Show(const std::string& text, int tag)
 // The delay has passed: the owners under the pointer are asked in turn.
 void Fire()
 {
-    const auto s = State();
+    const auto s = TooltipState();
     CancelTimer();
     if (s->window || s->suppressed)
         return;
@@ -292,14 +292,14 @@ void Fire()
 
 void Arm()
 {
-    const auto s = State();
+    const auto s = TooltipState();
     CancelTimer();
     s->timer = CRunLoop::Get().AddTimer(kTooltipDelayMs, &Fire, kTimerModal);
 }
 
 std::vector<SCandidate> FindCandidates(CWindow& window, SPoint point)
 {
-    const auto s = State();
+    const auto s = TooltipState();
     std::vector<SCandidate> found;
     CView* content = window.GetContentView();
     if (!content || s->rects.empty())
@@ -321,7 +321,7 @@ std::vector<SCandidate> FindCandidates(CWindow& window, SPoint point)
 // the tooltip hides and the new ones are kept.
 bool UpdateCandidates(CWindow& window, const EventRecord& event)
 {
-    const auto s = State();
+    const auto s = TooltipState();
     const SPoint point{static_cast<int>(std::floor(event.windowX)), static_cast<int>(std::floor(event.windowY))};
     std::vector<SCandidate> found = FindCandidates(window, point);
     if (!window.IsAlive())
@@ -344,7 +344,7 @@ bool UpdateCandidates(CWindow& window, const EventRecord& event)
 
 void Observe(CWindow& window, const EventRecord& event)
 {
-    const auto s = State();
+    const auto s = TooltipState();
     const int type = event.type;
     if (&window == s->window)
     {
@@ -388,7 +388,7 @@ int AddTooltipRect(CView* view, const SRect& rect, ITooltipOwner* owner, void* u
 {
     if (!view || !view->IsAlive() || !owner)
         return -1;
-    const auto s = State();
+    const auto s = TooltipState();
     if (!s->observing)
     {
         CWindow::AddEventObserver(&Observe);
@@ -442,7 +442,7 @@ void RemoveAllTooltips(CView* view)
 std::vector<SRect> GetTooltipRects(const CView* view)
 {
     std::vector<SRect> rects;
-    const auto s = State();
+    const auto s = TooltipState();
     auto it = s->rects.find(view);
     if (it != s->rects.end())
         for (const SEntry& entry : it->second)
@@ -452,7 +452,7 @@ std::vector<SRect> GetTooltipRects(const CView* view)
 
 size_t GetTooltipCount(const CView* view)
 {
-    const auto s = State();
+    const auto s = TooltipState();
     auto it = s->rects.find(view);
     return it == s->rects.end() ? 0 : it->second.size();
 }
@@ -461,7 +461,7 @@ std::string GetTooltipTextAt(CView* view, SPoint point)
 {
     if (!view || !view->IsAlive())
         return std::string();
-    const auto s = State();
+    const auto s = TooltipState();
     auto it = s->rects.find(view);
     if (it == s->rects.end())
         return std::string();
@@ -480,11 +480,14 @@ std::string GetTooltipTextAt(CView* view, SPoint point)
 
 CWindow* GetTooltipWindow()
 {
-    const auto s = State();
+    const auto s = TooltipState();
     return s->window && s->window->IsAlive() && s->window->IsVisible() ? s->window : nullptr;
 }
 
-std::string GetShownTooltipText() { return GetTooltipWindow() ? State()->shownText : std::string(); }
+std::string GetShownTooltipText()
+{
+    return GetTooltipWindow() ? TooltipState()->shownText : std::string();
+}
 
 void HideTooltip() { Reset(); }
 

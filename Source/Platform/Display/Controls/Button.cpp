@@ -88,7 +88,7 @@ bool IsToggling(int type)
     return type == kButtonPushOnPushOff || type == kButtonSwitch;
 }
 
-bool IsFirstResponder(CView& view)
+bool IsButtonFirstResponder(CView& view)
 {
     CWindow* window = view.GetWindow();
     return window && window->GetFirstResponder() == &view;
@@ -151,7 +151,7 @@ void DrawPushButton(CView& view, Graphics::CNativeContext* context, const CButto
         FrameRect(context, bounds, kColourDefaultBorder, 2);
     else
         FrameRect(context, bounds, kColourBorder, 1);
-    if (IsFirstResponder(view))
+    if (IsButtonFirstResponder(view))
         FrameRect(context, SRect{2, 2, bounds.width - 4, bounds.height - 4}, kColourFocus, 1);
     const uint32_t text = on && !data.highlighted && view.IsEnabled() ? kColourTextBackground : TextColour(view);
     DrawLabel(context, GetControlFont(), data.title.c_str(), SRect{4, 2, bounds.width - 8, bounds.height - 4}, text,
@@ -192,7 +192,7 @@ void DrawCheckBox(CView& view, Graphics::CNativeContext* context, const CButtonD
             Graphics::StrokeLineSegment(context, middle, bottom - dy, right, top - dy);
         }
     }
-    if (IsFirstResponder(view))
+    if (IsButtonFirstResponder(view))
         FrameRect(context, SRect{box.x - 2, box.y - 2, box.width + 4, box.height + 4}, kColourFocus, 1);
     const SRect bounds = view.GetBounds();
     const int textX = box.x + box.width + kBoxGap;

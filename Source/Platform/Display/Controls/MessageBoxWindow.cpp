@@ -35,7 +35,10 @@ CMessageBoxWindow*& OpenBox()
     return open;
 }
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 int Width(Graphics::CNativeFont* font, const std::string& text) { return MeasureLabel(font, text.c_str()); }
 
@@ -52,7 +55,7 @@ void BreakWord(Graphics::CNativeFont* font, const std::string& word, int width, 
         while (end < word.size())
         {
             size_t next = end + 1;
-            while (next < word.size() && IsContinuation(word[next]))
+            while (next < word.size() && IsUtf8Continuation(word[next]))
                 ++next;
             if (fits > start && Width(font, word.substr(start, next - start)) > width)
                 break;

@@ -19,7 +19,7 @@ const DataModel::Objects::IConstCurveInfo& BlankCurveInfo()
     return blank;
 }
 
-int MinCount(int a, int b)
+int SmallerCount(int a, int b)
 {
     return a < b ? a : b;
 }
@@ -182,7 +182,7 @@ CConstMTCaptureCurveFactories::CConstMTCaptureCurveFactories(const DSP::IConstCu
 {
     const int count = infos.GetCount();
     GetVector().SetSize(count, true);
-    const int withFunction = MinCount(count, functions.GetCount());
+    const int withFunction = SmallerCount(count, functions.GetCount());
     for (int i = 0; i < count; ++i)
     {
         CMTCaptureCurveFactory& factory = GetFactory(i);
@@ -204,7 +204,7 @@ CMTCaptureCurveFactory& CConstMTCaptureCurveFactories::GetFactory(int index)
 int CConstMTCaptureCurveFactories::CountToPublish(const DSP::IConstCurveFunctions& functions,
                                                   DSP::IDirtyFlags& dirtyFlags) const
 {
-    const int count = MinCount(GetCount(), MinCount(functions.GetCount(), dirtyFlags.GetCount()));
+    const int count = SmallerCount(GetCount(), SmallerCount(functions.GetCount(), dirtyFlags.GetCount()));
     for (int i = 0; i < count; ++i)
     {
         if (dirtyFlags.GetAt(i).IsDirty())

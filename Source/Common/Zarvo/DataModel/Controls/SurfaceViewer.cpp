@@ -10,7 +10,7 @@ namespace Controls
 namespace
 {
 
-using CViewerCommand = Core::TCommand<CSurfaceViewer>;
+using CSurfaceViewerCommand = Core::TCommand<CSurfaceViewer>;
 
 } // namespace
 
@@ -22,9 +22,9 @@ CSurfaceViewer::CSurfaceViewer(
     CParamViewerConfig* configs[3] = {&m_xConfig, &m_yConfig, &m_zConfig};
     for (int axis = 0; axis < 3; ++axis)
     {
-        m_pConfigListeners[axis] = new CViewerCommand(&CSurfaceViewer::OnAxisConfigChanged, this);
+        m_pConfigListeners[axis] = new CSurfaceViewerCommand(&CSurfaceViewer::OnAxisConfigChanged, this);
         configs[axis]->GetConfigChangedEvent().AddListener(m_pConfigListeners[axis]);
-        m_pZoomListeners[axis] = new CViewerCommand(&CSurfaceViewer::OnAxisZoomChanged, this);
+        m_pZoomListeners[axis] = new CSurfaceViewerCommand(&CSurfaceViewer::OnAxisZoomChanged, this);
         configs[axis]->GetZoomChangedEvent().AddListener(m_pZoomListeners[axis]);
     }
     BindSurface(surface);
@@ -140,11 +140,11 @@ void CSurfaceViewer::BindSurface(
     m_pSurface->GetCaptureStartedEvent().RemoveListener(m_pCaptureStartedListener, true);
     m_pSurface->GetCaptureEndedEvent().RemoveListener(m_pCaptureEndedListener, true);
     m_pSurface = &surface;
-    m_pValueListener = new CViewerCommand(&CSurfaceViewer::Update, this);
+    m_pValueListener = new CSurfaceViewerCommand(&CSurfaceViewer::Update, this);
     surface.GetValueChangedEvent().AddListener(m_pValueListener);
-    m_pCaptureStartedListener = new CViewerCommand(&CSurfaceViewer::OnSurfaceCaptureStarted, this);
+    m_pCaptureStartedListener = new CSurfaceViewerCommand(&CSurfaceViewer::OnSurfaceCaptureStarted, this);
     surface.GetCaptureStartedEvent().AddListener(m_pCaptureStartedListener);
-    m_pCaptureEndedListener = new CViewerCommand(&CSurfaceViewer::OnSurfaceCaptureEnded, this);
+    m_pCaptureEndedListener = new CSurfaceViewerCommand(&CSurfaceViewer::OnSurfaceCaptureEnded, this);
     surface.GetCaptureEndedEvent().AddListener(m_pCaptureEndedListener);
     const Objects::IConstSurfaceInfo& info = surface.GetInfo();
     m_xConfig.SetParamInfo(info.GetXInfo());

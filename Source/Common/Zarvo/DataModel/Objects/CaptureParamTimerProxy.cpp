@@ -11,7 +11,7 @@ namespace
 {
 
 // Whether two parameter values differ; NaN on either side counts as equal.
-bool Differ(float a, float b)
+bool ValuesDiffer(float a, float b)
 {
     return a < b || a > b;
 }
@@ -54,9 +54,9 @@ void CCaptureParamTimerProxy::SetValue(float value)
     // The source may have changed again on another thread between the write
     // and the clearing of the flag; such a change is left to the next tick
     // instead of being lost.
-    if (Differ(m_pWritableSource->GetValue(), value))
+    if (ValuesDiffer(m_pWritableSource->GetValue(), value))
         m_bValueChangePending = true;
-    if (Differ(oldValue, value) || wasPending)
+    if (ValuesDiffer(oldValue, value) || wasPending)
         m_valueChangedEvent.Notify();
 }
 

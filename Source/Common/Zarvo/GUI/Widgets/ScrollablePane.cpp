@@ -18,7 +18,7 @@ namespace D = Platform::Display;
 namespace
 {
 
-D::CView* ViewOf(IWidget* widget)
+D::CView* NativeViewOf(IWidget* widget)
 {
     return widget ? static_cast<D::CView*>(Native::AsNSView(widget->GetNativeHandle())) : nullptr;
 }
@@ -69,7 +69,7 @@ void CScrollablePane::SetContent(IWidget* content, bool owned)
 void CScrollablePane::ApplyContent()
 {
     if (D::CView* view = GetView())
-        Controls::SetDocumentView(view, ViewOf(m_content.Get()));
+        Controls::SetDocumentView(view, NativeViewOf(m_content.Get()));
 }
 
 void CScrollablePane::SetHorizontalLineScroll(int pixels)

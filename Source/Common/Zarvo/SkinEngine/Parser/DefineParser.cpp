@@ -58,7 +58,7 @@ private:
     Serialization::CNamedAttributesDeSerializer m_reader;
 };
 
-Core::CCharString ItemName(int index)
+Core::CCharString NumberedItemName(int index)
 {
     Core::CCharString name;
     name.Reserve(24, false);
@@ -161,7 +161,7 @@ bool CDefineParser::Serialize(Serialization::IWriteDataStream& stream) const
     for (const auto& entry : m_definitions)
     {
         CDefinitionWriter writer(entry.GetKey().GetString(), *entry.GetValue());
-        if (!stream.WriteObject(ItemName(index).GetString(), writer))
+        if (!stream.WriteObject(NumberedItemName(index).GetString(), writer))
             return false;
         ++index;
     }
@@ -176,7 +176,7 @@ bool CDefineParser::DeSerialize(const Serialization::IReadDataStream& stream)
     for (int i = 0; i < count; ++i)
     {
         CDefinitionReader reader;
-        if (!stream.ReadObject(ItemName(i).GetString(), reader))
+        if (!stream.ReadObject(NumberedItemName(i).GetString(), reader))
             return false;
         if (!m_definitions.Contains(reader.m_name.GetString()))
             m_definitions.Insert(reader.m_name.GetString(), std::move(reader.m_attributes));

@@ -33,7 +33,7 @@ namespace
 // 2^31 as a float: the largest count a published count describes.
 const float kLargestCount = 2147483648.0f;
 
-Core::CCharString Prefixed(const char* prefix, const char* name)
+Core::CCharString PrefixedAttributeName(const char* prefix, const char* name)
 {
     Core::CCharString text(prefix);
     text.Append(name, false);
@@ -103,7 +103,7 @@ bool CSkinUIElementsHandler::EndView3D()
 
 int CSkinUIElementsHandler::ReadDrawStyle(const IConstNamedAttributes& attributes, const char* prefix)
 {
-    const Core::CCharString name = Prefixed(prefix, "draw_style");
+    const Core::CCharString name = PrefixedAttributeName(prefix, "draw_style");
     if (CNamedAttributes::IsValue(attributes, name.GetString(), "points"))
         return W::k3DDrawPoints;
     if (CNamedAttributes::IsValue(attributes, name.GetString(), "wireframe"))
