@@ -3,6 +3,7 @@
 #include "Zarvo/GUI/Button.h"
 #include "Zarvo/GUI/Native/Utilities.h"
 #include "Zarvo/GUI/WidgetRoot.h"
+#include "Zarvo/System/ThreadLocal.h"
 
 namespace Zarvo
 {
@@ -51,9 +52,9 @@ void* GetCurrentCursor()
 namespace
 {
 
-thread_local CMessageKeeper* t_pKeeper = nullptr;
-thread_local std::vector<SKeptMessage>* t_pKept = nullptr;
-thread_local CMessageOwnerScope* t_pOwnerScope = nullptr;
+ZARVO_THREAD_LOCAL CMessageKeeper* t_pKeeper = nullptr;
+ZARVO_THREAD_LOCAL std::vector<SKeptMessage>* t_pKept = nullptr;
+ZARVO_THREAD_LOCAL CMessageOwnerScope* t_pOwnerScope = nullptr;
 
 } // namespace
 

@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <type_traits>
+#include <thread>
 
 #include "Zarvo/Audio/Plugin/MIDICCMessage.h"
 #include "Zarvo/Math/ScaleFunctions.h"
+#include "Zarvo/System/ThreadLocal.h"
 #include "ZarvoExt/VSTPlugin/HostText.h"
 #include "ZarvoExt/VSTPlugin/VSTPlugEditor.h"
 
@@ -132,30 +133,27 @@ float Clamp01(float x)
 
 // Blocks of an effect of this library that the calling thread is inside
 // now: such a thread never waits (see CVSTPlug::CallPath).
-thread_local int t_blockDepth = 0;
+ZARVO_THREAD_LOCAL int t_blockDepth = 0;
 
-// The effects whose blocks the calling thread processed, each as the
-// generation it had then (CVSTPlug::m_blockGeneration): kept by the thread
-// itself, so that a pool of any size is known, and a thread that ends takes
-// its marks with it (a new thread that gets its id has none). A thread
-// remembers the last kBlockMarks effects of this library it processed; a
-// worker that goes through more of them in turn is still known while the
-// host answers "real time" for it. Plain data: a thread-local object with a
-// destructor would keep the library loaded while the host's threads live.
-constexpr unsigned kBlockMarks = 64;
-struct SBlockMarks
+// The calling thread's number, given at its first call that asks for it:
+// from one process-wide counter, never 0 and never given twice, so that a
+// new thread that gets the id of one that ended is not taken for it. The
+// effects keep the numbers of the threads that process their blocks
+// (CVSTPlug::m_blockThreads); a thread keeps nothing else of them, so that
+// it may go through any number of effects.
+ZARVO_THREAD_LOCAL uint64_t t_threadNumber = 0;
+std::atomic<uint64_t> g_nextThreadNumber{1};
+
+uint64_t ThreadNumber()
 {
-    uint64_t generations[kBlockMarks];
-    // Where the next new mark goes (the oldest one).
-    unsigned next;
-    // The mark found or made last, looked at first.
-    unsigned last;
-};
-static_assert(std::is_trivially_destructible<SBlockMarks>::value, "no destructor in a thread-local");
-thread_local SBlockMarks t_blockMarks = {};
-
-// Generations are never 0 (a thread's empty mark) and never given twice.
-std::atomic<uint64_t> g_nextBlockGeneration{1};
+    uint64_t number = t_threadNumber;
+    if (number == 0)
+    {
+        number = g_nextThreadNumber.fetch_add(1, std::memory_order_relaxed);
+        t_threadNumber = number;
+    }
+    return number;
+}
 
 // Marks the calling thread as inside a block for its scope.
 class CBlockScope
@@ -445,6 +443,10 @@ void CVSTPlug::TakeInputValues(CParamsValues& values) const
 
 void CVSTPlug::resume()
 {
+    // Waits for a block that another thread is inside (a host may switch
+    // mains while its audio thread runs); blocks that come meanwhile play
+    // silence.
+    const CReconfiguration reconfiguration(*this);
     m_processing.SetValue(true);
     IFilter& filter = m_internals.GetFilter();
     // A new stream starts in the bypass state in force, at rest: setting the
@@ -466,6 +468,7 @@ void CVSTPlug::resume()
 
 void CVSTPlug::suspend()
 {
+    const CReconfiguration reconfiguration(*this);
     m_processing.SetValue(false);
     ApplyParamsWhenIdle();
     for (int k = 0; k < m_outputAdapters.GetCount(); ++k)
@@ -522,50 +525,149 @@ EPath CVSTPlug::CallPath()
 
 void CVSTPlug::NoteThreadsAfresh()
 {
-    m_blockGeneration.store(g_nextBlockGeneration.fetch_add(1, std::memory_order_relaxed),
-                            std::memory_order_relaxed);
+    for (std::atomic<uint64_t>& thread : m_blockThreads)
+        thread.store(0, std::memory_order_relaxed);
+    m_nextBlockThread.store(0, std::memory_order_relaxed);
+    m_lastBlockThread.store(0, std::memory_order_relaxed);
 }
 
-void CVSTPlug::NoteBlockThread() const
+void CVSTPlug::NoteBlockThread()
 {
-    if (IsBlockThread())
+    const uint64_t self = ThreadNumber();
+    if (FindBlockThread(self))
         return;
-    SBlockMarks& marks = t_blockMarks;
-    const unsigned slot = marks.next;
-    marks.generations[slot] = m_blockGeneration.load(std::memory_order_relaxed);
-    marks.last = slot;
-    marks.next = (slot + 1) % kBlockMarks;
+    const unsigned slot = m_nextBlockThread.fetch_add(1, std::memory_order_relaxed) % kBlockThreads;
+    m_blockThreads[slot].store(self, std::memory_order_relaxed);
+    m_lastBlockThread.store(slot, std::memory_order_relaxed);
 }
 
-bool CVSTPlug::IsBlockThread() const
+bool CVSTPlug::IsBlockThread()
 {
-    const uint64_t generation = m_blockGeneration.load(std::memory_order_relaxed);
-    SBlockMarks& marks = t_blockMarks;
-    if (marks.generations[marks.last] == generation)
+    return FindBlockThread(ThreadNumber());
+}
+
+bool CVSTPlug::FindBlockThread(uint64_t self)
+{
+    const unsigned last = m_lastBlockThread.load(std::memory_order_relaxed) % kBlockThreads;
+    if (m_blockThreads[last].load(std::memory_order_relaxed) == self)
         return true;
-    // Newest first: a worker of a pool goes through its effects in turn.
-    for (unsigned i = 1; i <= kBlockMarks; ++i)
+    for (unsigned slot = 0; slot < kBlockThreads; ++slot)
     {
-        const unsigned slot = (marks.next + kBlockMarks - i) % kBlockMarks;
-        if (marks.generations[slot] == generation)
+        if (m_blockThreads[slot].load(std::memory_order_relaxed) == self)
         {
-            marks.last = slot;
+            m_lastBlockThread.store(slot, std::memory_order_relaxed);
             return true;
         }
     }
     return false;
 }
 
+// ---------------------------------------------------------------------------
+// Blocks against resume and suspend
+
+bool CVSTPlug::EnterBlock()
+{
+    uint32_t gate = m_streamGate.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        if ((gate & kGateReconfiguring) != 0)
+            return false;
+        if (m_streamGate.compare_exchange_weak(gate, gate + 1, std::memory_order_acquire,
+                                               std::memory_order_relaxed))
+            break;
+    }
+    // The thread inside this effect's blocks, and how deep (an accumulating
+    // call enters again through processReplacing).
+    const uint64_t self = ThreadNumber();
+    if (m_blockThread.load(std::memory_order_relaxed) == self)
+    {
+        m_blockThreadDepth.fetch_add(1, std::memory_order_relaxed);
+    }
+    else
+    {
+        m_blockThreadDepth.store(1, std::memory_order_relaxed);
+        m_blockThread.store(self, std::memory_order_relaxed);
+    }
+    return true;
+}
+
+void CVSTPlug::LeaveBlock()
+{
+    if (m_blockThreadDepth.fetch_sub(1, std::memory_order_relaxed) == 1)
+        m_blockThread.store(0, std::memory_order_relaxed);
+    m_streamGate.fetch_sub(1, std::memory_order_release);
+}
+
+CVSTPlug::CReconfiguration::CReconfiguration(CVSTPlug& effect) : m_effect(effect), m_lock(effect.m_reconfigureMutex)
+{
+    std::atomic<uint32_t>& gate = m_effect.m_streamGate;
+    gate.fetch_or(kGateReconfiguring, std::memory_order_acquire);
+    // A host that calls resume or suspend from inside this effect's block
+    // on the same thread (from a callback the block makes) cannot wait for
+    // that block: it waits for the others only.
+    const uint32_t own = t_blockDepth > 0 && m_effect.m_blockThread.load(std::memory_order_relaxed) == ThreadNumber()
+                             ? m_effect.m_blockThreadDepth.load(std::memory_order_relaxed)
+                             : 0U;
+    for (unsigned round = 0; (gate.load(std::memory_order_acquire) & kGateBlocks) > own; ++round)
+    {
+        // Blocks last a few milliseconds at most: yield first, then sleep
+        // in short steps.
+        if (round < 64)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+CVSTPlug::CReconfiguration::~CReconfiguration()
+{
+    m_effect.m_streamGate.fetch_and(~kGateReconfiguring, std::memory_order_release);
+}
+
+void CVSTPlug::OutputSilence(float** outputs, int sampleFrames)
+{
+    if (outputs == nullptr || sampleFrames <= 0)
+        return;
+    for (int i = 0; i < m_nVSTOutputs; ++i)
+    {
+        if (outputs[i] != nullptr)
+            std::memset(outputs[i], 0, sizeof(float) * static_cast<size_t>(sampleFrames));
+    }
+}
+
 void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
 {
     const CBlockScope block;
-    NoteBlockThread();
     const int n = sampleFrames > 0 ? sampleFrames : 0;
+    // A block never waits: one that meets a resume or suspend under way on
+    // another thread plays silence, since that call rewrites what the block
+    // would use (the rate, the buffers, the DSP object's values).
+    if (!EnterBlock())
+    {
+        OutputSilence(outputs, n);
+        return;
+    }
+    struct SLeave
+    {
+        CVSTPlug& effect;
+        ~SLeave() { effect.LeaveBlock(); }
+    } const leave{*this};
+    NoteBlockThread();
     // Set before a program change left for later is made: its values then
     // go the block's way, never the idle one that waits for the core lock.
+    // Another thread applying values to the stopped DSP object holds the
+    // flag's lock: this block plays silence rather than wait for it.
     const bool streamStart = !m_processing.GetValue();
     if (streamStart)
+    {
+        if (!m_processing.TryLock())
+        {
+            OutputSilence(outputs, n);
+            return;
+        }
         m_processing.SetValue(true);
+        m_processing.Unlock();
+    }
     ApplyPendingProgram();
 
     IFilter& filter = m_internals.GetFilter();
@@ -638,6 +740,15 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
 void CVSTPlug::process(float** inputs, float** outputs, int32_t sampleFrames)
 {
     const CBlockScope block;
+    // As processReplacing: a block that meets a resume or suspend under way
+    // adds nothing.
+    if (!EnterBlock())
+        return;
+    struct SLeave
+    {
+        CVSTPlug& effect;
+        ~SLeave() { effect.LeaveBlock(); }
+    } const leave{*this};
     NoteBlockThread();
     ProcessAccumulating(inputs, outputs, sampleFrames);
 }

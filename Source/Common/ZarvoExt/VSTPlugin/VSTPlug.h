@@ -46,7 +46,9 @@ namespace VSTPlugin
 // or with the next block. The audio thread allocates nothing once it has
 // seen its largest block and published each curve once, and never waits for
 // the core lock: a curve publication that finds the lock taken is tried
-// again at the next block.
+// again at the next block. A resume or suspend that a host makes while
+// another thread is inside a block waits for that block; a block that comes
+// while one is under way plays silence instead of waiting.
 //
 // The audio path (which never waits for the editor or for another thread's
 // program work) is known by what the calling thread does and by what the
@@ -201,11 +203,35 @@ private:
     float* CopyInput(int channel, const float* samples, int n);
     // Notes the calling thread as one that processes this effect's blocks
     // (since the last resume), and asks whether it is one.
-    void NoteBlockThread() const;
-    bool IsBlockThread() const;
+    void NoteBlockThread();
+    bool IsBlockThread();
+    bool FindBlockThread(uint64_t thread);
     // From now on no thread is noted as processing this effect's blocks: at
     // construction and at each resume.
     void NoteThreadsAfresh();
+
+    // A block enters unless a resume or suspend is under way (false: the
+    // block plays silence); it never waits.
+    bool EnterBlock();
+    void LeaveBlock();
+    // A resume or suspend for its scope: blocks that come meanwhile play
+    // silence, and it first waits for the blocks that other threads are
+    // inside (the block of the calling thread, when a host calls it from
+    // inside one, goes on). One at a time.
+    class CReconfiguration
+    {
+    public:
+        explicit CReconfiguration(CVSTPlug& effect);
+        ~CReconfiguration();
+        CReconfiguration(const CReconfiguration&) = delete;
+        CReconfiguration& operator=(const CReconfiguration&) = delete;
+
+    private:
+        CVSTPlug& m_effect;
+        std::lock_guard<std::mutex> m_lock;
+    };
+    // Zeroes n samples of every host output.
+    void OutputSilence(float** outputs, int sampleFrames);
     // A program change that the audio path left for later, made before a
     // read of programs or values where the program lock is free.
     void SeePendingProgram();
@@ -308,10 +334,26 @@ private:
     // A curve publication that found the core lock taken.
     std::atomic<bool> m_bCurvesPending;
 
-    // This effect's blocks since its last resume, as the threads that
-    // process them note it: a number no other effect of the library and no
-    // other resume has.
-    std::atomic<uint64_t> m_blockGeneration{0};
+    // The threads that processed this effect's blocks since its last
+    // resume, by their numbers (0: none), the last kBlockThreads of them:
+    // kept by the effect, not the threads, so that a thread may go through
+    // any number of effects, and a pool of up to kBlockThreads workers is
+    // known whatever the host answers. The slot of the next new thread,
+    // and the slot found last, looked at first.
+    static constexpr unsigned kBlockThreads = 64;
+    std::atomic<uint64_t> m_blockThreads[kBlockThreads] = {};
+    std::atomic<unsigned> m_nextBlockThread{0};
+    std::atomic<unsigned> m_lastBlockThread{0};
+
+    // Blocks against resume and suspend: the count of blocks inside, and a
+    // flag while a resume or suspend is under way; the thread inside this
+    // effect's blocks (its number, 0: none) and how deep.
+    static constexpr uint32_t kGateReconfiguring = 0x80000000U;
+    static constexpr uint32_t kGateBlocks = 0x7FFFFFFFU;
+    std::atomic<uint32_t> m_streamGate{0};
+    std::atomic<uint64_t> m_blockThread{0};
+    std::atomic<uint32_t> m_blockThreadDepth{0};
+    std::mutex m_reconfigureMutex;
 
     TVstEvents<kMaxMidiOutputEvents> m_midiOutput;
     std::unique_ptr<VstMidiEvent[]> m_midiEvents;

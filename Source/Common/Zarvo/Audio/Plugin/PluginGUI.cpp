@@ -1,5 +1,7 @@
 #include "Zarvo/Audio/Plugin/PluginGUI.h"
 
+#include "Zarvo/System/ThreadLocal.h"
+
 namespace Zarvo
 {
 namespace Audio
@@ -36,9 +38,9 @@ namespace
 
 // The request that the calling thread makes: how deep its scopes nest,
 // how many of them forbid waiting, and whether it waited already.
-thread_local int t_requestDepth = 0;
-thread_local int t_noWaitDepth = 0;
-thread_local bool t_requestWaited = false;
+ZARVO_THREAD_LOCAL int t_requestDepth = 0;
+ZARVO_THREAD_LOCAL int t_noWaitDepth = 0;
+ZARVO_THREAD_LOCAL bool t_requestWaited = false;
 
 } // namespace
 

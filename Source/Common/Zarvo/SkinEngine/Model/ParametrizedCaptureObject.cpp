@@ -4,6 +4,8 @@
 #include <atomic>
 #include <deque>
 
+#include "Zarvo/System/ThreadLocal.h"
+
 namespace Zarvo
 {
 namespace DataModel
@@ -28,7 +30,7 @@ struct SWave
 // thread keeps, so no thread-local object with a destructor holds the
 // library loaded after the host unloads it (glibc keeps a library mapped
 // while a thread that constructed one of its thread-local objects lives).
-thread_local SWave* t_pWave = nullptr;
+ZARVO_THREAD_LOCAL SWave* t_pWave = nullptr;
 
 // Wave numbers, shared by every thread; 0 is never used.
 std::atomic<unsigned> g_waveIds{0};

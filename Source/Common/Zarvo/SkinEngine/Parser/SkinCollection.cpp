@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "Zarvo/System/ThreadLocal.h"
+
 namespace Zarvo
 {
 namespace SkinEngine
@@ -202,7 +204,7 @@ struct SStepBudget
     double toppedUpAt;
     bool started;
 };
-thread_local SStepBudget t_stepBudget = {0.0, 0.0, false};
+ZARVO_THREAD_LOCAL SStepBudget t_stepBudget = {0.0, 0.0, false};
 
 // Adds the share of the time passed since the last top-up, up to a full
 // budget; a thread starts with a full one.
