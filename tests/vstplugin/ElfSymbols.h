@@ -2,7 +2,8 @@
 
 // Reads the dynamic symbol table of a 64-bit ELF shared object, as the
 // dynamic loader sees it (the symbols that the library defines and
-// exports), and the names of its sections.
+// exports), the names of its sections and how its thread-locals are laid
+// out.
 
 #include <elf.h>
 
@@ -105,6 +106,48 @@ inline bool ReadSectionNames(const std::string& path, std::vector<std::string>& 
             const char* name = bytes.data() + strings.sh_offset + section.sh_name;
             names.emplace_back(name, strnlen(name, strings.sh_size - section.sh_name));
         }
+    return true;
+}
+
+// The size of the thread-local block of a 64-bit ELF object (0 without
+// one), and whether it asks for static TLS (DF_STATIC_TLS): then the
+// dynamic loader places the block in every thread's static TLS, also when
+// the object is loaded with dlopen. False with `error` when the file is not
+// a readable 64-bit ELF object or its program headers are broken.
+inline bool ReadThreadLocalLayout(const std::string& path, uint64_t& size, bool& staticTls, std::string& error)
+{
+    std::vector<char> bytes;
+    Elf64_Ehdr header;
+    std::vector<Elf64_Shdr> sections;
+    if (!ReadElf(path, bytes, header, sections, error))
+        return false;
+    if (header.e_phentsize != sizeof(Elf64_Phdr) ||
+        header.e_phoff + static_cast<uint64_t>(header.e_phnum) * sizeof(Elf64_Phdr) > bytes.size())
+    {
+        error = path + " has broken program headers";
+        return false;
+    }
+    size = 0;
+    staticTls = false;
+    for (int i = 0; i < header.e_phnum; ++i)
+    {
+        Elf64_Phdr segment;
+        std::memcpy(&segment, bytes.data() + header.e_phoff + static_cast<uint64_t>(i) * sizeof segment,
+                    sizeof segment);
+        if (segment.p_type == PT_TLS)
+            size = segment.p_memsz;
+        if (segment.p_type != PT_DYNAMIC || segment.p_offset + segment.p_filesz > bytes.size())
+            continue;
+        for (uint64_t at = 0; at + sizeof(Elf64_Dyn) <= segment.p_filesz; at += sizeof(Elf64_Dyn))
+        {
+            Elf64_Dyn entry;
+            std::memcpy(&entry, bytes.data() + segment.p_offset + at, sizeof entry);
+            if (entry.d_tag == DT_NULL)
+                break;
+            if (entry.d_tag == DT_FLAGS && (entry.d_un.d_val & DF_STATIC_TLS) != 0)
+                staticTls = true;
+        }
+    }
     return true;
 }
 

@@ -1,4 +1,5 @@
-// The plug-in libraries as files: names, and the one symbol they export.
+// The plug-in libraries as files: names, the one symbol they export, and
+// their thread-locals.
 
 #include <gtest/gtest.h>
 
@@ -31,5 +32,24 @@ TEST(PluginExports, OnlyTheEntryPointIsExported)
         std::string error;
         ASSERT_TRUE(ZarvoTest::ReadExportedSymbols(path, names, error)) << error;
         EXPECT_EQ(names, std::vector<std::string>{"VSTPluginMain"});
+    }
+}
+
+// A host loads the plug-ins with dlopen: their thread-locals live in the
+// static TLS that every thread has from its start (no allocation at a
+// thread's first block), taken from the small reserve that the C library
+// keeps for libraries loaded later, which they must leave to others.
+TEST(PluginExports, ThreadLocalsLiveInStaticTLSAndTakeLittleOfIt)
+{
+    for (const char* path : kPlugins)
+    {
+        SCOPED_TRACE(path);
+        uint64_t size = 0;
+        bool staticTls = false;
+        std::string error;
+        ASSERT_TRUE(ZarvoTest::ReadThreadLocalLayout(path, size, staticTls, error)) << error;
+        EXPECT_TRUE(staticTls);
+        EXPECT_GT(size, 0U);
+        EXPECT_LE(size, 128U);
     }
 }

@@ -836,10 +836,10 @@ TEST(ProgramBankThreads, EveryWorkerOfAPoolOfFortyChangesProgramsWithoutWaiting)
 // Which threads are on the audio path, the programs held busy by another
 // thread: one the host answers real time for, before its first block; with
 // no answer, one that processed a block of this effect since the last
-// resume, whatever blocks of other effects it processed since; not one
-// whose blocks came before the resume, nor a new thread that may take the
-// id of one that processed and ended, nor one the host says renders
-// offline. A thread on the path changes the program without waiting;
+// resume, whatever blocks of other effects it processed since (any number
+// of them: 1,000 in one row); not one whose blocks came before the resume,
+// nor a new thread that may take the id of one that processed and ended,
+// nor one the host says renders offline. A thread on the path changes the program without waiting;
 // every other one waits for the busy change. The change is made either way.
 TEST(ProgramBankThreads, AThreadIsOnTheAudioPathWhenTheHostSaysRealTimeOrOnceItProcessedABlockSinceTheResume)
 {
@@ -871,25 +871,32 @@ TEST(ProgramBankThreads, AThreadIsOnTheAudioPathWhenTheHostSaysRealTimeOrOnceItP
                        [&current]
                        { return t_testAudioThread ? current->level : intptr_t{kVstProcessLevelUser}; }));
     std::vector<std::unique_ptr<Effect>> others;
+    // A thread that processed a block of the effect, then one block of each
+    // of `count` other effects in turn, as a host's engine thread does.
+    auto afterOthers = [&others, processing](int count)
+    {
+        return [&others, processing, count](Host& host, Effect& effect, SBlocks& block)
+        {
+            std::unique_ptr<CAudioThread> thread = processing(host, effect, block);
+            for (int i = 0; i < count; ++i)
+                others.push_back(CreateTestEffect(host, {2, 0, 2, 2, 0, {}}));
+            EXPECT_TRUE(thread->Run(
+                [&]
+                {
+                    for (const std::unique_ptr<Effect>& other : others)
+                        block.Process(*other);
+                }));
+            return thread;
+        };
+    };
     const SCase cases[] = {
         {"real time, before its first block", kVstProcessLevelRealtime,
          [fresh](Host&, Effect&, SBlocks&) { return fresh(); }, false},
         {"no answer, before its first block", 0, [fresh](Host&, Effect&, SBlocks&) { return fresh(); }, true},
         {"no answer, after a block", 0, processing, false},
-        {"no answer, after a block and then blocks of three other effects", 0,
-         [&, processing](Host& host, Effect& effect, SBlocks& block)
-         {
-             std::unique_ptr<CAudioThread> thread = processing(host, effect, block);
-             for (int i = 0; i < 3; ++i)
-                 others.push_back(CreateTestEffect(host, {2, 0, 2, 2, 0, {}}));
-             EXPECT_TRUE(thread->Run(
-                 [&]
-                 {
-                     for (const std::unique_ptr<Effect>& other : others)
-                         block.Process(*other);
-                 }));
-             return thread;
-         },
+        {"no answer, after a block and then blocks of three other effects", 0, afterOthers(3), false},
+        {"no answer, after a block and then blocks of 100 other effects", 0, afterOthers(100), false},
+        {"user, after a block and then blocks of 1,000 other effects", kVstProcessLevelUser, afterOthers(1000),
          false},
         {"no answer, blocks before the resume only", 0,
          [processing](Host& host, Effect& effect, SBlocks& block)
@@ -962,18 +969,17 @@ TEST(ProgramBankThreads, ARenameKeptWhileAReaderCopiesTheNameIsReadWholeNeverAsP
     static const std::string second(kVstProgramNameSize - 1, 'B');
     overtaken = 0;
     ASSERT_TRUE(kept.Keep(4, first.c_str()));
-    CProgramBank::CKeptRename::SetCopySeamForTesting(
-        []
-        {
-            if (overtaken++ == 0)
-            {
-                EXPECT_TRUE(kept.Keep(5, second.c_str()));
-            }
-        });
     int32_t program = -1;
     char name[kVstProgramNameSize] = {};
-    const bool read = kept.Read(program, name);
-    CProgramBank::CKeptRename::SetCopySeamForTesting(nullptr);
+    uint32_t sequence = 0;
+    const bool read = kept.Read(program, name, sequence,
+                                []
+                                {
+                                    if (overtaken++ == 0)
+                                    {
+                                        EXPECT_TRUE(kept.Keep(5, second.c_str()));
+                                    }
+                                });
     ASSERT_TRUE(read);
     EXPECT_GE(overtaken, 1);
     EXPECT_EQ(std::string(name), second);

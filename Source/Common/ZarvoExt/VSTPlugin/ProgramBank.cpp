@@ -780,18 +780,7 @@ void CProgramBank::LastName(int32_t program, char* text, bool& found)
     TableName(named, text);
 }
 
-// A sequence lock by the C++ memory model. The writer makes the sequence
-// odd, then a release fence, then stores the words, then makes the sequence
-// even with a release store. A reader loads the sequence with acquire,
-// copies the words, makes an acquire fence and loads the sequence again: a
-// reader whose copy holds a word of a writer that came after its first
-// load synchronises, through that word, from the writer's fence to its own,
-// so it sees the odd sequence (or a later one) in its second load and
-// copies again. The fence is what makes that so: the release half of an
-// acq_rel compare-exchange would only order what the writer did before
-// taking the odd sequence, not the words it stores after it.
-std::atomic<CProgramBank::CKeptRename::CopySeam> CProgramBank::CKeptRename::s_copySeam{nullptr};
-
+// The kept rename: a sequence lock whose reader is in the header.
 bool CProgramBank::CKeptRename::Keep(int32_t program, const char* name)
 {
     uint32_t sequence = m_sequence.load(std::memory_order_relaxed);
@@ -815,40 +804,6 @@ bool CProgramBank::CKeptRename::Keep(int32_t program, const char* name)
 bool CProgramBank::CKeptRename::IsKept() const
 {
     return m_sequence.load(std::memory_order_acquire) != m_taken.load(std::memory_order_relaxed);
-}
-
-bool CProgramBank::CKeptRename::Read(int32_t& program, char* name, uint32_t& sequence) const
-{
-    for (;;)
-    {
-        sequence = m_sequence.load(std::memory_order_acquire);
-        if (sequence == m_taken.load(std::memory_order_relaxed))
-            return false;
-        if ((sequence & 1U) != 0)
-        {
-            std::this_thread::yield();
-            continue;
-        }
-        char text[kWords * 8];
-        for (int w = 0; w < kWords; ++w)
-        {
-            const uint64_t word = m_words[w].load(std::memory_order_relaxed);
-            std::memcpy(text + w * 8, &word, 8);
-            if (w == 0)
-            {
-                if (const CopySeam seam = s_copySeam.load(std::memory_order_relaxed))
-                    seam();
-            }
-        }
-        const int32_t copied = m_program.load(std::memory_order_relaxed);
-        // The copy stands only if no writer began meanwhile.
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (m_sequence.load(std::memory_order_relaxed) != sequence)
-            continue;
-        program = copied;
-        CopyHostText(name, text, kProgramNameBytes);
-        return true;
-    }
 }
 
 bool CProgramBank::CKeptRename::Read(int32_t& program, char* name) const

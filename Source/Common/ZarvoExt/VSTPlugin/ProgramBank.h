@@ -2,15 +2,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "Platform/VST2/AEffect.h"
 #include "Zarvo/Audio/Plugin/PluginGUI.h"
 #include "Zarvo/Serialization/DataStream.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
+#include "ZarvoExt/VSTPlugin/HostText.h"
 
 namespace ZarvoExt
 {
@@ -263,22 +266,21 @@ public:
         bool IsKept() const;
         // The rename kept, when there is one; `sequence` tells which.
         bool Read(int32_t& program, char* name) const;
-        bool Read(int32_t& program, char* name, uint32_t& sequence) const;
+        bool Read(int32_t& program, char* name, uint32_t& sequence) const
+        {
+            return Read(program, name, sequence, [] {});
+        }
+        // Read, with `seam` called between the first and the second word of
+        // each copy: a test lets a writer overtake the reader there. The
+        // effect's own reads pass an empty one, which costs nothing.
+        template <class Seam>
+        bool Read(int32_t& program, char* name, uint32_t& sequence, Seam seam) const;
         // The rename read as `sequence` is in place: no longer kept unless
         // a newer one came meanwhile (the program lock held).
         void Taken(uint32_t sequence);
         void Drop();
 
-        // Tests only: called by a reader between the first and the second
-        // word of its copy (a writer that overtakes the reader there).
-        using CopySeam = void (*)();
-        static void SetCopySeamForTesting(CopySeam seam)
-        {
-            s_copySeam.store(seam, std::memory_order_relaxed);
-        }
-
     private:
-        static std::atomic<CopySeam> s_copySeam;
         static constexpr int kWords = (kVstProgramNameSize + 7) / 8;
         // Odd while a writer writes; counts the renames kept.
         std::atomic<uint32_t> m_sequence{0};
@@ -342,6 +344,48 @@ private:
     bool m_bNamedInTable = false;
     std::shared_ptr<SChunkTexts> m_chunkTexts;
 };
+
+// A sequence lock by the C++ memory model. The writer (Keep) makes the
+// sequence odd, then a release fence, then stores the words, then makes the
+// sequence even with a release store. A reader loads the sequence with
+// acquire, copies the words, makes an acquire fence and loads the sequence
+// again: a reader whose copy holds a word of a writer that came after its
+// first load synchronises, through that word, from the writer's fence to its
+// own, so it sees the odd sequence (or a later one) in its second load and
+// copies again. The fence is what makes that so: the release half of an
+// acq_rel compare-exchange would only order what the writer did before
+// taking the odd sequence, not the words it stores after it.
+template <class Seam>
+bool CProgramBank::CKeptRename::Read(int32_t& program, char* name, uint32_t& sequence, Seam seam) const
+{
+    for (;;)
+    {
+        sequence = m_sequence.load(std::memory_order_acquire);
+        if (sequence == m_taken.load(std::memory_order_relaxed))
+            return false;
+        if ((sequence & 1U) != 0)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+        char text[kWords * 8];
+        for (int w = 0; w < kWords; ++w)
+        {
+            const uint64_t word = m_words[w].load(std::memory_order_relaxed);
+            std::memcpy(text + w * 8, &word, 8);
+            if (w == 0)
+                seam();
+        }
+        const int32_t copied = m_program.load(std::memory_order_relaxed);
+        // The copy stands only if no writer began meanwhile.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (m_sequence.load(std::memory_order_relaxed) != sequence)
+            continue;
+        program = copied;
+        CopyHostText(name, text, kVstProgramNameSize - 1);
+        return true;
+    }
+}
 
 } // namespace VSTPlugin
 } // namespace ZarvoExt
