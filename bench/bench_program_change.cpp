@@ -31,6 +31,14 @@
 // workers' program changes (median, 99th percentile, maximum) and how many
 // took longer than 2 ms.
 //
+// The fourth asks it of one engine thread that runs many instances in turn
+// (first argument: how many; second: 1 the host answers user for every
+// thread, 3 no answer), as a host's single audio thread does: each cycle
+// processes a block of every instance, and one instance in 16 changes its
+// program before its block, while another thread reads bank chunks of the
+// instances in turn without a pause. It reports the program changes
+// (median, 99th percentile, maximum) and how many took longer than 2 ms.
+//
 // Run it from a release build (the plug-ins are built with it):
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_BUILD_TESTS=OFF
 //   cmake --build build-release --target bench_program_change
@@ -45,8 +53,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -376,10 +385,84 @@ void ProgramChangeOnAPoolOfWorkers(benchmark::State& state)
         slow, static_cast<int>(timed.size()), chunks.load());
 }
 
+void ProgramChangeOnOneThreadOfManyInstances(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    g_levelAnswers = static_cast<int>(state.range(1));
+    std::vector<std::unique_ptr<SStartedEffect>> effects;
+    for (int i = 0; i < count; ++i)
+    {
+        effects.emplace_back(new SStartedEffect);
+        if (!effects.back()->Start(state))
+            return;
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> chunks{0};
+    std::thread reader(
+        [&]
+        {
+            for (int i = 0; !stop.load(std::memory_order_relaxed); i = (i + 1) % count)
+            {
+                void* data = nullptr;
+                effects[static_cast<size_t>(i)]->Dispatch(effGetChunk, 0, 0, 0.0f, &data);
+                ++chunks;
+            }
+        });
+    constexpr int kCycles = 400;
+    std::vector<double> changes;
+    changes.reserve(static_cast<size_t>(kCycles * count / 16 + count));
+    for (auto _ : state)
+    {
+        std::thread engine(
+            [&]
+            {
+                t_audioThread = true;
+                for (const std::unique_ptr<SStartedEffect>& effect : effects)
+                    effect->Block();
+                for (int cycle = 0; cycle < kCycles; ++cycle)
+                {
+                    for (int i = 0; i < count; ++i)
+                    {
+                        SStartedEffect& effect = *effects[static_cast<size_t>(i)];
+                        if (i % 16 == cycle % 16)
+                        {
+                            const double start = NowNs();
+                            effect.Dispatch(effSetProgram, 0, 1 + (cycle + i) % 10);
+                            changes.push_back(NowNs() - start);
+                        }
+                        effect.Block();
+                    }
+                }
+                t_audioThread = false;
+            });
+        engine.join();
+    }
+    stop = true;
+    reader.join();
+    const int slow =
+        static_cast<int>(std::count_if(changes.begin(), changes.end(), [](double ns) { return ns > 2e6; }));
+    const SFigures change = FiguresOf(changes);
+    state.counters["change_median_us"] = change.median / 1e3;
+    state.counters["change_p99_us"] = change.p99 / 1e3;
+    state.counters["change_max_us"] = change.max / 1e3;
+    state.counters["over_2ms"] = slow;
+    state.counters["chunks"] = chunks.load();
+    std::printf("%d instances, answers %d: program change median %.3f us, p99 %.3f us, max %.3f us; %d of %d "
+                "over 2 ms; %d chunks\n",
+                count, static_cast<int>(state.range(1)), change.median / 1e3, change.p99 / 1e3, change.max / 1e3,
+                slow, static_cast<int>(changes.size()), chunks.load());
+}
+
 } // namespace
 
 BENCHMARK(ProgramChangeAgainstSixParameters)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramChangeBesideChunkReads)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramChangeOnAPoolOfWorkers)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgramChangeOnOneThreadOfManyInstances)
+    ->Args({63, 1})
+    ->Args({100, 1})
+    ->Args({100, 3})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
