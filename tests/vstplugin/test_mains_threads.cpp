@@ -10,9 +10,11 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "Platform/Log/Log.h"
 #include "ThreadTestSupport.h"
 #include "VSTTestSupport.h"
 
@@ -89,6 +91,15 @@ std::mutex CHeldDSP::s_mutex;
 std::condition_variable CHeldDSP::s_changed;
 bool CHeldDSP::s_holding = false;
 bool CHeldDSP::s_held = false;
+
+std::mutex g_mainsLogMutex;
+std::vector<std::string> g_mainsLogLines;
+
+void CatchMainsLogLine(const char* line)
+{
+    std::lock_guard<std::mutex> lock(g_mainsLogMutex);
+    g_mainsLogLines.emplace_back(line);
+}
 
 AEffect* HeldEntry(audioMasterCallback master)
 {
@@ -171,3 +182,53 @@ TEST(MainsThreads, AResumeOrSuspendWaitsForTheBlockAnotherThreadIsInside)
         effect->Suspend();
     }
 }
+
+// A block that does not end (a host callback it makes waits for the very
+// thread that calls suspend): the suspend goes on after its bound instead
+// of holding the host for ever, and says so in the log; the block then
+// ends, and the effect plays on after the next resume.
+TEST(MainsThreads, ASuspendGoesOnAfterItsBoundWhenTheBlockDoesNotEnd)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mainsLogMutex);
+        g_mainsLogLines.clear();
+    }
+    Platform::Log::SetSinkForTesting(&CatchMainsLogLine);
+    Host host;
+    std::string error;
+    std::unique_ptr<Effect> effect = host.Create(&HeldEntry, error);
+    ASSERT_TRUE(effect) << error;
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(64);
+    effect->Resume();
+    std::vector<float> in(64, 0.5f), left(64, 0.0f), right(64, 0.0f);
+    float* inputs[] = {in.data(), in.data()};
+    float* outputs[] = {left.data(), right.data()};
+
+    CHeldDSP::Hold();
+    std::thread audio([&] { effect->ProcessReplacing(inputs, outputs, 64); });
+    ASSERT_TRUE(CHeldDSP::AwaitHeld());
+    std::atomic<bool> returned{false};
+    std::thread mains(
+        [&]
+        {
+            effect->Suspend();
+            returned = true;
+        });
+    const bool wentOn = Eventually([&] { return returned.load(); });
+    CHeldDSP::Release();
+    audio.join();
+    mains.join();
+    Platform::Log::SetSinkForTesting(nullptr);
+    EXPECT_TRUE(wentOn) << "the suspend holds the host";
+    {
+        std::lock_guard<std::mutex> lock(g_mainsLogMutex);
+        ASSERT_EQ(g_mainsLogLines.size(), 1U);
+        EXPECT_NE(g_mainsLogLines[0].find("waited 2 seconds for a block"), std::string::npos) << g_mainsLogLines[0];
+    }
+    effect->Resume();
+    effect->ProcessReplacing(inputs, outputs, 64);
+    EXPECT_EQ(left[10], 0.5f);
+    effect->Suspend();
+}
+

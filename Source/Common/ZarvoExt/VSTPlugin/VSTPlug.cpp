@@ -1,6 +1,7 @@
 #include "ZarvoExt/VSTPlugin/VSTPlug.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <new>
 #include <thread>
 
+#include "Platform/Log/Log.h"
 #include "Zarvo/Audio/Plugin/MIDICCMessage.h"
 #include "Zarvo/Math/ScaleFunctions.h"
 #include "Zarvo/System/ThreadLocal.h"
@@ -608,14 +610,25 @@ CVSTPlug::CReconfiguration::CReconfiguration(CVSTPlug& effect) : m_effect(effect
     const uint32_t own = t_blockDepth > 0 && m_effect.m_blockThread.load(std::memory_order_relaxed) == ThreadNumber()
                              ? m_effect.m_blockThreadDepth.load(std::memory_order_relaxed)
                              : 0U;
+    // Blocks last a few milliseconds at most: yield first, then sleep in
+    // short steps. A block that does not end within the bound is waiting for
+    // the host itself (a callback that takes a lock the caller holds): the
+    // call goes on rather than hold the host for ever.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMainsWaitMs);
     for (unsigned round = 0; (gate.load(std::memory_order_acquire) & kGateBlocks) > own; ++round)
     {
-        // Blocks last a few milliseconds at most: yield first, then sleep
-        // in short steps.
         if (round < 64)
+        {
             std::this_thread::yield();
-        else
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= bound)
+        {
+            Platform::Log::WriteLine("A resume or suspend waited 2 seconds for a block that another thread is "
+                                     "inside, and goes on without it.");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 }
 

@@ -163,6 +163,9 @@ public:
     // comment).
     EPath CallPath();
 
+    // How long a resume or suspend waits for a block that another thread is
+    // inside before it goes on without it (and says so in the log).
+    static constexpr int kMainsWaitMs = 2000;
     // The most programs a bank may declare; larger counts are cut to it.
     static constexpr int kMaxPrograms = 4096;
     // The capacity of the MIDI output list.
