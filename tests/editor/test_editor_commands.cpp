@@ -548,6 +548,67 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
     EXPECT_FALSE(History().CanRedo()) << "a snapshot was taken";
 }
 
+// A name that begins with a dot would make a hidden file, which "Load
+// Preset..." does not list: Save Preset refuses it with a box, and the
+// dialog comes back at that name, to be changed or cancelled. A dot
+// anywhere else counts for nothing.
+TEST_F(CommandsFixture, SavePresetRefusesANameThatWouldMakeAHiddenFileAndAsksAgain)
+{
+    CScratchFolder folder;
+    ASSERT_EQ(Open(*effect), 1);
+    const std::string refusal =
+        "Save Preset Error: Could not save preset file. A name that begins with a dot "
+        "makes a hidden file, which \"Load Preset...\" does not list. Please choose "
+        "another name.";
+    struct Case
+    {
+        const char* typed;
+        // The file written; for a refused name, the name the dialog comes
+        // back at.
+        const char* file;
+        bool refused;
+    };
+    const Case cases[] = {{".preset", ".preset.preset", true},
+                          {".hidden", ".hidden.preset", true},
+                          {"..x", "..x.preset", true},
+                          {"mine", "mine.preset", false},
+                          {"Bass v1.2", "Bass v1.2.preset", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/" + c.typed).c_str());
+        D::Headless::QueueFileDialogAnswer(nullptr);
+        editor->GetAction("SavePreset")->Execute();
+        const auto dialogs = D::Headless::GetFileDialogRequests();
+        if (c.refused)
+        {
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{refusal});
+            ASSERT_EQ(dialogs.size(), 2u);
+            EXPECT_EQ(dialogs[1].kind, D::kFileDialogSave);
+            EXPECT_EQ(dialogs[1].folder, folder.GetPath() + "/");
+            EXPECT_EQ(dialogs[1].fileName, c.file);
+        }
+        else
+        {
+            EXPECT_TRUE(BoxTexts().empty());
+            EXPECT_EQ(dialogs.size(), 1u);
+            EXPECT_NE(ReadAll(folder.GetPath() + "/" + c.file).find("<Preset>"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()),
+              std::vector<std::string>({"Bass v1.2.preset", "mine.preset"}));
+
+    // A refused name, then another one: the preset is saved under it.
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/.shown").c_str());
+    D::Headless::QueueFileDialogAnswer((folder.GetPath() + "/shown").c_str());
+    editor->GetAction("SavePreset")->Execute();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{refusal});
+    EXPECT_EQ(ZarvoTest::FolderEntries(folder.GetPath()),
+              std::vector<std::string>({"Bass v1.2.preset", "mine.preset", "shown.preset"}));
+}
+
 TEST_F(CommandsFixture, ANameWithoutTheExtensionOverAnExistingPresetIsAskedAboutAndNoKeepsTheFile)
 {
     CScratchFolder folder;

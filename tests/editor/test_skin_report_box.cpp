@@ -5,6 +5,7 @@
 #include "Platform/Log/Log.h"
 
 #include "Zarvo/Audio/Plugin/GUI/SkinParsingReportBoxes.h"
+#include "Zarvo/Math/Formula/FormulaBuilders.h"
 
 #include <algorithm>
 
@@ -142,6 +143,66 @@ TEST_F(EditorFixture, AReportCutByTheMessageLimitShowsItsFirstMessagesAndTheLimi
         << logged.substr(0, 400);
     // The heading, the limit's warning and the thousand errors logged.
     EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n') + 1, 1 + 1 + 1000);
+}
+
+// A chosen skin that a bound of the formula parser refuses: the report box
+// names the element and the bound, without quoting the formula, before the
+// box that asks for another skin. The formula elements are refused by the
+// pre-parse, the rest by the parse.
+TEST_F(EditorFixture, AChosenSkinRefusedByAFormulaBoundNamesTheElementAndTheBoundInTheBox)
+{
+    const std::size_t length = Zarvo::Math::kMaxFormulaLength;
+    const int parentheses = Zarvo::Math::CFormulaSyntaxTree::kMaxParenthesesDepth;
+    const int levels = Zarvo::Math::CFormulaSyntaxTree::kMaxTreeDepth;
+    std::string tooLong = "2 + 1";
+    tooLong.resize(length + 1, ' ');
+    const std::string tooDeep = std::string(parentheses + 1, '(') + "x" + std::string(parentheses + 1, ')');
+    // A chain of n operators over names is a tree of n + 2 levels.
+    std::string tooManyLevels = "x";
+    for (int i = 1; i < levels; ++i)
+        tooManyLevels += "^x";
+    ASSERT_LE(tooManyLevels.size(), length);
+    const std::string links = R"(<PARAM id="p"/><PARAM id="q"/>)";
+    const struct
+    {
+        const char* name;
+        std::string body;
+        std::string report;
+    } cases[] = {
+        {"param over the length", R"(<FORMULA_PARAM id="f" formula=")" + tooLong + R"("/>)",
+         "- error: FORMULA_PARAM 'f': formula longer than 2048 characters."},
+        {"curve with parentheses too deep", R"(<FORMULA_CURVE id="c" formula=")" + tooDeep + R"("/>)",
+         "- error: FORMULA_CURVE 'c': parentheses nested deeper than 256."},
+        {"surface with too many levels", R"(<FORMULA_SURFACE id="s" formula=")" + tooManyLevels + R"("/>)",
+         "- error: FORMULA_SURFACE 's': formula nested deeper than 1024 levels."},
+        {"variable over the length", R"(<VARIABLE id="v" formula=")" + tooLong + R"("/>)",
+         "- error: VARIABLE 'v': formula longer than 2048 characters."},
+        {"repeat count over the length", R"(<REPEAT count=")" + tooLong + R"("></REPEAT>)",
+         "- error: Line 2: REPEAT count: formula longer than 2048 characters."},
+        {"link with parentheses too deep",
+         links + R"(<PARAM_LINK from="p" to="q" formula=")" + tooDeep + R"("/>)",
+         "- error: PARAM_LINK from 'p' to 'q': parentheses nested deeper than 256. Cannot create curve for "
+         "link, invalid formula.\n- error: Fatal error: skin parsing failed"},
+    };
+    CScratchFolder elsewhere;
+    const std::string chosen = elsewhere.GetPath() + "/chosen.xml";
+    ASSERT_EQ(Open(*effect), 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(chosen, SkinText(kDefaultSkinBody + c.body, kDefaultSkinAttributes));
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer(chosen.c_str());
+        D::Headless::QueueFileDialogAnswer(nullptr);
+        ::testing::internal::CaptureStderr();
+        editor->SetPresetSkin();
+        ::testing::internal::GetCapturedStderr();
+        const std::string report = "There were errors while parsing the skin:\n" + c.report;
+        EXPECT_EQ(BoxTexts(),
+                  (std::vector<std::string>{"Skin Parsing Error: " + ShortenSkinParsingReport(report.c_str()),
+                                            "Error: Could not load skin. Please choose a valid skin file."}));
+        EXPECT_TRUE(editor->GetSkinWindow().IsLoaded()) << "the skin shown before is back";
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "Zarvo/Core/CharString.h"
@@ -456,20 +457,30 @@ public:
 // the build (a text of a megabyte can make a million objects). An exception
 // other than an allocation failure fails the build; an allocation failure
 // propagates once every partial object has been deleted.
-template <class Builder> auto BuildFormula(const char* formula, Builder& builder) -> typename Builder::Result
+template <class Builder>
+auto BuildFormula(const char* formula, Builder& builder, EFormulaBound* refusingBound) ->
+    typename Builder::Result
 {
+    if (refusingBound != nullptr)
+        *refusingBound = EFormulaBound::kNone;
     if (formula == nullptr)
         return nullptr;
     try
     {
         const CFormulaSyntaxTree tree(formula);
         if (!tree.IsValid())
+        {
+            if (refusingBound != nullptr)
+                *refusingBound = tree.GetRefusingBound();
             return nullptr;
+        }
         typename Builder::Result result = builder.Build(tree.GetRoot());
         if (result != nullptr && result->GetEvaluationSize() > kMaxFormulaSize)
         {
-            std::fprintf(stderr, "%s: formula larger than %llu function objects\n",
-                         FormulaExcerpt(formula).c_str(), static_cast<unsigned long long>(kMaxFormulaSize));
+            std::fprintf(stderr, "%s: %s\n", FormulaExcerpt(formula).c_str(),
+                         DescribeFormulaBound(EFormulaBound::kSize).c_str());
+            if (refusingBound != nullptr)
+                *refusingBound = EFormulaBound::kSize;
             return nullptr;
         }
         return result;
@@ -488,9 +499,10 @@ template <class Builder> auto BuildFormula(const char* formula, Builder& builder
 // failure the target is deleted with everything registered in it.
 template <class I, class Builder>
 TIParametrizedFunction<I>* BuildParametrized(const char* formula, Builder& builder,
-                                             std::unique_ptr<TParametrizedFunction<I>> target)
+                                             std::unique_ptr<TParametrizedFunction<I>> target,
+                                             EFormulaBound* refusingBound)
 {
-    std::unique_ptr<I> object = BuildFormula(formula, builder);
+    std::unique_ptr<I> object = BuildFormula(formula, builder, refusingBound);
     if (object == nullptr)
         return nullptr;
     target->SetObject(object.release());
@@ -499,42 +511,63 @@ TIParametrizedFunction<I>* BuildParametrized(const char* formula, Builder& build
 
 } // namespace
 
-IConstant* FormulaToConstant(const char* formula)
+IConstant* FormulaToConstant(const char* formula, EFormulaBound* refusingBound)
 {
     CConstantFormulaBuilder builder;
-    return BuildFormula(formula, builder).release();
+    return BuildFormula(formula, builder, refusingBound).release();
 }
 
-IFunction* FormulaToFunction(const char* formula, const char* variableName)
+IFunction* FormulaToFunction(const char* formula, const char* variableName, EFormulaBound* refusingBound)
 {
     CFunctionFormulaBuilder builder(variableName);
-    return BuildFormula(formula, builder).release();
+    return BuildFormula(formula, builder, refusingBound).release();
 }
 
-TIParametrizedFunction<IConstant>* FormulaToParametrizedConstant(const char* formula)
+TIParametrizedFunction<IConstant>* FormulaToParametrizedConstant(const char* formula,
+                                                                 EFormulaBound* refusingBound)
 {
     auto target = std::make_unique<TParametrizedFunction<IConstant>>();
     TParametrizedFunctionFormulaBuilder<IConstant> builder(target.get());
-    return BuildParametrized(formula, builder, std::move(target));
+    return BuildParametrized(formula, builder, std::move(target), refusingBound);
 }
 
-TIParametrizedFunction<IFunction>* FormulaToParametrizedFunction(const char* formula,
-                                                                 const char* variableName)
+TIParametrizedFunction<IFunction>*
+FormulaToParametrizedFunction(const char* formula, const char* variableName, EFormulaBound* refusingBound)
 {
     auto target = std::make_unique<TParametrizedFunction<IFunction>>();
     CParametrizedFunctionFormulaBuilder builder(target.get());
     builder.SetVariableName(variableName);
-    return BuildParametrized(formula, builder, std::move(target));
+    return BuildParametrized(formula, builder, std::move(target), refusingBound);
 }
 
 TIParametrizedFunction<IBinaryFunction>* FormulaToParametrizedBinaryFunction(const char* formula,
                                                                              const char* firstVariableName,
-                                                                             const char* secondVariableName)
+                                                                             const char* secondVariableName,
+                                                                             EFormulaBound* refusingBound)
 {
     auto target = std::make_unique<TParametrizedFunction<IBinaryFunction>>();
     CParametrizedBinaryFunctionFormulaBuilder builder(target.get());
     builder.SetVariableNames(firstVariableName, secondVariableName);
-    return BuildParametrized(formula, builder, std::move(target));
+    return BuildParametrized(formula, builder, std::move(target), refusingBound);
+}
+
+std::string DescribeFormulaBound(EFormulaBound bound)
+{
+    switch (bound)
+    {
+    case EFormulaBound::kNone:
+        break;
+    case EFormulaBound::kLength:
+        return "formula longer than " + std::to_string(CFormulaSyntaxTree::kMaxTextLength) + " characters";
+    case EFormulaBound::kParentheses:
+        return "parentheses nested deeper than " + std::to_string(CFormulaSyntaxTree::kMaxParenthesesDepth);
+    case EFormulaBound::kDepth:
+        return "formula nested deeper than " + std::to_string(CFormulaSyntaxTree::kMaxTreeDepth) + " levels";
+    case EFormulaBound::kSize:
+        return "formula larger than " + std::to_string(static_cast<unsigned long long>(kMaxFormulaSize)) +
+               " function objects";
+    }
+    return std::string();
 }
 
 } // namespace Math

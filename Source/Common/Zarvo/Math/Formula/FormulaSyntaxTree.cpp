@@ -201,6 +201,7 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     {
         std::fprintf(stderr, "%s: formula longer than %zu characters\n", FormulaExcerpt(formula).c_str(),
                      kMaxTextLength);
+        m_RefusingBound = EFormulaBound::kLength;
         return;
     }
     // The recognizers descend about ten rules per parenthesis on the stack
@@ -210,6 +211,7 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     {
         std::fprintf(stderr, "%s: parentheses nested deeper than %d\n", FormulaExcerpt(formula).c_str(),
                      kMaxParenthesesDepth);
+        m_RefusingBound = EFormulaBound::kParentheses;
         return;
     }
 
@@ -270,6 +272,7 @@ CFormulaSyntaxTree::CFormulaSyntaxTree(const char* formula)
     {
         std::fprintf(stderr, "%s: formula nested deeper than %d levels\n", FormulaExcerpt(formula).c_str(),
                      kMaxTreeDepth);
+        m_RefusingBound = EFormulaBound::kDepth;
         return;
     }
     m_Root = root;

@@ -61,6 +61,19 @@ private:
 constexpr std::size_t kMaxFormulaExcerpt = 64;
 std::string FormulaExcerpt(const char* formula, std::size_t maxLength = kMaxFormulaExcerpt);
 
+// The bound that refused a formula text, for messages that say why it was
+// refused: the length and the nesting of CFormulaSyntaxTree, the size of
+// the built object (kMaxFormulaSize, known to the builders only). kNone
+// for a text within them, which may still fail as a syntax error.
+enum class EFormulaBound
+{
+    kNone,
+    kLength,
+    kParentheses,
+    kDepth,
+    kSize,
+};
+
 // Parses one formula text and holds its syntax tree. The text is read in
 // place: it must outlive this object. The parse fails on any lexical or
 // syntax error; the recognizers then print their messages to standard error
@@ -102,6 +115,8 @@ public:
     bool IsValid() const { return !m_Root.IsNull(); }
     // The root of the tree, or the null node when the parse failed.
     CFormulaNode GetRoot() const { return m_Root; }
+    // The bound that refused the text; kNone when none did.
+    EFormulaBound GetRefusingBound() const { return m_RefusingBound; }
 
 private:
     void Release();
@@ -113,6 +128,7 @@ private:
     // The input stream's name.
     std::string m_Name;
     CFormulaNode m_Root;
+    EFormulaBound m_RefusingBound = EFormulaBound::kNone;
 };
 
 } // namespace Zarvo::Math

@@ -203,21 +203,12 @@ bool CSkinModelFactory::OnString(const IConstNamedAttributes& attributes)
 // ---------------------------------------------------------------------------
 // Formula objects
 
-namespace
+std::string CSkinModelFactory::FormulaRefusal(const std::string& element, Math::EFormulaBound bound)
 {
-
-// The error for a formula text longer than the formula parser takes
-// (Math::kMaxFormulaLength), naming the element as `element` and never
-// quoting the text; empty when the text fits. Only the bound's length of
-// the text is read.
-std::string FormulaTooLong(const char* text, const std::string& element)
-{
-    if (text == nullptr || strnlen(text, Math::kMaxFormulaLength + 1) <= Math::kMaxFormulaLength)
+    if (bound == Math::EFormulaBound::kNone)
         return std::string();
-    return element + ": formula longer than " + std::to_string(Math::kMaxFormulaLength) + " characters.";
+    return element + ": " + Math::DescribeFormulaBound(bound) + ".";
 }
-
-} // namespace
 
 template <class Object>
 bool CSkinModelFactory::AddFormulaObject(const IConstNamedAttributes& attributes, const char* id,
@@ -284,19 +275,15 @@ bool CSkinModelFactory::OnFormulaObject(const IConstNamedAttributes& attributes,
     if (id == nullptr)
         return false;
     const char* text = attributes.GetValue("formula");
-    const std::string tooLong =
-        FormulaTooLong(text, std::string(m_pParser->GetCurrentElementName()) + " '" + id + "'");
-    if (!tooLong.empty())
-    {
-        Log(0, (tooLong + " " + invalid).c_str());
-        return false;
-    }
     const char* variable = attributes.GetValue("variable");
-    std::unique_ptr<Formula> formula(text != nullptr ? parse(text, variable != nullptr ? variable : "x")
-                                                     : nullptr);
+    Math::EFormulaBound bound = Math::EFormulaBound::kNone;
+    std::unique_ptr<Formula> formula(
+        text != nullptr ? parse(text, variable != nullptr ? variable : "x", &bound) : nullptr);
     if (formula == nullptr)
     {
-        Log(0, invalid);
+        const std::string refusal =
+            FormulaRefusal(std::string(m_pParser->GetCurrentElementName()) + " '" + id + "'", bound);
+        Log(0, refusal.empty() ? invalid : (refusal + " " + invalid).c_str());
         return false;
     }
     const int flags = (m_pFilter->*flagsOf)(id);
@@ -314,7 +301,8 @@ bool CSkinModelFactory::OnFormulaParam(const IConstNamedAttributes& attributes)
     return OnFormulaObject<CFormulaParam, Math::TIParametrizedFunction<Math::IConstant>>(
         attributes, "Cannot create param, id field is empty.", "Cannot create param, invalid formula.",
         &ISkinModelExposure::GetParamFlags,
-        [](const char* text, const char*) { return Math::FormulaToParametrizedConstant(text); },
+        [](const char* text, const char*, Math::EFormulaBound* bound)
+        { return Math::FormulaToParametrizedConstant(text, bound); },
         [this, &attributes](CParamInfo& info) { return ReadParamInfo(info, attributes, nullptr); },
         [this](const char* id, CFormulaParam& object, int flags) {
             return m_pModel->AddConstParam(id, static_cast<ModelTypes::ConstParamWrapper&>(object), flags,
@@ -327,8 +315,8 @@ bool CSkinModelFactory::OnFormulaCurve(const IConstNamedAttributes& attributes)
     return OnFormulaObject<CFormulaCurve, Math::TIParametrizedFunction<Math::IFunction>>(
         attributes, "Cannot create curve, id field is empty.", "Cannot create curve, invalid formula.",
         &ISkinModelExposure::GetCurveFlags,
-        [](const char* text, const char* variable)
-        { return Math::FormulaToParametrizedFunction(text, variable); },
+        [](const char* text, const char* variable, Math::EFormulaBound* bound)
+        { return Math::FormulaToParametrizedFunction(text, variable, bound); },
         [this, &attributes](DataModel::Objects::CCurveInfo& info)
         {
             bool result = ReadParamInfo(info.GetEditableXInfo(), attributes, "x_");
@@ -345,8 +333,8 @@ bool CSkinModelFactory::OnFormulaSurface(const IConstNamedAttributes& attributes
     return OnFormulaObject<CFormulaSurface, Math::TIParametrizedFunction<Math::IBinaryFunction>>(
         attributes, "Cannot create surface, id field is empty.", "Cannot create surface, invalid formula.",
         &ISkinModelExposure::GetSurfaceFlags,
-        [](const char* text, const char* variable)
-        { return Math::FormulaToParametrizedBinaryFunction(text, variable, "y"); },
+        [](const char* text, const char* variable, Math::EFormulaBound* bound)
+        { return Math::FormulaToParametrizedBinaryFunction(text, variable, "y", bound); },
         [this, &attributes](DataModel::Objects::CSurfaceInfo& info)
         {
             bool result = ReadParamInfo(info.GetEditableXInfo(), attributes, "x_");
@@ -536,16 +524,18 @@ bool CSkinModelFactory::OnParamLink(const IConstNamedAttributes& attributes)
     if (const char* formula = attributes.GetValue("formula"))
     {
         const char* variable = attributes.GetValue("variable");
-        const std::string tooLong = FormulaTooLong(
-            formula, std::string(m_pParser->GetCurrentElementName()) + " from '" + from + "' to '" + to + "'");
+        Math::EFormulaBound bound = Math::EFormulaBound::kNone;
         Math::IFunction* function =
-            tooLong.empty() ? Math::FormulaToFunction(formula, variable != nullptr ? variable : "x") : nullptr;
+            Math::FormulaToFunction(formula, variable != nullptr ? variable : "x", &bound);
         if (function != nullptr)
             link->SetFunction(function, 1);
         else
         {
-            Log(0, tooLong.empty() ? "Cannot create curve for link, invalid formula."
-                                   : (tooLong + " Cannot create curve for link, invalid formula.").c_str());
+            const std::string refusal = FormulaRefusal(std::string(m_pParser->GetCurrentElementName()) +
+                                                           " from '" + from + "' to '" + to + "'",
+                                                       bound);
+            Log(0, refusal.empty() ? "Cannot create curve for link, invalid formula."
+                                   : (refusal + " Cannot create curve for link, invalid formula.").c_str());
             result = false;
         }
     }

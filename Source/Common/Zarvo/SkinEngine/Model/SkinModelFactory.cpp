@@ -543,29 +543,40 @@ bool CSkinModelFactory::OnPreParseFormula(const IConstNamedAttributes& attribute
     {
         const char* formula = attributes.GetValue("formula");
         bool parsed = false;
+        Math::EFormulaBound bound = Math::EFormulaBound::kNone;
         const auto mark = [this](const char* name) { m_pFilter->ExposeName(name); };
         // The default variable names: the formula's own variables are not
         // references, whatever "variable" says in the parse pass.
         if (kind == 0)
         {
             std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> built(
-                formula != nullptr ? Math::FormulaToParametrizedConstant(formula) : nullptr);
+                formula != nullptr ? Math::FormulaToParametrizedConstant(formula, &bound) : nullptr);
             parsed = ReportFormulaVariables(built.get(), mark);
         }
         else if (kind == 1)
         {
             std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> built(
-                formula != nullptr ? Math::FormulaToParametrizedFunction(formula, "x") : nullptr);
+                formula != nullptr ? Math::FormulaToParametrizedFunction(formula, "x", &bound) : nullptr);
             parsed = ReportFormulaVariables(built.get(), mark);
         }
         else
         {
             std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> built(
-                formula != nullptr ? Math::FormulaToParametrizedBinaryFunction(formula, "x", "y") : nullptr);
+                formula != nullptr ? Math::FormulaToParametrizedBinaryFunction(formula, "x", "y", &bound)
+                                   : nullptr);
             parsed = ReportFormulaVariables(built.get(), mark);
         }
         if (!parsed)
+        {
+            // A skin whose pre-parse fails is not parsed further, so this
+            // report is the only one that says why: a formula refused by a
+            // bound is named here with the bound.
+            const std::string refusal =
+                FormulaRefusal(std::string(m_pParser->GetCurrentElementName()) + " '" + id + "'", bound);
+            if (!refusal.empty())
+                Log(0, refusal.c_str());
             return false;
+        }
     }
     return OnPreParseKeptId(attributes);
 }

@@ -23,6 +23,10 @@ class CCurveFromParamOverTime;
 class CCaptureSurfaceFromCurveOverTime;
 } // namespace Objects
 } // namespace DataModel
+namespace Math
+{
+enum class EFormulaBound;
+} // namespace Math
 } // namespace Zarvo
 
 #include <functional>
@@ -253,6 +257,11 @@ private:
     // --- Helpers ---
     // Logs (kind, text, 0) when a log is set.
     void Log(int kind, const char* text) const;
+    // The error for a formula that a bound of the formula parser refused
+    // ("<element>: formula longer than 2048 characters."), naming the
+    // element as `element` and never quoting the text; empty when no bound
+    // refused it.
+    static std::string FormulaRefusal(const std::string& element, Math::EFormulaBound bound);
     void RegisterStart(const char* name, bool (CSkinModelFactory::*handler)(const IConstNamedAttributes&));
     void RegisterEnd(const char* name, bool (CSkinModelFactory::*handler)());
     // "id" when present and non-empty, else null.

@@ -1401,13 +1401,28 @@ bool CSkinParser::DefineVariable(const IConstNamedAttributes& attributes)
     CCharString value;
     if (const char* formula = attributes.GetValue("formula"))
     {
-        std::unique_ptr<Math::IConstant> constant(Math::FormulaToConstant(formula));
+        Math::EFormulaBound bound = Math::EFormulaBound::kNone;
+        std::unique_ptr<Math::IConstant> constant(Math::FormulaToConstant(formula, &bound));
         if (!constant)
         {
-            CCharString text(id);
-            text.Append(":'", false);
-            text.Append(formula, false);
-            text.Append("' is an invalid formula.", false);
+            CCharString text;
+            if (bound != Math::EFormulaBound::kNone)
+            {
+                // Named with the bound, without the text, which may be long.
+                text = m_openElements.empty() ? m_currentElementName : m_openElements.back()->handlerName;
+                text.Append(" '", false);
+                text.Append(id, false);
+                text.Append("': ", false);
+                text.Append(Math::DescribeFormulaBound(bound).c_str(), false);
+                text.Append(".", false);
+            }
+            else
+            {
+                text = id;
+                text.Append(":'", false);
+                text.Append(formula, false);
+                text.Append("' is an invalid formula.", false);
+            }
             LogMessage(0, text.GetString());
             return false;
         }
@@ -1460,14 +1475,30 @@ bool CSkinParser::EvaluateFormulaAttribute(const IConstNamedAttributes& attribut
         value = wide > INT_MAX ? INT_MAX : (wide < INT_MIN ? INT_MIN : static_cast<int>(wide));
         return true;
     }
-    std::unique_ptr<Math::IConstant> constant(Math::FormulaToConstant(text));
+    Math::EFormulaBound bound = Math::EFormulaBound::kNone;
+    std::unique_ptr<Math::IConstant> constant(Math::FormulaToConstant(text, &bound));
     if (!constant)
     {
         CCharString message;
         message.Reserve(32, false);
-        message.Format("Line %llu:'", GetCurrentLine());
-        message.Append(text, false);
-        message.Append("' is an invalid formula.", false);
+        if (bound != Math::EFormulaBound::kNone)
+        {
+            // Named with the bound, without the text, which may be long.
+            message.Format("Line %llu: ", GetCurrentLine());
+            message.Append(m_openElements.empty() ? m_currentElementName : m_openElements.back()->handlerName,
+                           false);
+            message.Append(" ", false);
+            message.Append(name, false);
+            message.Append(": ", false);
+            message.Append(Math::DescribeFormulaBound(bound).c_str(), false);
+            message.Append(".", false);
+        }
+        else
+        {
+            message.Format("Line %llu:'", GetCurrentLine());
+            message.Append(text, false);
+            message.Append("' is an invalid formula.", false);
+        }
         LogMessage(0, message.GetString());
         value = 0;
         return false;

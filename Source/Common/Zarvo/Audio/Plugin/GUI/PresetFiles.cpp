@@ -10,6 +10,7 @@
 #include "Zarvo/Serialization/XmlDataObject.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace Zarvo
@@ -25,6 +26,9 @@ namespace
 const char kPresetRoot[] = "Preset";
 const char kPresetType[] = "Presets Files (*.preset)";
 const char kPresetExtension[] = "preset";
+const char kHiddenPresetName[] =
+    "Could not save preset file. A name that begins with a dot makes a hidden file, "
+    "which \"Load Preset...\" does not list. Please choose another name.";
 
 SEditorFileDialog PresetDialog(bool save)
 {
@@ -38,6 +42,15 @@ SEditorFileDialog PresetDialog(bool save)
     return dialog;
 }
 
+// A file whose name begins with a dot is hidden: the file dialogs (the
+// desktop's and the layer's own) do not list it, so the preset would look
+// lost.
+bool IsHiddenFile(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return (slash != nullptr ? slash[1] : path[0]) == '.';
+}
+
 } // namespace
 
 void CAudioPluginSkinGUI::SavePresetFile()
@@ -46,9 +59,21 @@ void CAudioPluginSkinGUI::SavePresetFile()
     if (state == nullptr)
         return;
     CBusyScope busy(*this);
+    SEditorFileDialog dialog = PresetDialog(true);
     Core::CCharString path;
-    if (!RunEditorFileDialog(SkinWindow(), PresetDialog(true), path))
-        return;
+    Core::CCharString refused;
+    for (;;)
+    {
+        if (!RunEditorFileDialog(SkinWindow(), dialog, path))
+            return;
+        if (!IsHiddenFile(path.GetString()))
+            break;
+        // Refused with its reason; the dialog comes back at that name, as
+        // after a file the user would not replace.
+        GUI::ShowErrorMessage(GetNativeHandle(), kHiddenPresetName, "Save Preset Error");
+        refused = path;
+        dialog.startPath = refused.GetString();
+    }
     Serialization::CXmlDataObject document(kPresetRoot);
     // Written all or nothing: a file that was there stays whole when the
     // write fails (a full disk, a folder gone, a failing device).
