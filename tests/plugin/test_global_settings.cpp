@@ -1032,6 +1032,137 @@ TEST_F(GlobalSettings, ASaveChangesOnlyItsOwnGroupsAndKeepsWhatThisVersionCannot
     }
 }
 
+namespace
+{
+
+// The file's element `name` (a child of its root) as the writer prints it,
+// or only its text; "" when the file has none.
+std::string RootElement(const std::string& file, const char* name, bool textOnly = false)
+{
+    Serialization::CXmlDataObject document("Root");
+    if (!document.LoadFile(file.c_str()))
+        return "(unreadable)";
+    const TiXmlElement* element = document.FindChildElement(name);
+    if (element == nullptr)
+        return std::string();
+    if (textOnly)
+        return element->GetText() != nullptr ? element->GetText() : "";
+    TiXmlPrinter printer;
+    element->Accept(&printer);
+    return printer.Str();
+}
+
+} // namespace
+
+TEST_F(GlobalSettings, AChangedGroupThatTheFileDoesNotHoldIsWrittenWholeAndReadBack)
+{
+    // A file of an older release (version 1, or from before versions) or
+    // one edited by hand lacks a group, or holds one that its version does
+    // not read; the user changes that group and saves, and the next process
+    // reads the change back. The file's other elements stay as they were,
+    // and the version is raised only when a group it did not hold is
+    // written.
+    const char* const v1 = "<version>1</version>";
+    const char* const v2 = "<version>2</version>";
+    // Automation settings that version 1 does not read: both on.
+    const char* const unread = "<outputAutomationSettings><itemCount>2</itemCount>"
+                               "<item0><version>1</version><enabled>1</enabled></item0>"
+                               "<item1><version>1</version><enabled>1</enabled></item1>"
+                               "</outputAutomationSettings>";
+    enum class EChange
+    {
+        kAutomation,
+        kInputs
+    };
+    struct SCase
+    {
+        const char* name;
+        // The file's version and automation elements, "" for none, and
+        // whether it holds the input mappings.
+        const char* version;
+        const char* automation;
+        bool inputs;
+        EChange change;
+        // The file's version afterwards, "" for none.
+        const char* savedVersion;
+    };
+    const SCase cases[] = {
+        {"version 1, automation", v1, "", true, EChange::kAutomation, "2"},
+        {"no version, automation", "", "", true, EChange::kAutomation, "2"},
+        {"version 2 without the element, automation", v2, "", true, EChange::kAutomation, "2"},
+        {"version 1 with automation it does not read, automation", v1, unread, true, EChange::kAutomation,
+         "2"},
+        {"version 1 without input mappings, inputs", v1, "", false, EChange::kInputs, "1"},
+        {"no version without input mappings, inputs", "", "", false, EChange::kInputs, ""},
+        {"version 2 without input mappings, inputs", v2, "", false, EChange::kInputs, "2"},
+        {"version 1 with automation it does not read, inputs", v1, unread, true, EChange::kInputs, "1"},
+    };
+    const char* const kept[] = {"skinFile", "outputCCSettings", "laterSetting"};
+    Build(3, 2);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(m_file,
+                  std::string("<GlobalSettings>") + c.version + "<skinFile>/elsewhere/skin.xml</skinFile>" +
+                      (c.inputs ? "<inputCCSettings><item0><channel>2</channel><version>1</version>"
+                                  "<number>70</number><enabled>1</enabled><curve>Linear</curve>"
+                                  "<min>0</min><max>1</max></item0></inputCCSettings>"
+                                : "") +
+                      "<outputCCSettings><item1><channel>5</channel><version>1</version>"
+                      "<number>9</number><enabled>1</enabled><curve>Linear</curve><min>-1</min>"
+                      "<max>11</max></item1></outputCCSettings>" +
+                      c.automation + "<laterSetting mode=\"wide\">0.5</laterSetting></GlobalSettings>");
+        std::vector<std::string> before;
+        for (const char* name : kept)
+            before.push_back(RootElement(m_file, name));
+        const std::string inputsBefore = RootElement(m_file, "inputCCSettings");
+
+        auto settings = MakeSettings(m_paths);
+        settings->Load();
+        CMIDIController edited(3, 2);
+        if (c.change == EChange::kAutomation)
+        {
+            settings->GetAutomationSettings(edited.GetAutomationSettings());
+            edited.GetAutomationSettings().GetAt(0).SetEnabled(true);
+            settings->SetAutomationSettings(edited.GetAutomationSettings());
+        }
+        else
+        {
+            settings->GetInputCCSettings(edited.GetInputCCSettings());
+            edited.GetInputCCSettings().GetAt(1).SetEnabled(true);
+            edited.GetInputCCSettings().GetAt(1).SetNumber(42);
+            settings->SetInputCCSettings(edited.GetInputCCSettings());
+        }
+        int error = -1;
+        ASSERT_TRUE(settings->Save(&error));
+        EXPECT_EQ(error, 0);
+
+        auto next = MakeSettings(m_paths);
+        next->Load();
+        CopyOut(*next);
+        const IMIDIController& seen = *m_controller;
+        // Automation: the user's change, and for the other item what the
+        // saving process held, not what the file held unread.
+        EXPECT_EQ(seen.GetAutomationSettings().GetAt(0).IsEnabled(), c.change == EChange::kAutomation);
+        EXPECT_FALSE(seen.GetAutomationSettings().GetAt(1).IsEnabled());
+        if (c.change == EChange::kInputs)
+        {
+            EXPECT_TRUE(seen.GetInputCCSettings().GetAt(1).IsEnabled());
+            EXPECT_EQ(seen.GetInputCCSettings().GetAt(1).GetNumber(), 42);
+        }
+        if (c.inputs)
+            EXPECT_EQ(seen.GetInputCCSettings().GetAt(0).GetNumber(), 70);
+        EXPECT_EQ(seen.GetOutputCCSettings().GetAt(1).GetNumber(), 9);
+        EXPECT_EQ(SkinFile(*next), "/elsewhere/skin.xml");
+
+        for (std::size_t i = 0; i < std::size(kept); ++i)
+            EXPECT_EQ(RootElement(m_file, kept[i]), before[i]) << kept[i];
+        if (c.change == EChange::kAutomation)
+            EXPECT_EQ(RootElement(m_file, "inputCCSettings"), inputsBefore);
+        EXPECT_EQ(RootElement(m_file, "version", true), c.savedVersion);
+    }
+}
+
 TEST_F(GlobalSettings, WithoutFileLocksSavesGoOnAndAFailedLockLeavesNothing)
 {
     Build(1, 1);

@@ -291,7 +291,7 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
          delete[] text;
          return read;
      },
-     nullptr, nullptr, nullptr, nullptr, 0, 0},
+     nullptr, nullptr, nullptr, nullptr, 0, 0, 0},
     {kInputGroup, kInputElement, &CAudioPluginDefaultSettings::m_inputCCLock,
      &CAudioPluginDefaultSettings::m_inputCCChangedEvent,
      [](CAudioPluginDefaultSettings& settings) { settings.ResetInputCCSettings(settings.m_inputCCSettings); },
@@ -312,7 +312,7 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
         const char* name, int index)
      { stream.WriteObject(name, settings.m_inputCCSettings.GetVector()[index]); },
-     kMappingFields, 7, CMIDICCSetting::kRecordVersion},
+     kMappingFields, 7, CMIDICCSetting::kRecordVersion, 0},
     {kOutputGroup, kOutputElement, &CAudioPluginDefaultSettings::m_outputCCLock,
      &CAudioPluginDefaultSettings::m_outputCCChangedEvent,
      [](CAudioPluginDefaultSettings& settings)
@@ -334,7 +334,7 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
         const char* name, int index)
      { stream.WriteObject(name, settings.m_outputCCSettings.GetVector()[index]); },
-     kMappingFields, 7, CMIDICCSetting::kRecordVersion},
+     kMappingFields, 7, CMIDICCSetting::kRecordVersion, 0},
     {kAutomationGroup, kAutomationElement, &CAudioPluginDefaultSettings::m_automationLock,
      &CAudioPluginDefaultSettings::m_automationChangedEvent,
      [](CAudioPluginDefaultSettings& settings)
@@ -363,7 +363,7 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
         const char* name, int index)
      { stream.WriteObject(name, settings.m_automationSettings.GetVector()[index]); },
-     kAutomationFields, 2, CAutomationSetting::kRecordVersion},
+     kAutomationFields, 2, CAutomationSetting::kRecordVersion, kFileVersion},
 };
 
 CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(const IAudioPluginDataPath* paths)
@@ -612,7 +612,7 @@ std::string CAudioPluginDefaultSettings::TakeGroup(const SGroup& group,
 {
     // A file older than version 2 holds no automation settings: the read
     // sets their factory defaults.
-    const bool absentByVersion = group.flag == kAutomationGroup && version < kFileVersion;
+    const bool absentByVersion = version < group.firstFileVersion;
     const TiXmlElement* element = document.FindChildElement(group.element);
     if (element == nullptr && !absentByVersion)
         return "the element is missing";
@@ -661,6 +661,8 @@ void CAudioPluginDefaultSettings::TakeDocument(const Serialization::CXmlDataObje
         read.groupProblems[i] = TakeGroup(kGroups[i], document, version, read);
         if (!read.groupProblems[i].empty())
             read.notTaken |= kGroups[i].flag;
+        if (version < kGroups[i].firstFileVersion)
+            read.beforeVersion |= kGroups[i].flag;
     }
     m_fRefreshRate.store(m_fDefaultRefreshRate.load(kSettingsRelaxed), kSettingsRelaxed);
     m_bRefreshRateStored.store(false, kSettingsRelaxed);
@@ -929,8 +931,12 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
     };
     unsigned changed = ownChanges;
     // The groups written whole from what this process holds: those whose
-    // element the file lacks, or all when there is no file to keep.
-    unsigned whole = changed & read.notTaken;
+    // element the file lacks, and those its version does not hold yet
+    // (their element, when there, was not read), or all when there is no
+    // file to keep. Items alone would be lost there: a missing element takes
+    // none, and an element that was not read would bring back the values
+    // of the items this process did not change.
+    unsigned whole = changed & (read.notTaken | read.beforeVersion);
     if (read.state == EFileState::kDamaged)
     {
         // Something other than a file in its place cannot be kept aside nor
@@ -1005,13 +1011,22 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
         }
         if (modified)
         {
-            // The version is raised to this one's when lower (or unreadable),
-            // never lowered.
+            // A group that the file's version did not hold, now written,
+            // raises the version to this one's, so that the group is read
+            // back. Otherwise the version stays as it is (missing too): a
+            // version raised over a group it skipped would have that
+            // group's element read. A version that does not read is read as
+            // this one's, and written so. Never lowered.
             TiXmlElement* version = document.FindChildElement("version");
             double number = 0.0;
-            if (version == nullptr)
+            const bool readable =
+                version != nullptr && ParseWholeNumber(TextOf(version), number) && !std::isnan(number);
+            const bool raise = (whole & read.beforeVersion) != 0 && !(readable && number >= kFileVersion);
+            if (version == nullptr && raise)
+            {
                 document.WriteInt("version", kFileVersion);
-            else if (!ParseWholeNumber(TextOf(version), number) || !(number >= kFileVersion))
+            }
+            else if (version != nullptr && (!readable || raise))
             {
                 version->Clear();
                 version->LinkEndChild(new TiXmlText(std::to_string(kFileVersion)));

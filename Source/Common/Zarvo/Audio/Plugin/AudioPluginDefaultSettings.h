@@ -73,8 +73,12 @@ public:
     // document read, each item element whole; every other element stays as
     // the file had it, so what this version does not read (a value, an
     // element of a later version) stays and the version is never lowered.
-    // A group whose element the file lacks is written whole from what this
-    // object holds. A missing or empty file is written whole from what this
+    // A changed group whose element the file lacks, or that the file's
+    // version does not hold yet (the automation settings of a file older
+    // than version 2, whose element is not read), is written whole from
+    // what this object holds; the latter raises the file's version to this
+    // one's, so that the group is read back. Otherwise the version stays as
+    // the file has it. A missing or empty file is written whole from what this
     // object holds (one log line says so). The file is
     // written, all or nothing, only when its content changes (or it is
     // missing). The saves of all processes are serialised by an advisory
@@ -151,7 +155,8 @@ public:
 // "outputAutomationSettings" (lists with the item name "item"), and
 // "outputRefreshRate" (publications per second) when the file held a valid
 // one or the rate differs from the default. A file older than version 2
-// holds no automation settings: they keep their factory defaults. Items
+// (or without a version) holds no automation settings: they keep their
+// factory defaults, and a save that writes them raises the version. Items
 // missing from the file keep their factory defaults; items beyond the
 // parameters are ignored. Rates that are not finite and positive are
 // ignored.
@@ -287,6 +292,9 @@ private:
         const SValueField* fields;
         int fieldCount;
         int recordVersion;
+        // The first file version that holds the group: the read of an older
+        // file takes its factory values, whatever the file has for it.
+        int firstFileVersion;
     };
     static const SGroup kGroups[4];
     // The values of a mapping's and of an automation setting's record.
@@ -303,13 +311,16 @@ private:
     };
     // A read of the file: what it found, why it could not be read
     // (`problem`), the groups it did not take (`notTaken`: their element is
-    // missing) with why, and the log lines of the values that did not read
-    // as written.
+    // missing) with why, the groups that the file's version does not hold
+    // yet (`beforeVersion`: taken with their factory values, whether the
+    // element is there or not), and the log lines of the values that did
+    // not read as written.
     struct SRead
     {
         EFileState state = EFileState::kMissing;
         std::string problem;
         unsigned notTaken = 0;
+        unsigned beforeVersion = 0;
         std::string groupProblems[4];
         std::vector<std::string> valueProblems;
     };
