@@ -1163,6 +1163,94 @@ TEST_F(GlobalSettings, AChangedGroupThatTheFileDoesNotHoldIsWrittenWholeAndReadB
     }
 }
 
+TEST_F(GlobalSettings, AnEditedCopySetsOnlyTheItemsChangedInItAndKeepsWhatAReadBroughtMeanwhile)
+{
+    // An editor takes a copy of the settings and shows it; meanwhile
+    // another process changes item 0 of a group and saves, and this process
+    // reads the file again. The user changes item 1 of that group in the
+    // copy, which is set as edited from the copy shown, and saved: the file
+    // and this process hold both changes.
+    enum class EGroup
+    {
+        kInputs,
+        kOutputs,
+        kAutomation
+    };
+    const auto change = [](EGroup group, CMIDIController& controller, int item)
+    {
+        if (group == EGroup::kAutomation)
+        {
+            controller.GetAutomationSettings().GetAt(item).SetEnabled(true);
+            return;
+        }
+        IMIDICCSetting& mapping = group == EGroup::kInputs ? controller.GetInputCCSettings().GetAt(item)
+                                                           : controller.GetOutputCCSettings().GetAt(item);
+        mapping.SetEnabled(true);
+        mapping.SetNumber(100 + item);
+    };
+    const auto changed = [](EGroup group, const IMIDIController& controller, int item)
+    {
+        if (group == EGroup::kAutomation)
+            return controller.GetAutomationSettings().GetAt(item).IsEnabled();
+        const IMIDICCSetting& mapping = group == EGroup::kInputs
+                                            ? controller.GetInputCCSettings().GetAt(item)
+                                            : controller.GetOutputCCSettings().GetAt(item);
+        return mapping.IsEnabled() && mapping.GetNumber() == 100 + item;
+    };
+    const auto copy = [](const IAudioPluginDefaultSettings& settings, CMIDIController& controller)
+    {
+        settings.GetInputCCSettings(controller.GetInputCCSettings());
+        settings.GetOutputCCSettings(controller.GetOutputCCSettings());
+        settings.GetAutomationSettings(controller.GetAutomationSettings());
+    };
+    Build(3, 2);
+    const std::pair<EGroup, const char*> groups[] = {{EGroup::kInputs, "input mappings"},
+                                                     {EGroup::kOutputs, "output mappings"},
+                                                     {EGroup::kAutomation, "automation"}};
+    for (const auto& [group, name] : groups)
+    {
+        SCOPED_TRACE(name);
+        std::remove(m_file.c_str());
+        auto settings = MakeSettings(m_paths);
+        settings->Load();
+        CMIDIController shown(3, 2);
+        CMIDIController edited(3, 2);
+        copy(*settings, shown);
+        copy(*settings, edited);
+
+        auto other = MakeSettings(m_paths);
+        other->Load();
+        CMIDIController theirs(3, 2);
+        copy(*other, theirs);
+        change(group, theirs, 0);
+        other->SetInputCCSettings(theirs.GetInputCCSettings());
+        other->SetOutputCCSettings(theirs.GetOutputCCSettings());
+        other->SetAutomationSettings(theirs.GetAutomationSettings());
+        ASSERT_TRUE(other->Save());
+        settings->Reload();
+
+        change(group, edited, 1);
+        if (group == EGroup::kInputs)
+            settings->SetEditedInputCCSettings(edited.GetInputCCSettings(), shown.GetInputCCSettings());
+        else if (group == EGroup::kOutputs)
+            settings->SetEditedOutputCCSettings(edited.GetOutputCCSettings(), shown.GetOutputCCSettings());
+        else
+            settings->SetEditedAutomationSettings(edited.GetAutomationSettings(),
+                                                  shown.GetAutomationSettings());
+        ASSERT_TRUE(settings->Save());
+
+        auto next = MakeSettings(m_paths);
+        next->Load();
+        for (const CAudioPluginDefaultSettings* reader : {next.get(), settings.get()})
+        {
+            SCOPED_TRACE(reader == next.get() ? "the file" : "this process");
+            CopyOut(*reader);
+            EXPECT_TRUE(changed(group, *m_controller, 0)) << "another process's item";
+            EXPECT_TRUE(changed(group, *m_controller, 1)) << "the user's item";
+        }
+    }
+}
+
 TEST_F(GlobalSettings, WithoutFileLocksSavesGoOnAndAFailedLockLeavesNothing)
 {
     Build(1, 1);

@@ -61,6 +61,16 @@ bool IsValidRefreshRate(double rate)
     return std::isfinite(rate) && rate > 0.0;
 }
 
+// Whether storing mapping `from` would change mapping `to`: a NaN range is
+// never stored (the setters refuse it), so it changes nothing.
+bool MappingChanges(const IMIDICCSetting& from, const IMIDICCSetting& to)
+{
+    const auto differs = [](float a, float b) { return !std::isnan(a) && a != b; };
+    return from.GetChannel() != to.GetChannel() || from.GetNumber() != to.GetNumber() ||
+           from.IsEnabled() != to.IsEnabled() || from.GetCurve() != to.GetCurve() ||
+           differs(from.GetMin(), to.GetMin()) || differs(from.GetMax(), to.GetMax());
+}
+
 // The exclusive advisory lock on "<file>.lock" that serialises the saves of
 // all processes (and of the settings objects of one process: flock locks
 // belong to an open file). The lock lies beside the file that is written,
@@ -495,19 +505,36 @@ bool CAudioPluginDefaultSettings::MarkChangedMappings(const SGroup& group, const
     if (marks.size() < static_cast<std::size_t>(held.GetCount()))
         marks.resize(static_cast<std::size_t>(held.GetCount()), false);
     bool any = false;
-    // A NaN range is never stored (the setters refuse it): no change.
-    const auto differs = [](float from, float to) { return !std::isnan(from) && from != to; };
     for (int i = 0; i < count; ++i)
     {
-        const IMIDICCSetting& from = source.GetAt(i);
-        const IMIDICCSetting& to = held.GetAt(i);
-        if (from.GetChannel() != to.GetChannel() || from.GetNumber() != to.GetNumber() ||
-            from.IsEnabled() != to.IsEnabled() || from.GetCurve() != to.GetCurve() ||
-            differs(from.GetMin(), to.GetMin()) || differs(from.GetMax(), to.GetMax()))
+        if (MappingChanges(source.GetAt(i), held.GetAt(i)))
         {
             marks[static_cast<std::size_t>(i)] = true;
             any = true;
         }
+    }
+    return any;
+}
+
+bool CAudioPluginDefaultSettings::TakeEditedMappings(const SGroup& group, const IConstMIDICCSettings& edited,
+                                                     const IConstMIDICCSettings& shown, CMIDICCSettings& held)
+{
+    CItemMarks& marks = m_changedItems[&group - kGroups];
+    const int count = MinCount(MinCount(edited.GetCount(), shown.GetCount()), held.GetCount());
+    if (marks.size() < static_cast<std::size_t>(held.GetCount()))
+        marks.resize(static_cast<std::size_t>(held.GetCount()), false);
+    bool any = false;
+    for (int i = 0; i < count; ++i)
+    {
+        const IMIDICCSetting& from = edited.GetAt(i);
+        IMIDICCSetting& to = held.GetAt(i);
+        // What the user did not change stays as held: a read of the file
+        // may have brought another process's value since it was shown.
+        if (!MappingChanges(from, shown.GetAt(i)) || !MappingChanges(from, to))
+            continue;
+        marks[static_cast<std::size_t>(i)] = true;
+        any = true;
+        CopyMIDICCSetting(from, to);
     }
     return any;
 }
@@ -1115,6 +1142,46 @@ void CAudioPluginDefaultSettings::SetAutomationSettings(const IConstAutomationSe
         IAutomationSetting& setting = m_automationSettings.GetAt(i);
         const bool enabled = source.GetAt(i).IsEnabled();
         if (setting.IsEnabled() == enabled)
+            continue;
+        marks[static_cast<std::size_t>(i)] = true;
+        m_changedGroups.fetch_or(kAutomationGroup);
+        setting.SetEnabled(enabled);
+    }
+    m_automationChangedEvent.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetEditedInputCCSettings(const IConstMIDICCSettings& edited,
+                                                           const IConstMIDICCSettings& shown)
+{
+    Core::CAutoLock lock(m_inputCCLock);
+    if (TakeEditedMappings(kGroups[1], edited, shown, m_inputCCSettings))
+        m_changedGroups.fetch_or(kInputGroup);
+    m_inputCCChangedEvent.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetEditedOutputCCSettings(const IConstMIDICCSettings& edited,
+                                                            const IConstMIDICCSettings& shown)
+{
+    Core::CAutoLock lock(m_outputCCLock);
+    if (TakeEditedMappings(kGroups[2], edited, shown, m_outputCCSettings))
+        m_changedGroups.fetch_or(kOutputGroup);
+    m_outputCCChangedEvent.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetEditedAutomationSettings(const IConstAutomationSettings& edited,
+                                                              const IConstAutomationSettings& shown)
+{
+    Core::CAutoLock lock(m_automationLock);
+    const int count =
+        MinCount(MinCount(edited.GetCount(), shown.GetCount()), m_automationSettings.GetCount());
+    CItemMarks& marks = m_changedItems[3];
+    if (marks.size() < static_cast<std::size_t>(m_automationSettings.GetCount()))
+        marks.resize(static_cast<std::size_t>(m_automationSettings.GetCount()), false);
+    for (int i = 0; i < count; ++i)
+    {
+        IAutomationSetting& setting = m_automationSettings.GetAt(i);
+        const bool enabled = edited.GetAt(i).IsEnabled();
+        if (enabled == shown.GetAt(i).IsEnabled() || enabled == setting.IsEnabled())
             continue;
         marks[static_cast<std::size_t>(i)] = true;
         m_changedGroups.fetch_or(kAutomationGroup);

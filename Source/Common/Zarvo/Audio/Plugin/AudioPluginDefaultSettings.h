@@ -115,6 +115,19 @@ public:
     virtual void SetInputCCSettings(const IConstMIDICCSettings& source) = 0;
     virtual void SetOutputCCSettings(const IConstMIDICCSettings& source) = 0;
     virtual void SetAutomationSettings(const IConstAutomationSettings& source) = 0;
+    // For an editor that showed a copy of a group: copy from `edited` only
+    // the items that differ from `shown` (the copy as it was shown), up to
+    // the smallest count, then raise the group's changed event. An item the
+    // user did not change keeps what this object holds now, which a read of
+    // the file since the copy was taken may have changed (another
+    // process's save). The items whose values change are noted as changed
+    // for the next Save.
+    virtual void SetEditedInputCCSettings(const IConstMIDICCSettings& edited,
+                                          const IConstMIDICCSettings& shown) = 0;
+    virtual void SetEditedOutputCCSettings(const IConstMIDICCSettings& edited,
+                                           const IConstMIDICCSettings& shown) = 0;
+    virtual void SetEditedAutomationSettings(const IConstAutomationSettings& edited,
+                                             const IConstAutomationSettings& shown) = 0;
     // A new[] copy of the skin file that the caller frees.
     virtual void GetSkinFile(char*& skinFile) const = 0;
     // Copy into the destination, up to the smaller count; raise no event of
@@ -204,6 +217,12 @@ public:
     void SetInputCCSettings(const IConstMIDICCSettings& source) override;
     void SetOutputCCSettings(const IConstMIDICCSettings& source) override;
     void SetAutomationSettings(const IConstAutomationSettings& source) override;
+    void SetEditedInputCCSettings(const IConstMIDICCSettings& edited,
+                                  const IConstMIDICCSettings& shown) override;
+    void SetEditedOutputCCSettings(const IConstMIDICCSettings& edited,
+                                   const IConstMIDICCSettings& shown) override;
+    void SetEditedAutomationSettings(const IConstAutomationSettings& edited,
+                                     const IConstAutomationSettings& shown) override;
     void GetSkinFile(char*& skinFile) const override;
     void GetInputCCSettings(IMIDICCSettings& destination) const override;
     void GetOutputCCSettings(IMIDICCSettings& destination) const override;
@@ -346,6 +365,11 @@ private:
     // changed (under the group's lock); true when any does.
     bool MarkChangedMappings(const SGroup& group, const IConstMIDICCSettings& source,
                              const CMIDICCSettings& held);
+    // Copies the mappings of `edited` that differ from `shown` and from the
+    // held ones, and notes them as changed (under the group's lock); true
+    // when any is.
+    bool TakeEditedMappings(const SGroup& group, const IConstMIDICCSettings& edited,
+                            const IConstMIDICCSettings& shown, CMIDICCSettings& held);
     // Loads the file into `document`; `problem` says why a file that is
     // there cannot be read.
     EFileState LoadDocument(Serialization::CXmlDataObject& document, std::string& problem) const;
