@@ -15,7 +15,9 @@
 #include "Platform/Display/Controls/MenuWindow.h"
 #include "Platform/Display/Controls/Button.h"
 #include "Platform/Display/Controls/MessageBoxWindow.h"
+#include "Platform/Display/Controls/TabView.h"
 #include "Platform/Display/Controls/TextField.h"
+#include "Zarvo/Audio/Plugin/GUI/SettingsDialog.h"
 #include "Zarvo/Audio/Plugin/MIDICCSetting.h"
 #include "Zarvo/Audio/Plugin/MIDIController.h"
 #include "Zarvo/CoreUtilities/Collection.h"
@@ -1156,6 +1158,24 @@ protected:
         other->SetInputCCSettings(edited.GetInputCCSettings());
         ASSERT_TRUE(other->Save());
     }
+    // The settings dialog of the layer window.
+    static Zarvo::Audio::Plugin::CPluginSettingsDialog& DialogOf(D::CWindow* window)
+    {
+        auto* dialog = dynamic_cast<Zarvo::Audio::Plugin::CPluginSettingsDialog*>(
+            Zarvo::GUI::CWindowBase::FindWindow(window));
+        EXPECT_NE(dialog, nullptr);
+        return *dialog;
+    }
+    // Shows the tab and clicks the check box in it, as the user does.
+    static void ClickBoxInTab(D::CWindow* window, const std::string& tab, Zarvo::GUI::IWidget* box)
+    {
+        D::CView* tabs = static_cast<D::CView*>(DialogOf(window).GetTabWidget().GetNativeHandle());
+        for (int i = 0; i < C::GetTabItemCount(tabs); ++i)
+            if (tab == C::GetTabItemLabel(tabs, i))
+                C::SelectTabItem(tabs, i);
+        ASSERT_NE(box, nullptr);
+        Click(window, static_cast<D::CView*>(box->GetNativeHandle()));
+    }
     int GlobalInputNumber(int index)
     {
         Zarvo::Audio::Plugin::CMIDIController seen(Connections().GetInputParams()->GetCount(),
@@ -1213,6 +1233,42 @@ TEST_F(GlobalDialogFixture, OkSavesOnlyWhatTheUserChangedAndKeepsWhatAnotherProc
     EXPECT_EQ(GlobalInputNumber(4), 88);
     EXPECT_TRUE(BoxTexts().empty());
     std::remove(otherSkin.c_str());
+}
+
+TEST_F(GlobalDialogFixture, OkKeepsAnInputMappingThatAnotherProcessSavedWhileTheDialogWasOpen)
+{
+    // While the dialog is open another process maps input 3 and saves, and
+    // this process reads the file again (as another editor's opening
+    // does); the user enables input 5 in the dialog and confirms. Input 3
+    // is not written back with the dialog's copy of it.
+    ASSERT_EQ(Open(*effect), 1);
+    ASSERT_GE(Connections().GetInputParams()->GetCount(), 6);
+    ASSERT_TRUE(Settings().Save());
+
+    RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
+              {[&](D::CWindow*)
+               {
+                   OtherProcessMaps(3, 77);
+                   Settings().Reload();
+               },
+               [](D::CWindow* window) {
+                   ClickBoxInTab(window, "MIDI Input",
+                                 DialogOf(window).GetMIDIInputPane().GetRows().at(5).enabled);
+               },
+               [](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    EXPECT_TRUE(BoxTexts().empty());
+    // A new process reads both from the file, and this one holds them.
+    const auto next = OtherProcess();
+    const Zarvo::Audio::Plugin::IAudioPluginDefaultSettings* const readers[] = {next.get(), &Settings()};
+    for (const Zarvo::Audio::Plugin::IAudioPluginDefaultSettings* settings : readers)
+    {
+        SCOPED_TRACE(settings == next.get() ? "the file" : "this process");
+        Zarvo::Audio::Plugin::CMIDIController seen(Connections().GetInputParams()->GetCount(), 0);
+        settings->GetInputCCSettings(seen.GetInputCCSettings());
+        EXPECT_TRUE(seen.GetInputCCSettings().GetAt(3).IsEnabled());
+        EXPECT_EQ(seen.GetInputCCSettings().GetAt(3).GetNumber(), 77);
+        EXPECT_TRUE(seen.GetInputCCSettings().GetAt(5).IsEnabled());
+    }
 }
 
 TEST_F(GlobalDialogFixture, ADamagedFileIsSaidWhenADialogOpensAndReplacedOnlyAtTheGlobalDialogsOk)

@@ -1032,6 +1032,225 @@ TEST_F(GlobalSettings, ASaveChangesOnlyItsOwnGroupsAndKeepsWhatThisVersionCannot
     }
 }
 
+namespace
+{
+
+// The file's element `name` (a child of its root) as the writer prints it,
+// or only its text; "" when the file has none.
+std::string RootElement(const std::string& file, const char* name, bool textOnly = false)
+{
+    Serialization::CXmlDataObject document("Root");
+    if (!document.LoadFile(file.c_str()))
+        return "(unreadable)";
+    const TiXmlElement* element = document.FindChildElement(name);
+    if (element == nullptr)
+        return std::string();
+    if (textOnly)
+        return element->GetText() != nullptr ? element->GetText() : "";
+    TiXmlPrinter printer;
+    element->Accept(&printer);
+    return printer.Str();
+}
+
+} // namespace
+
+TEST_F(GlobalSettings, AChangedGroupThatTheFileDoesNotHoldIsWrittenWholeAndReadBack)
+{
+    // A file of an older release (version 1, or from before versions) or
+    // one edited by hand lacks a group, or holds one that its version does
+    // not read; the user changes that group and saves, and the next process
+    // reads the change back. The file's other elements stay as they were,
+    // and the version is raised only when a group it did not hold is
+    // written.
+    const char* const v1 = "<version>1</version>";
+    const char* const v2 = "<version>2</version>";
+    // Automation settings that version 1 does not read: both on.
+    const char* const unread = "<outputAutomationSettings><itemCount>2</itemCount>"
+                               "<item0><version>1</version><enabled>1</enabled></item0>"
+                               "<item1><version>1</version><enabled>1</enabled></item1>"
+                               "</outputAutomationSettings>";
+    enum class EChange
+    {
+        kAutomation,
+        kInputs
+    };
+    struct SCase
+    {
+        const char* name;
+        // The file's version and automation elements, "" for none, and
+        // whether it holds the input mappings.
+        const char* version;
+        const char* automation;
+        bool inputs;
+        EChange change;
+        // The file's version afterwards, "" for none.
+        const char* savedVersion;
+    };
+    const SCase cases[] = {
+        {"version 1, automation", v1, "", true, EChange::kAutomation, "2"},
+        {"no version, automation", "", "", true, EChange::kAutomation, "2"},
+        {"version 2 without the element, automation", v2, "", true, EChange::kAutomation, "2"},
+        {"version 1 with automation it does not read, automation", v1, unread, true, EChange::kAutomation,
+         "2"},
+        {"version 1 without input mappings, inputs", v1, "", false, EChange::kInputs, "1"},
+        {"no version without input mappings, inputs", "", "", false, EChange::kInputs, ""},
+        {"version 2 without input mappings, inputs", v2, "", false, EChange::kInputs, "2"},
+        {"version 1 with automation it does not read, inputs", v1, unread, true, EChange::kInputs, "1"},
+    };
+    const char* const kept[] = {"skinFile", "outputCCSettings", "laterSetting"};
+    Build(3, 2);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(m_file,
+                  std::string("<GlobalSettings>") + c.version + "<skinFile>/elsewhere/skin.xml</skinFile>" +
+                      (c.inputs ? "<inputCCSettings><item0><channel>2</channel><version>1</version>"
+                                  "<number>70</number><enabled>1</enabled><curve>Linear</curve>"
+                                  "<min>0</min><max>1</max></item0></inputCCSettings>"
+                                : "") +
+                      "<outputCCSettings><item1><channel>5</channel><version>1</version>"
+                      "<number>9</number><enabled>1</enabled><curve>Linear</curve><min>-1</min>"
+                      "<max>11</max></item1></outputCCSettings>" +
+                      c.automation + "<laterSetting mode=\"wide\">0.5</laterSetting></GlobalSettings>");
+        std::vector<std::string> before;
+        for (const char* name : kept)
+            before.push_back(RootElement(m_file, name));
+        const std::string inputsBefore = RootElement(m_file, "inputCCSettings");
+
+        auto settings = MakeSettings(m_paths);
+        settings->Load();
+        CMIDIController edited(3, 2);
+        if (c.change == EChange::kAutomation)
+        {
+            settings->GetAutomationSettings(edited.GetAutomationSettings());
+            edited.GetAutomationSettings().GetAt(0).SetEnabled(true);
+            settings->SetAutomationSettings(edited.GetAutomationSettings());
+        }
+        else
+        {
+            settings->GetInputCCSettings(edited.GetInputCCSettings());
+            edited.GetInputCCSettings().GetAt(1).SetEnabled(true);
+            edited.GetInputCCSettings().GetAt(1).SetNumber(42);
+            settings->SetInputCCSettings(edited.GetInputCCSettings());
+        }
+        int error = -1;
+        ASSERT_TRUE(settings->Save(&error));
+        EXPECT_EQ(error, 0);
+
+        auto next = MakeSettings(m_paths);
+        next->Load();
+        CopyOut(*next);
+        const IMIDIController& seen = *m_controller;
+        // Automation: the user's change, and for the other item what the
+        // saving process held, not what the file held unread.
+        EXPECT_EQ(seen.GetAutomationSettings().GetAt(0).IsEnabled(), c.change == EChange::kAutomation);
+        EXPECT_FALSE(seen.GetAutomationSettings().GetAt(1).IsEnabled());
+        if (c.change == EChange::kInputs)
+        {
+            EXPECT_TRUE(seen.GetInputCCSettings().GetAt(1).IsEnabled());
+            EXPECT_EQ(seen.GetInputCCSettings().GetAt(1).GetNumber(), 42);
+        }
+        if (c.inputs)
+            EXPECT_EQ(seen.GetInputCCSettings().GetAt(0).GetNumber(), 70);
+        EXPECT_EQ(seen.GetOutputCCSettings().GetAt(1).GetNumber(), 9);
+        EXPECT_EQ(SkinFile(*next), "/elsewhere/skin.xml");
+
+        for (std::size_t i = 0; i < std::size(kept); ++i)
+            EXPECT_EQ(RootElement(m_file, kept[i]), before[i]) << kept[i];
+        if (c.change == EChange::kAutomation)
+            EXPECT_EQ(RootElement(m_file, "inputCCSettings"), inputsBefore);
+        EXPECT_EQ(RootElement(m_file, "version", true), c.savedVersion);
+    }
+}
+
+TEST_F(GlobalSettings, AnEditedCopySetsOnlyTheItemsChangedInItAndKeepsWhatAReadBroughtMeanwhile)
+{
+    // An editor takes a copy of the settings and shows it; meanwhile
+    // another process changes item 0 of a group and saves, and this process
+    // reads the file again. The user changes item 1 of that group in the
+    // copy, which is set as edited from the copy shown, and saved: the file
+    // and this process hold both changes.
+    enum class EGroup
+    {
+        kInputs,
+        kOutputs,
+        kAutomation
+    };
+    const auto change = [](EGroup group, CMIDIController& controller, int item)
+    {
+        if (group == EGroup::kAutomation)
+        {
+            controller.GetAutomationSettings().GetAt(item).SetEnabled(true);
+            return;
+        }
+        IMIDICCSetting& mapping = group == EGroup::kInputs ? controller.GetInputCCSettings().GetAt(item)
+                                                           : controller.GetOutputCCSettings().GetAt(item);
+        mapping.SetEnabled(true);
+        mapping.SetNumber(100 + item);
+    };
+    const auto changed = [](EGroup group, const IMIDIController& controller, int item)
+    {
+        if (group == EGroup::kAutomation)
+            return controller.GetAutomationSettings().GetAt(item).IsEnabled();
+        const IMIDICCSetting& mapping = group == EGroup::kInputs
+                                            ? controller.GetInputCCSettings().GetAt(item)
+                                            : controller.GetOutputCCSettings().GetAt(item);
+        return mapping.IsEnabled() && mapping.GetNumber() == 100 + item;
+    };
+    const auto copy = [](const IAudioPluginDefaultSettings& settings, CMIDIController& controller)
+    {
+        settings.GetInputCCSettings(controller.GetInputCCSettings());
+        settings.GetOutputCCSettings(controller.GetOutputCCSettings());
+        settings.GetAutomationSettings(controller.GetAutomationSettings());
+    };
+    Build(3, 2);
+    const std::pair<EGroup, const char*> groups[] = {{EGroup::kInputs, "input mappings"},
+                                                     {EGroup::kOutputs, "output mappings"},
+                                                     {EGroup::kAutomation, "automation"}};
+    for (const auto& [group, name] : groups)
+    {
+        SCOPED_TRACE(name);
+        std::remove(m_file.c_str());
+        auto settings = MakeSettings(m_paths);
+        settings->Load();
+        CMIDIController shown(3, 2);
+        CMIDIController edited(3, 2);
+        copy(*settings, shown);
+        copy(*settings, edited);
+
+        auto other = MakeSettings(m_paths);
+        other->Load();
+        CMIDIController theirs(3, 2);
+        copy(*other, theirs);
+        change(group, theirs, 0);
+        other->SetInputCCSettings(theirs.GetInputCCSettings());
+        other->SetOutputCCSettings(theirs.GetOutputCCSettings());
+        other->SetAutomationSettings(theirs.GetAutomationSettings());
+        ASSERT_TRUE(other->Save());
+        settings->Reload();
+
+        change(group, edited, 1);
+        if (group == EGroup::kInputs)
+            settings->SetEditedInputCCSettings(edited.GetInputCCSettings(), shown.GetInputCCSettings());
+        else if (group == EGroup::kOutputs)
+            settings->SetEditedOutputCCSettings(edited.GetOutputCCSettings(), shown.GetOutputCCSettings());
+        else
+            settings->SetEditedAutomationSettings(edited.GetAutomationSettings(),
+                                                  shown.GetAutomationSettings());
+        ASSERT_TRUE(settings->Save());
+
+        auto next = MakeSettings(m_paths);
+        next->Load();
+        for (const CAudioPluginDefaultSettings* reader : {next.get(), settings.get()})
+        {
+            SCOPED_TRACE(reader == next.get() ? "the file" : "this process");
+            CopyOut(*reader);
+            EXPECT_TRUE(changed(group, *m_controller, 0)) << "another process's item";
+            EXPECT_TRUE(changed(group, *m_controller, 1)) << "the user's item";
+        }
+    }
+}
+
 TEST_F(GlobalSettings, WithoutFileLocksSavesGoOnAndAFailedLockLeavesNothing)
 {
     Build(1, 1);

@@ -61,6 +61,16 @@ bool IsValidRefreshRate(double rate)
     return std::isfinite(rate) && rate > 0.0;
 }
 
+// Whether storing mapping `from` would change mapping `to`: a NaN range is
+// never stored (the setters refuse it), so it changes nothing.
+bool MappingChanges(const IMIDICCSetting& from, const IMIDICCSetting& to)
+{
+    const auto differs = [](float a, float b) { return !std::isnan(a) && a != b; };
+    return from.GetChannel() != to.GetChannel() || from.GetNumber() != to.GetNumber() ||
+           from.IsEnabled() != to.IsEnabled() || from.GetCurve() != to.GetCurve() ||
+           differs(from.GetMin(), to.GetMin()) || differs(from.GetMax(), to.GetMax());
+}
+
 // The exclusive advisory lock on "<file>.lock" that serialises the saves of
 // all processes (and of the settings objects of one process: flock locks
 // belong to an open file). The lock lies beside the file that is written,
@@ -291,7 +301,7 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
          delete[] text;
          return read;
      },
-     nullptr, nullptr, nullptr, nullptr, 0, 0},
+     nullptr, nullptr, nullptr, nullptr, 0, 0, 0},
     {kInputGroup, kInputElement, &CAudioPluginDefaultSettings::m_inputCCLock,
      &CAudioPluginDefaultSettings::m_inputCCChangedEvent,
      [](CAudioPluginDefaultSettings& settings) { settings.ResetInputCCSettings(settings.m_inputCCSettings); },
@@ -312,7 +322,7 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
         const char* name, int index)
      { stream.WriteObject(name, settings.m_inputCCSettings.GetVector()[index]); },
-     kMappingFields, 7, CMIDICCSetting::kRecordVersion},
+     kMappingFields, 7, CMIDICCSetting::kRecordVersion, 0},
     {kOutputGroup, kOutputElement, &CAudioPluginDefaultSettings::m_outputCCLock,
      &CAudioPluginDefaultSettings::m_outputCCChangedEvent,
      [](CAudioPluginDefaultSettings& settings)
@@ -334,7 +344,7 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
         const char* name, int index)
      { stream.WriteObject(name, settings.m_outputCCSettings.GetVector()[index]); },
-     kMappingFields, 7, CMIDICCSetting::kRecordVersion},
+     kMappingFields, 7, CMIDICCSetting::kRecordVersion, 0},
     {kAutomationGroup, kAutomationElement, &CAudioPluginDefaultSettings::m_automationLock,
      &CAudioPluginDefaultSettings::m_automationChangedEvent,
      [](CAudioPluginDefaultSettings& settings)
@@ -363,7 +373,7 @@ const CAudioPluginDefaultSettings::SGroup CAudioPluginDefaultSettings::kGroups[4
      [](const CAudioPluginDefaultSettings& settings, Serialization::IWriteDataStream& stream,
         const char* name, int index)
      { stream.WriteObject(name, settings.m_automationSettings.GetVector()[index]); },
-     kAutomationFields, 2, CAutomationSetting::kRecordVersion},
+     kAutomationFields, 2, CAutomationSetting::kRecordVersion, kFileVersion},
 };
 
 CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(const IAudioPluginDataPath* paths)
@@ -495,19 +505,36 @@ bool CAudioPluginDefaultSettings::MarkChangedMappings(const SGroup& group, const
     if (marks.size() < static_cast<std::size_t>(held.GetCount()))
         marks.resize(static_cast<std::size_t>(held.GetCount()), false);
     bool any = false;
-    // A NaN range is never stored (the setters refuse it): no change.
-    const auto differs = [](float from, float to) { return !std::isnan(from) && from != to; };
     for (int i = 0; i < count; ++i)
     {
-        const IMIDICCSetting& from = source.GetAt(i);
-        const IMIDICCSetting& to = held.GetAt(i);
-        if (from.GetChannel() != to.GetChannel() || from.GetNumber() != to.GetNumber() ||
-            from.IsEnabled() != to.IsEnabled() || from.GetCurve() != to.GetCurve() ||
-            differs(from.GetMin(), to.GetMin()) || differs(from.GetMax(), to.GetMax()))
+        if (MappingChanges(source.GetAt(i), held.GetAt(i)))
         {
             marks[static_cast<std::size_t>(i)] = true;
             any = true;
         }
+    }
+    return any;
+}
+
+bool CAudioPluginDefaultSettings::TakeEditedMappings(const SGroup& group, const IConstMIDICCSettings& edited,
+                                                     const IConstMIDICCSettings& shown, CMIDICCSettings& held)
+{
+    CItemMarks& marks = m_changedItems[&group - kGroups];
+    const int count = MinCount(MinCount(edited.GetCount(), shown.GetCount()), held.GetCount());
+    if (marks.size() < static_cast<std::size_t>(held.GetCount()))
+        marks.resize(static_cast<std::size_t>(held.GetCount()), false);
+    bool any = false;
+    for (int i = 0; i < count; ++i)
+    {
+        const IMIDICCSetting& from = edited.GetAt(i);
+        IMIDICCSetting& to = held.GetAt(i);
+        // What the user did not change stays as held: a read of the file
+        // may have brought another process's value since it was shown.
+        if (!MappingChanges(from, shown.GetAt(i)) || !MappingChanges(from, to))
+            continue;
+        marks[static_cast<std::size_t>(i)] = true;
+        any = true;
+        CopyMIDICCSetting(from, to);
     }
     return any;
 }
@@ -612,7 +639,7 @@ std::string CAudioPluginDefaultSettings::TakeGroup(const SGroup& group,
 {
     // A file older than version 2 holds no automation settings: the read
     // sets their factory defaults.
-    const bool absentByVersion = group.flag == kAutomationGroup && version < kFileVersion;
+    const bool absentByVersion = version < group.firstFileVersion;
     const TiXmlElement* element = document.FindChildElement(group.element);
     if (element == nullptr && !absentByVersion)
         return "the element is missing";
@@ -661,6 +688,8 @@ void CAudioPluginDefaultSettings::TakeDocument(const Serialization::CXmlDataObje
         read.groupProblems[i] = TakeGroup(kGroups[i], document, version, read);
         if (!read.groupProblems[i].empty())
             read.notTaken |= kGroups[i].flag;
+        if (version < kGroups[i].firstFileVersion)
+            read.beforeVersion |= kGroups[i].flag;
     }
     m_fRefreshRate.store(m_fDefaultRefreshRate.load(kSettingsRelaxed), kSettingsRelaxed);
     m_bRefreshRateStored.store(false, kSettingsRelaxed);
@@ -929,8 +958,12 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
     };
     unsigned changed = ownChanges;
     // The groups written whole from what this process holds: those whose
-    // element the file lacks, or all when there is no file to keep.
-    unsigned whole = changed & read.notTaken;
+    // element the file lacks, and those its version does not hold yet
+    // (their element, when there, was not read), or all when there is no
+    // file to keep. Items alone would be lost there: a missing element takes
+    // none, and an element that was not read would bring back the values
+    // of the items this process did not change.
+    unsigned whole = changed & (read.notTaken | read.beforeVersion);
     if (read.state == EFileState::kDamaged)
     {
         // Something other than a file in its place cannot be kept aside nor
@@ -1005,13 +1038,22 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
         }
         if (modified)
         {
-            // The version is raised to this one's when lower (or unreadable),
-            // never lowered.
+            // A group that the file's version did not hold, now written,
+            // raises the version to this one's, so that the group is read
+            // back. Otherwise the version stays as it is (missing too): a
+            // version raised over a group it skipped would have that
+            // group's element read. A version that does not read is read as
+            // this one's, and written so. Never lowered.
             TiXmlElement* version = document.FindChildElement("version");
             double number = 0.0;
-            if (version == nullptr)
+            const bool readable =
+                version != nullptr && ParseWholeNumber(TextOf(version), number) && !std::isnan(number);
+            const bool raise = (whole & read.beforeVersion) != 0 && !(readable && number >= kFileVersion);
+            if (version == nullptr && raise)
+            {
                 document.WriteInt("version", kFileVersion);
-            else if (!ParseWholeNumber(TextOf(version), number) || !(number >= kFileVersion))
+            }
+            else if (version != nullptr && (!readable || raise))
             {
                 version->Clear();
                 version->LinkEndChild(new TiXmlText(std::to_string(kFileVersion)));
@@ -1100,6 +1142,46 @@ void CAudioPluginDefaultSettings::SetAutomationSettings(const IConstAutomationSe
         IAutomationSetting& setting = m_automationSettings.GetAt(i);
         const bool enabled = source.GetAt(i).IsEnabled();
         if (setting.IsEnabled() == enabled)
+            continue;
+        marks[static_cast<std::size_t>(i)] = true;
+        m_changedGroups.fetch_or(kAutomationGroup);
+        setting.SetEnabled(enabled);
+    }
+    m_automationChangedEvent.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetEditedInputCCSettings(const IConstMIDICCSettings& edited,
+                                                           const IConstMIDICCSettings& shown)
+{
+    Core::CAutoLock lock(m_inputCCLock);
+    if (TakeEditedMappings(kGroups[1], edited, shown, m_inputCCSettings))
+        m_changedGroups.fetch_or(kInputGroup);
+    m_inputCCChangedEvent.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetEditedOutputCCSettings(const IConstMIDICCSettings& edited,
+                                                            const IConstMIDICCSettings& shown)
+{
+    Core::CAutoLock lock(m_outputCCLock);
+    if (TakeEditedMappings(kGroups[2], edited, shown, m_outputCCSettings))
+        m_changedGroups.fetch_or(kOutputGroup);
+    m_outputCCChangedEvent.Notify();
+}
+
+void CAudioPluginDefaultSettings::SetEditedAutomationSettings(const IConstAutomationSettings& edited,
+                                                              const IConstAutomationSettings& shown)
+{
+    Core::CAutoLock lock(m_automationLock);
+    const int count =
+        MinCount(MinCount(edited.GetCount(), shown.GetCount()), m_automationSettings.GetCount());
+    CItemMarks& marks = m_changedItems[3];
+    if (marks.size() < static_cast<std::size_t>(m_automationSettings.GetCount()))
+        marks.resize(static_cast<std::size_t>(m_automationSettings.GetCount()), false);
+    for (int i = 0; i < count; ++i)
+    {
+        IAutomationSetting& setting = m_automationSettings.GetAt(i);
+        const bool enabled = edited.GetAt(i).IsEnabled();
+        if (enabled == shown.GetAt(i).IsEnabled() || enabled == setting.IsEnabled())
             continue;
         marks[static_cast<std::size_t>(i)] = true;
         m_changedGroups.fetch_or(kAutomationGroup);

@@ -73,8 +73,12 @@ public:
     // document read, each item element whole; every other element stays as
     // the file had it, so what this version does not read (a value, an
     // element of a later version) stays and the version is never lowered.
-    // A group whose element the file lacks is written whole from what this
-    // object holds. A missing or empty file is written whole from what this
+    // A changed group whose element the file lacks, or that the file's
+    // version does not hold yet (the automation settings of a file older
+    // than version 2, whose element is not read), is written whole from
+    // what this object holds; the latter raises the file's version to this
+    // one's, so that the group is read back. Otherwise the version stays as
+    // the file has it. A missing or empty file is written whole from what this
     // object holds (one log line says so). The file is
     // written, all or nothing, only when its content changes (or it is
     // missing). The saves of all processes are serialised by an advisory
@@ -111,6 +115,19 @@ public:
     virtual void SetInputCCSettings(const IConstMIDICCSettings& source) = 0;
     virtual void SetOutputCCSettings(const IConstMIDICCSettings& source) = 0;
     virtual void SetAutomationSettings(const IConstAutomationSettings& source) = 0;
+    // For an editor that showed a copy of a group: copy from `edited` only
+    // the items that differ from `shown` (the copy as it was shown), up to
+    // the smallest count, then raise the group's changed event. An item the
+    // user did not change keeps what this object holds now, which a read of
+    // the file since the copy was taken may have changed (another
+    // process's save). The items whose values change are noted as changed
+    // for the next Save.
+    virtual void SetEditedInputCCSettings(const IConstMIDICCSettings& edited,
+                                          const IConstMIDICCSettings& shown) = 0;
+    virtual void SetEditedOutputCCSettings(const IConstMIDICCSettings& edited,
+                                           const IConstMIDICCSettings& shown) = 0;
+    virtual void SetEditedAutomationSettings(const IConstAutomationSettings& edited,
+                                             const IConstAutomationSettings& shown) = 0;
     // A new[] copy of the skin file that the caller frees.
     virtual void GetSkinFile(char*& skinFile) const = 0;
     // Copy into the destination, up to the smaller count; raise no event of
@@ -151,7 +168,8 @@ public:
 // "outputAutomationSettings" (lists with the item name "item"), and
 // "outputRefreshRate" (publications per second) when the file held a valid
 // one or the rate differs from the default. A file older than version 2
-// holds no automation settings: they keep their factory defaults. Items
+// (or without a version) holds no automation settings: they keep their
+// factory defaults, and a save that writes them raises the version. Items
 // missing from the file keep their factory defaults; items beyond the
 // parameters are ignored. Rates that are not finite and positive are
 // ignored.
@@ -199,6 +217,12 @@ public:
     void SetInputCCSettings(const IConstMIDICCSettings& source) override;
     void SetOutputCCSettings(const IConstMIDICCSettings& source) override;
     void SetAutomationSettings(const IConstAutomationSettings& source) override;
+    void SetEditedInputCCSettings(const IConstMIDICCSettings& edited,
+                                  const IConstMIDICCSettings& shown) override;
+    void SetEditedOutputCCSettings(const IConstMIDICCSettings& edited,
+                                   const IConstMIDICCSettings& shown) override;
+    void SetEditedAutomationSettings(const IConstAutomationSettings& edited,
+                                     const IConstAutomationSettings& shown) override;
     void GetSkinFile(char*& skinFile) const override;
     void GetInputCCSettings(IMIDICCSettings& destination) const override;
     void GetOutputCCSettings(IMIDICCSettings& destination) const override;
@@ -287,6 +311,9 @@ private:
         const SValueField* fields;
         int fieldCount;
         int recordVersion;
+        // The first file version that holds the group: the read of an older
+        // file takes its factory values, whatever the file has for it.
+        int firstFileVersion;
     };
     static const SGroup kGroups[4];
     // The values of a mapping's and of an automation setting's record.
@@ -303,13 +330,16 @@ private:
     };
     // A read of the file: what it found, why it could not be read
     // (`problem`), the groups it did not take (`notTaken`: their element is
-    // missing) with why, and the log lines of the values that did not read
-    // as written.
+    // missing) with why, the groups that the file's version does not hold
+    // yet (`beforeVersion`: taken with their factory values, whether the
+    // element is there or not), and the log lines of the values that did
+    // not read as written.
     struct SRead
     {
         EFileState state = EFileState::kMissing;
         std::string problem;
         unsigned notTaken = 0;
+        unsigned beforeVersion = 0;
         std::string groupProblems[4];
         std::vector<std::string> valueProblems;
     };
@@ -335,6 +365,11 @@ private:
     // changed (under the group's lock); true when any does.
     bool MarkChangedMappings(const SGroup& group, const IConstMIDICCSettings& source,
                              const CMIDICCSettings& held);
+    // Copies the mappings of `edited` that differ from `shown` and from the
+    // held ones, and notes them as changed (under the group's lock); true
+    // when any is.
+    bool TakeEditedMappings(const SGroup& group, const IConstMIDICCSettings& edited,
+                            const IConstMIDICCSettings& shown, CMIDICCSettings& held);
     // Loads the file into `document`; `problem` says why a file that is
     // there cannot be read.
     EFileState LoadDocument(Serialization::CXmlDataObject& document, std::string& problem) const;

@@ -217,6 +217,16 @@ const char* CMIDICCSetting::GetTypeId() const
     return Runtime::TIdentifier<CMIDICCSetting>::Get();
 }
 
+void CopyMIDICCSetting(const IMIDICCSetting& source, IMIDICCSetting& destination)
+{
+    destination.SetChannel(source.GetChannel());
+    destination.SetEnabled(source.IsEnabled());
+    destination.SetNumber(source.GetNumber());
+    destination.SetCurve(source.GetCurve());
+    destination.SetMax(source.GetMax());
+    destination.SetMin(source.GetMin());
+}
+
 void CopyMIDICCSettings(const Containers::TIConstVector<IMIDICCSetting>& source,
                         Containers::TIVector<IMIDICCSetting>& destination)
 {
@@ -224,16 +234,7 @@ void CopyMIDICCSettings(const Containers::TIConstVector<IMIDICCSetting>& source,
     const int destinationCount = destination.GetCount();
     const int count = sourceCount < destinationCount ? sourceCount : destinationCount;
     for (int i = 0; i < count; ++i)
-    {
-        const IMIDICCSetting& from = source.GetAt(i);
-        IMIDICCSetting& to = destination.GetAt(i);
-        to.SetChannel(from.GetChannel());
-        to.SetEnabled(from.IsEnabled());
-        to.SetNumber(from.GetNumber());
-        to.SetCurve(from.GetCurve());
-        to.SetMax(from.GetMax());
-        to.SetMin(from.GetMin());
-    }
+        CopyMIDICCSetting(source.GetAt(i), destination.GetAt(i));
 }
 
 } // namespace Plugin

@@ -117,10 +117,12 @@ private:
     System::CMTEventProvider m_changedEvent;
 };
 
-// For each index below the smaller of the two counts, sets the destination
-// mapping's channel, enabled flag, number, curve, maximum and minimum, in
-// this order, to the source's values (through the setters, so the
-// destination raises its events for what changed).
+// Sets the destination mapping's channel, enabled flag, number, curve,
+// maximum and minimum, in this order, to the source's values (through the
+// setters, so the destination raises its events for what changed).
+void CopyMIDICCSetting(const IMIDICCSetting& source, IMIDICCSetting& destination);
+
+// CopyMIDICCSetting for each index below the smaller of the two counts.
 void CopyMIDICCSettings(const Containers::TIConstVector<IMIDICCSetting>& source,
                         Containers::TIVector<IMIDICCSetting>& destination);
 

@@ -203,8 +203,9 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     settings->GetOutputCCSettings(copies->output);
     settings->GetAutomationSettings(copies->automation);
     copies->skinPath.SetValue(GetGlobalSkinFile().GetString());
-    // What the dialog shows, to save only the groups the user changes: a
-    // group that another process saves while the dialog is open is kept.
+    // What the dialog shows, to save only the items the user changes: an
+    // item that another process saves while the dialog is open (and this
+    // process reads meanwhile) keeps that process's value.
     CMIDICopies shownInput;
     CMIDICopies shownOutput;
     CAutomationCopies shownAutomation;
@@ -224,11 +225,11 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
         return;
 
     if (!SameMappings(copies->input, shownInput))
-        settings->SetInputCCSettings(copies->input);
+        settings->SetEditedInputCCSettings(copies->input, shownInput);
     if (!SameMappings(copies->output, shownOutput))
-        settings->SetOutputCCSettings(copies->output);
+        settings->SetEditedOutputCCSettings(copies->output, shownOutput);
     if (!SameAutomation(copies->automation, shownAutomation))
-        settings->SetAutomationSettings(copies->automation);
+        settings->SetEditedAutomationSettings(copies->automation, shownAutomation);
     if (shownSkin != CCharString(copies->skinPath.GetValue()))
         settings->SetSkinFile(copies->skinPath.GetValue());
     // The user's own Ok: a file that cannot be read is kept beside and
