@@ -15,15 +15,14 @@
 
 #include <dlfcn.h>
 
-#include <condition_variable>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "HostMisuseSupport.h"
+#include "ThreadTestSupport.h"
 #include "Platform/VST2/AEffect.h"
 
 extern "C"
@@ -124,52 +123,6 @@ intptr_t QuietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
     }
 }
 
-// A thread that waits for work, started when the test wants it (before the
-// plug-in library is loaded, or after).
-class CWorker
-{
-public:
-    CWorker() : m_thread([this] { Loop(); }) {}
-    ~CWorker()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    // Runs `work` on the thread and waits for its end.
-    void Run(std::function<void()> work)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_work = std::move(work);
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return !m_work; });
-    }
-
-private:
-    void Loop()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;)
-        {
-            m_changed.wait(lock, [this] { return m_stop || m_work; });
-            if (!m_work)
-                return;
-            m_work();
-            m_work = nullptr;
-            m_changed.notify_all();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::function<void()> m_work;
-    bool m_stop = false;
-    std::thread m_thread;
-};
-
 constexpr int kBlock = 256;
 
 struct SBuffers
@@ -205,7 +158,7 @@ TEST(FreshThreadAllocations, TheFirstBlockAndProgramChangeOfANewThreadAllocateNo
     {
         SCOPED_TRACE(product.name);
         // Threads that exist before the library is loaded.
-        CWorker before, beforeAccumulating, beforeProgram;
+        CAudioThread before, beforeAccumulating, beforeProgram;
         CInstalledPlugin plugin(product.library, product.name);
         void* library = dlopen(plugin.Library().c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << dlerror();
@@ -228,21 +181,21 @@ TEST(FreshThreadAllocations, TheFirstBlockAndProgramChangeOfANewThreadAllocateNo
         // Warm: a thread that has seen the largest block and published every
         // curve once allocates nothing more (the effect's own promise).
         {
-            CWorker warm;
-            warm.Run(
+            CAudioThread warm;
+            ASSERT_TRUE(warm.Run(
                 [&]
                 {
                     for (int k = 0; k < 64; ++k)
                         block();
                     accumulating();
-                });
+                }));
         }
 
-        CWorker after, afterAccumulating, afterProgram;
+        CAudioThread after, afterAccumulating, afterProgram;
         struct SCase
         {
             const char* name;
-            CWorker& thread;
+            CAudioThread& thread;
             std::function<void()> first;
         };
         const SCase cases[] = {
@@ -258,13 +211,13 @@ TEST(FreshThreadAllocations, TheFirstBlockAndProgramChangeOfANewThreadAllocateNo
             SCOPED_TRACE(c.name);
             long first = -1;
             long next = -1;
-            c.thread.Run(
+            ASSERT_TRUE(c.thread.Run(
                 [&]
                 {
                     first = AllocationsOf(c.first);
                     // And a program change on the thread that just processed.
                     next = AllocationsOf(programChange);
-                });
+                }));
             EXPECT_EQ(first, 0);
             EXPECT_EQ(next, 0);
         }

@@ -406,68 +406,6 @@ AEffect* GatedEntry(audioMasterCallback master)
     return effect != nullptr ? effect->getAeffect() : nullptr;
 }
 
-// One thread that plays the host's audio thread for the whole test: it runs
-// the work handed to it while the caller waits (at most the release limit).
-class CAudioThread
-{
-public:
-    CAudioThread() : m_thread([this] { Loop(); }) {}
-    ~CAudioThread()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-            m_changed.notify_all();
-        }
-        m_thread.join();
-    }
-
-    // False when the work did not end within the limit.
-    bool Run(std::function<void()> work)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_work = std::move(work);
-        m_changed.notify_all();
-        return m_changed.wait_for(lock, kReleaseLimit, [this] { return !m_work; });
-    }
-    // Hands the work over without waiting for it.
-    void Post(std::function<void()> work)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_work = std::move(work);
-        m_changed.notify_all();
-    }
-    // Waits for the work that Run gave up on, or that Post handed over.
-    void Wait()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_work; });
-    }
-
-private:
-    void Loop()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;)
-        {
-            m_changed.wait(lock, [this] { return m_stop || m_work; });
-            if (!m_work)
-                return;
-            lock.unlock();
-            m_work();
-            lock.lock();
-            m_work = nullptr;
-            m_changed.notify_all();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::function<void()> m_work;
-    bool m_stop = false;
-    std::thread m_thread;
-};
-
 TEST(ProgramBankThreads, AProgramChangeOfTheAudioThreadThatFindsTheProgramsBusyIsMadeAsTheBusyCallEnds)
 {
     struct SCase

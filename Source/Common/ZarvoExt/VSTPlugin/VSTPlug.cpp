@@ -655,16 +655,12 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
     // A block never waits: one that meets a resume or suspend under way on
     // another thread plays silence, since that call rewrites what the block
     // would use (the rate, the buffers, the DSP object's values).
-    if (!EnterBlock())
+    const CBlockEntry entry(*this);
+    if (!entry.Entered())
     {
         OutputSilence(outputs, n);
         return;
     }
-    struct SLeave
-    {
-        CVSTPlug& effect;
-        ~SLeave() { effect.LeaveBlock(); }
-    } const leave{*this};
     NoteBlockThread();
     // Set before a program change left for later is made: its values then
     // go the block's way, never the idle one that waits for the core lock.
@@ -755,13 +751,9 @@ void CVSTPlug::process(float** inputs, float** outputs, int32_t sampleFrames)
     const CBlockScope block;
     // As processReplacing: a block that meets a resume or suspend under way
     // adds nothing.
-    if (!EnterBlock())
+    const CBlockEntry entry(*this);
+    if (!entry.Entered())
         return;
-    struct SLeave
-    {
-        CVSTPlug& effect;
-        ~SLeave() { effect.LeaveBlock(); }
-    } const leave{*this};
     NoteBlockThread();
     ProcessAccumulating(inputs, outputs, sampleFrames);
 }

@@ -217,6 +217,24 @@ private:
     // block plays silence); it never waits.
     bool EnterBlock();
     void LeaveBlock();
+    // A block's entry for its scope.
+    class CBlockEntry
+    {
+    public:
+        explicit CBlockEntry(CVSTPlug& effect) : m_effect(effect), m_bEntered(effect.EnterBlock()) {}
+        ~CBlockEntry()
+        {
+            if (m_bEntered)
+                m_effect.LeaveBlock();
+        }
+        CBlockEntry(const CBlockEntry&) = delete;
+        CBlockEntry& operator=(const CBlockEntry&) = delete;
+        bool Entered() const { return m_bEntered; }
+
+    private:
+        CVSTPlug& m_effect;
+        const bool m_bEntered;
+    };
     // A resume or suspend for its scope: blocks that come meanwhile play
     // silence, and it first waits for the blocks that other threads are
     // inside (the block of the calling thread, when a host calls it from
