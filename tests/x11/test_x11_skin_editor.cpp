@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 namespace X11Test
 {
@@ -82,6 +83,223 @@ TEST_F(SkinEditorTest, TheSkinShowsInTheHostWindowByItsIdAndCloseTakesItAll)
     EXPECT_TRUE(WaitUntil([&] { return TestHost::CountProcessThreads() <= threadsBefore; }))
         << "no thread of the editor stays: " << TestHost::CountProcessThreads() << " threads, " << threadsBefore
         << " before";
+}
+
+// While the editor's chain of fallbacks runs after a skin failed to load, a
+// person on a connection of its own looks at the editor behind each box that
+// shows, then closes the box as a window manager would (WM_DELETE_WINDOW).
+class CChainWatcher
+{
+public:
+    CChainWatcher(xcb_window_t root, xcb_window_t editor, std::vector<xcb_window_t> hostWindows)
+        : m_root(root), m_editor(editor), m_hostWindows(std::move(hostWindows))
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~CChainWatcher() { Stop(); }
+
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    // Per box: its title and how many of the editor's pixels outside the box
+    // did not show the skin's colour while it was up.
+    struct SSeen
+    {
+        std::string title;
+        int otherPixels = 0;
+        // The pixels looked at: those the box did not cover.
+        int looked = 0;
+    };
+    std::vector<SSeen> seen;
+
+private:
+    xcb_atom_t Intern(xcb_connection_t* c, const char* name)
+    {
+        Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+        return reply ? reply->atom : XCB_NONE;
+    }
+
+    // A mapped client top-level that speaks the window manager's protocols
+    // and is none of the host's (nor one handled already): a box.
+    xcb_window_t FindBox(xcb_connection_t* c, xcb_atom_t protocols)
+    {
+        for (const xcb_window_t window : TopLevelsOf(c, m_root))
+        {
+            if (std::find(m_hostWindows.begin(), m_hostWindows.end(), window) != m_hostWindows.end() ||
+                std::find(m_handled.begin(), m_handled.end(), window) != m_handled.end())
+                continue;
+            Owned<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+            if (!attributes || attributes->override_redirect || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            Owned<xcb_get_property_reply_t> speaks(xcb_get_property_reply(
+                c, xcb_get_property(c, 0, window, protocols, XCB_ATOM_ATOM, 0, 8), nullptr));
+            if (speaks && xcb_get_property_value_length(speaks.get()) > 0)
+                return window;
+        }
+        return 0;
+    }
+
+    static uint32_t Pixel(xcb_connection_t* c, xcb_window_t window, int x, int y)
+    {
+        Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x), static_cast<int16_t>(y), 1,
+                             1, ~0u),
+            nullptr));
+        uint32_t pixel = 0xDEADBEEF;
+        if (image && xcb_get_image_data_length(image.get()) >= 4)
+            std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
+        return pixel & 0xFFFFFF;
+    }
+
+    // The rectangle on the root of the window's top-most ancestor below the
+    // root (a window manager's frame, or the window itself).
+    static D::SRect OnRoot(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
+    {
+        for (int depth = 0; depth < 8; ++depth)
+        {
+            Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+            if (!tree || tree->parent == root || tree->parent == XCB_NONE)
+                break;
+            window = tree->parent;
+        }
+        Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+        if (!geometry)
+            return D::SRect{};
+        return D::SRect{geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+                        geometry->height + 2 * geometry->border_width};
+    }
+
+    void Look(xcb_connection_t* c, xcb_window_t box, xcb_atom_t wmName)
+    {
+        SSeen look;
+        Owned<xcb_get_property_reply_t> name(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, box, wmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
+        if (name)
+            look.title.assign(static_cast<const char*>(xcb_get_property_value(name.get())),
+                              static_cast<size_t>(xcb_get_property_value_length(name.get())));
+        // The box is painted (its face colour): the layer's pass that painted
+        // it painted the editor's window before it, an older window.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Pixel(c, box, 2, 2) != 0xE6E6E6 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const D::SRect boxRect = OnRoot(c, m_root, box);
+        Owned<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, m_editor, m_root, 0, 0), nullptr));
+        Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_editor, 0, 0, kSkinWidth, kSkinHeight, ~0u), nullptr));
+        if (!origin || !image ||
+            xcb_get_image_data_length(image.get()) < static_cast<int>(kSkinWidth * kSkinHeight * 4))
+        {
+            look.otherPixels = -1;
+        }
+        else
+        {
+            const auto* pixels = reinterpret_cast<const uint32_t*>(xcb_get_image_data(image.get()));
+            for (int y = 0; y < kSkinHeight; ++y)
+                for (int x = 0; x < kSkinWidth; ++x)
+                {
+                    // What the box covers is the box's.
+                    if (boxRect.Contains(D::SPoint{origin->dst_x + x, origin->dst_y + y}))
+                        continue;
+                    ++look.looked;
+                    if ((pixels[y * kSkinWidth + x] & 0xFFFFFF) != kSkinColour)
+                        ++look.otherPixels;
+                }
+        }
+        seen.push_back(look);
+    }
+
+    void Run()
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const xcb_atom_t protocols = Intern(c, "WM_PROTOCOLS");
+        const xcb_atom_t deleteWindow = Intern(c, "WM_DELETE_WINDOW");
+        const xcb_atom_t wmName = Intern(c, "_NET_WM_NAME");
+        while (!m_stop)
+        {
+            const xcb_window_t box = FindBox(c, protocols);
+            if (box == 0)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            m_handled.push_back(box);
+            Look(c, box, wmName);
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = box;
+            message.type = protocols;
+            message.data.data32[0] = deleteWindow;
+            message.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(c, 0, box, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+            xcb_flush(c);
+        }
+        xcb_disconnect(c);
+    }
+
+    xcb_window_t m_root;
+    xcb_window_t m_editor;
+    std::vector<xcb_window_t> m_hostWindows;
+    std::vector<xcb_window_t> m_handled;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The host hands over a preset whose own skin does not parse while the
+// editor shows the global skin: the pre-parse's report, the failure's box,
+// the file dialog (a dialog program that cancels) and the box that announces
+// the global skin come up in turn. Behind every box the editor's area keeps
+// showing the skin it showed (a still picture of it), never an empty black
+// area; then the global skin is back.
+TEST_F(SkinEditorTest, BehindTheBoxesOfAFailedSkinTheEditorShowsThePreviousSkin)
+{
+    std::ofstream(copySkins + "/broken.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SKIN width=\"" << kSkinWidth << "\" height=\""
+        << kSkinHeight << "\" background_color=\"#A03020\"><UNCLOSED></SKIN>\n";
+    // A stand-in for the desktop's dialog program that cancels.
+    const std::string programs = copyFolder + "/bin";
+    std::filesystem::create_directories(programs);
+    std::ofstream(programs + "/zenity") << "#!/bin/sh\nexit 1\n";
+    chmod((programs + "/zenity").c_str(), 0755);
+    struct SPathScope
+    {
+        const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+        explicit SPathScope(const std::string& path) { setenv("PATH", path.c_str(), 1); }
+        ~SPathScope() { setenv("PATH", saved.c_str(), 1); }
+    } path(programs);
+
+    const xcb_window_t editor = Open();
+    ASSERT_NE(editor, 0u);
+    ASSERT_TRUE(PixelIs(editor, kSkinWidth / 2, kSkinHeight / 2, kSkinColour));
+
+    std::vector<char> chunk;
+    ASSERT_TRUE(effect->GetChunk(true, chunk));
+    std::string text(chunk.begin(), chunk.end());
+    const std::string useGlobal = "<useDefault>1</useDefault>";
+    const size_t at = text.find(useGlobal);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, useGlobal.size(), "<useDefault>0</useDefault><skinFile>Skins/broken.xml</skinFile>");
+    {
+        CChainWatcher watcher(root, editor, {hostWindow});
+        EXPECT_EQ(effect->SetChunk(std::vector<char>(text.begin(), text.end()), true), 1);
+        watcher.Stop();
+        std::vector<std::string> titles;
+        for (const CChainWatcher::SSeen& look : watcher.seen)
+        {
+            titles.push_back(look.title);
+            EXPECT_EQ(look.otherPixels, 0) << look.title << ": pixels of the editor that are not the skin's";
+            EXPECT_GT(look.looked, 0) << look.title << ": the box covered the editor";
+        }
+        EXPECT_EQ(titles, (std::vector<std::string>{"Skin Parsing Error", "Error", "Information"}));
+    }
+    EXPECT_TRUE(PixelIs(editor, kSkinWidth / 2, kSkinHeight / 2, kSkinColour)) << "the global skin is back";
 }
 
 // A built plug-in as a host loads it from the build's plug-in folder, its

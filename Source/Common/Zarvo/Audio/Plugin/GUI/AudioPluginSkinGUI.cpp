@@ -343,7 +343,10 @@ void CAudioPluginSkinGUI::Close()
 void CAudioPluginSkinGUI::DestroyViews()
 {
     if (m_pIsolation)
+    {
         m_pIsolation->DestroyNative();
+        m_pIsolation->DropBackdrop();
+    }
     if (!m_pSkinWindow)
         return;
     m_pSkinWindow->GetSizeChangedProvider().RemoveListener(&m_sizeFollower);
@@ -444,8 +447,18 @@ bool CAudioPluginSkinGUI::LoadSkin()
     // belong to the editor's window.
     GUI::CMessageOwnerScope owner(GetNativeHandle());
     // The skin shown goes; its values stay in the skin window's saved state.
+    // Until a skin loads, the editor's area keeps a still picture of it (the
+    // boxes and dialogs of the chain show over it), or a plain background
+    // where no skin was shown before.
     if (IsSkinWindowShown())
+    {
+        Isolation().KeepBackdrop(true);
         m_pSkinWindow->DestroyNative();
+    }
+    else if (!Isolation().HasBackdrop())
+    {
+        Isolation().KeepBackdrop(false);
+    }
     // From here on no skin is shown, whatever the outcome.
     RefreshSkinShown();
     SkinEngine::ISkinModelExposure* filter = SkinWindow().PreParseSkin(m_skinPath.GetString());
@@ -480,6 +493,8 @@ bool CAudioPluginSkinGUI::LoadSkin()
         ExposeModelObjects(skinModel, *model, filter);
 
     const bool loaded = SkinWindow().CreateForSkinFile(&Isolation(), m_skinPath.GetString(), true);
+    if (loaded)
+        Isolation().DropBackdrop();
     RefreshSkinShown();
     return loaded;
 }
