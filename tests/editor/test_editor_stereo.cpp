@@ -544,6 +544,33 @@ D::CWindow* EditorWindow(CAudioPluginSkinGUI& editor)
     return view != nullptr ? view->GetWindow() : nullptr;
 }
 
+// A preset's skin fails while the editor shows a skin, and every fallback
+// fails too: once the chain has given up, the editor's area shows the plain
+// face colour, neither the picture of the skin that went (which no longer
+// reacts) nor an empty, transparent picture.
+TEST_F(EditorFixture, WhenEveryFallbackFailsTheEditorShowsAPlainBackground)
+{
+    ASSERT_EQ(Open(*effect), 1);
+    D::CWindow* window = EditorWindow(*editor);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(D::Headless::GetPixel(window, 100, 60), 0xFF204060u) << "the default skin's background";
+
+    CScratchFolder elsewhere;
+    const std::string broken = elsewhere.GetPath() + "/broken.xml";
+    WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+    std::remove(defaultSkin.c_str());
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    CMemDataObject preset;
+    preset.WriteBool("useDefault", false);
+    preset.WriteString("skinFile", broken.c_str());
+    ASSERT_TRUE(editor->DeSerialize(preset));
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(), "Error: Could not load factory default skin. Please reinstall the software.");
+    EXPECT_FALSE(editor->GetSkinWindow().HasNativeHandle());
+    EXPECT_EQ(D::Headless::GetPixel(window, 100, 60), D::kTitledWindowBackground);
+}
+
 TEST_F(EditorFixture, ASkinWithErrorsShowsItsParseReportOnceTheEditorShowsInTheHostsWindow)
 {
     WriteFile(defaultSkin, SkinText("<UNCLOSED>", kDefaultSkinAttributes));

@@ -602,6 +602,9 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
         if (!loaded)
         {
             GUI::ShowErrorMessage(parent, kDefaultSkinFailed, "Error");
+            // No skin to come: the picture of the one that went gives way
+            // to the plain background.
+            Isolation().KeepBackdrop(false);
             return false;
         }
         store = m_bUseDefaultSkin;
