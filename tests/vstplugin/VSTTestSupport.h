@@ -142,9 +142,12 @@ public:
         m_presets.reset(new Zarvo::Audio::DSP::CLegacyPresets(programs, presets.data()));
         m_params.assign(inputs, 1.0f);
     }
+    // A copy (the effect's idle copy) counts its applications of values in
+    // copySetParamsCalls, which it shares with the object it was copied
+    // from.
     CTestDSP(const CTestDSP& other)
-        : CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_outputValues(other.m_outputValues),
-          m_params(other.m_params)
+        : CBaseCoreDSPFilter(other), copySetParamsCalls(other.copySetParamsCalls), m_processInfo(other.m_processInfo),
+          m_outputValues(other.m_outputValues), m_params(other.m_params), m_bCopy(true)
     {
     }
 
@@ -163,7 +166,10 @@ public:
     {
         for (int i = 0; i < values.GetCount() && i < static_cast<int>(m_params.size()); ++i)
             m_params[i] = values.GetValue(i);
-        ++setParamsCalls;
+        if (m_bCopy)
+            ++*copySetParamsCalls;
+        else
+            ++setParamsCalls;
     }
     void Process(const Zarvo::Audio::DSP::IConstAudioStreams& inputs, Zarvo::Audio::DSP::IAudioStreams& outputs,
                  int n, const Zarvo::Audio::DSP::IParamsVariations* variations) override
@@ -188,12 +194,14 @@ public:
     const Zarvo::Audio::DSP::IConstParamsValues& GetOutputValues() const override { return m_outputValues; }
 
     int setParamsCalls = 0;
+    std::shared_ptr<int> copySetParamsCalls = std::make_shared<int>(0);
 
 private:
     Zarvo::Audio::DSP::CProcessInfo m_processInfo;
     Zarvo::Audio::DSP::CParamsValues m_outputValues;
     std::vector<float> m_params;
     std::shared_ptr<Zarvo::Audio::DSP::CLegacyPresets> m_presets;
+    bool m_bCopy = false;
 };
 
 // The shape of the DSP object that the next in-process entry builds.

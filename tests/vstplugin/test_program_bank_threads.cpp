@@ -328,6 +328,9 @@ class CGatedDSP : public CTestDSP
 {
 public:
     CGatedDSP() : CTestDSP(2, 0, 2, 2) {}
+    // The effect applies values while no block runs to a copy: it is held
+    // at the same gate.
+    Zarvo::Audio::DSP::IFilter* Clone() const override { return new CGatedDSP(*this); }
 
     void SetParams(const Zarvo::Audio::DSP::IConstParamsValues& values) override
     {

@@ -143,29 +143,43 @@ TEST(VSTEffect, BypassParameterHasAThresholdAndTakesTheHostsBypass)
     EXPECT_EQ(host.CountCalls(audioMasterAutomate), 0u) << "no gesture, no automation";
 }
 
-TEST(VSTEffect, InputChangesReachTheDSPAtOnceOnlyWhileNoBlockRuns)
+// While no block runs, a change is applied at once to the effect's idle
+// copy of the DSP object (whose outputs and curves are shown); while blocks
+// run, the next block takes it. No call but a block's ever applies values
+// to the DSP object that the blocks use, so that a stream's first block
+// never meets another thread inside it.
+TEST(VSTEffect, InputChangesReachTheIdleCopyAtOnceOnlyWhileNoBlockRunsAndTheBlocksDSPOnlyThroughBlocks)
 {
     Host host;
     std::unique_ptr<Effect> effect = CreateTestEffect(host, {});
     ASSERT_TRUE(effect);
     CTestDSP* dsp = LastTestDSP();
-    const int before = dsp->setParamsCalls;
+    const int& copyCalls = *dsp->copySetParamsCalls;
+    const int own = dsp->setParamsCalls;
+    const int before = copyCalls;
     effect->SetParameter(1, 0.3f);
-    EXPECT_EQ(dsp->setParamsCalls, before + 1);
+    EXPECT_EQ(copyCalls, before + 1);
     effect->SetParameter(1, 0.3f);
-    EXPECT_EQ(dsp->setParamsCalls, before + 1) << "an unchanged value touches nothing";
+    EXPECT_EQ(copyCalls, before + 1) << "an unchanged value touches nothing";
     EXPECT_FLOAT_EQ(EffectOf(*effect).GetInputAdapters().GetAt(1).GetValue(), 3.0f);
+    EXPECT_EQ(dsp->setParamsCalls, own) << "a parameter change applied to the DSP object of the blocks";
 
     effect->SetSampleRate(44100.0f);
     effect->Resume();
+    const int resumed = dsp->setParamsCalls;
+    EXPECT_GT(resumed, own) << "resume applies the values";
     RenderBlocks(*effect, 1, 64);
     EXPECT_TRUE(EffectOf(*effect).IsProcessing());
+    EXPECT_GT(dsp->setParamsCalls, resumed) << "the first block applies the values";
     const int streaming = dsp->setParamsCalls;
+    const int copyStreaming = copyCalls;
     effect->SetParameter(1, 0.6f);
     EXPECT_EQ(dsp->setParamsCalls, streaming) << "the next block takes it";
+    EXPECT_EQ(copyCalls, copyStreaming) << "the next block takes it";
     effect->Suspend();
     EXPECT_FALSE(EffectOf(*effect).IsProcessing());
-    EXPECT_GT(dsp->setParamsCalls, streaming) << "suspend applies the values";
+    EXPECT_EQ(dsp->setParamsCalls, streaming);
+    EXPECT_GT(copyCalls, copyStreaming) << "suspend applies the values";
 }
 
 TEST(VSTEffect, AutomatedOutputsKeepOneGesturePerOutputUntilSuspend)

@@ -137,12 +137,22 @@ float Clamp01(float x)
 // now: such a thread never waits (see CVSTPlug::CallPath).
 ZARVO_THREAD_LOCAL int t_blockDepth = 0;
 
+// The blocks the calling thread is inside, innermost first: each a link on
+// the stack of its block call, naming its effect.
+struct SBlockLink
+{
+    const void* effect;
+    const SBlockLink* outer;
+};
+ZARVO_THREAD_LOCAL const SBlockLink* t_blockChain = nullptr;
+
 // The calling thread's number, given at its first call that asks for it:
 // from one process-wide counter, never 0 and never given twice, so that a
 // new thread that gets the id of one that ended is not taken for it. The
 // effects keep the numbers of the threads that process their blocks
-// (CVSTPlug::m_blockThreads); a thread keeps nothing else of them, so that
-// it may go through any number of effects.
+// (CVSTPlug::m_blockThreads) and use them to tell the thread that carries
+// out their mains calls; a thread keeps nothing else of them, so that it
+// may go through any number of effects.
 ZARVO_THREAD_LOCAL uint64_t t_threadNumber = 0;
 std::atomic<uint64_t> g_nextThreadNumber{1};
 
@@ -157,15 +167,42 @@ uint64_t ThreadNumber()
     return number;
 }
 
-// Marks the calling thread as inside a block for its scope.
+// Marks the calling thread as inside a block of `effect` for its scope.
 class CBlockScope
 {
 public:
-    CBlockScope() { ++t_blockDepth; }
-    ~CBlockScope() { --t_blockDepth; }
+    explicit CBlockScope(const void* effect) : m_link{effect, t_blockChain}
+    {
+        t_blockChain = &m_link;
+        ++t_blockDepth;
+    }
+    ~CBlockScope()
+    {
+        --t_blockDepth;
+        t_blockChain = m_link.outer;
+    }
     CBlockScope(const CBlockScope&) = delete;
     CBlockScope& operator=(const CBlockScope&) = delete;
+
+private:
+    const SBlockLink m_link;
 };
+
+// The slot of the block threads' table that a thread number hashes to.
+unsigned HomeSlot(uint64_t thread, unsigned slots)
+{
+    return static_cast<unsigned>((thread * 0x9E3779B97F4A7C15ULL) >> 32) & (slots - 1);
+}
+
+uint64_t MainsKind(uint64_t request)
+{
+    return request & 3U;
+}
+
+bool MainsCovered(uint64_t request)
+{
+    return (request & 4U) != 0;
+}
 
 // Restores the adapters' host notification however a state read ends.
 class CHostNotificationOff
@@ -220,6 +257,7 @@ CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
       m_inputNormalized(MakeValues(m_nInputs)), m_inputValues(MakeValues(m_nInputs)),
       m_outputNormalized(MakeValues(m_nOutputs)), m_outputValues(MakeValues(m_nOutputs)), m_bBypass(false),
       m_blockValues(m_nInputs), m_previousValues(m_nInputs), m_rampStep(m_nInputs), m_idleValues(m_nInputs),
+      m_resumeValues(m_nInputs),
       m_variations(2, m_nInputs), m_bRampPending(false), m_nStreamInputs(0), m_nStreamOutputs(0),
       m_inputAdapters(this, m_internals.GetInputParamInfos(), 0),
       m_outputAdapters(this, m_internals.GetOutputParamInfos(), m_nInputs + 1),
@@ -255,6 +293,8 @@ CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
     m_privatePointers.reset(new float*[m_nVSTOutputs]());
 
     m_internals.SetSampleRate(getSampleRate(), true);
+    m_idleFilter.reset(filter->Clone());
+    m_idleRate = getSampleRate();
     m_internals.SetStateLock(this);
     m_appliedFrom.assign(static_cast<size_t>(InputCount()), 0.0f);
     m_internals.SetAppliedStateListener(this);
@@ -445,11 +485,16 @@ void CVSTPlug::TakeInputValues(CParamsValues& values) const
 
 void CVSTPlug::resume()
 {
-    // Waits for a block that another thread is inside (a host may switch
-    // mains while its audio thread runs); blocks that come meanwhile play
-    // silence.
-    const CReconfiguration reconfiguration(*this);
-    m_processing.SetValue(true);
+    RequestMains(kMainsResume);
+}
+
+void CVSTPlug::suspend()
+{
+    RequestMains(kMainsSuspend);
+}
+
+void CVSTPlug::ResumeNow()
+{
     IFilter& filter = m_internals.GetFilter();
     // A new stream starts in the bypass state in force, at rest: setting the
     // rate stops any fade, so a bypass change made while suspended does not
@@ -457,21 +502,20 @@ void CVSTPlug::resume()
     m_internals.GetBypassManager().SetBypass(m_bBypass.load(std::memory_order_relaxed));
     m_internals.SetSampleRate(getSampleRate(), false);
     ReserveBuffers(getBlockSize());
-    TakeInputValues(m_idleValues);
-    filter.SetParams(m_idleValues);
+    TakeInputValues(m_resumeValues);
+    filter.SetParams(m_resumeValues);
     setInitialDelay(filter.GetLatency());
-    m_previousValues.CopyFrom(m_idleValues);
+    m_previousValues.CopyFrom(m_resumeValues);
     m_nTailSize.store(filter.GetTailSize(), std::memory_order_relaxed);
     SendOutputs(true);
-    m_processing.SetValue(false);
+    m_processing.store(false, std::memory_order_release);
     NoteThreadsAfresh();
     AudioEffectX::resume();
 }
 
-void CVSTPlug::suspend()
+void CVSTPlug::SuspendNow()
 {
-    const CReconfiguration reconfiguration(*this);
-    m_processing.SetValue(false);
+    m_processing.store(false, std::memory_order_release);
     ApplyParamsWhenIdle();
     for (int k = 0; k < m_outputAdapters.GetCount(); ++k)
     {
@@ -479,6 +523,150 @@ void CVSTPlug::suspend()
         if (adapter.IsCapturing())
             adapter.StopCapture();
     }
+}
+
+void CVSTPlug::RequestMains(EMains kind)
+{
+    const uint64_t self = ThreadNumber();
+    const bool nestedInMains = m_mainsThread.load(std::memory_order_relaxed) == self;
+    // A call of the kind under way on this thread, made from its own
+    // callbacks, finds the effect in the state it asks for once that call
+    // ends.
+    const uint64_t covered = nestedInMains && kind == m_applyingKind ? 4U : 0U;
+    uint64_t request = m_mainsRequest.load(std::memory_order_relaxed);
+    while (!m_mainsRequest.compare_exchange_weak(request, ((request >> 3) + 1) << 3 | covered | kind,
+                                                 std::memory_order_seq_cst, std::memory_order_relaxed))
+    {
+    }
+    if (nestedInMains)
+        return;
+    if (InsideOwnBlock())
+    {
+        // Made as the outermost block of this effect on this thread ends.
+        m_bMainsLeftToBlocks.store(true, std::memory_order_seq_cst);
+        return;
+    }
+    CarryOutMains(true);
+}
+
+void CVSTPlug::CarryOutMains(bool mayWait)
+{
+    // The requests are read after the busy flag is released, and the busy
+    // flag after a request is made (both sequentially consistent): a
+    // request made while another thread carries out mains calls is always
+    // seen by one of the two.
+    while (m_mainsRequest.load(std::memory_order_seq_cst) != m_mainsApplied.load(std::memory_order_acquire))
+    {
+        if (m_bMainsBusy.exchange(true, std::memory_order_seq_cst))
+            return;
+        m_mainsThread.store(ThreadNumber(), std::memory_order_relaxed);
+        bool made = true;
+        try
+        {
+            // A host that answers each call's callbacks with the other call
+            // would keep this thread here for ever: a bound, then the last
+            // request is taken as made.
+            for (int round = 0;; ++round)
+            {
+                const uint64_t request = m_mainsRequest.load(std::memory_order_seq_cst);
+                if (request == m_mainsApplied.load(std::memory_order_relaxed))
+                    break;
+                if (round == kMaxMainsRounds)
+                {
+                    Platform::Log::WriteLine("The host called resume and suspend from inside their own callbacks "
+                                             "too many times; the last calls are left out.");
+                    m_mainsApplied.store(request, std::memory_order_release);
+                    break;
+                }
+                if (!MainsCovered(request) && !ApplyMains(static_cast<EMains>(MainsKind(request)), mayWait))
+                {
+                    made = false;
+                    break;
+                }
+                m_mainsApplied.store(request, std::memory_order_release);
+            }
+        }
+        catch (...)
+        {
+            m_mainsThread.store(0, std::memory_order_relaxed);
+            m_bMainsBusy.store(false, std::memory_order_seq_cst);
+            throw;
+        }
+        m_bMainsLeftToBlocks.store(!made, std::memory_order_seq_cst);
+        m_mainsThread.store(0, std::memory_order_relaxed);
+        m_bMainsBusy.store(false, std::memory_order_seq_cst);
+        if (!made)
+        {
+            // A block is inside: it makes the request as it ends, unless it
+            // ended meanwhile, which one more try without waiting sees.
+            if (!mayWait)
+                return;
+            mayWait = false;
+        }
+    }
+}
+
+bool CVSTPlug::ApplyMains(EMains kind, bool mayWait)
+{
+    if (mayWait)
+    {
+        m_streamGate.fetch_or(kGateReconfiguring, std::memory_order_acq_rel);
+        // Blocks last a few milliseconds at most: yield first, then sleep
+        // in short steps. A block that does not end within the bound is
+        // waiting for the host itself (a callback that takes a lock the
+        // caller holds): the call is left to the next block boundary rather
+        // than hold the host for ever or change what that block uses.
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMainsWaitMs);
+        for (unsigned round = 0; (m_streamGate.load(std::memory_order_acquire) & kGateBlocks) != 0; ++round)
+        {
+            if (round < 64)
+            {
+                std::this_thread::yield();
+                continue;
+            }
+            if (std::chrono::steady_clock::now() >= bound)
+            {
+                m_streamGate.fetch_and(~kGateReconfiguring, std::memory_order_acq_rel);
+                Platform::Log::WriteLine("A resume or suspend waited 2 seconds for a block that another thread "
+                                         "is inside; the end of that block makes it.");
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+    else
+    {
+        uint32_t open = 0;
+        if (!m_streamGate.compare_exchange_strong(open, kGateReconfiguring, std::memory_order_acq_rel,
+                                                  std::memory_order_relaxed))
+            return false;
+    }
+    // Reopens the gate however the call ends.
+    struct SReopen
+    {
+        CVSTPlug& effect;
+        ~SReopen()
+        {
+            effect.m_applyingKind = kMainsNone;
+            effect.m_streamGate.fetch_and(~kGateReconfiguring, std::memory_order_release);
+        }
+    } reopen{*this};
+    m_applyingKind = kind;
+    if (kind == kMainsResume)
+        ResumeNow();
+    else
+        SuspendNow();
+    return true;
+}
+
+bool CVSTPlug::InsideOwnBlock() const
+{
+    for (const SBlockLink* link = t_blockChain; link != nullptr; link = link->outer)
+    {
+        if (link->effect == this)
+            return true;
+    }
+    return false;
 }
 
 void CVSTPlug::BuildVariations(int sampleFrames)
@@ -529,18 +717,22 @@ void CVSTPlug::NoteThreadsAfresh()
 {
     for (std::atomic<uint64_t>& thread : m_blockThreads)
         thread.store(0, std::memory_order_relaxed);
-    m_nextBlockThread.store(0, std::memory_order_relaxed);
-    m_lastBlockThread.store(0, std::memory_order_relaxed);
 }
 
 void CVSTPlug::NoteBlockThread()
 {
     const uint64_t self = ThreadNumber();
-    if (FindBlockThread(self))
-        return;
-    const unsigned slot = m_nextBlockThread.fetch_add(1, std::memory_order_relaxed) % kBlockThreads;
-    m_blockThreads[slot].store(self, std::memory_order_relaxed);
-    m_lastBlockThread.store(slot, std::memory_order_relaxed);
+    const unsigned home = HomeSlot(self, kBlockThreads);
+    for (unsigned probe = 0; probe < kBlockThreadProbes; ++probe)
+    {
+        std::atomic<uint64_t>& slot = m_blockThreads[(home + probe) & (kBlockThreads - 1)];
+        uint64_t there = slot.load(std::memory_order_relaxed);
+        if (there == self)
+            return;
+        if (there == 0 && (slot.compare_exchange_strong(there, self, std::memory_order_relaxed) || there == self))
+            return;
+    }
+    m_blockThreads[home].store(self, std::memory_order_relaxed);
 }
 
 bool CVSTPlug::IsBlockThread()
@@ -550,16 +742,14 @@ bool CVSTPlug::IsBlockThread()
 
 bool CVSTPlug::FindBlockThread(uint64_t self)
 {
-    const unsigned last = m_lastBlockThread.load(std::memory_order_relaxed) % kBlockThreads;
-    if (m_blockThreads[last].load(std::memory_order_relaxed) == self)
-        return true;
-    for (unsigned slot = 0; slot < kBlockThreads; ++slot)
+    const unsigned home = HomeSlot(self, kBlockThreads);
+    for (unsigned probe = 0; probe < kBlockThreadProbes; ++probe)
     {
-        if (m_blockThreads[slot].load(std::memory_order_relaxed) == self)
-        {
-            m_lastBlockThread.store(slot, std::memory_order_relaxed);
+        const uint64_t there = m_blockThreads[(home + probe) & (kBlockThreads - 1)].load(std::memory_order_relaxed);
+        if (there == self)
             return true;
-        }
+        if (there == 0)
+            return false;
     }
     return false;
 }
@@ -576,65 +766,13 @@ bool CVSTPlug::EnterBlock()
             return false;
         if (m_streamGate.compare_exchange_weak(gate, gate + 1, std::memory_order_acquire,
                                                std::memory_order_relaxed))
-            break;
+            return true;
     }
-    // The thread inside this effect's blocks, and how deep (an accumulating
-    // call enters again through processReplacing).
-    const uint64_t self = ThreadNumber();
-    if (m_blockThread.load(std::memory_order_relaxed) == self)
-    {
-        m_blockThreadDepth.fetch_add(1, std::memory_order_relaxed);
-    }
-    else
-    {
-        m_blockThreadDepth.store(1, std::memory_order_relaxed);
-        m_blockThread.store(self, std::memory_order_relaxed);
-    }
-    return true;
 }
 
 void CVSTPlug::LeaveBlock()
 {
-    if (m_blockThreadDepth.fetch_sub(1, std::memory_order_relaxed) == 1)
-        m_blockThread.store(0, std::memory_order_relaxed);
     m_streamGate.fetch_sub(1, std::memory_order_release);
-}
-
-CVSTPlug::CReconfiguration::CReconfiguration(CVSTPlug& effect) : m_effect(effect), m_lock(effect.m_reconfigureMutex)
-{
-    std::atomic<uint32_t>& gate = m_effect.m_streamGate;
-    gate.fetch_or(kGateReconfiguring, std::memory_order_acquire);
-    // A host that calls resume or suspend from inside this effect's block
-    // on the same thread (from a callback the block makes) cannot wait for
-    // that block: it waits for the others only.
-    const uint32_t own = t_blockDepth > 0 && m_effect.m_blockThread.load(std::memory_order_relaxed) == ThreadNumber()
-                             ? m_effect.m_blockThreadDepth.load(std::memory_order_relaxed)
-                             : 0U;
-    // Blocks last a few milliseconds at most: yield first, then sleep in
-    // short steps. A block that does not end within the bound is waiting for
-    // the host itself (a callback that takes a lock the caller holds): the
-    // call goes on rather than hold the host for ever.
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMainsWaitMs);
-    for (unsigned round = 0; (gate.load(std::memory_order_acquire) & kGateBlocks) > own; ++round)
-    {
-        if (round < 64)
-        {
-            std::this_thread::yield();
-            continue;
-        }
-        if (std::chrono::steady_clock::now() >= bound)
-        {
-            Platform::Log::WriteLine("A resume or suspend waited 2 seconds for a block that another thread is "
-                                     "inside, and goes on without it.");
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-}
-
-CVSTPlug::CReconfiguration::~CReconfiguration()
-{
-    m_effect.m_streamGate.fetch_and(~kGateReconfiguring, std::memory_order_release);
 }
 
 void CVSTPlug::OutputSilence(float** outputs, int sampleFrames)
@@ -650,33 +788,73 @@ void CVSTPlug::OutputSilence(float** outputs, int sampleFrames)
 
 void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
 {
-    const CBlockScope block;
-    const int n = sampleFrames > 0 ? sampleFrames : 0;
-    // A block never waits: one that meets a resume or suspend under way on
-    // another thread plays silence, since that call rewrites what the block
-    // would use (the rate, the buffers, the DSP object's values).
-    const CBlockEntry entry(*this);
-    if (!entry.Entered())
+    ProcessBlock(inputs, outputs, sampleFrames, false);
+}
+
+void CVSTPlug::process(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    ProcessBlock(inputs, outputs, sampleFrames, true);
+}
+
+void CVSTPlug::ProcessBlock(float** inputs, float** outputs, int32_t sampleFrames, bool accumulating)
+{
+    // The accumulating call processes through processReplacing, inside the
+    // block it entered already.
+    if (InsideOwnBlock())
     {
-        OutputSilence(outputs, n);
+        const CBlockScope block(this);
+        if (accumulating)
+            ProcessAccumulating(inputs, outputs, sampleFrames);
+        else
+            ReplaceBlock(inputs, outputs, sampleFrames);
         return;
     }
-    NoteBlockThread();
-    // Set before a program change left for later is made: its values then
-    // go the block's way, never the idle one that waits for the core lock.
-    // Another thread applying values to the stopped DSP object holds the
-    // flag's lock: this block plays silence rather than wait for it.
-    const bool streamStart = !m_processing.GetValue();
-    if (streamStart)
+    // A mains call that could not be made while a block was inside, or
+    // that this effect's block callbacks made on this thread, is made at a
+    // block boundary where no block is inside (one that finds another
+    // block inside leaves it to that block's end).
+    if (m_bMainsLeftToBlocks.load(std::memory_order_seq_cst))
+        CarryOutMains(false);
     {
-        if (!m_processing.TryLock())
+        const CBlockScope block(this);
+        // A block never waits: one that meets a resume or suspend under way
+        // on another thread plays silence (the accumulating call adds
+        // nothing), since that call rewrites what the block would use (the
+        // rate, the buffers, the DSP object's values).
+        if (!EnterBlock())
         {
-            OutputSilence(outputs, n);
-            return;
+            if (!accumulating)
+                OutputSilence(outputs, sampleFrames > 0 ? sampleFrames : 0);
         }
-        m_processing.SetValue(true);
-        m_processing.Unlock();
+        else
+        {
+            struct SLeave
+            {
+                CVSTPlug& effect;
+                ~SLeave() { effect.LeaveBlock(); }
+            } leave{*this};
+            NoteBlockThread();
+            if (accumulating)
+                ProcessAccumulating(inputs, outputs, sampleFrames);
+            else
+                ReplaceBlock(inputs, outputs, sampleFrames);
+        }
     }
+    if (m_bMainsLeftToBlocks.load(std::memory_order_seq_cst))
+        CarryOutMains(false);
+}
+
+void CVSTPlug::ReplaceBlock(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    const int n = sampleFrames > 0 ? sampleFrames : 0;
+    // Set before a program change left for later is made: its values then
+    // go the block's way. The first block of a stream takes every value
+    // from the current values; an idle application under way meanwhile
+    // works on its own copy of the DSP object, so this block neither waits
+    // for it nor plays silence.
+    const bool streamStart = !m_processing.load(std::memory_order_acquire);
+    if (streamStart)
+        m_processing.store(true, std::memory_order_seq_cst);
     ApplyPendingProgram();
 
     IFilter& filter = m_internals.GetFilter();
@@ -744,18 +922,6 @@ void CVSTPlug::processReplacing(float** inputs, float** outputs, int32_t sampleF
 
     if (m_nStreamOutputs == 0)
         ProcessBypassed(inputs, outputs, n);
-}
-
-void CVSTPlug::process(float** inputs, float** outputs, int32_t sampleFrames)
-{
-    const CBlockScope block;
-    // As processReplacing: a block that meets a resume or suspend under way
-    // adds nothing.
-    const CBlockEntry entry(*this);
-    if (!entry.Entered())
-        return;
-    NoteBlockThread();
-    ProcessAccumulating(inputs, outputs, sampleFrames);
 }
 
 void CVSTPlug::ReserveBuffers(int sampleFrames)
@@ -944,36 +1110,44 @@ void CVSTPlug::PublishOutputs(bool withHost, bool mayWait)
 
 void CVSTPlug::ApplyParamsWhenIdle()
 {
-    if (m_processing.GetValue())
+    if (m_processing.load(std::memory_order_acquire))
         return;
-    m_processing.Lock();
-    if (m_processing.GetValue())
+    // The values are noted before the lock is tried, and the note is read
+    // again after it is released: a thread that finds the lock taken never
+    // loses its values, and never waits for the holder.
+    m_bIdlePending.store(true, std::memory_order_seq_cst);
+    while (m_bIdlePending.load(std::memory_order_seq_cst))
     {
-        m_processing.Unlock();
-        return;
-    }
-    try
-    {
-        IFilter& filter = m_internals.GetFilter();
-        TakeInputValues(m_idleValues);
-        filter.SetParams(m_idleValues);
-        filter.UpdateOutputData();
-        m_nTailSize.store(filter.GetTailSize(), std::memory_order_relaxed);
-        const Audio::DSP::IConstParamsValues& values = filter.GetOutputValues();
-        for (int k = 0; k < m_nOutputs; ++k)
+        std::unique_lock<std::mutex> lock(m_idleMutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
+        while (m_bIdlePending.exchange(false, std::memory_order_seq_cst))
         {
-            const float value = values.GetValue(k);
-            StoreOutput(k, value);
-            setParameter(InputCount() + k, NormalizeParamValue(OutputInfo(k), value));
+            // Once blocks run, they take the values and publish the DSP
+            // object's outputs and curves themselves.
+            if (m_processing.load(std::memory_order_acquire))
+                return;
+            IFilter& filter = *m_idleFilter;
+            TakeInputValues(m_idleValues);
+            const double rate = getSampleRate();
+            if (rate != m_idleRate)
+            {
+                filter.ChangeSampleRate(rate, m_idleValues);
+                m_idleRate = rate;
+            }
+            filter.SetParams(m_idleValues);
+            filter.UpdateOutputData();
+            m_nTailSize.store(filter.GetTailSize(), std::memory_order_relaxed);
+            const Audio::DSP::IConstParamsValues& values = filter.GetOutputValues();
+            for (int k = 0; k < m_nOutputs; ++k)
+            {
+                const float value = values.GetValue(k);
+                StoreOutput(k, value);
+                setParameter(InputCount() + k, NormalizeParamValue(OutputInfo(k), value));
+            }
+            m_curveStore.Publish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags());
         }
-        PublishCurves(true);
     }
-    catch (...)
-    {
-        m_processing.Unlock();
-        throw;
-    }
-    m_processing.Unlock();
 }
 
 int32_t CVSTPlug::processEvents(VstEvents* events)

@@ -47,8 +47,12 @@ namespace VSTPlugin
 // seen its largest block and published each curve once, and never waits for
 // the core lock: a curve publication that finds the lock taken is tried
 // again at the next block. A resume or suspend that a host makes while
-// another thread is inside a block waits for that block; a block that comes
-// while one is under way plays silence instead of waiting.
+// another thread is inside a block waits for that block (at most
+// kMainsWaitMs, then the next block boundary makes it); a block that comes
+// while one is under way plays silence instead of waiting. A mains call
+// made from inside the effect's own callbacks (a block's, a resume's, a
+// suspend's) on the same thread is made as the outermost call ends, and
+// the effect ends in the state of the last call made.
 //
 // The audio path (which never waits for the editor or for another thread's
 // program work) is known by what the calling thread does and by what the
@@ -137,8 +141,10 @@ public:
     // output data sync asks for it; with `withHost`, also as automation
     // (where enabled) and MIDI control changes (where mapped).
     void SendOutputs(bool withHost);
-    // While no block is processed: applies the input values to the DSP
-    // object and publishes its outputs and curves on the calling thread.
+    // While no block is processed: applies the input values to the idle
+    // copy of the DSP object and publishes its outputs and curves on the
+    // calling thread (or on the thread applying values now, which takes
+    // these too).
     void ApplyParamsWhenIdle();
 
     // The bank: the factory bank (from the factory presets file, else the
@@ -158,18 +164,22 @@ public:
     Zarvo::Audio::Plugin::CConstMTCaptureCurveFactories& GetCurveStore() { return m_curveStore; }
     // The bank, for a caller that makes no program or chunk call meanwhile.
     const CProgramBank& GetBank() const { return m_programs; }
-    bool IsProcessing() const { return m_processing.GetValue(); }
+    bool IsProcessing() const { return m_processing.load(std::memory_order_acquire); }
     // How the calling thread may use the program lock (see the class's
     // comment).
     EPath CallPath();
 
     // How long a resume or suspend waits for a block that another thread is
-    // inside before it goes on without it (and says so in the log).
+    // inside before it leaves itself to the next block boundary (and says
+    // so in the log).
     static constexpr int kMainsWaitMs = 2000;
     // The most programs a bank may declare; larger counts are cut to it.
     static constexpr int kMaxPrograms = 4096;
     // The capacity of the MIDI output list.
     static constexpr int kMaxMidiOutputEvents = 1024;
+    // The most resumes and suspends that one call carries out when the
+    // host calls them from inside their own callbacks.
+    static constexpr int kMaxMainsRounds = 64;
 
 private:
     using IConstParamInfo = Zarvo::DataModel::Objects::IConstParamInfo;
@@ -213,44 +223,42 @@ private:
     // construction and at each resume.
     void NoteThreadsAfresh();
 
+    // A mains call of the host (resume or suspend). Each call is noted as the
+    // newest request and carried out by CarryOutMains; a call made on a
+    // thread that is inside this effect's block or inside its mains call
+    // (from a host callback they make) is only noted: the end of that block
+    // or call carries it out, so that nothing waits for itself.
+    enum EMains : uint64_t
+    {
+        kMainsNone = 0,
+        kMainsResume = 1,
+        kMainsSuspend = 2,
+    };
+    void RequestMains(EMains kind);
+    // Carries out the newest mains request, when no other thread is
+    // carrying out mains calls of this effect (that thread then takes it
+    // up before it stops). With `mayWait`, waits (bounded) for the blocks
+    // that other threads are inside; without, or once the bound has passed,
+    // the request is left to the next block boundary that finds no block
+    // inside. A block never waits, and nothing a block inside uses is
+    // changed.
+    void CarryOutMains(bool mayWait);
+    // Closes the gate to blocks and makes one resume or suspend; false when
+    // blocks stayed inside (nothing was changed).
+    bool ApplyMains(EMains kind, bool mayWait);
+    void ResumeNow();
+    void SuspendNow();
+    // Whether the calling thread is inside a block of this effect.
+    bool InsideOwnBlock() const;
+    // Both block calls: the gate, the thread marks, mains calls left to
+    // the block boundaries.
+    void ProcessBlock(float** inputs, float** outputs, int32_t sampleFrames, bool accumulating);
+    void ReplaceBlock(float** inputs, float** outputs, int32_t sampleFrames);
+
     // A block enters unless a resume or suspend is under way (false: the
     // block plays silence); it never waits.
     bool EnterBlock();
     void LeaveBlock();
-    // A block's entry for its scope.
-    class CBlockEntry
-    {
-    public:
-        explicit CBlockEntry(CVSTPlug& effect) : m_effect(effect), m_bEntered(effect.EnterBlock()) {}
-        ~CBlockEntry()
-        {
-            if (m_bEntered)
-                m_effect.LeaveBlock();
-        }
-        CBlockEntry(const CBlockEntry&) = delete;
-        CBlockEntry& operator=(const CBlockEntry&) = delete;
-        bool Entered() const { return m_bEntered; }
-
-    private:
-        CVSTPlug& m_effect;
-        const bool m_bEntered;
-    };
-    // A resume or suspend for its scope: blocks that come meanwhile play
-    // silence, and it first waits for the blocks that other threads are
-    // inside (the block of the calling thread, when a host calls it from
-    // inside one, goes on). One at a time.
-    class CReconfiguration
-    {
-    public:
-        explicit CReconfiguration(CVSTPlug& effect);
-        ~CReconfiguration();
-        CReconfiguration(const CReconfiguration&) = delete;
-        CReconfiguration& operator=(const CReconfiguration&) = delete;
-
-    private:
-        CVSTPlug& m_effect;
-        std::lock_guard<std::mutex> m_lock;
-    };
     // Zeroes n samples of every host output.
     void OutputSilence(float** outputs, int sampleFrames);
     // A program change that the audio path left for later, made before a
@@ -323,12 +331,13 @@ private:
     std::atomic<bool> m_bBypass;
 
     // Audio-thread working vectors: the block's values, the previous
-    // block's values, the ramp increments, and the values of an idle
-    // application.
+    // block's values, the ramp increments; the values of an idle
+    // application (under m_idleMutex) and of a resume.
     Zarvo::Audio::DSP::CParamsValues m_blockValues;
     Zarvo::Audio::DSP::CParamsValues m_previousValues;
     Zarvo::Audio::DSP::CParamsValues m_rampStep;
     Zarvo::Audio::DSP::CParamsValues m_idleValues;
+    Zarvo::Audio::DSP::CParamsValues m_resumeValues;
     Zarvo::Audio::DSP::CParamsVariations m_variations;
     bool m_bRampPending;
 
@@ -350,32 +359,51 @@ private:
 
     int m_nVSTInputs;
     int m_nVSTOutputs;
-    Zarvo::System::CLockableBool m_processing;
+    // Set by a stream's first block, cleared by resume and suspend: while
+    // clear, values are applied to the idle copy of the DSP object.
+    std::atomic<bool> m_processing{false};
+    // A copy of the DSP object that the idle applications use (its outputs,
+    // tail and curves are published while no block runs), so that they
+    // never touch the DSP object that a stream's first block may be
+    // entering; its rate, and the values applied to it. Under
+    // m_idleMutex, which is only ever tried: a thread that finds it taken
+    // leaves its values to the holder (m_bIdlePending).
+    std::unique_ptr<Zarvo::Audio::DSP::IFilter> m_idleFilter;
+    double m_idleRate = 0.0;
+    std::mutex m_idleMutex;
+    std::atomic<bool> m_bIdlePending{false};
     std::atomic<int> m_nTailSize;
     // A curve publication that found the core lock taken.
     std::atomic<bool> m_bCurvesPending;
 
     // The threads that processed this effect's blocks since its last
-    // resume, by their numbers (0: none), the last kBlockThreads of them:
-    // kept by the effect, not the threads, so that a thread may go through
-    // any number of effects, and a pool of up to kBlockThreads workers is
-    // known whatever the host answers. The slot of the next new thread,
-    // and the slot found last, looked at first.
-    static constexpr unsigned kBlockThreads = 64;
+    // resume, by their numbers (0: none), in an open-addressed table: kept
+    // by the effect, not the threads, so that a thread may go through any
+    // number of effects, and a pool of hundreds of workers is known
+    // whatever the host answers. A thread is looked for in the
+    // kBlockThreadProbes slots from the one its number hashes to; when all
+    // are taken by others, it takes the first (the thread there is noted
+    // again at its next block).
+    static constexpr unsigned kBlockThreads = 1024;
+    static constexpr unsigned kBlockThreadProbes = 16;
     std::atomic<uint64_t> m_blockThreads[kBlockThreads] = {};
-    std::atomic<unsigned> m_nextBlockThread{0};
-    std::atomic<unsigned> m_lastBlockThread{0};
 
     // Blocks against resume and suspend: the count of blocks inside, and a
-    // flag while a resume or suspend is under way; the thread inside this
-    // effect's blocks (its number, 0: none) and how deep.
+    // flag while a resume or suspend changes what blocks use.
     static constexpr uint32_t kGateReconfiguring = 0x80000000U;
     static constexpr uint32_t kGateBlocks = 0x7FFFFFFFU;
     std::atomic<uint32_t> m_streamGate{0};
-    std::atomic<uint64_t> m_blockThread{0};
-    std::atomic<uint32_t> m_blockThreadDepth{0};
-    std::mutex m_reconfigureMutex;
-
+    // Mains requests: the newest (its sequence number times 8, plus 4 when
+    // a call of the same kind under way on the same thread covers it, plus
+    // its kind) and the last one carried out; whether a thread carries them
+    // out now, and its number; whether one is left to the block boundaries;
+    // the kind being made (read by that thread only).
+    std::atomic<uint64_t> m_mainsRequest{0};
+    std::atomic<uint64_t> m_mainsApplied{0};
+    std::atomic<bool> m_bMainsBusy{false};
+    std::atomic<uint64_t> m_mainsThread{0};
+    std::atomic<bool> m_bMainsLeftToBlocks{false};
+    EMains m_applyingKind = kMainsNone;
     TVstEvents<kMaxMidiOutputEvents> m_midiOutput;
     std::unique_ptr<VstMidiEvent[]> m_midiEvents;
     int m_nMidiEvents;
