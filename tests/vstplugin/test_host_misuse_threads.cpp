@@ -162,13 +162,122 @@ struct SChannels
 } // namespace
 
 // A host that suspends and resumes from one thread while its audio thread
-// is inside blocks (and sets the rate and parameters meanwhile from others):
-// every sample out is finite. The blocks that meet a resume or suspend
-// under way play silence; the others play the equaliser.
+// processes blocks (and sets the rate and parameters meanwhile from others):
+// every sample out is finite. By a handshake with the audio thread, every
+// round shows both sides of the gate: while a resume is held inside the
+// host (its audioMasterWantMidi, after it changed the rate, the buffers and
+// the values), the audio thread processes blocks, which play silence; once
+// the resume has returned, a block plays the equaliser before the next
+// round begins.
 TEST(HostMisuseThreads, MainsSwitchedFromAnotherThreadDuringBlocksNeverGiveNonFiniteOutput)
 {
     constexpr int kBlock = 64;
-    constexpr int kBlocks = 8000;
+    constexpr int kRounds = 200;
+    for (const SPluginProduct& product : PluginProducts())
+    {
+        SCOPED_TRACE(product.name);
+        CInstalledPlugin plugin(product.library, product.name);
+        Host host;
+        // The mains thread's resume, held in its last callback until the
+        // audio thread has processed two blocks meanwhile.
+        std::atomic<bool> mainsInside{false};
+        std::atomic<int> blocksWhileInside{0};
+        std::atomic<bool> done{false};
+        host.SetAnswer(audioMasterWantMidi, std::function<intptr_t()>(
+                                                [&]
+                                                {
+                                                    blocksWhileInside = 0;
+                                                    mainsInside = true;
+                                                    Eventually([&] { return blocksWhileInside.load() >= 2 || done; });
+                                                    mainsInside = false;
+                                                    return intptr_t{1};
+                                                }));
+        std::unique_ptr<Effect> effect = LoadPlugin(host, plugin);
+        ASSERT_TRUE(effect);
+        effect->SetSampleRate(44100.0f);
+        effect->SetBlockSize(kBlock);
+        // Loud settings: a fault in the filters' state shows at once.
+        for (int p = 2; p < effect->Info().numParams && p < 8; ++p)
+            effect->SetParameter(p, 0.9f);
+
+        std::atomic<int> nonFinite{0};
+        std::atomic<int> playedWhileInside{0};
+        std::atomic<int> played{0};
+        std::thread audio(
+            [&]
+            {
+                SChannels in(product.channels, kBlock, 0.0f);
+                SChannels out(product.channels, kBlock, 0.0f);
+                for (int block = 0; !done; ++block)
+                {
+                    for (std::vector<float>& channel : in.samples)
+                        for (int k = 0; k < kBlock; ++k)
+                            channel[static_cast<size_t>(k)] =
+                                0.5f * std::sin(0.3f * static_cast<float>(block * kBlock + k));
+                    const bool inside = mainsInside.load();
+                    effect->ProcessReplacing(in.pointers.data(), out.pointers.data(), kBlock);
+                    if (!AllFinite(out.samples, kBlock))
+                        ++nonFinite;
+                    else if (!AllZero(out.samples, kBlock))
+                        ++played;
+                    // A block that began and ended inside the held resume.
+                    if (inside && mainsInside.load())
+                    {
+                        if (!AllZero(out.samples, kBlock))
+                            ++playedWhileInside;
+                        ++blocksWhileInside;
+                    }
+                }
+            });
+        std::atomic<int> roundsWithoutPlay{0};
+        std::thread mains(
+            [&]
+            {
+                const float rates[] = {44100.0f, 96000.0f, 22050.0f, 48000.0f};
+                for (int round = 0; round < kRounds; ++round)
+                {
+                    effect->Suspend();
+                    effect->SetSampleRate(rates[round % 4]);
+                    effect->SetBlockSize(round % 2 == 0 ? kBlock : kBlock / 2);
+                    effect->Resume();
+                    if (round % 3 == 0)
+                        effect->Resume(); // a resume without suspend
+                    const int before = played.load();
+                    if (!Eventually([&] { return played.load() > before; }))
+                        ++roundsWithoutPlay;
+                }
+                done = true;
+            });
+        std::thread parameters(
+            [&]
+            {
+                for (int step = 0; !done; ++step)
+                {
+                    effect->SetParameter(1 + step % 7, 0.5f + static_cast<float>(step % 5) / 10.0f);
+                    if (step % 50 == 0)
+                        effect->SetSampleRate(step % 100 == 0 ? 32000.0f : 44100.0f);
+                }
+            });
+        mains.join();
+        audio.join();
+        parameters.join();
+        EXPECT_EQ(nonFinite.load(), 0);
+        EXPECT_EQ(playedWhileInside.load(), 0) << "blocks played while a resume was under way on another thread";
+        EXPECT_EQ(roundsWithoutPlay.load(), 0) << "of " << kRounds << " rounds, no block played after the resume";
+        effect->Suspend();
+        ExpectProcessingIntact(*effect, product);
+    }
+}
+
+// Stream starts as hosts make them (a resume, then the first blocks), while
+// another thread sets parameters and programs all along, or, as a session
+// restore does, right after the resume while the first blocks run: no block
+// plays silence, since no resume or suspend is under way on another thread.
+TEST(HostMisuseThreads, AStreamsFirstBlocksNeverPlaySilenceWhileAnotherThreadSetsValues)
+{
+    constexpr int kBlock = 512;
+    constexpr int kStarts = 3000;
+    constexpr int kFirstBlocks = 4;
     for (const SPluginProduct& product : PluginProducts())
     {
         SCOPED_TRACE(product.name);
@@ -178,63 +287,53 @@ TEST(HostMisuseThreads, MainsSwitchedFromAnotherThreadDuringBlocksNeverGiveNonFi
         ASSERT_TRUE(effect);
         effect->SetSampleRate(44100.0f);
         effect->SetBlockSize(kBlock);
-        // Loud settings: a fault in the filters' state shows at once.
-        for (int p = 2; p < effect->Info().numParams && p < 8; ++p)
-            effect->SetParameter(p, 0.9f);
-        effect->Resume();
+        const int programs = effect->Info().numPrograms;
 
         std::atomic<bool> done{false};
-        std::atomic<int> nonFinite{0};
-        std::atomic<int> silent{0};
-        std::thread audio(
+        // The starts of the session-restore order hand the other thread a
+        // restore to make right after their resume.
+        std::atomic<int> restores{0};
+        std::thread user(
             [&]
             {
-                SChannels in(product.channels, kBlock, 0.0f);
-                SChannels out(product.channels, kBlock, 0.0f);
-                for (int block = 0; block < kBlocks; ++block)
-                {
-                    for (std::vector<float>& channel : in.samples)
-                        for (int k = 0; k < kBlock; ++k)
-                            channel[static_cast<size_t>(k)] = 0.5f * std::sin(0.3f * static_cast<float>(block * kBlock + k));
-                    effect->ProcessReplacing(in.pointers.data(), out.pointers.data(), kBlock);
-                    if (!AllFinite(out.samples, kBlock))
-                        ++nonFinite;
-                    else if (AllZero(out.samples, kBlock))
-                        ++silent;
-                }
-                done = true;
-            });
-        std::thread mains(
-            [&]
-            {
-                const float rates[] = {44100.0f, 96000.0f, 22050.0f, 48000.0f};
-                for (int round = 0; !done; ++round)
-                {
-                    effect->Suspend();
-                    effect->SetSampleRate(rates[round % 4]);
-                    effect->SetBlockSize(round % 2 == 0 ? kBlock : kBlock / 2);
-                    effect->Resume();
-                    if (round % 3 == 0)
-                        effect->Resume(); // a resume without suspend
-                }
-            });
-        std::thread parameters(
-            [&]
-            {
+                int restored = 0;
                 for (int step = 0; !done; ++step)
                 {
-                    effect->SetParameter(1 + step % 7, static_cast<float>(step % 11) / 10.0f);
-                    if (step % 50 == 0)
-                        effect->SetSampleRate(step % 100 == 0 ? 32000.0f : 44100.0f);
+                    const bool restore = restores.load() > restored;
+                    if (restore)
+                        ++restored;
+                    if (restore || step % 7 == 0)
+                        effect->SetProgram(programs > 0 ? step % programs : 0);
+                    for (int p = 1; p < effect->Info().numParams && p < 8 && (restore || p == 1 + step % 7); ++p)
+                        effect->SetParameter(p, static_cast<float>((step + p) % 11) / 10.0f);
                 }
             });
-        audio.join();
-        mains.join();
-        parameters.join();
-        EXPECT_EQ(nonFinite.load(), 0) << "of " << kBlocks << " blocks";
-        EXPECT_LT(silent.load(), kBlocks) << "every block played silence";
-        effect->Suspend();
-        ExpectProcessingIntact(*effect, product);
+        int silent = 0;
+        int nonFinite = 0;
+        SChannels in(product.channels, kBlock, 0.0f);
+        SChannels out(product.channels, kBlock, 0.0f);
+        for (int start = 0; start < kStarts; ++start)
+        {
+            effect->Resume();
+            if (start % 2 == 1)
+                ++restores;
+            for (int block = 0; block < kFirstBlocks; ++block)
+            {
+                for (std::vector<float>& channel : in.samples)
+                    for (int k = 0; k < kBlock; ++k)
+                        channel[static_cast<size_t>(k)] = 0.25f * std::sin(0.05f * static_cast<float>(block * kBlock + k + 1));
+                effect->ProcessReplacing(in.pointers.data(), out.pointers.data(), kBlock);
+                if (!AllFinite(out.samples, kBlock))
+                    ++nonFinite;
+                else if (AllZero(out.samples, kBlock))
+                    ++silent;
+            }
+            effect->Suspend();
+        }
+        done = true;
+        user.join();
+        EXPECT_EQ(silent, 0) << "of " << kStarts * kFirstBlocks << " first blocks";
+        EXPECT_EQ(nonFinite, 0);
     }
 }
 

@@ -1,7 +1,11 @@
-// Resume and suspend against a block that another thread is inside: the
-// host's mains call waits for the block to end before it touches what the
-// block uses (the rate, the buffers, the DSP object's values), and the
-// block is never made to wait.
+// Resume and suspend against blocks and against the effect's own
+// callbacks: a host's mains call waits (bounded) for the block that another
+// thread is inside before it touches what the block uses (the rate, the
+// buffers, the DSP object's values), and past its bound leaves itself to
+// that block's end rather than change anything under it; a mains call made
+// from inside the effect's own callbacks is made as the outermost call
+// ends; a block never waits, and a stream's first block plays while another
+// thread applies values to the stopped effect.
 
 #include <gtest/gtest.h>
 
@@ -183,11 +187,240 @@ TEST(MainsThreads, AResumeOrSuspendWaitsForTheBlockAnotherThreadIsInside)
     }
 }
 
-// A block that does not end (a host callback it makes waits for the very
-// thread that calls suspend): the suspend goes on after its bound instead
-// of holding the host for ever, and says so in the log; the block then
-// ends, and the effect plays on after the next resume.
-TEST(MainsThreads, ASuspendGoesOnAfterItsBoundWhenTheBlockDoesNotEnd)
+// A block that does not end within the bound (a host callback it makes
+// waits for the very thread that makes the mains call): the call returns
+// after its bound instead of holding the host for ever, says so in the log,
+// and changes nothing the block uses (the block size grown and the
+// buffers that the accumulating call writes into among them): the block's
+// output is its own, and the block's end makes the call. The effect plays
+// on after it.
+TEST(MainsThreads, AMainsCallPastItsBoundLeavesItselfToTheEndOfTheBlockItWaitedFor)
+{
+    struct SCase
+    {
+        const char* name;
+        bool accumulating;
+        bool resume;
+    };
+    const SCase cases[] = {
+        {"suspend during processReplacing", false, false},
+        {"block size grown and resume during processReplacing", false, true},
+        {"block size grown and resume during the accumulating call", true, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard<std::mutex> lock(g_mainsLogMutex);
+            g_mainsLogLines.clear();
+        }
+        Platform::Log::SetSinkForTesting(&CatchMainsLogLine);
+        Host host;
+        std::string error;
+        std::unique_ptr<Effect> effect = host.Create(&HeldEntry, error);
+        ASSERT_TRUE(effect) << error;
+        ZarvoExt::VSTPlugin::CVSTPlug& vst = EffectOf(*effect);
+        effect->SetSampleRate(44100.0f);
+        effect->SetBlockSize(128);
+        effect->Resume();
+        std::vector<float> in(128, 0.5f), left(128, 0.0f), right(128, 0.0f);
+        float* inputs[] = {in.data(), in.data()};
+        float* outputs[] = {left.data(), right.data()};
+        effect->ProcessReplacing(inputs, outputs, 128);
+        std::fill(left.begin(), left.end(), 0.25f);
+        std::fill(right.begin(), right.end(), 0.25f);
+
+        CHeldDSP::Hold();
+        std::thread audio(
+            [&]
+            {
+                if (c.accumulating)
+                    effect->ProcessAccumulating(inputs, outputs, 128);
+                else
+                    effect->ProcessReplacing(inputs, outputs, 128);
+            });
+        ASSERT_TRUE(CHeldDSP::AwaitHeld());
+        std::atomic<bool> returned{false};
+        std::thread mains(
+            [&]
+            {
+                if (c.resume)
+                {
+                    effect->SetBlockSize(8192);
+                    effect->Resume();
+                }
+                else
+                {
+                    effect->Suspend();
+                }
+                returned = true;
+            });
+        const bool wentOn = Eventually([&] { return returned.load(); });
+        const bool processingWhileHeld = vst.IsProcessing();
+        CHeldDSP::Release();
+        audio.join();
+        mains.join();
+        Platform::Log::SetSinkForTesting(nullptr);
+        EXPECT_TRUE(wentOn) << "the mains call holds the host";
+        EXPECT_TRUE(processingWhileHeld) << "the mains call was made while the block was inside";
+        {
+            std::lock_guard<std::mutex> lock(g_mainsLogMutex);
+            ASSERT_EQ(g_mainsLogLines.size(), 1U);
+            EXPECT_NE(g_mainsLogLines[0].find("waited 2 seconds for a block"), std::string::npos) << g_mainsLogLines[0];
+        }
+        // The block's own output, all of it.
+        const float expected = c.accumulating ? 0.75f : 0.5f;
+        for (int k = 0; k < 128; ++k)
+        {
+            ASSERT_EQ(left[static_cast<size_t>(k)], expected) << "sample " << k;
+            ASSERT_EQ(right[static_cast<size_t>(k)], expected) << "sample " << k;
+        }
+        EXPECT_FALSE(vst.IsProcessing()) << "the block's end makes the mains call";
+        EXPECT_FALSE(vst.IsGateClosed());
+
+        if (!c.resume)
+            effect->Resume();
+        std::vector<float> big(c.resume ? 8192 : 128, 0.5f), bigLeft(big.size(), 0.0f), bigRight(big.size(), 0.0f);
+        float* bigInputs[] = {big.data(), big.data()};
+        float* bigOutputs[] = {bigLeft.data(), bigRight.data()};
+        effect->ProcessReplacing(bigInputs, bigOutputs, static_cast<int32_t>(big.size()));
+        EXPECT_EQ(bigLeft[10], 0.5f);
+        EXPECT_EQ(bigLeft.back(), 0.5f);
+        effect->Suspend();
+    }
+}
+
+namespace
+{
+
+// A DSP object with outputs whose first output is automated and whose
+// second is mapped to a MIDI control change: resume publishes them (the
+// host hears audioMasterBeginEdit, audioMasterAutomate and
+// audioMasterProcessEvents), suspend ends the gesture (audioMasterEndEdit),
+// and every block of 2205 samples publishes them again.
+std::unique_ptr<Effect> PublishingEffect(Host& host)
+{
+    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 2, 2, 2, 0, {}});
+    if (!effect)
+        return effect;
+    Zarvo::Audio::Plugin::CMIDIController& controller = EffectOf(*effect).GetInternals().GetMIDIController();
+    controller.GetAutomationSettings().GetAt(0).SetEnabled(true);
+    Zarvo::Audio::Plugin::IMIDICCSetting& mapping = controller.GetOutputCCSettings().GetAt(1);
+    mapping.SetChannel(3);
+    mapping.SetNumber(20);
+    mapping.SetEnabled(true);
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(2205);
+    return effect;
+}
+
+bool ResumedState(Effect& effect)
+{
+    // Resume opens the automated output's gesture, suspend ends it.
+    return EffectOf(effect).GetOutputAdapters().GetAdapter(0).IsCapturing();
+}
+
+} // namespace
+
+// A host that answers a callback made inside resume, suspend or a block with
+// a mains call on the same thread: the call returns at once, the outer call
+// returns, the effect ends in the state of the last call made, and nothing
+// waited for its bound.
+TEST(MainsThreads, AMainsCallFromInsideTheEffectsOwnCallbacksReturnsAndTheLastCallHolds)
+{
+    enum class EOuter
+    {
+        Resume,
+        Suspend,
+        Block,
+    };
+    struct SCase
+    {
+        const char* name;
+        int32_t callback;
+        EOuter outer;
+        bool innerResume;
+    };
+    const SCase cases[] = {
+        {"suspend from resume's audioMasterWantMidi", audioMasterWantMidi, EOuter::Resume, false},
+        {"resume from resume's audioMasterWantMidi", audioMasterWantMidi, EOuter::Resume, true},
+        {"suspend from resume's audioMasterAutomate", audioMasterAutomate, EOuter::Resume, false},
+        {"suspend from resume's audioMasterBeginEdit", audioMasterBeginEdit, EOuter::Resume, false},
+        {"suspend from resume's audioMasterProcessEvents", audioMasterProcessEvents, EOuter::Resume, false},
+        {"resume from suspend's audioMasterEndEdit", audioMasterEndEdit, EOuter::Suspend, true},
+        {"suspend from a block's audioMasterAutomate", audioMasterAutomate, EOuter::Block, false},
+        {"resume from a block's audioMasterProcessEvents", audioMasterProcessEvents, EOuter::Block, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard<std::mutex> lock(g_mainsLogMutex);
+            g_mainsLogLines.clear();
+        }
+        Platform::Log::SetSinkForTesting(&CatchMainsLogLine);
+        Host host;
+        std::unique_ptr<Effect> effect = PublishingEffect(host);
+        ASSERT_TRUE(effect);
+        std::atomic<bool> armed{false};
+        std::atomic<int> innerCalls{0};
+        host.SetAnswer(c.callback, std::function<intptr_t()>(
+                                       [&]
+                                       {
+                                           if (armed.exchange(false))
+                                           {
+                                               if (c.innerResume)
+                                                   effect->Resume();
+                                               else
+                                                   effect->Suspend();
+                                               ++innerCalls;
+                                           }
+                                           return intptr_t{1};
+                                       }));
+        if (c.outer != EOuter::Resume)
+            effect->Resume();
+        std::vector<float> in(2205, 0.5f), left(2205, 0.0f), right(2205, 0.0f);
+        float* inputs[] = {in.data(), in.data()};
+        float* outputs[] = {left.data(), right.data()};
+
+        CAudioThread thread;
+        armed = true;
+        const bool returned = thread.Run(
+            [&]
+            {
+                if (c.outer == EOuter::Resume)
+                    effect->Resume();
+                else if (c.outer == EOuter::Suspend)
+                    effect->Suspend();
+                else
+                    effect->ProcessReplacing(inputs, outputs, 2205);
+            });
+        if (!returned)
+        {
+            ADD_FAILURE() << "the outer call does not return";
+            std::abort();
+        }
+        Platform::Log::SetSinkForTesting(nullptr);
+        EXPECT_EQ(innerCalls.load(), 1) << "the callback was not made";
+        EXPECT_EQ(ResumedState(*effect), c.innerResume) << "the last call made does not hold";
+        EXPECT_FALSE(EffectOf(*effect).IsGateClosed());
+        {
+            std::lock_guard<std::mutex> lock(g_mainsLogMutex);
+            EXPECT_TRUE(g_mainsLogLines.empty()) << g_mainsLogLines.front();
+        }
+        // The effect plays after it.
+        effect->Resume();
+        effect->ProcessReplacing(inputs, outputs, 2205);
+        EXPECT_EQ(left[10], 0.5f);
+        effect->Suspend();
+    }
+}
+
+// A block whose callback (audioMasterAutomate of an automated output) makes
+// a mains call while another thread's resume waits for that very block:
+// the block does not wait for that resume, nothing waits for its bound, and
+// the block's call, made last, holds.
+TEST(MainsThreads, ABlockWhoseCallbackMakesAMainsCallWhileAnotherThreadsResumeWaitsForItDoesNotWait)
 {
     {
         std::lock_guard<std::mutex> lock(g_mainsLogMutex);
@@ -195,40 +428,159 @@ TEST(MainsThreads, ASuspendGoesOnAfterItsBoundWhenTheBlockDoesNotEnd)
     }
     Platform::Log::SetSinkForTesting(&CatchMainsLogLine);
     Host host;
-    std::string error;
-    std::unique_ptr<Effect> effect = host.Create(&HeldEntry, error);
-    ASSERT_TRUE(effect) << error;
-    effect->SetSampleRate(44100.0f);
-    effect->SetBlockSize(64);
+    std::unique_ptr<Effect> effect = PublishingEffect(host);
+    ASSERT_TRUE(effect);
+    ZarvoExt::VSTPlugin::CVSTPlug& vst = EffectOf(*effect);
     effect->Resume();
-    std::vector<float> in(64, 0.5f), left(64, 0.0f), right(64, 0.0f);
+    std::atomic<bool> armed{false};
+    std::atomic<bool> gateSeenClosed{false};
+    std::thread mains;
+    host.SetAnswer(audioMasterAutomate, std::function<intptr_t()>(
+                                            [&]
+                                            {
+                                                if (!armed.exchange(false))
+                                                    return intptr_t{1};
+                                                // Another thread resumes, and waits for this block.
+                                                mains = std::thread([&] { effect->Resume(); });
+                                                gateSeenClosed = Eventually([&] { return vst.IsGateClosed(); });
+                                                effect->Suspend();
+                                                return intptr_t{1};
+                                            }));
+    std::vector<float> in(2205, 0.5f), left(2205, 0.0f), right(2205, 0.0f);
     float* inputs[] = {in.data(), in.data()};
     float* outputs[] = {left.data(), right.data()};
-
-    CHeldDSP::Hold();
-    std::thread audio([&] { effect->ProcessReplacing(inputs, outputs, 64); });
-    ASSERT_TRUE(CHeldDSP::AwaitHeld());
-    std::atomic<bool> returned{false};
-    std::thread mains(
-        [&]
-        {
-            effect->Suspend();
-            returned = true;
-        });
-    const bool wentOn = Eventually([&] { return returned.load(); });
-    CHeldDSP::Release();
-    audio.join();
+    CAudioThread audio;
+    armed = true;
+    const bool returned = audio.Run([&] { effect->ProcessReplacing(inputs, outputs, 2205); });
+    if (!returned)
+    {
+        ADD_FAILURE() << "the block does not return";
+        std::abort();
+    }
     mains.join();
     Platform::Log::SetSinkForTesting(nullptr);
-    EXPECT_TRUE(wentOn) << "the suspend holds the host";
+    EXPECT_TRUE(gateSeenClosed) << "the other thread's resume did not wait for the block";
+    EXPECT_EQ(left[10], 0.5f) << "the block played";
+    EXPECT_FALSE(ResumedState(*effect)) << "the block's suspend, made last, does not hold";
     {
         std::lock_guard<std::mutex> lock(g_mainsLogMutex);
-        ASSERT_EQ(g_mainsLogLines.size(), 1U);
-        EXPECT_NE(g_mainsLogLines[0].find("waited 2 seconds for a block"), std::string::npos) << g_mainsLogLines[0];
+        EXPECT_TRUE(g_mainsLogLines.empty()) << g_mainsLogLines.front();
     }
-    effect->Resume();
-    effect->ProcessReplacing(inputs, outputs, 64);
-    EXPECT_EQ(left[10], 0.5f);
-    effect->Suspend();
 }
 
+namespace
+{
+
+// A DSP object (and its copies) whose application of values on a thread
+// marked as the user's can be held inside SetParams.
+class CIdleHeldDSP : public CTestDSP
+{
+public:
+    CIdleHeldDSP() : CTestDSP(2, 0, 2, 2) {}
+    Zarvo::Audio::DSP::IFilter* Clone() const override { return new CIdleHeldDSP(*this); }
+
+    void SetParams(const Zarvo::Audio::DSP::IConstParamsValues& values) override
+    {
+        if (t_user)
+        {
+            std::unique_lock<std::mutex> lock(s_mutex);
+            if (s_holding)
+            {
+                s_held = true;
+                s_changed.notify_all();
+                s_changed.wait(lock, [] { return !s_holding; });
+            }
+        }
+        CTestDSP::SetParams(values);
+    }
+
+    static thread_local bool t_user;
+    static void Hold()
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_holding = true;
+        s_held = false;
+    }
+    static bool AwaitHeld()
+    {
+        std::unique_lock<std::mutex> lock(s_mutex);
+        return s_changed.wait_for(lock, kReleaseLimit, [] { return s_held; });
+    }
+    static void Release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(s_mutex);
+            s_holding = false;
+        }
+        s_changed.notify_all();
+    }
+
+private:
+    static std::mutex s_mutex;
+    static std::condition_variable s_changed;
+    static bool s_holding;
+    static bool s_held;
+};
+
+thread_local bool CIdleHeldDSP::t_user = false;
+std::mutex CIdleHeldDSP::s_mutex;
+std::condition_variable CIdleHeldDSP::s_changed;
+bool CIdleHeldDSP::s_holding = false;
+bool CIdleHeldDSP::s_held = false;
+
+AEffect* IdleHeldEntry(audioMasterCallback master)
+{
+    ZarvoExt::VSTPlugin::CVSTPlug* effect =
+        ZarvoExt::VSTPlugin::CreatePlugin(master, 0x74447374, new CIdleHeldDSP, nullptr, nullptr, nullptr, 20.0);
+    return effect != nullptr ? effect->getAeffect() : nullptr;
+}
+
+} // namespace
+
+// After resume, another thread sets a parameter, and its application to the
+// stopped effect is held in the middle: the stream's first block neither
+// waits for it nor plays silence, and plays the value set before it, from
+// its first sample; so does a first block while stopped by suspend.
+TEST(MainsThreads, AStreamsFirstBlockPlaysTheValuesSetBeforeItWhileAnotherThreadAppliesThem)
+{
+    for (const bool resumed : {true, false})
+    {
+        SCOPED_TRACE(resumed ? "after resume" : "after suspend");
+        Host host;
+        std::string error;
+        std::unique_ptr<Effect> effect = host.Create(&IdleHeldEntry, error);
+        ASSERT_TRUE(effect) << error;
+        effect->SetSampleRate(44100.0f);
+        effect->SetBlockSize(64);
+        effect->Resume();
+        if (!resumed)
+            effect->Suspend();
+
+        CIdleHeldDSP::Hold();
+        std::thread user(
+            [&]
+            {
+                CIdleHeldDSP::t_user = true;
+                effect->SetParameter(1, 0.25f); // gain 2.5 of 0..10
+            });
+        ASSERT_TRUE(CIdleHeldDSP::AwaitHeld());
+        std::vector<float> in(64, 0.5f), left(64, 0.0f), right(64, 0.0f);
+        float* inputs[] = {in.data(), in.data()};
+        float* outputs[] = {left.data(), right.data()};
+        std::atomic<bool> returned{false};
+        std::thread audio(
+            [&]
+            {
+                effect->ProcessReplacing(inputs, outputs, 64);
+                returned = true;
+            });
+        const bool blockReturned = Eventually([&] { return returned.load(); });
+        CIdleHeldDSP::Release();
+        audio.join();
+        user.join();
+        EXPECT_TRUE(blockReturned) << "the first block waits for the application of values";
+        EXPECT_EQ(left[0], 1.25f);
+        EXPECT_EQ(right[63], 1.25f);
+        effect->Suspend();
+    }
+}

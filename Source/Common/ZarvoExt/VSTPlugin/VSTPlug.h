@@ -165,6 +165,9 @@ public:
     // The bank, for a caller that makes no program or chunk call meanwhile.
     const CProgramBank& GetBank() const { return m_programs; }
     bool IsProcessing() const { return m_processing.load(std::memory_order_acquire); }
+    // Whether a resume or suspend has closed the gate to blocks now (blocks
+    // that come meanwhile play silence).
+    bool IsGateClosed() const { return (m_streamGate.load(std::memory_order_acquire) & kGateReconfiguring) != 0; }
     // How the calling thread may use the program lock (see the class's
     // comment).
     EPath CallPath();
