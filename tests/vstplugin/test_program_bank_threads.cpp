@@ -712,26 +712,30 @@ TEST(ProgramBankThreads, EveryHostsAnswerOfTheProcessLevelKeepsTheAudioPathFreeA
     }
 }
 
-// A pool of 40 workers that take turns at the blocks, the programs held
-// busy by the editor applying a preset on another thread: every worker's program change
-// returns while they are held (it is left for later), whatever the host
-// answers for its workers and however long ago the worker processed its
-// last block; the change left last is made as the busy call ends.
-TEST(ProgramBankThreads, EveryWorkerOfAPoolOfFortyChangesProgramsWithoutWaiting)
+// Pools of 40 and of 256 workers that take turns at the blocks, the
+// programs held busy by the editor applying a preset on another thread:
+// every worker's program change returns while they are held (it is left for
+// later), whatever the host answers for its workers and however long ago
+// the worker processed its last block; the change left last is made as the
+// busy call ends.
+TEST(ProgramBankThreads, EveryWorkerOfAPoolOfUpTo256ChangesProgramsWithoutWaiting)
 {
-    constexpr int kWorkers = 40;
     struct SCase
     {
         const char* name;
         intptr_t level;
+        int workers;
     };
     const SCase cases[] = {
-        {"real time for every thread", kVstProcessLevelRealtime},
-        {"user for every thread", kVstProcessLevelUser},
-        {"no answer", 0},
+        {"40 workers, real time for every thread", kVstProcessLevelRealtime, 40},
+        {"40 workers, user for every thread", kVstProcessLevelUser, 40},
+        {"40 workers, no answer", 0, 40},
+        {"256 workers, user for every thread", kVstProcessLevelUser, 256},
+        {"256 workers, no answer", 0, 256},
     };
     for (const SCase& c : cases)
     {
+        const int kWorkers = c.workers;
         SCOPED_TRACE(c.name);
         Host host;
         host.SetAnswer(audioMasterGetCurrentProcessLevel, c.level);
