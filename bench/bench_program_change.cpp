@@ -22,12 +22,13 @@
 // percentile, maximum) and how many of the other thread's chunks came back
 // empty.
 //
-// The third asks it of a pool of 40 workers that take turns (argument: 2
-// the host answers real time for every thread, 3 no answer): each worker at
+// The third asks it of a pool of workers that take turns (first argument:
+// 1 the host answers user for every thread, 2 real time, 3 no answer;
+// second: how many workers, 40 to 256): each worker at
 // its turn changes the program (as a host delivers the instance's MIDI
 // program change before its block) and then processes a block, while
 // another thread reads bank chunks without a pause. The worker that changes
-// the program processed its last block 40 turns before. It reports the
+// the program processed its last block a pool's size of turns before. It reports the
 // workers' program changes (median, 99th percentile, maximum) and how many
 // took longer than 2 ms.
 //
@@ -314,7 +315,7 @@ void ProgramChangeOnAPoolOfWorkers(benchmark::State& state)
     SStartedEffect started;
     if (!started.Start(state))
         return;
-    constexpr int kWorkers = 40;
+    const int kWorkers = static_cast<int>(state.range(1));
     constexpr int kTurns = 2000;
     std::atomic<bool> stop{false};
     std::atomic<int> chunks{0};
@@ -457,7 +458,15 @@ void ProgramChangeOnOneThreadOfManyInstances(benchmark::State& state)
 
 BENCHMARK(ProgramChangeAgainstSixParameters)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramChangeBesideChunkReads)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProgramChangeOnAPoolOfWorkers)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgramChangeOnAPoolOfWorkers)
+    ->Args({2, 40})
+    ->Args({3, 40})
+    ->Args({1, 65})
+    ->Args({3, 128})
+    ->Args({1, 256})
+    ->Args({3, 256})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ProgramChangeOnOneThreadOfManyInstances)
     ->Args({63, 1})
     ->Args({100, 1})
