@@ -493,7 +493,7 @@ void CVSTPlug::suspend()
     RequestMains(kMainsSuspend);
 }
 
-void CVSTPlug::ResumeNow()
+void CVSTPlug::ResumeNow(bool mayWait)
 {
     IFilter& filter = m_internals.GetFilter();
     // A new stream starts in the bypass state in force, at rest: setting the
@@ -507,16 +507,16 @@ void CVSTPlug::ResumeNow()
     setInitialDelay(filter.GetLatency());
     m_previousValues.CopyFrom(m_resumeValues);
     m_nTailSize.store(filter.GetTailSize(), std::memory_order_relaxed);
-    SendOutputs(true);
+    PublishOutputs(true, mayWait);
     m_processing.store(false, std::memory_order_release);
     NoteThreadsAfresh();
     AudioEffectX::resume();
 }
 
-void CVSTPlug::SuspendNow()
+void CVSTPlug::SuspendNow(bool mayWait)
 {
     m_processing.store(false, std::memory_order_release);
-    ApplyParamsWhenIdle();
+    ApplyParamsWhenIdle(mayWait);
     for (int k = 0; k < m_outputAdapters.GetCount(); ++k)
     {
         CVSTParamAdapter& adapter = m_outputAdapters.GetAdapter(k);
@@ -653,9 +653,9 @@ bool CVSTPlug::ApplyMains(EMains kind, bool mayWait)
     } reopen{*this};
     m_applyingKind = kind;
     if (kind == kMainsResume)
-        ResumeNow();
+        ResumeNow(mayWait);
     else
-        SuspendNow();
+        SuspendNow(mayWait);
     return true;
 }
 
@@ -1108,7 +1108,7 @@ void CVSTPlug::PublishOutputs(bool withHost, bool mayWait)
     PublishCurves(mayWait);
 }
 
-void CVSTPlug::ApplyParamsWhenIdle()
+void CVSTPlug::ApplyParamsWhenIdle(bool mayWait)
 {
     if (m_processing.load(std::memory_order_acquire))
         return;
@@ -1145,7 +1145,10 @@ void CVSTPlug::ApplyParamsWhenIdle()
                 StoreOutput(k, value);
                 setParameter(InputCount() + k, NormalizeParamValue(OutputInfo(k), value));
             }
-            m_curveStore.Publish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags());
+            if (mayWait)
+                m_curveStore.Publish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags());
+            else if (!m_curveStore.TryPublish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags()))
+                m_bIdleCurvesPending.store(true, std::memory_order_relaxed);
         }
     }
 }
@@ -1598,6 +1601,8 @@ void CVSTPlug::SeePendingProgram()
 
 void CVSTPlug::CatchUpPrograms()
 {
+    if (m_bIdleCurvesPending.exchange(false, std::memory_order_relaxed))
+        ApplyParamsWhenIdle(true);
     if (!m_programs.NeedsCatchUp())
         return;
     // The hold brings them up to date.

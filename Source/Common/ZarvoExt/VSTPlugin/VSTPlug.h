@@ -145,7 +145,10 @@ public:
     // copy of the DSP object and publishes its outputs and curves on the
     // calling thread (or on the thread applying values now, which takes
     // these too).
-    void ApplyParamsWhenIdle();
+    // Without `mayWait` (a block boundary making a mains call), a
+    // publication that finds the core lock taken is left to the editor's
+    // next idle.
+    void ApplyParamsWhenIdle(bool mayWait = true);
 
     // The bank: the factory bank (from the factory presets file, else the
     // DSP object's built-in programs), program 0 loaded.
@@ -155,7 +158,8 @@ public:
     void ApplyPendingProgram();
     // Off the audio path (the editor's idle): brings the bank, the core's
     // program and name and the undo history up to date after the audio
-    // path's program changes and renames, when there were any.
+    // path's program changes and renames, when there were any, and
+    // publishes the idle copy's curves when a block boundary left them.
     void CatchUpPrograms();
 
     Zarvo::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
@@ -249,8 +253,10 @@ private:
     // Closes the gate to blocks and makes one resume or suspend; false when
     // blocks stayed inside (nothing was changed).
     bool ApplyMains(EMains kind, bool mayWait);
-    void ResumeNow();
-    void SuspendNow();
+    // `mayWait`: whether the publications may wait for the core lock (not
+    // at a block boundary).
+    void ResumeNow(bool mayWait);
+    void SuspendNow(bool mayWait);
     // Whether the calling thread is inside a block of this effect.
     bool InsideOwnBlock() const;
     // Both block calls: the gate, the thread marks, mains calls left to
@@ -375,6 +381,7 @@ private:
     double m_idleRate = 0.0;
     std::mutex m_idleMutex;
     std::atomic<bool> m_bIdlePending{false};
+    std::atomic<bool> m_bIdleCurvesPending{false};
     std::atomic<int> m_nTailSize;
     // A curve publication that found the core lock taken.
     std::atomic<bool> m_bCurvesPending;
