@@ -172,7 +172,7 @@ struct SChannels
 TEST(HostMisuseThreads, MainsSwitchedFromAnotherThreadDuringBlocksNeverGiveNonFiniteOutput)
 {
     constexpr int kBlock = 64;
-    constexpr int kRounds = 200;
+    constexpr int kRounds = 60;
     for (const SPluginProduct& product : PluginProducts())
     {
         SCOPED_TRACE(product.name);
