@@ -21,6 +21,7 @@
 #include "Zarvo/Audio/Plugin/MIDICCSetting.h"
 #include "Zarvo/Audio/Plugin/MIDIController.h"
 #include "Zarvo/CoreUtilities/Collection.h"
+#include "Zarvo/DataModel/Objects/CaptureParam.h"
 #include "Zarvo/GUI/GUIUtilities.h"
 #include "Zarvo/Serialization/XmlDataObject.h"
 
@@ -1268,6 +1269,92 @@ TEST_F(GlobalDialogFixture, OkKeepsAnInputMappingThatAnotherProcessSavedWhileThe
         EXPECT_TRUE(seen.GetInputCCSettings().GetAt(3).IsEnabled());
         EXPECT_EQ(seen.GetInputCCSettings().GetAt(3).GetNumber(), 77);
         EXPECT_TRUE(seen.GetInputCCSettings().GetAt(5).IsEnabled());
+    }
+}
+
+namespace
+{
+
+using COutputParams = Zarvo::CoreUtilities::TCollection<Zarvo::DataModel::Objects::CCaptureParam,
+                                                        Zarvo::Audio::Plugin::IConstCaptureParam,
+                                                        Zarvo::Audio::Plugin::IConstCaptureParams>;
+
+// The descriptions of output parameters, for a settings object.
+class COutputInfos : public Zarvo::Audio::Plugin::IConstParamInfoList
+{
+public:
+    explicit COutputInfos(const COutputParams& outputs) : m_outputs(outputs) {}
+    int GetCount() const override { return m_outputs.GetCount(); }
+    const Zarvo::DataModel::Objects::IConstParamInfo& GetAt(int index) const override
+    {
+        return m_outputs.GetAt(index).GetInfo();
+    }
+
+private:
+    const COutputParams& m_outputs;
+};
+
+} // namespace
+
+TEST_F(GlobalDialogFixture, OkKeepsAnAutomationSettingThatAnotherProcessSavedWhileTheDialogWasOpen)
+{
+    // A product with two output parameters (the equaliser has none): while
+    // the dialog is open another process reports output 0 to the host and
+    // saves, and this process reads the file again (as another editor's
+    // opening does); the user reports output 1 in the dialog and confirms.
+    // Output 0 is not written back with the dialog's copy of it.
+    const COutputParams outputs(2);
+    const COutputInfos outputInfos(outputs);
+    const auto& inputInfos = Plug(*effect).GetInternals().GetInputParamInfos();
+    const auto process = [&]
+    {
+        auto settings = std::make_unique<Zarvo::Audio::Plugin::CAudioPluginDefaultSettings>(
+            Connections().GetDataPaths());
+        settings->SetParamInfos(inputInfos, outputInfos);
+        settings->Load();
+        return settings;
+    };
+    const auto own = process();
+    CGUIConnections withOutputs(Connections());
+    withOutputs.m_pOutputParams = const_cast<COutputParams*>(&outputs);
+    withOutputs.m_pDefaultSettings = own.get();
+    editor->SetConnections(&withOutputs);
+    // The editor's own connections back whatever the outcome.
+    struct CRestore
+    {
+        CAudioPluginSkinGUI* editor;
+        const CGUIConnections& connections;
+        ~CRestore() { editor->SetConnections(&connections); }
+    } restore{editor, Connections()};
+    ASSERT_EQ(Open(*effect), 1);
+    ASSERT_TRUE(own->Save());
+
+    RunDialog("Global Settings", [&] { editor->EditGlobalSettings(); },
+              {[&](D::CWindow*)
+               {
+                   const auto other = process();
+                   Zarvo::Audio::Plugin::CMIDIController edited(0, 2);
+                   other->GetAutomationSettings(edited.GetAutomationSettings());
+                   edited.GetAutomationSettings().GetAt(0).SetEnabled(true);
+                   other->SetAutomationSettings(edited.GetAutomationSettings());
+                   ASSERT_TRUE(other->Save());
+                   own->Reload();
+               },
+               [](D::CWindow* window) {
+                   ClickBoxInTab(window, "Automation Output",
+                                 DialogOf(window).GetAutomationPane().GetRowBoxes().at(1));
+               },
+               [](D::CWindow* window) { ClickButton(window, "Ok"); }});
+    EXPECT_TRUE(BoxTexts().empty());
+    // A new process reads both from the file, and this one holds them.
+    const auto next = process();
+    for (const Zarvo::Audio::Plugin::CAudioPluginDefaultSettings* settings : {next.get(), own.get()})
+    {
+        SCOPED_TRACE(settings == next.get() ? "the file" : "this process");
+        Zarvo::Audio::Plugin::CMIDIController seen(0, 2);
+        settings->GetAutomationSettings(seen.GetAutomationSettings());
+        EXPECT_TRUE(seen.GetAutomationSettings().GetAt(0).IsEnabled());
+        EXPECT_TRUE(seen.GetAutomationSettings().GetAt(1).IsEnabled());
     }
 }
 

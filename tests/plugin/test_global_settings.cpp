@@ -1061,7 +1061,10 @@ TEST_F(GlobalSettings, AChangedGroupThatTheFileDoesNotHoldIsWrittenWholeAndReadB
     // not read; the user changes that group and saves, and the next process
     // reads the change back. The file's other elements stay as they were,
     // and the version is raised only when a group it did not hold is
-    // written.
+    // written. A version that does not read (not a number, below 0, past
+    // the range of an int) is read as this one's: its groups are read, a
+    // save changes only the items the user changed, and writes the version
+    // as this one's.
     const char* const v1 = "<version>1</version>";
     const char* const v2 = "<version>2</version>";
     // Automation settings that version 1 does not read: both on.
@@ -1085,17 +1088,31 @@ TEST_F(GlobalSettings, AChangedGroupThatTheFileDoesNotHoldIsWrittenWholeAndReadB
         EChange change;
         // The file's version afterwards, "" for none.
         const char* savedVersion;
+        // Whether the file's automation settings are read (then both are
+        // on in both processes).
+        bool automationRead;
     };
     const SCase cases[] = {
-        {"version 1, automation", v1, "", true, EChange::kAutomation, "2"},
-        {"no version, automation", "", "", true, EChange::kAutomation, "2"},
-        {"version 2 without the element, automation", v2, "", true, EChange::kAutomation, "2"},
+        {"version 1, automation", v1, "", true, EChange::kAutomation, "2", false},
+        {"no version, automation", "", "", true, EChange::kAutomation, "2", false},
+        {"version 2 without the element, automation", v2, "", true, EChange::kAutomation, "2", false},
         {"version 1 with automation it does not read, automation", v1, unread, true, EChange::kAutomation,
-         "2"},
-        {"version 1 without input mappings, inputs", v1, "", false, EChange::kInputs, "1"},
-        {"no version without input mappings, inputs", "", "", false, EChange::kInputs, ""},
-        {"version 2 without input mappings, inputs", v2, "", false, EChange::kInputs, "2"},
-        {"version 1 with automation it does not read, inputs", v1, unread, true, EChange::kInputs, "1"},
+         "2", false},
+        {"version 1 without input mappings, inputs", v1, "", false, EChange::kInputs, "1", false},
+        {"no version without input mappings, inputs", "", "", false, EChange::kInputs, "", false},
+        {"version 2 without input mappings, inputs", v2, "", false, EChange::kInputs, "2", false},
+        {"version 1 with automation it does not read, inputs", v1, unread, true, EChange::kInputs, "1", false},
+        {"version abc, inputs", "<version>abc</version>", unread, true, EChange::kInputs, "2", true},
+        {"version -1, inputs", "<version>-1</version>", unread, true, EChange::kInputs, "2", true},
+        {"version -2147483648, inputs", "<version>-2147483648</version>", unread, true, EChange::kInputs,
+         "2", true},
+        {"version -2147483649, inputs", "<version>-2147483649</version>", unread, true, EChange::kInputs,
+         "2", true},
+        {"version 1.5, inputs", "<version>1.5</version>", unread, true, EChange::kInputs, "2", true},
+        {"version 99999999999, inputs", "<version>99999999999</version>", unread, true, EChange::kInputs,
+         "99999999999", true},
+        {"version -1 without the element, automation", "<version>-1</version>", "", true,
+         EChange::kAutomation, "2", false},
     };
     const char* const kept[] = {"skinFile", "outputCCSettings", "laterSetting"};
     Build(3, 2);
@@ -1106,7 +1123,7 @@ TEST_F(GlobalSettings, AChangedGroupThatTheFileDoesNotHoldIsWrittenWholeAndReadB
                   std::string("<GlobalSettings>") + c.version + "<skinFile>/elsewhere/skin.xml</skinFile>" +
                       (c.inputs ? "<inputCCSettings><item0><channel>2</channel><version>1</version>"
                                   "<number>70</number><enabled>1</enabled><curve>Linear</curve>"
-                                  "<min>0</min><max>1</max></item0></inputCCSettings>"
+                                  "<min>0</min><max>1x</max></item0></inputCCSettings>"
                                 : "") +
                       "<outputCCSettings><item1><channel>5</channel><version>1</version>"
                       "<number>9</number><enabled>1</enabled><curve>Linear</curve><min>-1</min>"
@@ -1116,6 +1133,7 @@ TEST_F(GlobalSettings, AChangedGroupThatTheFileDoesNotHoldIsWrittenWholeAndReadB
         for (const char* name : kept)
             before.push_back(RootElement(m_file, name));
         const std::string inputsBefore = RootElement(m_file, "inputCCSettings");
+        const std::string automationBefore = RootElement(m_file, "outputAutomationSettings");
 
         auto settings = MakeSettings(m_paths);
         settings->Load();
@@ -1143,8 +1161,15 @@ TEST_F(GlobalSettings, AChangedGroupThatTheFileDoesNotHoldIsWrittenWholeAndReadB
         const IMIDIController& seen = *m_controller;
         // Automation: the user's change, and for the other item what the
         // saving process held, not what the file held unread.
-        EXPECT_EQ(seen.GetAutomationSettings().GetAt(0).IsEnabled(), c.change == EChange::kAutomation);
-        EXPECT_FALSE(seen.GetAutomationSettings().GetAt(1).IsEnabled());
+        CMIDIController held(3, 2);
+        settings->GetAutomationSettings(held.GetAutomationSettings());
+        for (const IMIDIController* controller : {static_cast<const IMIDIController*>(&held), &seen})
+        {
+            SCOPED_TRACE(controller == &held ? "the saving process" : "the next process");
+            EXPECT_EQ(controller->GetAutomationSettings().GetAt(0).IsEnabled(),
+                      c.change == EChange::kAutomation || c.automationRead);
+            EXPECT_EQ(controller->GetAutomationSettings().GetAt(1).IsEnabled(), c.automationRead);
+        }
         if (c.change == EChange::kInputs)
         {
             EXPECT_TRUE(seen.GetInputCCSettings().GetAt(1).IsEnabled());
@@ -1159,6 +1184,13 @@ TEST_F(GlobalSettings, AChangedGroupThatTheFileDoesNotHoldIsWrittenWholeAndReadB
             EXPECT_EQ(RootElement(m_file, kept[i]), before[i]) << kept[i];
         if (c.change == EChange::kAutomation)
             EXPECT_EQ(RootElement(m_file, "inputCCSettings"), inputsBefore);
+        else
+            EXPECT_EQ(RootElement(m_file, "outputAutomationSettings"), automationBefore);
+        // The item the user did not change stays as the file had it, with
+        // the value that does not read.
+        if (c.inputs)
+            EXPECT_EQ(Between(RootElement(m_file, "inputCCSettings"), "<item0>", "</item0>"),
+                      Between(inputsBefore, "<item0>", "</item0>"));
         EXPECT_EQ(RootElement(m_file, "version", true), c.savedVersion);
     }
 }

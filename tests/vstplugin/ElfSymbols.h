@@ -2,8 +2,8 @@
 
 // Reads the dynamic symbol table of a 64-bit ELF shared object, as the
 // dynamic loader sees it (the symbols that the library defines and
-// exports), the names of its sections and how its thread-locals are laid
-// out.
+// exports), the names of its sections, how its thread-locals are laid out
+// and the relocations that the dynamic loader applies to it.
 
 #include <elf.h>
 
@@ -149,6 +149,93 @@ inline bool ReadThreadLocalLayout(const std::string& path, uint64_t& size, bool&
         }
     }
     return true;
+}
+
+// One relocation that the dynamic loader applies: its type (of the
+// object's machine) and the symbol it names ("" for none), with whether the
+// object defines that symbol itself.
+struct SDynamicRelocation
+{
+    uint32_t type;
+    std::string symbol;
+    bool defined;
+};
+
+// The relocations of the sections of a 64-bit ELF object that the dynamic
+// loader applies (".rela.dyn", ".rela.plt": those with addends over the
+// dynamic symbol table), and the object's machine (EM_X86_64...). False
+// with `error` when the file is not a readable 64-bit ELF object or a
+// relocation section is broken.
+inline bool ReadDynamicRelocations(const std::string& path, uint16_t& machine,
+                                   std::vector<SDynamicRelocation>& relocations, std::string& error)
+{
+    std::vector<char> bytes;
+    Elf64_Ehdr header;
+    std::vector<Elf64_Shdr> sections;
+    if (!ReadElf(path, bytes, header, sections, error))
+        return false;
+    machine = header.e_machine;
+    const auto inFile = [&](const Elf64_Shdr& section)
+    { return section.sh_offset <= bytes.size() && section.sh_size <= bytes.size() - section.sh_offset; };
+    for (const Elf64_Shdr& section : sections)
+    {
+        if (section.sh_type != SHT_RELA || section.sh_link >= sections.size() ||
+            sections[section.sh_link].sh_type != SHT_DYNSYM)
+            continue;
+        const Elf64_Shdr& symbols = sections[section.sh_link];
+        const Elf64_Shdr& strings = symbols.sh_link < sections.size() ? sections[symbols.sh_link] : symbols;
+        if (!inFile(section) || !inFile(symbols) || !inFile(strings) || section.sh_entsize != sizeof(Elf64_Rela) ||
+            symbols.sh_entsize != sizeof(Elf64_Sym))
+        {
+            error = path + " has a broken relocation section";
+            return false;
+        }
+        for (uint64_t at = 0; at + sizeof(Elf64_Rela) <= section.sh_size; at += sizeof(Elf64_Rela))
+        {
+            Elf64_Rela relocation;
+            std::memcpy(&relocation, bytes.data() + section.sh_offset + at, sizeof relocation);
+            SDynamicRelocation entry{static_cast<uint32_t>(ELF64_R_TYPE(relocation.r_info)), std::string(), false};
+            const uint64_t index = ELF64_R_SYM(relocation.r_info);
+            if (index != 0 && (index + 1) * sizeof(Elf64_Sym) <= symbols.sh_size)
+            {
+                Elf64_Sym symbol;
+                std::memcpy(&symbol, bytes.data() + symbols.sh_offset + index * sizeof(Elf64_Sym), sizeof symbol);
+                entry.defined = symbol.st_shndx != SHN_UNDEF;
+                if (symbol.st_name < strings.sh_size)
+                {
+                    const char* name = bytes.data() + strings.sh_offset + symbol.st_name;
+                    entry.symbol.assign(name, strnlen(name, strings.sh_size - symbol.st_name));
+                }
+            }
+            else
+            {
+                // No symbol: a value of the object itself.
+                entry.defined = true;
+            }
+            relocations.push_back(entry);
+        }
+    }
+    return true;
+}
+
+// The relocation types of `machine` that make code reach a thread-local
+// through the dynamic TLS (general- and local-dynamic: a module id and an
+// offset that code hands to __tls_get_addr; or a TLS descriptor). False for
+// a machine whose types are not known here. Initial-exec thread-locals use
+// other types (R_X86_64_TPOFF64, R_AARCH64_TLS_TPREL).
+inline bool ReadDynamicTlsRelocationTypes(uint16_t machine, std::vector<uint32_t>& types)
+{
+    switch (machine)
+    {
+    case EM_X86_64:
+        types = {R_X86_64_DTPMOD64, R_X86_64_DTPOFF64, R_X86_64_TLSDESC};
+        return true;
+    case EM_AARCH64:
+        types = {R_AARCH64_TLS_DTPMOD, R_AARCH64_TLS_DTPREL, R_AARCH64_TLSDESC};
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace ZarvoTest

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,38 @@ TEST(PluginExports, ThreadLocalsLiveInStaticTLSAndTakeLittleOfIt)
         EXPECT_TRUE(staticTls);
         EXPECT_GT(size, 0U);
         EXPECT_LE(size, 128U);
+    }
+}
+
+// Code that reaches a thread-local through __tls_get_addr (the default
+// model in a shared library, or a TLS descriptor) may have glibc allocate
+// at a thread's first access, also for a block in static TLS: no code of
+// the plug-ins reaches a thread-local so, their own or another library's.
+TEST(PluginExports, NoCodeReachesAThreadLocalThroughTlsGetAddr)
+{
+    for (const char* path : kPlugins)
+    {
+        SCOPED_TRACE(path);
+        uint16_t machine = 0;
+        std::vector<ZarvoTest::SDynamicRelocation> relocations;
+        std::string error;
+        ASSERT_TRUE(ZarvoTest::ReadDynamicRelocations(path, machine, relocations, error)) << error;
+        std::vector<uint32_t> dynamicTls;
+        if (!ZarvoTest::ReadDynamicTlsRelocationTypes(machine, dynamicTls))
+            GTEST_SKIP() << "the TLS relocations of machine " << machine << " are not known here";
+        ASSERT_FALSE(relocations.empty()) << "a shared library has relocations";
+        std::vector<std::string> found;
+        for (const ZarvoTest::SDynamicRelocation& relocation : relocations)
+        {
+            const bool dynamic =
+                std::find(dynamicTls.begin(), dynamicTls.end(), relocation.type) != dynamicTls.end();
+            if (dynamic || relocation.symbol == "__tls_get_addr")
+                found.push_back("type " + std::to_string(relocation.type) + " against " +
+                                (relocation.symbol.empty() ? "a thread-local of the library"
+                                                           : relocation.symbol +
+                                                                 (relocation.defined ? " (the library's)"
+                                                                                     : " (imported)")));
+        }
+        EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
     }
 }

@@ -1,7 +1,5 @@
 #include "Zarvo/Math/MathRegistrations.h"
 
-#include <mutex>
-
 #include "Zarvo/Math/BinaryFunctions.h"
 #include "Zarvo/Math/Combinations.h"
 #include "Zarvo/Math/Compositions.h"
@@ -145,8 +143,11 @@ void RegisterAll()
 
 void RegisterMathClasses()
 {
-    static std::once_flag once;
-    std::call_once(once, RegisterAll);
+    // A function-local static runs it once: std::call_once would reach the
+    // C++ runtime's thread-locals through __tls_get_addr, which the plug-in
+    // libraries keep out of their code.
+    static const bool registered = (RegisterAll(), true);
+    static_cast<void>(registered);
 }
 
 } // namespace Math

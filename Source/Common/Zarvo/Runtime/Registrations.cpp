@@ -1,7 +1,5 @@
 #include "Zarvo/Runtime/Registrations.h"
 
-#include <mutex>
-
 #include "Zarvo/Runtime/ObjectsFactory.h"
 #include "Zarvo/Serialization/DataBuffer.h"
 
@@ -12,8 +10,11 @@ namespace Runtime
 
 void RegisterFoundationClasses()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { RegisterClassFactory<Serialization::CDataBuffer>(); });
+    // A function-local static runs it once: std::call_once would reach the
+    // C++ runtime's thread-locals through __tls_get_addr, which the plug-in
+    // libraries keep out of their code.
+    static const bool registered = (RegisterClassFactory<Serialization::CDataBuffer>(), true);
+    static_cast<void>(registered);
 }
 
 } // namespace Runtime

@@ -1,7 +1,5 @@
 #include "Zarvo/Audio/DSP/DSPRegistrations.h"
 
-#include <mutex>
-
 #include "Zarvo/Audio/DSP/Algorithm/BiquadFrequencyResponse.h"
 #include "Zarvo/Math/MathRegistrations.h"
 #include "Zarvo/Runtime/ObjectsFactory.h"
@@ -15,16 +13,19 @@ namespace DSP
 
 void RegisterDSPClasses()
 {
-    static std::once_flag once;
-    std::call_once(once,
-                   []
-                   {
-                       Math::RegisterMathClasses();
-                       Runtime::RegisterClassFactory<Algorithm::CBiquadGain>();
-                       Runtime::RegisterClassFactory<Algorithm::CBiquadGain, Math::IFunction>();
-                       Runtime::RegisterClassFactory<Algorithm::CBiquadPhaseShift>();
-                       Runtime::RegisterClassFactory<Algorithm::CBiquadPhaseShift, Math::IFunction>();
-                   });
+    // A function-local static runs it once: std::call_once would reach the
+    // C++ runtime's thread-locals through __tls_get_addr, which the plug-in
+    // libraries keep out of their code.
+    static const bool registered = []
+    {
+        Math::RegisterMathClasses();
+        Runtime::RegisterClassFactory<Algorithm::CBiquadGain>();
+        Runtime::RegisterClassFactory<Algorithm::CBiquadGain, Math::IFunction>();
+        Runtime::RegisterClassFactory<Algorithm::CBiquadPhaseShift>();
+        Runtime::RegisterClassFactory<Algorithm::CBiquadPhaseShift, Math::IFunction>();
+        return true;
+    }();
+    static_cast<void>(registered);
 }
 
 } // namespace DSP

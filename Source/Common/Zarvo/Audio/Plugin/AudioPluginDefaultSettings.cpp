@@ -213,6 +213,18 @@ template <class T> bool ParseWhole(const char* text, T& value)
     return true;
 }
 
+// The file's version from its text: a whole number from 0 up that an int
+// holds. False for any other text (below 0 too), which is read as this
+// version's.
+bool ParseFileVersion(const char* text, int& version)
+{
+    int parsed = 0;
+    if (!ParseWhole(text, parsed) || parsed < 0)
+        return false;
+    version = parsed;
+    return true;
+}
+
 const char* TextOf(const TiXmlElement* element)
 {
     const char* text = element->GetText();
@@ -671,11 +683,11 @@ void CAudioPluginDefaultSettings::TakeDocument(const Serialization::CXmlDataObje
 {
     const char* file = m_pDataPaths->GetGlobalSettingsPath();
     // A missing version is a file from before versions (read as 0); one
-    // that does not read is taken as this version's.
+    // that does not read (below 0 too) is taken as this version's.
     int version = 0;
     if (const TiXmlElement* element = document.FindChildElement("version"))
     {
-        if (!ParseWhole(TextOf(element), version))
+        if (!ParseFileVersion(TextOf(element), version))
         {
             version = kFileVersion;
             read.valueProblems.push_back(ValueLine(file, "version", TextOf(element)) +
@@ -1042,18 +1054,22 @@ bool CAudioPluginDefaultSettings::SaveFile(int* error, bool overDamaged, Core::C
             // raises the version to this one's, so that the group is read
             // back. Otherwise the version stays as it is (missing too): a
             // version raised over a group it skipped would have that
-            // group's element read. A version that does not read is read as
-            // this one's, and written so. Never lowered.
+            // group's element read. A version that does not read (below 0
+            // too) is read as this one's, and written so. Never lowered: a
+            // number from this version's up stays, also one that does not
+            // read (past what an int holds, a fraction).
             TiXmlElement* version = document.FindChildElement("version");
+            int fileVersion = 0;
             double number = 0.0;
-            const bool readable =
-                version != nullptr && ParseWholeNumber(TextOf(version), number) && !std::isnan(number);
-            const bool raise = (whole & read.beforeVersion) != 0 && !(readable && number >= kFileVersion);
+            const bool readable = version != nullptr && ParseFileVersion(TextOf(version), fileVersion);
+            const bool higher =
+                version != nullptr && ParseWholeNumber(TextOf(version), number) && number >= kFileVersion;
+            const bool raise = (whole & read.beforeVersion) != 0 && !higher;
             if (version == nullptr && raise)
             {
                 document.WriteInt("version", kFileVersion);
             }
-            else if (version != nullptr && (!readable || raise))
+            else if (version != nullptr && ((!readable && !higher) || raise))
             {
                 version->Clear();
                 version->LinkEndChild(new TiXmlText(std::to_string(kFileVersion)));
