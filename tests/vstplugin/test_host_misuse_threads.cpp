@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -172,7 +173,7 @@ struct SChannels
 TEST(HostMisuseThreads, MainsSwitchedFromAnotherThreadDuringBlocksNeverGiveNonFiniteOutput)
 {
     constexpr int kBlock = 64;
-    constexpr int kRounds = 60;
+    constexpr int kRounds = 100;
     for (const SPluginProduct& product : PluginProducts())
     {
         SCOPED_TRACE(product.name);
@@ -256,6 +257,9 @@ TEST(HostMisuseThreads, MainsSwitchedFromAnotherThreadDuringBlocksNeverGiveNonFi
                     effect->SetParameter(1 + step % 7, 0.5f + static_cast<float>(step % 5) / 10.0f);
                     if (step % 50 == 0)
                         effect->SetSampleRate(step % 100 == 0 ? 32000.0f : 44100.0f);
+                    // A user's pace: each change while stopped publishes
+                    // the equaliser's curves.
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                 }
             });
         mains.join();
@@ -288,6 +292,7 @@ TEST(HostMisuseThreads, AStreamsFirstBlocksNeverPlaySilenceWhileAnotherThreadSet
         effect->SetSampleRate(44100.0f);
         effect->SetBlockSize(kBlock);
         const int programs = effect->Info().numPrograms;
+        const int params = effect->Info().numParams;
 
         std::atomic<bool> done{false};
         // The starts of the session-restore order hand the other thread a
@@ -304,7 +309,7 @@ TEST(HostMisuseThreads, AStreamsFirstBlocksNeverPlaySilenceWhileAnotherThreadSet
                         ++restored;
                     if (restore || step % 7 == 0)
                         effect->SetProgram(programs > 0 ? step % programs : 0);
-                    for (int p = 1; p < effect->Info().numParams && p < 8 && (restore || p == 1 + step % 7); ++p)
+                    for (int p = 1; p < params && p < 8 && (restore || p == 1 + step % 7); ++p)
                         effect->SetParameter(p, static_cast<float>((step + p) % 11) / 10.0f);
                 }
             });
