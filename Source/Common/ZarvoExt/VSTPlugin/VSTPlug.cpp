@@ -1110,7 +1110,8 @@ void CVSTPlug::PublishOutputs(bool withHost, bool mayWait)
 
 void CVSTPlug::ApplyParamsWhenIdle(bool mayWait)
 {
-    if (m_processing.load(std::memory_order_acquire))
+    // A DSP object that gives no copy shows the values its blocks play.
+    if (m_processing.load(std::memory_order_acquire) || !m_idleFilter)
         return;
     // The values are noted before the lock is tried, and the note is read
     // again after it is released: a thread that finds the lock taken never
