@@ -1006,8 +1006,13 @@ void CAudioPluginSkinGUI::AwaitKeptRecord(SRequestWait& wait) const
             std::shared_ptr<SSnapshotRequest> request;
         };
         auto finish = std::make_shared<SFinish>(request);
-        if (self.PostRecordWork([finish](CAudioPluginSkinGUI& editor) { editor.ApplyQueuedWhenSafe(); }))
+        const bool posted = self.PostRecordWork([finish](CAudioPluginSkinGUI& editor) {
+            editor.ApplyQueuedWhenSafe();
+            ++editor.m_recordAnswered;
+        });
+        if (posted)
         {
+            ++m_recordAsked;
             finish.reset();
             request->WaitUntil(wait.deadline);
             wait.waited = true;

@@ -102,6 +102,16 @@ public:
     // to keep its record and waits for it as Serialize would, once per
     // request; nothing on the editor's thread.
     void PrepareStateRequest() override;
+    // How many requests of other threads asked the editor's thread to keep
+    // its record (counted once the ask is posted), and how many of those the
+    // editor's thread answered by running it: the two match after any turn
+    // of the run loop that began once the asks were counted.
+    struct SRecordAsks
+    {
+        uint64_t asked = 0;
+        uint64_t answered = 0;
+    };
+    SRecordAsks GetRecordAsks() const { return SRecordAsks{m_recordAsked.load(), m_recordAnswered.load()}; }
 
     // --- The record "GUI" ---
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
@@ -384,6 +394,9 @@ private:
     // Nesting of the editor's operations (changed under the GUI lock; read
     // by other threads as a hint).
     std::atomic<int> m_busyDepth{0};
+    // GetRecordAsks' counts.
+    mutable std::atomic<uint64_t> m_recordAsked{0};
+    std::atomic<uint64_t> m_recordAnswered{0};
     // Guards the last saved record and the queued records.
     mutable std::mutex m_recordMutex;
     // The last saved record, written by SerializeState's form, and the skin
