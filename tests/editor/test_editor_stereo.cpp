@@ -547,7 +547,8 @@ D::CWindow* EditorWindow(CAudioPluginSkinGUI& editor)
 // A preset's skin fails while the editor shows a skin, and every fallback
 // fails too: once the chain has given up, the editor's area shows the plain
 // face colour, neither the picture of the skin that went (which no longer
-// reacts) nor an empty, transparent picture.
+// reacts) nor an empty, transparent picture, and that picture's memory is
+// freed.
 TEST_F(EditorFixture, WhenEveryFallbackFailsTheEditorShowsAPlainBackground)
 {
     ASSERT_EQ(Open(*effect), 1);
@@ -569,6 +570,7 @@ TEST_F(EditorFixture, WhenEveryFallbackFailsTheEditorShowsAPlainBackground)
     EXPECT_EQ(BoxTexts().back(), "Error: Could not load factory default skin. Please reinstall the software.");
     EXPECT_FALSE(editor->GetSkinWindow().HasNativeHandle());
     EXPECT_EQ(D::Headless::GetPixel(window, 100, 60), D::kTitledWindowBackground);
+    EXPECT_EQ(editor->GetIsolationWidget().GetStillPictureBytes(), 0u) << "the picture freed once all failed";
 }
 
 TEST_F(EditorFixture, ASkinWithErrorsShowsItsParseReportOnceTheEditorShowsInTheHostsWindow)
