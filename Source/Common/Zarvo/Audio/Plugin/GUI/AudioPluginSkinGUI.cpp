@@ -135,8 +135,8 @@ CAudioPluginSkinGUI::CBusyScope::~CBusyScope()
     m_editor.RefreshSkinShown();
 }
 
-CAudioPluginSkinGUI::CAudioPluginSkinGUI()
-    : m_sizeFollower(&CAudioPluginSkinGUI::OnSkinSizeChanged, this),
+CAudioPluginSkinGUI::CAudioPluginSkinGUI(const Core::C2DSize& factorySize)
+    : m_factorySize(factorySize), m_sizeFollower(&CAudioPluginSkinGUI::OnSkinSizeChanged, this),
       m_sizeNotifier(&CAudioPluginSkinGUI::NotifySizeChanged, this),
       m_stateForwarder(&Core::CEventProvider::Notify, &m_stateChangedEvent),
       m_menuAction(&m_stateInvoker, this, &CAudioPluginSkinGUI::OpenMenu),
@@ -363,7 +363,10 @@ void CAudioPluginSkinGUI::RefreshSkinShown()
 
 void CAudioPluginSkinGUI::SetVisible(bool visible)
 {
-    if (visible != (m_pSkinWindow && m_pSkinWindow->IsShown()))
+    // Without a skin shown (every fallback failed) the isolation view alone
+    // shows the editor: its plain background.
+    const bool shown = IsSkinWindowShown() ? m_pSkinWindow->IsShown() : Isolation().IsShown();
+    if (visible != shown)
         Isolation().SetVisible(visible);
 }
 
@@ -562,7 +565,10 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
     if (!loaded && keeping)
     {
         m_bChainPending = true;
-        return ShowProvisionalSkin();
+        if (ShowProvisionalSkin())
+            return true;
+        TakeFactorySizeIfNone();
+        return false;
     }
     m_bChainPending = false;
     // Only a skin that the user chose, or one that stands in for the global
@@ -605,6 +611,7 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
             // No skin to come: the picture of the one that went gives way
             // to the plain background.
             Isolation().KeepBackdrop(false);
+            TakeFactorySizeIfNone();
             return false;
         }
         store = m_bUseDefaultSkin;
@@ -628,6 +635,13 @@ bool CAudioPluginSkinGUI::ShowProvisionalSkin()
     const bool loaded = m_skinPath != wanted && LoadSkin();
     m_skinPath = wanted;
     return loaded;
+}
+
+void CAudioPluginSkinGUI::TakeFactorySizeIfNone()
+{
+    const Core::C2DSize size = SkinWindow().GetSize();
+    if (size.width <= 0 || size.height <= 0)
+        SkinWindow().SetSize(m_factorySize);
 }
 
 void CAudioPluginSkinGUI::StoreGlobalSkin(bool chosenByUser)

@@ -69,7 +69,10 @@ public:
     // that runs on the editor's thread before it says so in the log.
     static constexpr int kEditorEndWaitMs = 2000;
 
-    CAudioPluginSkinGUI();
+    // `factorySize`: the editor's size while no skin ever gave it one (a
+    // first open where every fallback failed), the product's default
+    // editor size.
+    explicit CAudioPluginSkinGUI(const Core::C2DSize& factorySize = Core::C2DSize());
     ~CAudioPluginSkinGUI() override;
 
     CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
@@ -89,7 +92,8 @@ public:
     void SetVisible(bool visible) override;
     void SetRect(int left, int top, int right, int bottom) override;
     void Redraw() override;
-    // The skin window's size (its last known one while nothing is shown).
+    // The skin window's size (its last known one while nothing is shown,
+    // the factory size where no skin ever gave one).
     void GetSize(int& width, int& height) const override;
     const char* GetText() const override { return ""; }
     void* GetNativeHandle() override { return m_pIsolation ? m_pIsolation->GetNativeHandle() : nullptr; }
@@ -239,6 +243,9 @@ private:
     // skin is shown, for the size and behind the chain's boxes, without
     // becoming the preset's or the global choice.
     bool ShowProvisionalSkin();
+    // Where no skin ever gave the skin window a size, it takes the factory
+    // size, so that the host gives the plain background its room.
+    void TakeFactorySizeIfNone();
     // Stores the skin shown as the global skin. A failure goes to the log;
     // for a skin the user chose it is also shown in a box with its reason
     // (the choice is used until the host quits), while the factory default
@@ -321,6 +328,7 @@ private:
     bool IsSkinWindowShown() const { return m_pSkinWindow && m_pSkinWindow->HasNativeHandle(); }
 
     bool m_bUseDefaultSkin = true;
+    const Core::C2DSize m_factorySize;
     // The boxes of an editor built before any window of the host shows it
     // (the early build of the host's size request): no one could answer
     // them then; they show once the editor opens in the host's window, and
