@@ -319,6 +319,16 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     if (!Isolation().CreateInNativeView(parentView))
         return false;
     SkinWindow().GetSizeChangedProvider().AddListener(&m_sizeFollower);
+    if (inWindow)
+    {
+        // Behind the chain's boxes, should the skin fail, the editor's area
+        // shows the plain background at the editor's size, not an empty
+        // black window.
+        TakeFactorySizeIfNone();
+        Isolation().SetSize(SkinWindow().GetSize());
+        Isolation().KeepBackdrop(false);
+        Isolation().SetVisible(true);
+    }
     {
         std::unique_ptr<GUI::CMessageKeeper> keeper;
         if (!inWindow)
