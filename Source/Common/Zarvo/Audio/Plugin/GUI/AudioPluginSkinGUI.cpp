@@ -303,7 +303,7 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
         // skin that failed, over the skin that stood in for the size.
         if (m_bChainPending)
         {
-            RunFallbacks(false);
+            RunFallbacks(false, m_viewsGeneration);
             Isolation().SetSize(SkinWindow().GetSize());
             Isolation().BringToFront();
             if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
@@ -352,6 +352,8 @@ void CAudioPluginSkinGUI::Close()
 
 void CAudioPluginSkinGUI::DestroyViews()
 {
+    // A chain of fallbacks under way (its box or dialog is up) ends.
+    ++m_viewsGeneration;
     if (m_pIsolation)
     {
         m_pIsolation->DestroyNative();
@@ -474,8 +476,10 @@ bool CAudioPluginSkinGUI::LoadSkin()
     }
     // From here on no skin is shown, whatever the outcome.
     RefreshSkinShown();
+    const unsigned views = m_viewsGeneration;
     SkinEngine::ISkinModelExposure* filter = SkinWindow().PreParseSkin(m_skinPath.GetString());
-    if (filter == nullptr)
+    // The editor closed while the pre-parse's report was up: nothing more.
+    if (filter == nullptr || ViewsGone(views))
         return false;
 
     std::vector<SkinEngine::ISkinModel*> models;
@@ -519,16 +523,21 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
     if (GUI::CMessageKeeper::IsKeeping())
         return false;
     const CCharString startPath = m_skinPath;
+    const unsigned views = m_viewsGeneration;
     for (;;)
     {
         CCharString chosen;
         const char* title = m_bUseDefaultSkin ? "Choose global skin" : "Choose skin for current preset";
-        if (!RunSkinFileDialog(Isolation(), title, startPath.GetString(), chosen))
+        if (!RunSkinFileDialog(Isolation(), title, startPath.GetString(), chosen) || ViewsGone(views))
             return false;
         m_skinPath = chosen;
         if (LoadSkin())
             return true;
+        if (ViewsGone(views))
+            return false;
         GUI::ShowErrorMessage(GetNativeHandle(), kSkinLoadFailed, "Error");
+        if (ViewsGone(views))
+            return false;
     }
 }
 
@@ -540,7 +549,8 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallbacks()
             m_skinPath = GetFreshGlobalSkinFile();
         m_bUseDefaultSkin = true;
     }
-    return RunFallbacks(LoadSkin());
+    const unsigned views = m_viewsGeneration;
+    return RunFallbacks(LoadSkin(), views);
 }
 
 bool CAudioPluginSkinGUI::SwitchSkin()
@@ -554,7 +564,8 @@ bool CAudioPluginSkinGUI::SwitchSkin()
         m_keptMessages.clear();
         keeper.reset(new GUI::CMessageKeeper(m_keptMessages));
     }
-    return RunFallbacks(LoadSkin());
+    const unsigned views = m_viewsGeneration;
+    return RunFallbacks(LoadSkin(), views);
 }
 
 CCharString CAudioPluginSkinGUI::GetFreshGlobalSkinFile() const
@@ -566,8 +577,12 @@ CCharString CAudioPluginSkinGUI::GetFreshGlobalSkinFile() const
     return GetGlobalSkinFile();
 }
 
-bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
+bool CAudioPluginSkinGUI::RunFallbacks(bool loaded, unsigned views)
 {
+    // The editor closed (its views gone) since the chain began: it ends
+    // there, with no further box, dialog or load, and nothing stored.
+    if (ViewsGone(views))
+        return false;
     // The one place that leaves the chain for the open and ends it: nothing
     // written and no fallback taken on the user's behalf while no one can
     // answer; any skin that loaded ends a chain left pending.
@@ -591,7 +606,11 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
     if (!loaded)
     {
         GUI::ShowErrorMessage(parent, kSkinLoadFailed, "Error");
+        if (ViewsGone(views))
+            return false;
         loaded = ChooseSkinFile();
+        if (ViewsGone(views))
+            return false;
         store = loaded && m_bUseDefaultSkin;
         chosen = store;
     }
@@ -599,10 +618,16 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
     {
         m_bUseDefaultSkin = true;
         GUI::ShowInformationMessage(parent, kLoadingGlobalSkin, "Information");
+        if (ViewsGone(views))
+            return false;
         m_skinPath = GetFreshGlobalSkinFile();
         loaded = LoadSkin();
+        if (ViewsGone(views))
+            return false;
         if (!loaded)
             GUI::ShowErrorMessage(parent, kGlobalSkinFailed, "Error");
+        if (ViewsGone(views))
+            return false;
     }
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     if (!loaded)
@@ -615,9 +640,13 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
         }
         m_bUseDefaultSkin = m_skinPath != GetGlobalSkinFile();
         loaded = LoadSkin();
+        if (ViewsGone(views))
+            return false;
         if (!loaded)
         {
             GUI::ShowErrorMessage(parent, kDefaultSkinFailed, "Error");
+            if (ViewsGone(views))
+                return false;
             // No skin to come: the picture of the one that went gives way
             // to the plain background.
             Isolation().KeepBackdrop(false);

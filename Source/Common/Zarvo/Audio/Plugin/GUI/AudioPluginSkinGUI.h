@@ -236,7 +236,10 @@ private:
     // skin loaded, or runs the chain, ends it. Stores the global skin only
     // when the user chose one or a skin stands in for the global skin that
     // failed.
-    bool RunFallbacks(bool loaded);
+    // `views`: the views' generation when the chain began; a close since
+    // (the views destroyed) ends the chain.
+    bool RunFallbacks(bool loaded, unsigned views);
+    bool ViewsGone(unsigned generation) const { return m_viewsGeneration != generation; }
     // Where no one can answer a box or a dialog (the early build of the
     // host's size request), a skin that fails leaves the rest of the chain
     // for the open in a window of the host: meanwhile the factory default
@@ -339,6 +342,9 @@ private:
     // failed (the kept boxes, then the next step), over the provisional skin.
     // Set and cleared by RunFallbacks alone.
     bool m_bChainPending = false;
+    // Counts the destructions of the views (a close): a chain of fallbacks
+    // that finds it changed has lost the editor it ran for.
+    unsigned m_viewsGeneration = 0;
     Core::CCharString m_skinPath;
     Core::CCharString m_dataFolder;
     Core::TCommand<CAudioPluginSkinGUI> m_sizeFollower;
