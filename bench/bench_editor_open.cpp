@@ -30,6 +30,12 @@
 //    another value and enough audio processed for the curves to be
 //    published (untimed), the refresh timers left to fall due (untimed),
 //    then one pump: the timers' publication and the window's display pass.
+//  - BM_ProgramChangeWhileIdled (argument: the host's idle period in ms):
+//    for 3 s another thread changes the program without a pause, the host
+//    answering "offline" for it (so a change may wait for the editor's
+//    record), while the editor is idled at that period. It reports the
+//    worst wait of a change (which should stay near one idle period, far
+//    from the 1 s bound) and how many changes took longer than 2 ms.
 //
 // The targets are printed beside the measured figures at the end. Run by
 // hand; the global settings are written into a scratch configuration
@@ -52,6 +58,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -209,6 +216,7 @@ public:
     CInstance& operator=(const CInstance&) = delete;
 
     const std::string& Error() const { return m_error; }
+    TestHost::Effect& Effect() const { return *m_effect; }
     bool IsMade() const { return m_error.empty(); }
     CAudioPluginSkinGUI& Editor() const { return *m_editor; }
     int MidIndex() const { return m_midIndex; }
@@ -537,6 +545,59 @@ void BM_Refresh(benchmark::State& state)
 }
 BENCHMARK(BM_Refresh)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
+void BM_ProgramChangeWhileIdled(benchmark::State& state)
+{
+    const auto period = std::chrono::milliseconds(state.range(0));
+    TestHost::Host host;
+    host.SetAnswer(audioMasterGetCurrentProcessLevel, intptr_t{kVstProcessLevelOffline});
+    D::Headless::ClearRecords();
+    CInstance instance(host);
+    if (!instance.IsMade() || !instance.GetRect() || !instance.Open() || instance.PumpUntilPainted() == 0)
+    {
+        state.SkipWithError(instance.IsMade() ? "the editor did not open and paint"
+                                              : instance.Error().c_str());
+        return;
+    }
+    TestHost::Effect& effect = instance.Effect();
+    double worstMs = 0.0;
+    int longChanges = 0;
+    int changes = 0;
+    for (auto _ : state)
+    {
+        std::atomic<bool> stop{false};
+        std::atomic<bool> ended{false};
+        std::thread changer([&] {
+            int program = 0;
+            while (!stop.load())
+            {
+                const Clock::time_point start = Clock::now();
+                effect.SetProgram(program = 1 - program);
+                const double ms = Milliseconds(Clock::now() - start);
+                worstMs = std::max(worstMs, ms);
+                longChanges += ms > 2.0 ? 1 : 0;
+                ++changes;
+            }
+            ended = true;
+        });
+        // Idled until the changer has ended: its last change may wait for
+        // the next idle.
+        const Clock::time_point start = Clock::now();
+        while (!ended.load())
+        {
+            if (Clock::now() - start >= std::chrono::seconds(3))
+                stop = true;
+            effect.Dispatch(effEditIdle);
+            std::this_thread::sleep_for(period);
+        }
+        changer.join();
+    }
+    Keep("wait, " + std::to_string(state.range(0)) + " ms idles", worstMs);
+    state.counters["worst_ms"] = worstMs;
+    state.counters["over_2ms"] = longChanges;
+    state.counters["changes"] = changes;
+}
+BENCHMARK(BM_ProgramChangeWhileIdled)->Arg(5)->Arg(35)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The median of a figure, or -1 when it was not measured.
 double Median(const char* name)
 {
@@ -579,6 +640,9 @@ void PrintSummary()
         {"first heap", "MB", "target < 10 MB"},
         {"next rss", "MB", "target < 10 MB (each further editor)"},
         {"next heap", "MB", "target < 10 MB"},
+        {"wait, 5 ms idles", "ms", "target about one idle period (worst program change, 1 s bound)"},
+        {"wait, 35 ms idles", "ms", "target about one idle period"},
+        {"wait, 100 ms idles", "ms", "target about one idle period"},
     };
     for (const SRow& row : rows)
         if (Figures().count(row.name) != 0)

@@ -316,6 +316,63 @@ TEST_F(CommandsFixture, ASkinButtonOpensTheMenuAfterItsClickHandlingEnded)
     std::remove(blue.c_str());
 }
 
+// The host closes the editor (effEditClose) while a box of the chain of
+// fallbacks is up, at a first open where no skin loads: the box goes (or is
+// answered) and the chain ends there, with no further box, no file dialog
+// and no load for the editor that was closed. A later open runs the chain
+// anew.
+TEST_F(CommandsFixture, ClosingTheEditorWhileABoxOfTheChainIsUpEndsTheChain)
+{
+    std::remove(defaultSkin.c_str());
+    const struct
+    {
+        const char* name;
+        int closeAtBox;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"at the pre-parse's report", 1, {"Skin Parsing Error"}},
+        {"at the box that asks for another skin", 2, {"Skin Parsing Error", "Error"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        D::Headless::ClearRecords();
+        D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+        TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("chain's box");
+        boxSteps.Arm();
+        std::vector<TNestedPumpSteps<C::CMessageBoxWindow>::Step> steps(
+            static_cast<size_t>(c.closeAtBox - 1), [](C::CMessageBoxWindow& open) {
+                D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+            });
+        steps.push_back([&](C::CMessageBoxWindow&) {
+            effect->Dispatch(effEditClose);
+            if (C::CMessageBoxWindow* still = C::CMessageBoxWindow::GetOpen())
+                D::Headless::InjectKey(still->GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+        });
+        boxSteps.WhileOpen(steps);
+        EXPECT_EQ(Open(*effect), 1);
+        for (int i = 0; i < 5; ++i)
+            effect->Dispatch(effEditIdle);
+        boxSteps.Disarm();
+        D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
+        EXPECT_EQ(boxSteps.stepsRun, c.closeAtBox);
+        std::vector<std::string> titles;
+        for (const auto& box : D::Headless::GetMessageBoxes())
+            titles.push_back(box.title);
+        EXPECT_EQ(titles, c.titles) << "no box after the close";
+        EXPECT_TRUE(D::Headless::GetFileDialogRequests().empty()) << "no file dialog after the close";
+        EXPECT_FALSE(editor->GetSkinWindow().HasNativeHandle());
+        EXPECT_EQ(C::CMessageBoxWindow::GetOpen(), nullptr);
+    }
+    // Opened again, the chain runs again from its start.
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    EXPECT_EQ(Open(*effect), 1);
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(), "Error: Could not load factory default skin. Please reinstall the software.");
+    EXPECT_EQ(D::Headless::GetFileDialogRequests().size(), 1u);
+}
+
 TEST_F(CommandsFixture, UseGlobalSkinLeavesAPresetSkinAndTakesASnapshot)
 {
     const std::string presetSkin = dataFolder + "/Skins/preset.xml";

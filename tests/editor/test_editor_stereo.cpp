@@ -547,7 +547,8 @@ D::CWindow* EditorWindow(CAudioPluginSkinGUI& editor)
 // A preset's skin fails while the editor shows a skin, and every fallback
 // fails too: once the chain has given up, the editor's area shows the plain
 // face colour, neither the picture of the skin that went (which no longer
-// reacts) nor an empty, transparent picture.
+// reacts) nor an empty, transparent picture, and that picture's memory is
+// freed.
 TEST_F(EditorFixture, WhenEveryFallbackFailsTheEditorShowsAPlainBackground)
 {
     ASSERT_EQ(Open(*effect), 1);
@@ -569,6 +570,68 @@ TEST_F(EditorFixture, WhenEveryFallbackFailsTheEditorShowsAPlainBackground)
     EXPECT_EQ(BoxTexts().back(), "Error: Could not load factory default skin. Please reinstall the software.");
     EXPECT_FALSE(editor->GetSkinWindow().HasNativeHandle());
     EXPECT_EQ(D::Headless::GetPixel(window, 100, 60), D::kTitledWindowBackground);
+    EXPECT_EQ(editor->GetIsolationWidget().GetStillPictureBytes(), 0u) << "the picture freed once all failed";
+}
+
+// A first open where every fallback fails (no global skin, no factory
+// default skin, the user cancels the dialog): the editor takes the
+// product's default editor size (the factory skin's, 640 x 400), the host
+// is asked for it, and the whole area shows the plain background; alike
+// when the host asks the rectangle before it opens the editor (the early
+// build finds nothing to stand in for the size) and when it does not.
+TEST_F(EditorFixture, AFirstOpenWhereEveryFallbackFailsShowsThePlainBackgroundAtTheFactorySize)
+{
+    std::remove(defaultSkin.c_str());
+    for (const bool askRectFirst : {true, false})
+    {
+        SCOPED_TRACE(askRectFirst ? "rectangle asked first" : "opened at once");
+        TestHost::Effect* target = MakeEffect();
+        ASSERT_NE(target, nullptr);
+        CAudioPluginSkinGUI* fresh = EditorOf(*target);
+        ASSERT_NE(fresh, nullptr);
+        fresh->SetConnections(&Plug(*target).GetInternals().GetConnections());
+        D::Headless::ClearRecords();
+        if (askRectFirst)
+        {
+            ERect* rect = GetRect(*target);
+            ASSERT_NE(rect, nullptr);
+            EXPECT_EQ(rect->right - rect->left, 640);
+            EXPECT_EQ(rect->bottom - rect->top, 400);
+        }
+        D::Headless::QueueFileDialogAnswer(nullptr);
+        const size_t resizesBefore = host.CountCalls(audioMasterSizeWindow);
+        ASSERT_EQ(Open(*target), 1);
+        ASSERT_FALSE(BoxTexts().empty());
+        EXPECT_EQ(BoxTexts().back(), "Error: Could not load factory default skin. Please reinstall the software.");
+        EXPECT_FALSE(fresh->GetSkinWindow().HasNativeHandle());
+
+        int width = 0, height = 0;
+        fresh->GetSize(width, height);
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 400);
+        ERect* rect = GetRect(*target);
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->right - rect->left, 640);
+        EXPECT_EQ(rect->bottom - rect->top, 400);
+        if (!askRectFirst)
+        {
+            // The host made its window before it knew the size: it is told.
+            const auto resizes = host.CallsOf(audioMasterSizeWindow);
+            ASSERT_GT(resizes.size(), resizesBefore);
+            EXPECT_EQ(resizes.back().index, 640);
+            EXPECT_EQ(resizes.back().value, 400);
+        }
+        D::CWindow* window = EditorWindow(*fresh);
+        ASSERT_NE(window, nullptr);
+        Pump();
+        const D::SSize pixels = window->GetPixelSize();
+        EXPECT_EQ(pixels.width, 640);
+        EXPECT_EQ(pixels.height, 400);
+        for (const D::SPoint point : {D::SPoint{0, 0}, D::SPoint{320, 200}, D::SPoint{639, 399}})
+            EXPECT_EQ(D::Headless::GetPixel(window, point.x, point.y), D::kTitledWindowBackground)
+                << point.x << ", " << point.y;
+        target->Dispatch(effEditClose);
+    }
 }
 
 TEST_F(EditorFixture, ASkinWithErrorsShowsItsParseReportOnceTheEditorShowsInTheHostsWindow)

@@ -564,6 +564,82 @@ TEST_F(RecordDuringInputFixture, AChunkSetFromATimerOnTheEditorsThreadWaitsForTh
     ExpectChunkApplied();
 }
 
+// A program change that may wait (the host answers "offline" for its
+// thread) asks the editor's thread for its record and waits for it: the ask
+// is answered by the first idle of the host after it was made, never left
+// for the request's bound, whatever the host's idle period. Each turn, work
+// of the host queued before the change's ask idles the editor from inside
+// (a host that runs its own events while the plug-in calls it): that inner
+// idle answers the ask as well. Checked with the editor's counts of asks
+// and answers, which need no clock: every ask counted before an idle began
+// is answered when it ends.
+TEST_F(EditorFixture, AProgramChangeThatWaitsIsAnsweredByTheFirstIdleAfterItsAsk)
+{
+    WriteFile(defaultSkin, SkinText(kGainSkin, kDefaultSkinAttributes));
+    host.SetAnswer(audioMasterGetCurrentProcessLevel, intptr_t{kVstProcessLevelOffline});
+    ASSERT_EQ(Open(*effect), 1);
+    constexpr int kTurns = 12;
+    const int periodsMs[] = {5, 35, 100};
+
+    // The changer makes one program change per turn when told to.
+    std::atomic<int> go{0};
+    std::atomic<int> changed{0};
+    std::atomic<bool> stop{false};
+    std::thread changer([&] {
+        int program = 0;
+        for (int turn = 1;; ++turn)
+        {
+            while (go.load() < turn && !stop.load())
+                std::this_thread::yield();
+            if (stop.load())
+                return;
+            effect->SetProgram(program = 1 - program);
+            changed.store(turn);
+        }
+    });
+
+    int turn = 0;
+    for (const int periodMs : periodsMs)
+    {
+        int waited = 0;
+        int missedByIdle = 0;
+        int missedByInnerIdle = 0;
+        for (int i = 0; i < kTurns; ++i)
+        {
+            ++turn;
+            std::this_thread::sleep_for(std::chrono::milliseconds(periodMs));
+            D::CRunLoop::Get().Post([&] {
+                const CAudioPluginSkinGUI::SRecordAsks before = editor->GetRecordAsks();
+                effect->Dispatch(effEditIdle);
+                if (editor->GetRecordAsks().answered < before.asked)
+                    ++missedByInnerIdle;
+            });
+            // The change either asks (and waits) or finds records queued and
+            // goes on at once.
+            const uint64_t asked = editor->GetRecordAsks().asked;
+            go.store(turn);
+            while (changed.load() < turn && editor->GetRecordAsks().asked == asked)
+                std::this_thread::yield();
+            waited += editor->GetRecordAsks().asked != asked ? 1 : 0;
+            const CAudioPluginSkinGUI::SRecordAsks before = editor->GetRecordAsks();
+            effect->Dispatch(effEditIdle);
+            if (editor->GetRecordAsks().answered < before.asked)
+                ++missedByIdle;
+            // The change has its answer; it ends without the next idle.
+            while (changed.load() < turn)
+                std::this_thread::yield();
+        }
+        EXPECT_GT(waited, 0) << periodMs << " ms: no change asked the editor's thread";
+        EXPECT_EQ(missedByInnerIdle, 0) << periodMs << " ms: asks left by an idle inside the host's work";
+        EXPECT_EQ(missedByIdle, 0) << periodMs << " ms: asks left by the host's idle";
+    }
+    stop = true;
+    changer.join();
+    effect->Dispatch(effEditIdle);
+    const CAudioPluginSkinGUI::SRecordAsks asks = editor->GetRecordAsks();
+    EXPECT_EQ(asks.answered, asks.asked);
+}
+
 TEST_F(EditorFixture, WithoutAViewTheRecordIsReadAndWrittenOnTheCallingThread)
 {
     std::string got;

@@ -12,6 +12,8 @@
 // menu opens.
 #include "EditorTestSupport.h"
 
+#include "BrannelEQ/Hooks/ProductInfo.h"
+
 #include "../native/NestedPumpSteps.h"
 
 #include "Platform/Display/Controls/MenuWindow.h"
@@ -160,6 +162,9 @@ TEST_F(FactorySkinTest, LoadsWithAnEmptyLogNoBoxAndItsNaturalSize)
     EXPECT_EQ(rect->bottom - rect->top, kHeight);
     EXPECT_TRUE(editor->GetSkinWindow().IsLoaded());
     EXPECT_EQ(BoxTexts(), "");
+    // The editor's default size, taken where no skin loads, is the skin's.
+    EXPECT_EQ(BRANNELEQ_EDITOR_WIDTH, kWidth);
+    EXPECT_EQ(BRANNELEQ_EDITOR_HEIGHT, kHeight);
 
     // Everything the skin binds is the plug-in's own.
     for (const char* id : {"dsp.input0", "dsp.input1", "dsp.input2", "dsp.input3", "dsp.input4", "dsp.input5",

@@ -145,6 +145,47 @@ TEST_F(EditorFixture, AReportCutByTheMessageLimitShowsItsFirstMessagesAndTheLimi
     EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n') + 1, 1 + 1 + 1000);
 }
 
+// A chosen skin refused by the size bound of skin files, itself or a file
+// it includes: the report box names the bound and the file, before the box
+// that asks for another skin.
+TEST_F(EditorFixture, AChosenSkinRefusedByTheFileSizeBoundNamesTheBoundInTheBox)
+{
+    CScratchFolder elsewhere;
+    const std::string large = elsewhere.GetPath() + "/large.xml";
+    const std::string padding(Zarvo::SkinEngine::CSkinParser::kMaxSkinFileSize, ' ');
+    const std::string bound = "File too large: more than " +
+                              std::to_string(Zarvo::SkinEngine::CSkinParser::kMaxSkinFileSize) + " bytes; ";
+    WriteFile(large, "<PART/>" + padding);
+    const struct
+    {
+        const char* name;
+        std::string file;
+        std::string text;
+        std::string report;
+    } cases[] = {
+        {"the skin", elsewhere.GetPath() + "/huge.xml", SkinText(kDefaultSkinBody, kDefaultSkinAttributes) + padding,
+         "- error: " + bound + "'huge.xml' and the rest are skipped"},
+        {"an included file", elsewhere.GetPath() + "/including.xml",
+         SkinText(std::string(kDefaultSkinBody) + "<INCLUDE file=\"large.xml\"/>", kDefaultSkinAttributes),
+         "- error: " + bound + "'large.xml' and the rest are skipped"},
+    };
+    ASSERT_EQ(Open(*effect), 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.file, c.text);
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer(c.file.c_str());
+        D::Headless::QueueFileDialogAnswer(nullptr);
+        editor->SetPresetSkin();
+        const std::string report = "There were errors while parsing the skin:\n" + c.report;
+        EXPECT_EQ(BoxTexts(),
+                  (std::vector<std::string>{"Skin Parsing Error: " + ShortenSkinParsingReport(report.c_str()),
+                                            "Error: Could not load skin. Please choose a valid skin file."}));
+        EXPECT_TRUE(editor->GetSkinWindow().IsLoaded()) << "the skin shown before is back";
+    }
+}
+
 // A chosen skin that a bound of the formula parser refuses: the report box
 // names the element and the bound, without quoting the formula, before the
 // box that asks for another skin. The formula elements are refused by the

@@ -48,6 +48,27 @@ TEST_F(RunLoopTest, PostedWorkRunsInOrderAtTheNextPumpInEveryMode)
     EXPECT_TRUE(loop.IsLoopThread());
 }
 
+// Work that pumps again (a modal run, a host that idles the editor from
+// inside a call of the work) lets its pump run the items posted after it,
+// in their order, whatever the mode; the outer pump does not run them again.
+TEST_F(RunLoopTest, APumpNestedInPostedWorkRunsTheItemsPostedAfterThatWork)
+{
+    for (D::ERunMode nestedMode : {D::kRunModeDefault, D::kRunModeModal})
+    {
+        std::vector<int> order;
+        loop.Post([&] {
+            order.push_back(1);
+            Pump(nestedMode);
+            order.push_back(4);
+        });
+        loop.Post([&] { order.push_back(2); });
+        loop.Post([&] { order.push_back(3); });
+        Pump();
+        EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4})) << "nested mode " << nestedMode;
+        EXPECT_EQ(loop.GetPostedCount(), 0u);
+    }
+}
+
 TEST_F(RunLoopTest, ATimerFiresWhenDueAndALateOneFiresOnceAndGoesOnFromNow)
 {
     int fired = 0;

@@ -302,6 +302,230 @@ TEST_F(SkinEditorTest, BehindTheBoxesOfAFailedSkinTheEditorShowsThePreviousSkin)
     EXPECT_TRUE(PixelIs(editor, kSkinWidth / 2, kSkinHeight / 2, kSkinColour)) << "the global skin is back";
 }
 
+// A person answers each box and dialog of the chain of fallbacks with one
+// key, on a connection of its own: once the box has the keyboard focus, the
+// key's press; once the box has gone, the focus back on the host's window
+// (as a host takes it back) and only then the key's release, which the
+// editor's connection then never sees. Per box: its title and whether that
+// one key answered it.
+class CKeyAnswerer
+{
+public:
+    struct SAnswer
+    {
+        std::string title;
+        bool focused = false;
+        bool answered = false;
+    };
+
+    // `key` for message boxes, `dialogKey` for the file dialog (its name
+    // box takes Return as a choice of the name typed).
+    CKeyAnswerer(xcb_window_t root, xcb_window_t hostWindow, xcb_keycode_t key, xcb_keycode_t dialogKey)
+        : m_root(root), m_hostWindow(hostWindow), m_key(key), m_dialogKey(dialogKey)
+    {
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~CKeyAnswerer() { Stop(); }
+
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::vector<SAnswer> answers;
+
+private:
+    static xcb_atom_t Intern(xcb_connection_t* c, const char* name)
+    {
+        Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+        return reply ? reply->atom : XCB_NONE;
+    }
+
+    static bool Viewable(xcb_connection_t* c, xcb_window_t window)
+    {
+        Owned<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    static bool HasFocus(xcb_connection_t* c, xcb_window_t window)
+    {
+        Owned<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        return focus && focus->focus == window;
+    }
+
+    static bool WaitFor(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    static void Key(xcb_connection_t* c, xcb_keycode_t key, bool press)
+    {
+        xcb_test_fake_input(c, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        Owned<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+
+    xcb_window_t FindBox(xcb_connection_t* c, xcb_atom_t protocols)
+    {
+        for (const xcb_window_t window : TopLevelsOf(c, m_root))
+        {
+            if (window == m_hostWindow || std::find(m_handled.begin(), m_handled.end(), window) != m_handled.end())
+                continue;
+            Owned<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+            if (!attributes || attributes->override_redirect || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            Owned<xcb_get_property_reply_t> speaks(xcb_get_property_reply(
+                c, xcb_get_property(c, 0, window, protocols, XCB_ATOM_ATOM, 0, 8), nullptr));
+            if (speaks && xcb_get_property_value_length(speaks.get()) > 0)
+                return window;
+        }
+        return 0;
+    }
+
+    void Run()
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const xcb_atom_t protocols = Intern(c, "WM_PROTOCOLS");
+        const xcb_atom_t wmName = Intern(c, "_NET_WM_NAME");
+        while (!m_stop)
+        {
+            const xcb_window_t box = FindBox(c, protocols);
+            if (box == 0)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            m_handled.push_back(box);
+            SAnswer answer;
+            Owned<xcb_get_property_reply_t> name(xcb_get_property_reply(
+                c, xcb_get_property(c, 0, box, wmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
+            if (name)
+                answer.title.assign(static_cast<const char*>(xcb_get_property_value(name.get())),
+                                    static_cast<size_t>(xcb_get_property_value_length(name.get())));
+            answer.focused = WaitFor([&] { return HasFocus(c, box); });
+            // Painted: the layer has handled the box's mapping.
+            WaitFor([&] { return CChainWatcherPixel(c, box) == 0xE6E6E6; });
+            const xcb_keycode_t key = answer.title.rfind("Choose", 0) == 0 ? m_dialogKey : m_key;
+            Key(c, key, true);
+            answer.answered = WaitFor([&] { return !Viewable(c, box); });
+            if (answer.answered)
+            {
+                // Under a grab of the server, so that no box of the editor
+                // takes the focus meanwhile: the release goes to the host's
+                // window, and a box that had taken the focus gets it back.
+                xcb_grab_server(c);
+                Owned<xcb_get_input_focus_reply_t> before(
+                    xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+                xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, m_hostWindow, XCB_CURRENT_TIME);
+                Key(c, key, false);
+                if (before && before->focus != box && before->focus != m_hostWindow && Viewable(c, before->focus))
+                    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, before->focus, XCB_CURRENT_TIME);
+                xcb_ungrab_server(c);
+                xcb_flush(c);
+            }
+            else
+            {
+                // A second key, so that the chain goes on.
+                Key(c, key, false);
+                Key(c, key, true);
+                Key(c, key, false);
+            }
+            answers.push_back(answer);
+        }
+        xcb_disconnect(c);
+    }
+
+    static uint32_t CChainWatcherPixel(xcb_connection_t* c, xcb_window_t window)
+    {
+        Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 2, 2, 1, 1, ~0u), nullptr));
+        uint32_t pixel = 0;
+        if (image && xcb_get_image_data_length(image.get()) >= 4)
+            std::memcpy(&pixel, xcb_get_image_data(image.get()), 4);
+        return pixel & 0xFFFFFF;
+    }
+
+    xcb_window_t m_root;
+    xcb_window_t m_hostWindow;
+    xcb_keycode_t m_key;
+    xcb_keycode_t m_dialogKey;
+    std::vector<xcb_window_t> m_handled;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Each kind of box and dialog of the chain of fallbacks (the pre-parse's
+// report, an error box, the file dialog, an information box) is answered by
+// the first key it gets while it has the keyboard focus, Return or Escape,
+// although the release of the key that answered the box before went to the
+// host's window: the chain of a preset whose own skin does not parse, the
+// file dialog cancelled, back to the global skin.
+TEST_F(SkinEditorTest, EachBoxOfTheChainAnswersTheFirstReturnOrEscapeItGets)
+{
+    std::ofstream(copySkins + "/broken.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SKIN width=\"" << kSkinWidth << "\" height=\""
+        << kSkinHeight << "\"><UNCLOSED></SKIN>\n";
+    // No desktop dialog program: the layer's own file dialog shows.
+    const std::string programs = copyFolder + "/bin";
+    std::filesystem::create_directories(programs);
+    struct SPathScope
+    {
+        const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+        explicit SPathScope(const std::string& path) { setenv("PATH", path.c_str(), 1); }
+        ~SPathScope() { setenv("PATH", saved.c_str(), 1); }
+    } path(programs);
+
+    const xcb_window_t editor = Open();
+    ASSERT_NE(editor, 0u);
+    ASSERT_TRUE(PixelIs(editor, kSkinWidth / 2, kSkinHeight / 2, kSkinColour));
+    std::vector<char> chunk;
+    ASSERT_TRUE(effect->GetChunk(true, chunk));
+    std::string text(chunk.begin(), chunk.end());
+    const std::string useGlobal = "<useDefault>1</useDefault>";
+    const size_t at = text.find(useGlobal);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, useGlobal.size(), "<useDefault>0</useDefault><skinFile>Skins/broken.xml</skinFile>");
+    const std::vector<char> preset(text.begin(), text.end());
+    const std::vector<char> global(chunk.begin(), chunk.end());
+
+    const xcb_keycode_t escape = Keycode(0xff1b);
+    const struct
+    {
+        const char* name;
+        xcb_keycode_t key;
+    } keys[] = {{"Return", Keycode(0xff0d)}, {"Escape", escape}};
+    for (const auto& key : keys)
+    {
+        SCOPED_TRACE(key.name);
+        ASSERT_NE(key.key, 0);
+        CKeyAnswerer answerer(root, hostWindow, key.key, escape);
+        EXPECT_EQ(effect->SetChunk(preset, true), 1);
+        answerer.Stop();
+        std::vector<std::string> titles;
+        for (const CKeyAnswerer::SAnswer& answer : answerer.answers)
+        {
+            titles.push_back(answer.title);
+            EXPECT_TRUE(answer.focused) << answer.title << ": the box had the keyboard focus";
+            EXPECT_TRUE(answer.answered) << answer.title << ": answered by the first " << key.name;
+        }
+        EXPECT_EQ(titles, (std::vector<std::string>{"Skin Parsing Error", "Error", "Choose skin for current preset",
+                                                    "Information"}));
+        EXPECT_TRUE(PixelIs(editor, kSkinWidth / 2, kSkinHeight / 2, kSkinColour)) << "the global skin is back";
+        EXPECT_EQ(effect->SetChunk(global, true), 1);
+    }
+}
+
 // A built plug-in as a host loads it from the build's plug-in folder, its
 // data folder (the factory skin, its images, the manual) beside it.
 class FactoryEditorTest : public PluginEditorFixture, public ::testing::WithParamInterface<const char*>

@@ -53,7 +53,7 @@ void CRunLoop::Post(Work work)
         return;
     {
         std::lock_guard<std::mutex> lock(m_postLock);
-        m_posted.push_back(std::move(work));
+        m_posted.push_back(SPosted{m_nextPostNumber++, std::move(work)});
     }
     if (m_wakeFd >= 0)
     {
@@ -73,7 +73,7 @@ size_t CRunLoop::GetPostedCount() const
 
 void CRunLoop::ClearPosted()
 {
-    std::deque<Work> dropped;
+    std::deque<SPosted> dropped;
     {
         std::lock_guard<std::mutex> lock(m_postLock);
         dropped.swap(m_posted);
@@ -124,16 +124,26 @@ int64_t CRunLoop::TicksUntilNextTimer(ERunMode mode) const
 
 void CRunLoop::RunPosted()
 {
-    std::deque<Work> work;
+    // The work posted before this pump began, taken one item at a time: an
+    // item that pumps again (a modal run, a host that idles the editor from
+    // inside a call the item makes) finds the items after it still queued,
+    // and its pump runs them, in their order. Work posted while this runs
+    // waits for the next pump.
+    uint64_t end = 0;
     {
         std::lock_guard<std::mutex> lock(m_postLock);
-        work.swap(m_posted);
+        end = m_nextPostNumber;
     }
-    // Work posted while this runs waits for the next pump.
-    while (!work.empty())
+    for (;;)
     {
-        Work item = std::move(work.front());
-        work.pop_front();
+        Work item;
+        {
+            std::lock_guard<std::mutex> lock(m_postLock);
+            if (m_posted.empty() || m_posted.front().number >= end)
+                return;
+            item = std::move(m_posted.front().work);
+            m_posted.pop_front();
+        }
         item();
     }
 }

@@ -47,7 +47,9 @@ public:
     CRunLoop& operator=(const CRunLoop&) = delete;
 
     // Queues work for the next pump; any thread. The queue's lock is never
-    // held while work runs.
+    // held while work runs. A pump runs the work posted before it began, in
+    // order; a pump nested in such work (a modal run) runs the items after
+    // it that are still waiting.
     void Post(Work work);
     // How many posted items wait.
     size_t GetPostedCount() const;
@@ -95,8 +97,15 @@ private:
     void FireTimers(ERunMode mode);
     int64_t TicksUntilNextTimer(ERunMode mode) const;
 
+    // Posted work with the number of its post, in the order of posting.
+    struct SPosted
+    {
+        uint64_t number;
+        Work work;
+    };
     mutable std::mutex m_postLock;
-    std::deque<Work> m_posted;
+    std::deque<SPosted> m_posted;
+    uint64_t m_nextPostNumber = 0;
     int m_wakeFd = -1;
     std::map<TimerId, std::shared_ptr<Timer>> m_timers;
     TimerId m_nextTimerId = 1;

@@ -20,7 +20,9 @@ namespace G = Platform::Graphics;
 void CIsolationWidget::KeepBackdrop(bool still)
 {
     m_hasBackdrop = true;
-    m_still.clear();
+    // The picture kept before goes with its memory (a backdrop without a
+    // picture holds none).
+    std::vector<uint32_t>().swap(m_still);
     m_stillWidth = 0;
     m_stillHeight = 0;
     D::CView* view = GetView();
@@ -60,8 +62,7 @@ void CIsolationWidget::DropBackdrop()
     if (!m_hasBackdrop)
         return;
     m_hasBackdrop = false;
-    m_still.clear();
-    m_still.shrink_to_fit();
+    std::vector<uint32_t>().swap(m_still);
     m_stillWidth = 0;
     m_stillHeight = 0;
     if (D::CView* view = GetView())

@@ -53,6 +53,8 @@ public:
     // The children paint the view alone again.
     void DropBackdrop();
     bool HasBackdrop() const { return m_hasBackdrop; }
+    // The memory that the still picture holds (0 without one).
+    size_t GetStillPictureBytes() const { return m_still.capacity() * sizeof(uint32_t); }
 
     void Draw(const Private::COSXNativeDrawEvent& event) override;
 

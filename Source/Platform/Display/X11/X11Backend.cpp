@@ -1005,6 +1005,8 @@ private:
             // Grabs (a menu's) move no focus.
             if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
                 break;
+            if (type == XCB_FOCUS_IN)
+                ForgetReleasedKeys();
             UpdateFocus();
             break;
         }
@@ -1238,6 +1240,28 @@ private:
             return;
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, data->id, time);
         Flush();
+    }
+
+    // The keys held are known from the presses and releases that reach
+    // this connection; a release made while another client had the focus
+    // (a box answered on the press closes, and the focus goes back to the
+    // host's window) never does. Once a window of ours has the focus again,
+    // a key the keyboard no longer holds is forgotten, so that its next
+    // press is a press and not a repeat (which a box or button ignores).
+    void ForgetReleasedKeys()
+    {
+        if (m_keysDown.empty())
+            return;
+        SReply<xcb_query_keymap_reply_t> keymap(
+            xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr));
+        if (!keymap)
+            return;
+        for (auto it = m_keysDown.begin(); it != m_keysDown.end();)
+        {
+            const xcb_keycode_t code = *it;
+            const bool held = (keymap->keys[code / 8] >> (code % 8)) & 1;
+            it = held ? std::next(it) : m_keysDown.erase(it);
+        }
     }
 
     void HandleKey(xcb_key_press_event_t* key, bool press)

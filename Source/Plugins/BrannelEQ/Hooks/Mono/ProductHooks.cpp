@@ -36,7 +36,8 @@ Zarvo::Audio::DSP::IFilter* CreateFilter()
 
 Zarvo::Audio::Plugin::IPluginGUI* CreateGUI()
 {
-    return new Zarvo::Audio::Plugin::CAudioPluginSkinGUI();
+    return new Zarvo::Audio::Plugin::CAudioPluginSkinGUI(
+        Zarvo::Core::C2DSize(BRANNELEQ_EDITOR_WIDTH, BRANNELEQ_EDITOR_HEIGHT));
 }
 
 const Zarvo::DataModel::Objects::IConstProductInfo* GetProductInfo()

@@ -135,8 +135,8 @@ CAudioPluginSkinGUI::CBusyScope::~CBusyScope()
     m_editor.RefreshSkinShown();
 }
 
-CAudioPluginSkinGUI::CAudioPluginSkinGUI()
-    : m_sizeFollower(&CAudioPluginSkinGUI::OnSkinSizeChanged, this),
+CAudioPluginSkinGUI::CAudioPluginSkinGUI(const Core::C2DSize& factorySize)
+    : m_factorySize(factorySize), m_sizeFollower(&CAudioPluginSkinGUI::OnSkinSizeChanged, this),
       m_sizeNotifier(&CAudioPluginSkinGUI::NotifySizeChanged, this),
       m_stateForwarder(&Core::CEventProvider::Notify, &m_stateChangedEvent),
       m_menuAction(&m_stateInvoker, this, &CAudioPluginSkinGUI::OpenMenu),
@@ -303,7 +303,7 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
         // skin that failed, over the skin that stood in for the size.
         if (m_bChainPending)
         {
-            RunFallbacks(false);
+            RunFallbacks(false, m_viewsGeneration);
             Isolation().SetSize(SkinWindow().GetSize());
             Isolation().BringToFront();
             if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
@@ -319,6 +319,16 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
     if (!Isolation().CreateInNativeView(parentView))
         return false;
     SkinWindow().GetSizeChangedProvider().AddListener(&m_sizeFollower);
+    if (inWindow)
+    {
+        // Behind the chain's boxes, should the skin fail, the editor's area
+        // shows the plain background at the editor's size, not an empty
+        // black window.
+        TakeFactorySizeIfNone();
+        Isolation().SetSize(SkinWindow().GetSize());
+        Isolation().KeepBackdrop(false);
+        Isolation().SetVisible(true);
+    }
     {
         std::unique_ptr<GUI::CMessageKeeper> keeper;
         if (!inWindow)
@@ -342,6 +352,8 @@ void CAudioPluginSkinGUI::Close()
 
 void CAudioPluginSkinGUI::DestroyViews()
 {
+    // A chain of fallbacks under way (its box or dialog is up) ends.
+    ++m_viewsGeneration;
     if (m_pIsolation)
     {
         m_pIsolation->DestroyNative();
@@ -363,7 +375,10 @@ void CAudioPluginSkinGUI::RefreshSkinShown()
 
 void CAudioPluginSkinGUI::SetVisible(bool visible)
 {
-    if (visible != (m_pSkinWindow && m_pSkinWindow->IsShown()))
+    // Without a skin shown (every fallback failed) the isolation view alone
+    // shows the editor: its plain background.
+    const bool shown = IsSkinWindowShown() ? m_pSkinWindow->IsShown() : Isolation().IsShown();
+    if (visible != shown)
         Isolation().SetVisible(visible);
 }
 
@@ -461,8 +476,10 @@ bool CAudioPluginSkinGUI::LoadSkin()
     }
     // From here on no skin is shown, whatever the outcome.
     RefreshSkinShown();
+    const unsigned views = m_viewsGeneration;
     SkinEngine::ISkinModelExposure* filter = SkinWindow().PreParseSkin(m_skinPath.GetString());
-    if (filter == nullptr)
+    // The editor closed while the pre-parse's report was up: nothing more.
+    if (filter == nullptr || ViewsGone(views))
         return false;
 
     std::vector<SkinEngine::ISkinModel*> models;
@@ -506,16 +523,21 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
     if (GUI::CMessageKeeper::IsKeeping())
         return false;
     const CCharString startPath = m_skinPath;
+    const unsigned views = m_viewsGeneration;
     for (;;)
     {
         CCharString chosen;
         const char* title = m_bUseDefaultSkin ? "Choose global skin" : "Choose skin for current preset";
-        if (!RunSkinFileDialog(Isolation(), title, startPath.GetString(), chosen))
+        if (!RunSkinFileDialog(Isolation(), title, startPath.GetString(), chosen) || ViewsGone(views))
             return false;
         m_skinPath = chosen;
         if (LoadSkin())
             return true;
+        if (ViewsGone(views))
+            return false;
         GUI::ShowErrorMessage(GetNativeHandle(), kSkinLoadFailed, "Error");
+        if (ViewsGone(views))
+            return false;
     }
 }
 
@@ -527,7 +549,8 @@ bool CAudioPluginSkinGUI::LoadSkinWithFallbacks()
             m_skinPath = GetFreshGlobalSkinFile();
         m_bUseDefaultSkin = true;
     }
-    return RunFallbacks(LoadSkin());
+    const unsigned views = m_viewsGeneration;
+    return RunFallbacks(LoadSkin(), views);
 }
 
 bool CAudioPluginSkinGUI::SwitchSkin()
@@ -541,7 +564,8 @@ bool CAudioPluginSkinGUI::SwitchSkin()
         m_keptMessages.clear();
         keeper.reset(new GUI::CMessageKeeper(m_keptMessages));
     }
-    return RunFallbacks(LoadSkin());
+    const unsigned views = m_viewsGeneration;
+    return RunFallbacks(LoadSkin(), views);
 }
 
 CCharString CAudioPluginSkinGUI::GetFreshGlobalSkinFile() const
@@ -553,8 +577,12 @@ CCharString CAudioPluginSkinGUI::GetFreshGlobalSkinFile() const
     return GetGlobalSkinFile();
 }
 
-bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
+bool CAudioPluginSkinGUI::RunFallbacks(bool loaded, unsigned views)
 {
+    // The editor closed (its views gone) since the chain began: it ends
+    // there, with no further box, dialog or load, and nothing stored.
+    if (ViewsGone(views))
+        return false;
     // The one place that leaves the chain for the open and ends it: nothing
     // written and no fallback taken on the user's behalf while no one can
     // answer; any skin that loaded ends a chain left pending.
@@ -562,7 +590,10 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
     if (!loaded && keeping)
     {
         m_bChainPending = true;
-        return ShowProvisionalSkin();
+        if (ShowProvisionalSkin())
+            return true;
+        TakeFactorySizeIfNone();
+        return false;
     }
     m_bChainPending = false;
     // Only a skin that the user chose, or one that stands in for the global
@@ -575,7 +606,11 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
     if (!loaded)
     {
         GUI::ShowErrorMessage(parent, kSkinLoadFailed, "Error");
+        if (ViewsGone(views))
+            return false;
         loaded = ChooseSkinFile();
+        if (ViewsGone(views))
+            return false;
         store = loaded && m_bUseDefaultSkin;
         chosen = store;
     }
@@ -583,10 +618,16 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
     {
         m_bUseDefaultSkin = true;
         GUI::ShowInformationMessage(parent, kLoadingGlobalSkin, "Information");
+        if (ViewsGone(views))
+            return false;
         m_skinPath = GetFreshGlobalSkinFile();
         loaded = LoadSkin();
+        if (ViewsGone(views))
+            return false;
         if (!loaded)
             GUI::ShowErrorMessage(parent, kGlobalSkinFailed, "Error");
+        if (ViewsGone(views))
+            return false;
     }
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     if (!loaded)
@@ -599,12 +640,17 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded)
         }
         m_bUseDefaultSkin = m_skinPath != GetGlobalSkinFile();
         loaded = LoadSkin();
+        if (ViewsGone(views))
+            return false;
         if (!loaded)
         {
             GUI::ShowErrorMessage(parent, kDefaultSkinFailed, "Error");
+            if (ViewsGone(views))
+                return false;
             // No skin to come: the picture of the one that went gives way
             // to the plain background.
             Isolation().KeepBackdrop(false);
+            TakeFactorySizeIfNone();
             return false;
         }
         store = m_bUseDefaultSkin;
@@ -628,6 +674,13 @@ bool CAudioPluginSkinGUI::ShowProvisionalSkin()
     const bool loaded = m_skinPath != wanted && LoadSkin();
     m_skinPath = wanted;
     return loaded;
+}
+
+void CAudioPluginSkinGUI::TakeFactorySizeIfNone()
+{
+    const Core::C2DSize size = SkinWindow().GetSize();
+    if (size.width <= 0 || size.height <= 0)
+        SkinWindow().SetSize(m_factorySize);
 }
 
 void CAudioPluginSkinGUI::StoreGlobalSkin(bool chosenByUser)
@@ -1006,8 +1059,13 @@ void CAudioPluginSkinGUI::AwaitKeptRecord(SRequestWait& wait) const
             std::shared_ptr<SSnapshotRequest> request;
         };
         auto finish = std::make_shared<SFinish>(request);
-        if (self.PostRecordWork([finish](CAudioPluginSkinGUI& editor) { editor.ApplyQueuedWhenSafe(); }))
+        const bool posted = self.PostRecordWork([finish](CAudioPluginSkinGUI& editor) {
+            editor.ApplyQueuedWhenSafe();
+            ++editor.m_recordAnswered;
+        });
+        if (posted)
         {
+            ++m_recordAsked;
             finish.reset();
             request->WaitUntil(wait.deadline);
             wait.waited = true;

@@ -69,7 +69,10 @@ public:
     // that runs on the editor's thread before it says so in the log.
     static constexpr int kEditorEndWaitMs = 2000;
 
-    CAudioPluginSkinGUI();
+    // `factorySize`: the editor's size while no skin ever gave it one (a
+    // first open where every fallback failed), the product's default
+    // editor size.
+    explicit CAudioPluginSkinGUI(const Core::C2DSize& factorySize = Core::C2DSize());
     ~CAudioPluginSkinGUI() override;
 
     CAudioPluginSkinGUI(const CAudioPluginSkinGUI&) = delete;
@@ -89,7 +92,8 @@ public:
     void SetVisible(bool visible) override;
     void SetRect(int left, int top, int right, int bottom) override;
     void Redraw() override;
-    // The skin window's size (its last known one while nothing is shown).
+    // The skin window's size (its last known one while nothing is shown,
+    // the factory size where no skin ever gave one).
     void GetSize(int& width, int& height) const override;
     const char* GetText() const override { return ""; }
     void* GetNativeHandle() override { return m_pIsolation ? m_pIsolation->GetNativeHandle() : nullptr; }
@@ -102,6 +106,16 @@ public:
     // to keep its record and waits for it as Serialize would, once per
     // request; nothing on the editor's thread.
     void PrepareStateRequest() override;
+    // How many requests of other threads asked the editor's thread to keep
+    // its record (counted once the ask is posted), and how many of those the
+    // editor's thread answered by running it: the two match after any turn
+    // of the run loop that began once the asks were counted.
+    struct SRecordAsks
+    {
+        uint64_t asked = 0;
+        uint64_t answered = 0;
+    };
+    SRecordAsks GetRecordAsks() const { return SRecordAsks{m_recordAsked.load(), m_recordAnswered.load()}; }
 
     // --- The record "GUI" ---
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
@@ -222,13 +236,19 @@ private:
     // skin loaded, or runs the chain, ends it. Stores the global skin only
     // when the user chose one or a skin stands in for the global skin that
     // failed.
-    bool RunFallbacks(bool loaded);
+    // `views`: the views' generation when the chain began; a close since
+    // (the views destroyed) ends the chain.
+    bool RunFallbacks(bool loaded, unsigned views);
+    bool ViewsGone(unsigned generation) const { return m_viewsGeneration != generation; }
     // Where no one can answer a box or a dialog (the early build of the
     // host's size request), a skin that fails leaves the rest of the chain
     // for the open in a window of the host: meanwhile the factory default
     // skin is shown, for the size and behind the chain's boxes, without
     // becoming the preset's or the global choice.
     bool ShowProvisionalSkin();
+    // Where no skin ever gave the skin window a size, it takes the factory
+    // size, so that the host gives the plain background its room.
+    void TakeFactorySizeIfNone();
     // Stores the skin shown as the global skin. A failure goes to the log;
     // for a skin the user chose it is also shown in a box with its reason
     // (the choice is used until the host quits), while the factory default
@@ -311,6 +331,7 @@ private:
     bool IsSkinWindowShown() const { return m_pSkinWindow && m_pSkinWindow->HasNativeHandle(); }
 
     bool m_bUseDefaultSkin = true;
+    const Core::C2DSize m_factorySize;
     // The boxes of an editor built before any window of the host shows it
     // (the early build of the host's size request): no one could answer
     // them then; they show once the editor opens in the host's window, and
@@ -321,6 +342,9 @@ private:
     // failed (the kept boxes, then the next step), over the provisional skin.
     // Set and cleared by RunFallbacks alone.
     bool m_bChainPending = false;
+    // Counts the destructions of the views (a close): a chain of fallbacks
+    // that finds it changed has lost the editor it ran for.
+    unsigned m_viewsGeneration = 0;
     Core::CCharString m_skinPath;
     Core::CCharString m_dataFolder;
     Core::TCommand<CAudioPluginSkinGUI> m_sizeFollower;
@@ -384,6 +408,9 @@ private:
     // Nesting of the editor's operations (changed under the GUI lock; read
     // by other threads as a hint).
     std::atomic<int> m_busyDepth{0};
+    // GetRecordAsks' counts.
+    mutable std::atomic<uint64_t> m_recordAsked{0};
+    std::atomic<uint64_t> m_recordAnswered{0};
     // Guards the last saved record and the queued records.
     mutable std::mutex m_recordMutex;
     // The last saved record, written by SerializeState's form, and the skin
