@@ -97,7 +97,8 @@ constexpr uint32_t kWindowEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTT
                                    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
                                    XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
                                    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-                                   XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                                   XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                   XCB_EVENT_MASK_KEYMAP_STATE;
 
 // How long a paste waits for the selection's owner.
 constexpr int kPasteTimeoutMs = 1000;
@@ -1005,11 +1006,12 @@ private:
             // Grabs (a menu's) move no focus.
             if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB)
                 break;
-            if (type == XCB_FOCUS_IN)
-                ForgetReleasedKeys();
             UpdateFocus();
             break;
         }
+        case XCB_KEYMAP_NOTIFY:
+            ForgetReleasedKeys(*reinterpret_cast<xcb_keymap_notify_event_t*>(event));
+            break;
         case XCB_CONFIGURE_NOTIFY:
         {
             auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
@@ -1245,21 +1247,18 @@ private:
     // The keys held are known from the presses and releases that reach
     // this connection; a release made while another client had the focus
     // (a box answered on the press closes, and the focus goes back to the
-    // host's window) never does. Once a window of ours has the focus again,
-    // a key the keyboard no longer holds is forgotten, so that its next
+    // host's window) never does. The server follows each focus or pointer
+    // entry into a window of ours with the keyboard's state at that moment,
+    // in the event stream, before any key event that comes after it: a key
+    // the keyboard no longer holds then is forgotten, so that its next
     // press is a press and not a repeat (which a box or button ignores).
-    void ForgetReleasedKeys()
+    // The state comes as bytes 1 to 31 of the keymap (key codes 8 and up).
+    void ForgetReleasedKeys(const xcb_keymap_notify_event_t& keymap)
     {
-        if (m_keysDown.empty())
-            return;
-        SReply<xcb_query_keymap_reply_t> keymap(
-            xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr));
-        if (!keymap)
-            return;
         for (auto it = m_keysDown.begin(); it != m_keysDown.end();)
         {
             const xcb_keycode_t code = *it;
-            const bool held = (keymap->keys[code / 8] >> (code % 8)) & 1;
+            const bool held = code >= 8 && ((keymap.keys[code / 8 - 1] >> (code % 8)) & 1) != 0;
             it = held ? std::next(it) : m_keysDown.erase(it);
         }
     }
