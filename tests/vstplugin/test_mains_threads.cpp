@@ -105,6 +105,30 @@ void CatchMainsLogLine(const char* line)
     g_mainsLogLines.emplace_back(line);
 }
 
+// Catches the log's lines for its scope (or until Stop).
+class CMainsLog
+{
+public:
+    CMainsLog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(g_mainsLogMutex);
+            g_mainsLogLines.clear();
+        }
+        Platform::Log::SetSinkForTesting(&CatchMainsLogLine);
+    }
+    ~CMainsLog() { Stop(); }
+    CMainsLog(const CMainsLog&) = delete;
+    CMainsLog& operator=(const CMainsLog&) = delete;
+
+    void Stop() { Platform::Log::SetSinkForTesting(nullptr); }
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard<std::mutex> lock(g_mainsLogMutex);
+        return g_mainsLogLines;
+    }
+};
+
 AEffect* HeldEntry(audioMasterCallback master)
 {
     ZarvoExt::VSTPlugin::CVSTPlug* effect =
@@ -210,11 +234,7 @@ TEST(MainsThreads, AMainsCallPastItsBoundLeavesItselfToTheEndOfTheBlockItWaitedF
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        {
-            std::lock_guard<std::mutex> lock(g_mainsLogMutex);
-            g_mainsLogLines.clear();
-        }
-        Platform::Log::SetSinkForTesting(&CatchMainsLogLine);
+        CMainsLog log;
         Host host;
         std::string error;
         std::unique_ptr<Effect> effect = host.Create(&HeldEntry, error);
@@ -260,14 +280,12 @@ TEST(MainsThreads, AMainsCallPastItsBoundLeavesItselfToTheEndOfTheBlockItWaitedF
         CHeldDSP::Release();
         audio.join();
         mains.join();
-        Platform::Log::SetSinkForTesting(nullptr);
+        log.Stop();
         EXPECT_TRUE(wentOn) << "the mains call holds the host";
         EXPECT_TRUE(processingWhileHeld) << "the mains call was made while the block was inside";
-        {
-            std::lock_guard<std::mutex> lock(g_mainsLogMutex);
-            ASSERT_EQ(g_mainsLogLines.size(), 1U);
-            EXPECT_NE(g_mainsLogLines[0].find("waited 2 seconds for a block"), std::string::npos) << g_mainsLogLines[0];
-        }
+        const std::vector<std::string> lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1U);
+        EXPECT_NE(lines[0].find("waited 2 seconds for a block"), std::string::npos) << lines[0];
         // The block's own output, all of it.
         const float expected = c.accumulating ? 0.75f : 0.5f;
         for (int k = 0; k < 128; ++k)
@@ -354,11 +372,7 @@ TEST(MainsThreads, AMainsCallFromInsideTheEffectsOwnCallbacksReturnsAndTheLastCa
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        {
-            std::lock_guard<std::mutex> lock(g_mainsLogMutex);
-            g_mainsLogLines.clear();
-        }
-        Platform::Log::SetSinkForTesting(&CatchMainsLogLine);
+        CMainsLog log;
         Host host;
         std::unique_ptr<Effect> effect = PublishingEffect(host);
         ASSERT_TRUE(effect);
@@ -400,14 +414,11 @@ TEST(MainsThreads, AMainsCallFromInsideTheEffectsOwnCallbacksReturnsAndTheLastCa
             ADD_FAILURE() << "the outer call does not return";
             std::abort();
         }
-        Platform::Log::SetSinkForTesting(nullptr);
+        log.Stop();
         EXPECT_EQ(innerCalls.load(), 1) << "the callback was not made";
         EXPECT_EQ(ResumedState(*effect), c.innerResume) << "the last call made does not hold";
         EXPECT_FALSE(EffectOf(*effect).IsGateClosed());
-        {
-            std::lock_guard<std::mutex> lock(g_mainsLogMutex);
-            EXPECT_TRUE(g_mainsLogLines.empty()) << g_mainsLogLines.front();
-        }
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{});
         // The effect plays after it.
         effect->Resume();
         effect->ProcessReplacing(inputs, outputs, 2205);
@@ -422,11 +433,7 @@ TEST(MainsThreads, AMainsCallFromInsideTheEffectsOwnCallbacksReturnsAndTheLastCa
 // the block's call, made last, holds.
 TEST(MainsThreads, ABlockWhoseCallbackMakesAMainsCallWhileAnotherThreadsResumeWaitsForItDoesNotWait)
 {
-    {
-        std::lock_guard<std::mutex> lock(g_mainsLogMutex);
-        g_mainsLogLines.clear();
-    }
-    Platform::Log::SetSinkForTesting(&CatchMainsLogLine);
+    CMainsLog log;
     Host host;
     std::unique_ptr<Effect> effect = PublishingEffect(host);
     ASSERT_TRUE(effect);
@@ -458,14 +465,11 @@ TEST(MainsThreads, ABlockWhoseCallbackMakesAMainsCallWhileAnotherThreadsResumeWa
         std::abort();
     }
     mains.join();
-    Platform::Log::SetSinkForTesting(nullptr);
+    log.Stop();
     EXPECT_TRUE(gateSeenClosed) << "the other thread's resume did not wait for the block";
     EXPECT_EQ(left[10], 0.5f) << "the block played";
     EXPECT_FALSE(ResumedState(*effect)) << "the block's suspend, made last, does not hold";
-    {
-        std::lock_guard<std::mutex> lock(g_mainsLogMutex);
-        EXPECT_TRUE(g_mainsLogLines.empty()) << g_mainsLogLines.front();
-    }
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{});
 }
 
 namespace
