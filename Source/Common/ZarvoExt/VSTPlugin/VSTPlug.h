@@ -42,8 +42,10 @@ namespace VSTPlugin
 // (usually the user-interface thread's, a program change also the audio
 // thread's). Parameter values are relaxed atomics written by setParameter
 // and read by the next block; the processing flag decides whether a
-// parameter change is applied to the DSP object at once (no block running)
-// or with the next block. The audio thread allocates nothing once it has
+// parameter change is applied at once (no block running) to the idle copy
+// of the DSP object, whose outputs and curves are shown while stopped, or
+// with the next block; only blocks, resume and suspend touch the DSP
+// object that plays. The audio thread allocates nothing once it has
 // seen its largest block and published each curve once, and never waits for
 // the core lock: a curve publication that finds the lock taken is tried
 // again at the next block. A resume or suspend that a host makes while
