@@ -129,6 +129,19 @@ public:
     }
 };
 
+// One block of n frames on a thread of its own, either block call.
+std::thread StartBlock(Effect& effect, bool accumulating, float** inputs, float** outputs, int32_t n)
+{
+    return std::thread(
+        [&effect, accumulating, inputs, outputs, n]
+        {
+            if (accumulating)
+                effect.ProcessAccumulating(inputs, outputs, n);
+            else
+                effect.ProcessReplacing(inputs, outputs, n);
+        });
+}
+
 AEffect* HeldEntry(audioMasterCallback master)
 {
     ZarvoExt::VSTPlugin::CVSTPlug* effect =
@@ -176,14 +189,7 @@ TEST(MainsThreads, AResumeOrSuspendWaitsForTheBlockAnotherThreadIsInside)
         CHeldDSP::s_setDuringBlock = 0;
 
         CHeldDSP::Hold();
-        std::thread audio(
-            [&]
-            {
-                if (c.accumulating)
-                    effect->ProcessAccumulating(inputs, outputs, 64);
-                else
-                    effect->ProcessReplacing(inputs, outputs, 64);
-            });
+        std::thread audio = StartBlock(*effect, c.accumulating, inputs, outputs, 64);
         ASSERT_TRUE(CHeldDSP::AwaitHeld());
         std::atomic<bool> returned{false};
         std::thread mains(
@@ -251,14 +257,7 @@ TEST(MainsThreads, AMainsCallPastItsBoundLeavesItselfToTheEndOfTheBlockItWaitedF
         std::fill(right.begin(), right.end(), 0.25f);
 
         CHeldDSP::Hold();
-        std::thread audio(
-            [&]
-            {
-                if (c.accumulating)
-                    effect->ProcessAccumulating(inputs, outputs, 128);
-                else
-                    effect->ProcessReplacing(inputs, outputs, 128);
-            });
+        std::thread audio = StartBlock(*effect, c.accumulating, inputs, outputs, 128);
         ASSERT_TRUE(CHeldDSP::AwaitHeld());
         std::atomic<bool> returned{false};
         std::thread mains(
