@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ThreadTestSupport.h"
 #include "VSTTestSupport.h"
 #include "Zarvo/Audio/Plugin/MIDIController.h"
 
@@ -180,6 +181,33 @@ TEST(VSTEffect, InputChangesReachTheIdleCopyAtOnceOnlyWhileNoBlockRunsAndTheBloc
     EXPECT_FALSE(EffectOf(*effect).IsProcessing());
     EXPECT_EQ(dsp->setParamsCalls, streaming);
     EXPECT_GT(copyCalls, copyStreaming) << "suspend applies the values";
+}
+
+// A listener of the outputs that an idle application publishes changes
+// another parameter from inside it, on the same thread: the call returns
+// and the application takes that value too before it ends.
+TEST(VSTEffect, AParameterChangedFromInsideAnIdleApplicationIsAppliedByIt)
+{
+    Host host;
+    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 2, 2, 2, 0, {}});
+    ASSERT_TRUE(effect);
+    CVSTPlug& vst = EffectOf(*effect);
+    bool armed = true;
+    ZarvoTest::CActionCommand listener(
+        [&]
+        {
+            if (!armed)
+                return;
+            armed = false;
+            effect->SetParameter(2, 0.7f); // input 1 = 7, which output 1 mirrors
+        });
+    Zarvo::Core::IEventProvider& outputChanged = vst.GetOutputAdapters().GetAdapter(0).GetValueChangedEvent();
+    outputChanged.AddListener(&listener);
+    effect->SetParameter(1, 0.3f); // input 0 = 3, which output 0 mirrors
+    outputChanged.RemoveListener(static_cast<Zarvo::Core::ICommand*>(&listener));
+    EXPECT_FALSE(armed) << "the listener was not called";
+    EXPECT_FLOAT_EQ(effect->GetParameter(3), 0.3f);
+    EXPECT_FLOAT_EQ(effect->GetParameter(4), 0.7f) << "the value set from inside the application is not applied";
 }
 
 TEST(VSTEffect, AutomatedOutputsKeepOneGesturePerOutputUntilSuspend)

@@ -1117,11 +1117,23 @@ void CVSTPlug::ApplyParamsWhenIdle(bool mayWait)
     // again after it is released: a thread that finds the lock taken never
     // loses its values, and never waits for the holder.
     m_bIdlePending.store(true, std::memory_order_seq_cst);
+    // A call from inside the application on this thread (a listener of the
+    // outputs or curves it publishes) leaves its values to that
+    // application, which looks again before it ends.
+    const uint64_t self = ThreadNumber();
+    if (m_idleThread.load(std::memory_order_relaxed) == self)
+        return;
     while (m_bIdlePending.load(std::memory_order_seq_cst))
     {
         std::unique_lock<std::mutex> lock(m_idleMutex, std::try_to_lock);
         if (!lock.owns_lock())
             return;
+        m_idleThread.store(self, std::memory_order_relaxed);
+        struct SOwner
+        {
+            std::atomic<uint64_t>& thread;
+            ~SOwner() { thread.store(0, std::memory_order_relaxed); }
+        } owner{m_idleThread};
         while (m_bIdlePending.exchange(false, std::memory_order_seq_cst))
         {
             // Once blocks run, they take the values and publish the DSP

@@ -383,6 +383,8 @@ private:
     double m_idleRate = 0.0;
     std::mutex m_idleMutex;
     std::atomic<bool> m_bIdlePending{false};
+    // The number of the thread applying values to the idle copy (0: none).
+    std::atomic<uint64_t> m_idleThread{0};
     std::atomic<bool> m_bIdleCurvesPending{false};
     std::atomic<int> m_nTailSize;
     // A curve publication that found the core lock taken.
