@@ -2,19 +2,26 @@
 # Runs chosen test programs many times in a row on one core that a busy loop
 # shares, so that a test that depends on how its threads are scheduled
 # fails now and then instead of passing on an idle machine. Prints, per
-# program, how many runs failed, keeps the log of each failing run and
-# exits non-zero when any run failed.
+# program, how many runs passed, failed and were skipped, keeps the log of
+# each failing or skipped run and exits non-zero when any run failed, any
+# run was skipped (a test that did not run proves nothing) or no run
+# passed.
 #
 #   tools/flake-hunt.sh [BUILD_DIR] [-n COUNT] [-L LABEL] [-R REGEX] [--core CORE]
 #
 # BUILD_DIR defaults to ./build; COUNT (runs of each program) to 30; CORE
-# (the CPU the tests and the busy loop are pinned to) to 0. -L and -R choose
+# (the CPU the tests and the busy loop are pinned to) to the highest CPU
+# this process may run on, not core 0, which takes most of the system's
+# interrupts and housekeeping (core 0 only when it is the only one). -L and -R choose
 # the CTest entries as ctest's own options do (both given: entries that
 # match both); neither runs every entry. Each run goes through ctest, so an
 # entry keeps its environment, arguments and launcher. The sanitizer
 # options are those of .ci/run (a variable already set is kept), which a
 # build without sanitizers ignores. The logs of failing runs go to
-# BUILD_DIR/flake-hunt/<date-time>/<entry>.<run>.log.
+# BUILD_DIR/flake-hunt/<date-time>/<entry>.<run>.log, those of skipped runs
+# to <entry>.<run>.skipped.log. A run is skipped when CTest says its entry
+# did not run (exit 77 of a launcher that lacks Xvfb or a window manager,
+# an unmet requirement) or ran no test at all.
 set -euo pipefail
 
 usage() {
@@ -24,7 +31,7 @@ usage() {
 
 build_dir=
 count=30
-core=0
+core=
 select=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -37,6 +44,11 @@ while [ $# -gt 0 ]; do
   esac
 done
 build_dir=${build_dir:-build}
+if [ -z "$core" ]; then
+  # The last CPU of this process's affinity list ("0-7", "0,2-3", "5").
+  core=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | sed 's/.*[-,]//')
+  core=${core:-0}
+fi
 
 case $count in
   ''|*[!0-9]*|0) echo "flake-hunt: the count must be a number above 0, not '$count'" >&2; exit 2 ;;
@@ -73,35 +85,63 @@ trap 'exit 143' TERM
 
 echo "flake-hunt: ${#entries[@]} entries of $build_dir, $count runs each, on core $core beside a busy loop"
 failed_entries=0
+skipped_entries=0
+total_passed=0
 summary=()
 for entry in "${entries[@]}"; do
   # The name as a regular expression that matches only itself.
   pattern="^$(printf '%s' "$entry" | sed 's/[][\.*^$+?(){}|/]/\\&/g')\$"
+  passes=0
   failures=0
-  # A dot per passing run, F per failing one.
+  skips=0
+  # A dot per passing run, F per failing one, S per skipped one.
   printf '%s ' "$entry"
   for ((run = 1; run <= count; run++)); do
     log="$log_dir/$entry.$run.log"
     if taskset -c "$core" ctest --test-dir "$build_dir" -R "$pattern" --no-tests=error --output-on-failure \
         > "$log" 2>&1; then
-      rm -f "$log"
-      printf .
+      # CTest exits 0 for an entry that was skipped or did not run; it
+      # then lists it under "The following tests did not run". A pass is
+      # one test run and passed.
+      if grep -q 'The following tests did not run' "$log" || ! grep -q '^100% tests passed, 0 tests failed out of 1$' "$log"; then
+        skips=$((skips + 1))
+        mv "$log" "$log_dir/$entry.$run.skipped.log"
+        printf S
+      else
+        passes=$((passes + 1))
+        rm -f "$log"
+        printf .
+      fi
     else
       failures=$((failures + 1))
       printf F
     fi
   done
   echo
+  total_passed=$((total_passed + passes))
   [ "$failures" -eq 0 ] || failed_entries=$((failed_entries + 1))
-  summary+=("$(printf '%-60s %4d runs %4d failed' "$entry" "$count" "$failures")")
+  [ "$skips" -eq 0 ] || skipped_entries=$((skipped_entries + 1))
+  summary+=("$(printf '%-60s %4d runs %4d passed %4d failed %4d skipped' "$entry" "$count" "$passes" "$failures" "$skips")")
 done
 
 rmdir "$log_dir" 2> /dev/null || true
 echo
-echo "flake-hunt: runs and failures per entry"
+echo "flake-hunt: runs per entry"
 printf '%s\n' "${summary[@]}"
+status=0
 if [ "$failed_entries" -gt 0 ]; then
   echo "flake-hunt: $failed_entries of ${#entries[@]} entries failed at least once; logs in $log_dir"
-  exit 1
+  status=1
 fi
-echo "flake-hunt: every run passed"
+if [ "$skipped_entries" -gt 0 ]; then
+  echo "flake-hunt: $skipped_entries of ${#entries[@]} entries were skipped at least once (not run, so not shown to pass); logs in $log_dir"
+  status=1
+fi
+if [ "$total_passed" -eq 0 ]; then
+  echo "flake-hunt: no run passed"
+  status=1
+fi
+if [ "$status" -eq 0 ]; then
+  echo "flake-hunt: every run passed"
+fi
+exit "$status"
