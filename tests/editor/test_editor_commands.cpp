@@ -373,6 +373,76 @@ TEST_F(CommandsFixture, ClosingTheEditorWhileABoxOfTheChainIsUpEndsTheChain)
     EXPECT_EQ(D::Headless::GetFileDialogRequests().size(), 1u);
 }
 
+// The host closes the editor while a box of a chain that has already moved
+// on from the preset's own skin is up (the global skin is being tried, or
+// the factory skin, all of them broken): the program's chunk is the one
+// before the open, and a later open asks again for the preset's skin.
+TEST_F(CommandsFixture, ClosingTheEditorWhileTheChainTriesAFallbackLeavesTheChunkAsItWas)
+{
+    const std::string broken = "<SKIN><UNCLOSED></SKIN>";
+    WriteFile(defaultSkin, broken);
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, broken);
+    // The boxes in turn: the preset skin's report, the box that asks for
+    // another skin (then the dialog, cancelled), "Loading global skin.", the
+    // global skin's report and its box, the factory skin's report.
+    const struct
+    {
+        const char* name;
+        int closeAtBox;
+    } cases[] = {
+        {"at the box that loads the global skin", 3},
+        {"at the global skin's report", 4},
+        {"at the factory skin's report", 6},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Zarvo::Serialization::CMemDataObject preset;
+        preset.WriteBool("useDefault", false);
+        preset.WriteString("skinFile", "Skins/preset.xml");
+        ASSERT_TRUE(editor->DeSerialize(preset));
+        std::vector<char> before;
+        ASSERT_TRUE(effect->GetChunk(true, before));
+
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer(nullptr);
+        D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+        TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("chain's box");
+        boxSteps.Arm();
+        std::vector<TNestedPumpSteps<C::CMessageBoxWindow>::Step> steps(
+            static_cast<size_t>(c.closeAtBox - 1), [](C::CMessageBoxWindow& open) {
+                D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+            });
+        steps.push_back([&](C::CMessageBoxWindow&) {
+            effect->Dispatch(effEditClose);
+            if (C::CMessageBoxWindow* still = C::CMessageBoxWindow::GetOpen())
+                D::Headless::InjectKey(still->GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+        });
+        boxSteps.WhileOpen(steps);
+        EXPECT_EQ(Open(*effect), 1);
+        boxSteps.Disarm();
+        D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
+        EXPECT_EQ(boxSteps.stepsRun, c.closeAtBox);
+        EXPECT_EQ(D::Headless::GetMessageBoxes().size(), static_cast<size_t>(c.closeAtBox)) << "none after the close";
+        std::vector<char> after;
+        ASSERT_TRUE(effect->GetChunk(true, after));
+        EXPECT_EQ(std::string(after.begin(), after.end()), std::string(before.begin(), before.end()));
+        EXPECT_FALSE(editor->IsUsingDefaultSkin());
+        EXPECT_EQ(std::string(editor->GetSkinPath()), presetSkin);
+
+        // Opened again, the chain starts from the preset's skin.
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer(nullptr);
+        EXPECT_EQ(Open(*effect), 1);
+        const auto dialogs = D::Headless::GetFileDialogRequests();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].title, "Choose skin for current preset");
+        effect->Dispatch(effEditClose);
+    }
+    std::remove(presetSkin.c_str());
+}
+
 TEST_F(CommandsFixture, UseGlobalSkinLeavesAPresetSkinAndTakesASnapshot)
 {
     const std::string presetSkin = dataFolder + "/Skins/preset.xml";

@@ -634,6 +634,172 @@ TEST_F(EditorFixture, AFirstOpenWhereEveryFallbackFailsShowsThePlainBackgroundAt
     }
 }
 
+// The program's chunk as text, for a readable difference.
+std::string ProgramChunk(TestHost::Effect& target)
+{
+    std::vector<char> chunk;
+    EXPECT_TRUE(target.GetChunk(true, chunk));
+    return std::string(chunk.begin(), chunk.end());
+}
+
+// The global settings file as it lies: its bytes and its inode (the writer
+// replaces the file whole, so a rewrite with the same bytes shows as another
+// inode).
+std::pair<std::string, ino_t> FileOnDisk(const std::string& path)
+{
+    struct stat status;
+    return {ReadText(path), stat(path.c_str(), &status) == 0 ? status.st_ino : 0};
+}
+
+// The factory skin is broken, and the rest of the chain fails too (the
+// user cancels, or chooses a broken file and then cancels): the open leaves
+// the program's chunk and the global settings file as they were, so that
+// the next open runs the very same chain, naming only the skins the user or
+// the preset chose; alike when the host asks the rectangle before each open.
+TEST_F(EditorFixture, AnOpenWhereEveryFallbackFailsStoresNothingAndTheNextOpenRunsTheSameChain)
+{
+    const std::string broken = "<SKIN><UNCLOSED></SKIN>";
+    WriteFile(defaultSkin, broken);
+    const std::string globalOfItsOwn = dataFolder + "/Skins/global.xml";
+    WriteFile(globalOfItsOwn, broken);
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, broken);
+    CScratchFolder elsewhere;
+    const std::string chosen = elsewhere.GetPath() + "/chosen.xml";
+    WriteFile(chosen, broken);
+    struct Case
+    {
+        const char* name;
+        bool askRectFirst;
+        // The preset's own skin; null: the preset uses the global skin.
+        const char* presetSkin;
+        // The global skin is a file of its own, not the factory skin.
+        bool ownGlobalSkin;
+        // The user chooses a broken file in the first dialog.
+        bool choosesBrokenFile;
+        const char* dialogTitle;
+    };
+    const Case cases[] = {
+        {"the global skin is the factory skin", false, nullptr, false, false, "Choose global skin"},
+        {"the same, the rectangle asked first", true, nullptr, false, false, "Choose global skin"},
+        {"a global skin of its own", false, nullptr, true, false, "Choose global skin"},
+        {"the preset's own skin", false, "Skins/preset.xml", false, false, "Choose skin for current preset"},
+        {"the preset's own skin, then a chosen file", false, "Skins/preset.xml", false, true,
+         "Choose skin for current preset"},
+        {"the preset's own skin, the rectangle asked first", true, "Skins/preset.xml", true, false,
+         "Choose skin for current preset"},
+    };
+    struct SChain
+    {
+        std::vector<std::string> boxes;
+        std::vector<std::string> dialogs;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Settings().SetSkinFile(c.ownGlobalSkin ? globalOfItsOwn.c_str() : defaultSkin.c_str());
+        ASSERT_TRUE(Settings().Save());
+        TestHost::Effect* target = MakeEffect();
+        ASSERT_NE(target, nullptr);
+        CAudioPluginSkinGUI* fresh = EditorOf(*target);
+        ASSERT_NE(fresh, nullptr);
+        fresh->SetConnections(&Plug(*target).GetInternals().GetConnections());
+        if (c.presetSkin != nullptr)
+        {
+            CMemDataObject preset;
+            preset.WriteBool("useDefault", false);
+            preset.WriteString("skinFile", c.presetSkin);
+            ASSERT_TRUE(fresh->DeSerialize(preset));
+        }
+        const std::string chunk = ProgramChunk(*target);
+        const auto prefs = FileOnDisk(GlobalSettingsPath());
+        ASSERT_FALSE(prefs.first.empty());
+
+        const auto runChain = [&] {
+            D::Headless::ClearRecords();
+            if (c.choosesBrokenFile)
+                D::Headless::QueueFileDialogAnswer(chosen.c_str());
+            D::Headless::QueueFileDialogAnswer(nullptr);
+            if (c.askRectFirst)
+            {
+                EXPECT_NE(GetRect(*target), nullptr);
+            }
+            EXPECT_EQ(Open(*target), 1);
+            EXPECT_FALSE(fresh->GetSkinWindow().HasNativeHandle()) << "no skin loaded";
+            SChain chain{BoxTexts(), {}};
+            for (const auto& dialog : D::Headless::GetFileDialogRequests())
+                chain.dialogs.push_back(dialog.title + " at " + dialog.fileName);
+            target->Dispatch(effEditClose);
+            return chain;
+        };
+        const SChain first = runChain();
+        ASSERT_FALSE(first.boxes.empty());
+        EXPECT_EQ(first.boxes.back(), "Error: Could not load factory default skin. Please reinstall the software.");
+        ASSERT_EQ(first.dialogs.size(), c.choosesBrokenFile ? 2u : 1u);
+        for (const std::string& dialog : first.dialogs)
+            EXPECT_EQ(dialog.substr(0, dialog.find(" at ")), c.dialogTitle);
+        EXPECT_EQ(ProgramChunk(*target), chunk) << "the chunk before the open";
+        EXPECT_EQ(fresh->IsUsingDefaultSkin(), c.presetSkin == nullptr);
+        EXPECT_EQ(FileOnDisk(GlobalSettingsPath()), prefs) << "global.pref is not written";
+
+        const SChain second = runChain();
+        EXPECT_EQ(second.boxes, first.boxes);
+        EXPECT_EQ(second.dialogs, first.dialogs);
+        EXPECT_EQ(ProgramChunk(*target), chunk);
+        EXPECT_EQ(FileOnDisk(GlobalSettingsPath()), prefs);
+    }
+    Settings().SetSkinFile(defaultSkin.c_str());
+    EXPECT_TRUE(Settings().Save());
+    std::remove(globalOfItsOwn.c_str());
+    std::remove(presetSkin.c_str());
+}
+
+// The editor shows a skin when a chunk names a preset skin that fails, and
+// the global and the factory skins fail too: the program keeps the chunk
+// that the host set (the preset's skin, not the factory skin that failed
+// last), and the global settings file is not written.
+TEST_F(EditorFixture, AChunkWhoseSkinAndEveryFallbackFailIsTheChunkTheProgramKeeps)
+{
+    const std::string globalSkin = dataFolder + "/Skins/global.xml";
+    WriteFile(globalSkin, SkinText(kDefaultSkinBody, kDefaultSkinAttributes));
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+    Settings().SetSkinFile(globalSkin.c_str());
+    ASSERT_TRUE(Settings().Save());
+    editor->SetConnections(&Plug(*effect).GetInternals().GetConnections());
+    ASSERT_EQ(Open(*effect), 1);
+    // A program chunk taken while the preset's own skin was shown.
+    CMemDataObject preset;
+    preset.WriteBool("useDefault", false);
+    preset.WriteString("skinFile", "Skins/preset.xml");
+    ASSERT_TRUE(editor->DeSerialize(preset));
+    std::vector<char> chunk;
+    ASSERT_TRUE(effect->GetChunk(true, chunk));
+    CMemDataObject global;
+    global.WriteBool("useDefault", true);
+    ASSERT_TRUE(editor->DeSerialize(global));
+    ASSERT_TRUE(editor->GetSkinWindow().HasNativeHandle());
+
+    for (const std::string& path : {presetSkin, globalSkin, defaultSkin})
+        WriteFile(path, "<SKIN><UNCLOSED></SKIN>");
+    const auto prefs = FileOnDisk(GlobalSettingsPath());
+    D::Headless::ClearRecords();
+    D::Headless::QueueFileDialogAnswer(nullptr);
+    EXPECT_EQ(effect->SetChunk(chunk, true), 1);
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(), "Error: Could not load factory default skin. Please reinstall the software.");
+    EXPECT_FALSE(editor->GetSkinWindow().HasNativeHandle());
+    EXPECT_EQ(ProgramChunk(*effect), std::string(chunk.begin(), chunk.end()));
+    EXPECT_FALSE(editor->IsUsingDefaultSkin());
+    EXPECT_EQ(std::string(editor->GetSkinPath()), presetSkin);
+    EXPECT_EQ(FileOnDisk(GlobalSettingsPath()), prefs) << "global.pref is not written";
+
+    Settings().SetSkinFile(defaultSkin.c_str());
+    EXPECT_TRUE(Settings().Save());
+    std::remove(globalSkin.c_str());
+    std::remove(presetSkin.c_str());
+}
+
 TEST_F(EditorFixture, ASkinWithErrorsShowsItsParseReportOnceTheEditorShowsInTheHostsWindow)
 {
     WriteFile(defaultSkin, SkinText("<UNCLOSED>", kDefaultSkinAttributes));

@@ -543,6 +543,7 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
 
 bool CAudioPluginSkinGUI::LoadSkinWithFallbacks()
 {
+    BeginChain();
     if (m_skinPath.GetLength() == 0 || m_bUseDefaultSkin)
     {
         if (m_connections.GetDefaultSettings() != nullptr)
@@ -564,8 +565,22 @@ bool CAudioPluginSkinGUI::SwitchSkin()
         m_keptMessages.clear();
         keeper.reset(new GUI::CMessageKeeper(m_keptMessages));
     }
+    BeginChain();
     const unsigned views = m_viewsGeneration;
     return RunFallbacks(LoadSkin(), views);
+}
+
+void CAudioPluginSkinGUI::BeginChain()
+{
+    m_chainStartPath = m_skinPath;
+    m_bChainStartUseDefault = m_bUseDefaultSkin;
+}
+
+bool CAudioPluginSkinGUI::EndChainWithoutSkin()
+{
+    m_skinPath = m_chainStartPath;
+    m_bUseDefaultSkin = m_bChainStartUseDefault;
+    return false;
 }
 
 CCharString CAudioPluginSkinGUI::GetFreshGlobalSkinFile() const
@@ -582,7 +597,7 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded, unsigned views)
     // The editor closed (its views gone) since the chain began: it ends
     // there, with no further box, dialog or load, and nothing stored.
     if (ViewsGone(views))
-        return false;
+        return EndChainWithoutSkin();
     // The one place that leaves the chain for the open and ends it: nothing
     // written and no fallback taken on the user's behalf while no one can
     // answer; any skin that loaded ends a chain left pending.
@@ -607,10 +622,10 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded, unsigned views)
     {
         GUI::ShowErrorMessage(parent, kSkinLoadFailed, "Error");
         if (ViewsGone(views))
-            return false;
+            return EndChainWithoutSkin();
         loaded = ChooseSkinFile();
         if (ViewsGone(views))
-            return false;
+            return EndChainWithoutSkin();
         store = loaded && m_bUseDefaultSkin;
         chosen = store;
     }
@@ -619,15 +634,15 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded, unsigned views)
         m_bUseDefaultSkin = true;
         GUI::ShowInformationMessage(parent, kLoadingGlobalSkin, "Information");
         if (ViewsGone(views))
-            return false;
+            return EndChainWithoutSkin();
         m_skinPath = GetFreshGlobalSkinFile();
         loaded = LoadSkin();
         if (ViewsGone(views))
-            return false;
+            return EndChainWithoutSkin();
         if (!loaded)
             GUI::ShowErrorMessage(parent, kGlobalSkinFailed, "Error");
         if (ViewsGone(views))
-            return false;
+            return EndChainWithoutSkin();
     }
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     if (!loaded)
@@ -641,17 +656,17 @@ bool CAudioPluginSkinGUI::RunFallbacks(bool loaded, unsigned views)
         m_bUseDefaultSkin = m_skinPath != GetGlobalSkinFile();
         loaded = LoadSkin();
         if (ViewsGone(views))
-            return false;
+            return EndChainWithoutSkin();
         if (!loaded)
         {
             GUI::ShowErrorMessage(parent, kDefaultSkinFailed, "Error");
             if (ViewsGone(views))
-                return false;
+                return EndChainWithoutSkin();
             // No skin to come: the picture of the one that went gives way
             // to the plain background.
             Isolation().KeepBackdrop(false);
             TakeFactorySizeIfNone();
-            return false;
+            return EndChainWithoutSkin();
         }
         store = m_bUseDefaultSkin;
     }

@@ -237,8 +237,16 @@ private:
     // when the user chose one or a skin stands in for the global skin that
     // failed.
     // `views`: the views' generation when the chain began; a close since
-    // (the views destroyed) ends the chain.
+    // (the views destroyed) ends the chain. A chain that ends without a skin
+    // (every fallback failed, or the editor closed) leaves the skin choice as
+    // it was when the chain began (BeginChain) and stores nothing.
     bool RunFallbacks(bool loaded, unsigned views);
+    // Notes the skin choice as a chain of fallbacks begins, before the chain
+    // touches it.
+    void BeginChain();
+    // Puts back the skin choice that BeginChain noted; false, the answer of a
+    // chain that ends without a skin.
+    bool EndChainWithoutSkin();
     bool ViewsGone(unsigned generation) const { return m_viewsGeneration != generation; }
     // Where no one can answer a box or a dialog (the early build of the
     // host's size request), a skin that fails leaves the rest of the chain
@@ -342,6 +350,12 @@ private:
     // failed (the kept boxes, then the next step), over the provisional skin.
     // Set and cleared by RunFallbacks alone.
     bool m_bChainPending = false;
+    // The skin choice (skin path and use of the global skin) as the chain of
+    // fallbacks under way, or pending, found it: a chain that ends without a
+    // skin puts it back, so that the record keeps naming what the preset or
+    // the user chose, not a fallback that failed.
+    Core::CCharString m_chainStartPath;
+    bool m_bChainStartUseDefault = true;
     // Counts the destructions of the views (a close): a chain of fallbacks
     // that finds it changed has lost the editor it ran for.
     unsigned m_viewsGeneration = 0;
