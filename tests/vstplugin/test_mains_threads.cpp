@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -726,6 +727,162 @@ TEST(MainsThreads, CallsFromInsideTheEffectsOwnCallbacksPastTheBoundAreLeftToThe
     EXPECT_FALSE(ResumedState(*effect)) << "the suspend left over was taken as made";
     EXPECT_EQ(log.Lines().size(), 1U);
     effect->Suspend();
+}
+
+// A host's pool of 640 workers that take turns at the blocks, each having
+// processed one block since the resume: the host answers "user" for every
+// thread, or nothing, and every worker is still known as one that processes
+// blocks (on the audio path), though the workers outnumber what the threads'
+// table holds without a worker whose slot another took looking on to the
+// next slots.
+TEST(MainsThreads, EveryWorkerOfAPoolOfHundredsThatProcessedABlockSinceTheResumeIsOnTheAudioPath)
+{
+    struct SCase
+    {
+        const char* name;
+        intptr_t level;
+    };
+    const SCase cases[] = {
+        {"user for every thread", kVstProcessLevelUser},
+        {"no answer", 0},
+    };
+    constexpr int kWorkers = 640;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Host host;
+        host.SetAnswer(audioMasterGetCurrentProcessLevel, c.level);
+        std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
+        ASSERT_TRUE(effect);
+        ZarvoExt::VSTPlugin::CVSTPlug& vst = EffectOf(*effect);
+        effect->SetSampleRate(44100.0f);
+        effect->SetBlockSize(64);
+        effect->Resume();
+        std::vector<float> in(64, 0.5f), left(64, 0.0f), right(64, 0.0f);
+        float* inputs[] = {in.data(), in.data()};
+        float* outputs[] = {left.data(), right.data()};
+        std::vector<std::unique_ptr<CAudioThread>> workers;
+        for (int w = 0; w < kWorkers; ++w)
+        {
+            workers.emplace_back(new CAudioThread);
+            ASSERT_TRUE(workers.back()->Run([&] { effect->ProcessReplacing(inputs, outputs, 64); }));
+        }
+        int offThePath = 0;
+        for (const std::unique_ptr<CAudioThread>& worker : workers)
+        {
+            ASSERT_TRUE(worker->Run(
+                [&]
+                {
+                    if (vst.CallPath() != ZarvoExt::VSTPlugin::EPath::Audio)
+                        ++offThePath;
+                }));
+        }
+        EXPECT_EQ(offThePath, 0) << "workers forgotten, of " << kWorkers;
+        effect->Suspend();
+    }
+}
+
+namespace
+{
+
+// A DSP object (and its copies) that tells when values are applied to it on
+// a thread marked as the signalling one: the round that thread is in.
+class CSignallingDSP : public CTestDSP
+{
+public:
+    CSignallingDSP() : CTestDSP(2, 2, 2, 2) {}
+    Zarvo::Audio::DSP::IFilter* Clone() const override { return new CSignallingDSP(*this); }
+
+    void SetParams(const Zarvo::Audio::DSP::IConstParamsValues& values) override
+    {
+        if (t_round != 0)
+            s_applying.store(t_round);
+        CTestDSP::SetParams(values);
+    }
+
+    static thread_local int t_round;
+    static std::atomic<int> s_applying;
+};
+
+thread_local int CSignallingDSP::t_round = 0;
+std::atomic<int> CSignallingDSP::s_applying{0};
+
+AEffect* SignallingEntry(audioMasterCallback master)
+{
+    ZarvoExt::VSTPlugin::CVSTPlug* effect =
+        ZarvoExt::VSTPlugin::CreatePlugin(master, 0x74447375, new CSignallingDSP, nullptr, nullptr, nullptr, 20.0);
+    return effect != nullptr ? effect->getAeffect() : nullptr;
+}
+
+} // namespace
+
+// Two threads set one parameter each while the effect is stopped, round
+// after round: the second sets its value once the first is applying its
+// own, after a wait that differs from round to round, so that it comes
+// inside the first's application of values and just as that ends (the
+// second then leaves its value to the first). Once both calls of a round
+// have returned, the outputs shown follow both values.
+TEST(MainsThreads, ValuesThatTwoThreadsSetWhileStoppedAreBothAppliedWhereverTheSecondComes)
+{
+    Host host;
+    std::string error;
+    std::unique_ptr<Effect> effect = host.Create(&SignallingEntry, error);
+    ASSERT_TRUE(effect) << error;
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(64);
+    effect->Resume();
+    effect->Suspend();
+
+    // Each parameter's value changes at every round.
+    auto value = [](int parameter, int round)
+    { return static_cast<float>((round * (parameter == 1 ? 3 : 7)) % 101 + 1) / 128.0f; };
+    constexpr int kRounds = 200000;
+    const auto budget = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    std::atomic<int> finished{0};
+    std::atomic<bool> stop{false};
+    CSignallingDSP::s_applying = 0;
+    std::thread second(
+        [&]
+        {
+            for (int round = 1;; ++round)
+            {
+                while (CSignallingDSP::s_applying.load() < round)
+                {
+                    if (stop.load())
+                        return;
+                    std::this_thread::yield();
+                }
+                volatile int steps = 0;
+                for (int k = round * 37 % 1500; k > 0; --k)
+                    steps = steps + 1;
+                effect->SetParameter(2, value(2, round));
+                finished.store(round);
+            }
+        });
+    int rounds = 0;
+    int failedRound = 0;
+    float shown[2] = {0.0f, 0.0f};
+    for (int round = 1; round <= kRounds && std::chrono::steady_clock::now() < budget; ++round)
+    {
+        CSignallingDSP::t_round = round;
+        effect->SetParameter(1, value(1, round));
+        CSignallingDSP::t_round = 0;
+        while (finished.load() < round)
+            std::this_thread::yield();
+        rounds = round;
+        shown[0] = effect->GetParameter(3);
+        shown[1] = effect->GetParameter(4);
+        if (std::fabs(shown[0] - value(1, round)) > 1e-5f || std::fabs(shown[1] - value(2, round)) > 1e-5f)
+        {
+            failedRound = round;
+            break;
+        }
+    }
+    stop = true;
+    second.join();
+    EXPECT_EQ(failedRound, 0) << "after round " << failedRound << " of " << rounds << " the outputs show " << shown[0]
+                              << " and " << shown[1] << ", not " << value(1, failedRound) << " and "
+                              << value(2, failedRound);
 }
 
 namespace
