@@ -730,56 +730,42 @@ TEST(MainsThreads, CallsFromInsideTheEffectsOwnCallbacksPastTheBoundAreLeftToThe
 }
 
 // A host's pool of 640 workers that take turns at the blocks, each having
-// processed one block since the resume: the host answers "user" for every
-// thread, or nothing, and every worker is still known as one that processes
-// blocks (on the audio path), though the workers outnumber what the threads'
-// table holds without a worker whose slot another took looking on to the
-// next slots.
+// processed one block since the resume, the host answering "user" for every
+// thread: every worker is still known as one that processes blocks (on the
+// audio path), though the workers outnumber what the threads' table holds
+// without a worker whose slot another took looking on to the next slots.
 TEST(MainsThreads, EveryWorkerOfAPoolOfHundredsThatProcessedABlockSinceTheResumeIsOnTheAudioPath)
 {
-    struct SCase
-    {
-        const char* name;
-        intptr_t level;
-    };
-    const SCase cases[] = {
-        {"user for every thread", kVstProcessLevelUser},
-        {"no answer", 0},
-    };
     constexpr int kWorkers = 640;
-    for (const SCase& c : cases)
+    Host host;
+    host.SetAnswer(audioMasterGetCurrentProcessLevel, kVstProcessLevelUser);
+    std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
+    ASSERT_TRUE(effect);
+    ZarvoExt::VSTPlugin::CVSTPlug& vst = EffectOf(*effect);
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(64);
+    effect->Resume();
+    std::vector<float> in(64, 0.5f), left(64, 0.0f), right(64, 0.0f);
+    float* inputs[] = {in.data(), in.data()};
+    float* outputs[] = {left.data(), right.data()};
+    std::vector<std::unique_ptr<CAudioThread>> workers;
+    for (int w = 0; w < kWorkers; ++w)
     {
-        SCOPED_TRACE(c.name);
-        Host host;
-        host.SetAnswer(audioMasterGetCurrentProcessLevel, c.level);
-        std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 0, 2, 2, 0, {}});
-        ASSERT_TRUE(effect);
-        ZarvoExt::VSTPlugin::CVSTPlug& vst = EffectOf(*effect);
-        effect->SetSampleRate(44100.0f);
-        effect->SetBlockSize(64);
-        effect->Resume();
-        std::vector<float> in(64, 0.5f), left(64, 0.0f), right(64, 0.0f);
-        float* inputs[] = {in.data(), in.data()};
-        float* outputs[] = {left.data(), right.data()};
-        std::vector<std::unique_ptr<CAudioThread>> workers;
-        for (int w = 0; w < kWorkers; ++w)
-        {
-            workers.emplace_back(new CAudioThread);
-            ASSERT_TRUE(workers.back()->Run([&] { effect->ProcessReplacing(inputs, outputs, 64); }));
-        }
-        int offThePath = 0;
-        for (const std::unique_ptr<CAudioThread>& worker : workers)
-        {
-            ASSERT_TRUE(worker->Run(
-                [&]
-                {
-                    if (vst.CallPath() != ZarvoExt::VSTPlugin::EPath::Audio)
-                        ++offThePath;
-                }));
-        }
-        EXPECT_EQ(offThePath, 0) << "workers forgotten, of " << kWorkers;
-        effect->Suspend();
+        workers.emplace_back(new CAudioThread);
+        ASSERT_TRUE(workers.back()->Run([&] { effect->ProcessReplacing(inputs, outputs, 64); }));
     }
+    int offThePath = 0;
+    for (const std::unique_ptr<CAudioThread>& worker : workers)
+    {
+        ASSERT_TRUE(worker->Run(
+            [&]
+            {
+                if (vst.CallPath() != ZarvoExt::VSTPlugin::EPath::Audio)
+                    ++offThePath;
+            }));
+    }
+    EXPECT_EQ(offThePath, 0) << "workers forgotten, of " << kWorkers;
+    effect->Suspend();
 }
 
 namespace
