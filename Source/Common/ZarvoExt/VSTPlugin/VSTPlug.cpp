@@ -534,12 +534,18 @@ void CVSTPlug::RequestMains(EMains kind)
     // ends.
     const uint64_t covered = nestedInMains && kind == m_applyingKind ? 4U : 0U;
     uint64_t request = m_mainsRequest.load(std::memory_order_relaxed);
-    while (!m_mainsRequest.compare_exchange_weak(request, ((request >> 3) + 1) << 3 | covered | kind,
-                                                 std::memory_order_seq_cst, std::memory_order_relaxed))
+    uint64_t made = 0;
+    do
     {
-    }
+        made = ((request >> 3) + 1) << 3 | covered | kind;
+    } while (!m_mainsRequest.compare_exchange_weak(request, made, std::memory_order_seq_cst,
+                                                   std::memory_order_relaxed));
     if (nestedInMains)
+    {
+        // Counted against the bound of rounds of the thread carrying it out.
+        m_mainsOwnRequest = made;
         return;
+    }
     if (InsideOwnBlock())
     {
         // Made as the outermost block of this effect on this thread ends.
@@ -554,28 +560,41 @@ void CVSTPlug::CarryOutMains(bool mayWait)
     // The requests are read after the busy flag is released, and the busy
     // flag after a request is made (both sequentially consistent): a
     // request made while another thread carries out mains calls is always
-    // seen by one of the two.
-    while (m_mainsRequest.load(std::memory_order_seq_cst) != m_mainsApplied.load(std::memory_order_acquire))
+    // seen by one of the two. A request left past the bound of rounds
+    // (below) is not taken up again by this call; a newer one (another
+    // thread's) is.
+    uint64_t left = 0;
+    for (;;)
     {
+        const uint64_t newest = m_mainsRequest.load(std::memory_order_seq_cst);
+        if (newest == m_mainsApplied.load(std::memory_order_acquire) || newest == left)
+            return;
         if (m_bMainsBusy.exchange(true, std::memory_order_seq_cst))
             return;
         m_mainsThread.store(ThreadNumber(), std::memory_order_relaxed);
         bool made = true;
+        bool bounded = false;
         try
         {
-            // A host that answers each call's callbacks with the other call
-            // would keep this thread here for ever: a bound, then the last
-            // request is taken as made.
-            for (int round = 0;; ++round)
+            // A host that answers each call's callbacks on this thread with
+            // the other call would keep this thread here for ever: past a
+            // bound of such rounds the last request is left to the next
+            // block boundary or mains call. Calls of other threads are
+            // carried out however many they are: each is the host's own.
+            int ownRounds = 0;
+            for (;;)
             {
                 const uint64_t request = m_mainsRequest.load(std::memory_order_seq_cst);
                 if (request == m_mainsApplied.load(std::memory_order_relaxed))
                     break;
-                if (round == kMaxMainsRounds)
+                if (request == m_mainsOwnRequest && ++ownRounds > kMaxMainsRounds)
                 {
                     Platform::Log::WriteLine("The host called resume and suspend from inside their own callbacks "
-                                             "too many times; the last calls are left out.");
-                    m_mainsApplied.store(request, std::memory_order_release);
+                                             "too many times; the last call is made at the next block or mains "
+                                             "call.");
+                    left = request;
+                    made = false;
+                    bounded = true;
                     break;
                 }
                 if (!MainsCovered(request) && !ApplyMains(static_cast<EMains>(MainsKind(request)), mayWait))
@@ -595,7 +614,7 @@ void CVSTPlug::CarryOutMains(bool mayWait)
         m_bMainsLeftToBlocks.store(!made, std::memory_order_seq_cst);
         m_mainsThread.store(0, std::memory_order_relaxed);
         m_bMainsBusy.store(false, std::memory_order_seq_cst);
-        if (!made)
+        if (!made && !bounded)
         {
             // A block is inside: it makes the request as it ends, unless it
             // ended meanwhile, which one more try without waiting sees.

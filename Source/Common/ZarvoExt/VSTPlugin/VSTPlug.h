@@ -186,8 +186,10 @@ public:
     static constexpr int kMaxPrograms = 4096;
     // The capacity of the MIDI output list.
     static constexpr int kMaxMidiOutputEvents = 1024;
-    // The most resumes and suspends that one call carries out when the
-    // host calls them from inside their own callbacks.
+    // The most resumes and suspends that one call carries out when the host
+    // calls them from inside their own callbacks on the thread carrying them
+    // out (calls of other threads do not count); the last one is then made
+    // at the next block boundary or mains call.
     static constexpr int kMaxMainsRounds = 64;
 
 private:
@@ -418,6 +420,9 @@ private:
     std::atomic<uint64_t> m_mainsThread{0};
     std::atomic<bool> m_bMainsLeftToBlocks{false};
     EMains m_applyingKind = kMainsNone;
+    // The newest request made from inside the callbacks of the thread
+    // carrying mains calls out (used by that thread only).
+    uint64_t m_mainsOwnRequest = 0;
     TVstEvents<kMaxMidiOutputEvents> m_midiOutput;
     std::unique_ptr<VstMidiEvent[]> m_midiEvents;
     int m_nMidiEvents;
