@@ -58,7 +58,13 @@ namespace VSTPlugin
 //
 // The audio path (which never waits for the editor or for another thread's
 // program work) is known by what the calling thread does and by what the
-// host says of it (CallPath): inside a block; a thread the host answers
+// host says of it (CallPath). Nor does it wait for the parameters'
+// listeners: a change it makes (setParameter, a program change, the
+// outputs a block stores) whose value-changed event another thread holds
+// is stored at once and heard from the editor's next idle
+// (CatchUpPrograms), or from the next block that finds the event free,
+// whichever comes first; off the audio path the change is heard before
+// the call returns, as every change there is. The path is: inside a block; a thread the host answers
 // audioMasterGetCurrentProcessLevel with "real time" for, before its first
 // block too; a thread that has processed blocks of this effect since its
 // last resume, whatever the host answers, unless it says "offline". Hosts
@@ -203,6 +209,12 @@ private:
     // without calling the DSP object.
     void SetInputUnits(int input, float value);
     void StoreOutput(int output, float value);
+    // A host-side change (normalised) told to `adapter` (see the class's
+    // comment for when its listeners hear it).
+    void TellAdapter(CVSTParamAdapter& adapter, float normalized);
+    // Raises the value-changed events that the audio path left owed; with
+    // ERaise::Defer those whose provider another thread holds stay owed.
+    void RaiseOwedEvents(CVSTParamAdapter::ERaise raise);
     // Publishes the changed curves; without `mayWait` (the audio thread)
     // it only tries the core lock and notes a publication left for later.
     void PublishCurves(bool mayWait);
@@ -289,7 +301,7 @@ private:
     void WriteValues(Zarvo::Serialization::IWriteDataStream& stream, const float* values) override;
     void Normalize(const float* values, float* normalized) override;
     void TakeValues(float* values, float* normalized) override;
-    void PutValues(const float* values, const float* normalized) override;
+    void PutValues(const float* values, const float* normalized, bool audio) override;
     void ApplyValuesWhenIdle() override;
     const char* ProgramName() override;
     void SetProgramName(const char* name) override;
@@ -366,6 +378,8 @@ private:
 
     CVSTParamsAdapter m_inputAdapters;
     CConstVSTParamsAdapter m_outputAdapters;
+    // Set when an adapter's value-changed event was left owed.
+    std::atomic<bool> m_bRaisesOwed{false};
     Zarvo::Audio::Plugin::CConstMTCaptureCurveFactories m_curveStore;
 
     int m_nVSTInputs;
