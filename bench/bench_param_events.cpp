@@ -18,7 +18,9 @@
 // A call waited when the audio thread made a voluntary context switch
 // during it (getrusage(RUSAGE_THREAD) before and after each call; the host
 // callback takes no lock). It reports, as counters, the calls, the calls
-// that waited and the worst call time, and the same for the blocks.
+// that waited, the worst call time, the calls that were preempted (an
+// involuntary switch: a busy machine, not the plug-in) and the worst time
+// of a call that was neither, and the same for the blocks.
 //
 // Run it from a release build:
 //   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVO_BUILD_TESTS=OFF
@@ -46,6 +48,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern "C" AEffect* VSTPluginMain(audioMasterCallback audioMaster);
@@ -94,30 +97,39 @@ double NowNs()
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
-long VoluntarySwitches()
+// The calling thread's voluntary and involuntary context switches.
+std::pair<long, long> Switches()
 {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_nvcsw;
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
 }
 
-// Calls that made a voluntary context switch, and the worst call time.
+// Calls that made a voluntary context switch (waited), calls that were
+// preempted, the worst call time and the worst of a call that was neither.
 struct SWaits
 {
-    template <class Call>
-    void Measure(Call call)
+    template <class Call> void Measure(Call call)
     {
-        const long before = VoluntarySwitches();
+        const std::pair<long, long> before = Switches();
         const double start = NowNs();
         call();
         const double spent = NowNs() - start;
-        waits += VoluntarySwitches() != before ? 1 : 0;
+        const std::pair<long, long> after = Switches();
+        if (after.first != before.first)
+            ++waits;
+        else if (after.second != before.second)
+            ++preempted;
+        else
+            worstUnswitchedNs = std::max(worstUnswitchedNs, spent);
         worstNs = std::max(worstNs, spent);
         ++calls;
     }
     long calls = 0;
     long waits = 0;
+    long preempted = 0;
     double worstNs = 0.0;
+    double worstUnswitchedNs = 0.0;
 };
 
 // The factory skin of the program's data folder.
@@ -140,7 +152,8 @@ public:
         if (m_effect == nullptr)
             return;
         auto* plug = static_cast<ZarvoExt::VSTPlugin::CVSTPlug*>(static_cast<AudioEffect*>(m_effect->object));
-        auto* editor = dynamic_cast<Zarvo::Audio::Plugin::CAudioPluginSkinGUI*>(plug->GetInternals().GetGUI());
+        auto* editor =
+            dynamic_cast<Zarvo::Audio::Plugin::CAudioPluginSkinGUI*>(plug->GetInternals().GetGUI());
         if (editor != nullptr)
         {
             const std::string skin = FactorySkinPath();
@@ -155,7 +168,8 @@ public:
         m_outputs.assign(static_cast<size_t>(std::max(m_effect->numOutputs, 1)), std::vector<float>(kBlock));
         for (size_t c = 0; c < m_inputs.size(); ++c)
             for (int k = 0; k < kBlock; ++k)
-                m_inputs[c][static_cast<size_t>(k)] = 0.25f * static_cast<float>((k * 37 + 11 * c) % 64) / 64.0f;
+                m_inputs[c][static_cast<size_t>(k)] =
+                    0.25f * static_cast<float>((k * 37 + 11 * c) % 64) / 64.0f;
         for (auto& channel : m_inputs)
             m_inputPointers.push_back(channel.data());
         for (auto& channel : m_outputs)
@@ -173,12 +187,19 @@ public:
     CInstance(const CInstance&) = delete;
     CInstance& operator=(const CInstance&) = delete;
 
-    bool IsMade() const { return m_effect != nullptr && m_effect->numParams >= kFirstParameter + kParameters; }
-    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f)
+    bool IsMade() const
+    {
+        return m_effect != nullptr && m_effect->numParams >= kFirstParameter + kParameters;
+    }
+    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0.0f)
     {
         return m_effect->dispatcher(m_effect, opcode, index, value, ptr, opt);
     }
-    void Block() { m_effect->processReplacing(m_effect, m_inputPointers.data(), m_outputPointers.data(), kBlock); }
+    void Block()
+    {
+        m_effect->processReplacing(m_effect, m_inputPointers.data(), m_outputPointers.data(), kBlock);
+    }
     void SetParameter(int index, float value) { m_effect->setParameter(m_effect, index, value); }
 
     // effEditGetRect and effEditOpen in a host window (any id: the headless
@@ -277,14 +298,20 @@ void BM_AudioThreadBesideAnotherThreadsChanges(benchmark::State& state)
     state.counters["calls"] = static_cast<double>(calls.calls);
     state.counters["call_waits"] = static_cast<double>(calls.waits);
     state.counters["worst_call_us"] = calls.worstNs / 1e3;
+    state.counters["calls_preempted"] = static_cast<double>(calls.preempted);
+    state.counters["worst_unswitched_call_us"] = calls.worstUnswitchedNs / 1e3;
     state.counters["blocks"] = static_cast<double>(blocks.calls);
     state.counters["block_waits"] = static_cast<double>(blocks.waits);
     state.counters["worst_block_us"] = blocks.worstNs / 1e3;
+    state.counters["blocks_preempted"] = static_cast<double>(blocks.preempted);
+    state.counters["worst_unswitched_block_us"] = blocks.worstUnswitchedNs / 1e3;
     state.counters["other_rounds"] = static_cast<double>(otherChanges);
-    std::printf("BrannelEQ" BRANNELEQ_PRODUCT ", editor %s: %ld of %ld calls waited (worst %.1f us), %ld of %ld "
-                "blocks waited (worst %.1f us)\n",
-                editorOpen ? "open" : "closed", calls.waits, calls.calls, calls.worstNs / 1e3, blocks.waits,
-                blocks.calls, blocks.worstNs / 1e3);
+    std::printf("BrannelEQ" BRANNELEQ_PRODUCT ", editor %s: %ld of %ld calls waited (worst %.1f us; %ld "
+                "preempted, worst of the others %.1f us), %ld of %ld blocks waited (worst %.1f us; %ld "
+                "preempted, worst of the others %.1f us)\n",
+                editorOpen ? "open" : "closed", calls.waits, calls.calls, calls.worstNs / 1e3,
+                calls.preempted, calls.worstUnswitchedNs / 1e3, blocks.waits, blocks.calls,
+                blocks.worstNs / 1e3, blocks.preempted, blocks.worstUnswitchedNs / 1e3);
 }
 BENCHMARK(BM_AudioThreadBesideAnotherThreadsChanges)
     ->ArgName("editor")
