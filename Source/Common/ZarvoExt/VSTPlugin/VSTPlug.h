@@ -58,18 +58,20 @@ namespace VSTPlugin
 //
 // The audio path (which never waits for the editor or for another thread's
 // program work) is known by what the calling thread does and by what the
-// host says of it (CallPath). Nor does it wait for the parameters'
-// listeners: a change it makes (setParameter, a program change, the
-// outputs a block stores) whose value-changed event another thread holds
-// is stored at once and heard from the editor's next idle
-// (CatchUpPrograms), or from the next block that finds the event free,
-// whichever comes first; off the audio path the change is heard before
-// the call returns, as every change there is. The path is: inside a block; a thread the host answers
+// host says of it (CallPath): inside a block; a thread the host answers
 // audioMasterGetCurrentProcessLevel with "real time" for, before its first
 // block too; a thread that has processed blocks of this effect since its
 // last resume, whatever the host answers, unless it says "offline". Hosts
 // answer that question per thread, per instance or not at all, so its
 // "user" or no answer takes no thread that processes blocks off the path.
+//
+// Nor does the audio path wait for the parameters' listeners: a change it
+// makes (setParameter, a program change, an output value a block stores)
+// while another thread raises that parameter's value-changed event is
+// stored at once (its adapter answers the new value) and the event is
+// raised from the editor's next idle (CatchUpPrograms) or from the next
+// block that finds the event free. Off the audio path the listeners hear
+// a change before its call returns.
 //
 // Programs, the bank and chunks may be used from any thread; the program
 // bank (CProgramBank, whose header gives the threading rules) orders them
@@ -164,10 +166,11 @@ public:
     // Makes the program change that the audio path left for later, when
     // the program lock is free now; the start of every block calls it.
     void ApplyPendingProgram();
-    // Off the audio path (the editor's idle): brings the bank, the core's
-    // program and name and the undo history up to date after the audio
-    // path's program changes and renames, when there were any, and
-    // publishes the idle copy's curves when a block boundary left them.
+    // Off the audio path (the editor's idle): raises the parameters'
+    // value-changed events that the audio path left owed, brings the bank,
+    // the core's program and name and the undo history up to date after
+    // the audio path's program changes and renames, when there were any,
+    // and publishes the idle copy's curves when a block boundary left them.
     void CatchUpPrograms();
 
     Zarvo::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
