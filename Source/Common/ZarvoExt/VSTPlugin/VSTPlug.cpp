@@ -884,6 +884,8 @@ void CVSTPlug::ReplaceBlock(float** inputs, float** outputs, int32_t sampleFrame
     if (streamStart)
         m_processing.store(true, std::memory_order_seq_cst);
     ApplyPendingProgram();
+    // The parameters' events left owed, where no other thread holds them
+    // now (the editor's idle raises the others).
     RaiseOwedEvents(CVSTParamAdapter::ERaise::Defer);
 
     IFilter& filter = m_internals.GetFilter();
