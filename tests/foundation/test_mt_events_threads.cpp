@@ -137,4 +137,52 @@ TEST(MTEventProvider, ListenersMayBeAddedAndRemovedByOneThreadWhileAnotherRaises
     EXPECT_EQ(churnCalls.load(), churnBefore); // every registration of it is gone
 }
 
+TEST(MTEventProvider, TryNotifyRaisesOnlyWhenNoOtherThreadHoldsTheProvider)
+{
+    System::CMTEventProvider provider;
+    System::CEvent entered;
+    std::atomic<bool> release{false};
+    std::atomic<bool> holding{false};
+    std::atomic<int> calls{0};
+    int nestedCalls = 0;
+    bool nestedRaised = false;
+    CActionListener counter([&] { ++calls; });
+    CActionListener holder(
+        [&]
+        {
+            if (!holding.load())
+                return;
+            // The raising thread's own try raises, skipping this running
+            // listener.
+            nestedRaised = provider.TryNotify();
+            nestedCalls = calls.load();
+            entered.Set();
+            while (!release.load())
+                std::this_thread::yield();
+        });
+    provider.AddListener(&holder);
+    provider.AddListener(&counter);
+
+    // Free: raised at once.
+    EXPECT_TRUE(provider.TryNotify());
+    EXPECT_EQ(calls.load(), 1);
+
+    // Held by another thread's raise: nothing raised, no wait.
+    holding = true;
+    std::thread raiser([&] { provider.Notify(); });
+    entered.Wait(-1);
+    EXPECT_TRUE(nestedRaised);
+    EXPECT_EQ(nestedCalls, 2);
+    EXPECT_FALSE(provider.TryNotify());
+    EXPECT_EQ(calls.load(), 2);
+    release = true;
+    raiser.join();
+    EXPECT_EQ(calls.load(), 3);
+
+    // Free again.
+    holding = false;
+    EXPECT_TRUE(provider.TryNotify());
+    EXPECT_EQ(calls.load(), 4);
+}
+
 } // namespace

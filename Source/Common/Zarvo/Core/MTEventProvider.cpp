@@ -39,4 +39,17 @@ void CMTEventProvider::Notify()
     CEventProvider::Notify();
 }
 
+bool CMTEventProvider::TryNotify()
+{
+    if (!m_lock.TryLock())
+        return false;
+    struct SUnlock
+    {
+        CCriticalSection& lock;
+        ~SUnlock() { lock.Unlock(); }
+    } unlock{m_lock};
+    CEventProvider::Notify();
+    return true;
+}
+
 } // namespace Zarvo::System

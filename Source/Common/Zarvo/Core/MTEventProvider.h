@@ -25,6 +25,10 @@ public:
     void RemoveListener(Core::INotify* listener) override;
 
     void Notify() override;
+    // Raises the event only when no other thread holds the provider now
+    // (raising it, or adding or removing a listener): false, with nothing
+    // raised, when one does. Never waits.
+    bool TryNotify();
 
 private:
     CCriticalSection m_lock;

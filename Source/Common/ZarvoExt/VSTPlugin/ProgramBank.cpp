@@ -424,7 +424,7 @@ void CProgramBank::Change(int32_t program, bool audio)
             m_rename.Taken(sequence);
         }
     }
-    m_owner.PutValues(next, next + m_nValues);
+    m_owner.PutValues(next, next + m_nValues, audio);
     // The number shows once the values are in (off the audio thread, once
     // the DSP object has them while no block runs, and the documents
     // followed). Should that work fail, the change stands as the audio

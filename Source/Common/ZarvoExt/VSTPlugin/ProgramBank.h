@@ -126,9 +126,10 @@ public:
         virtual void Normalize(const float* values, float* normalized) = 0;
         // Without allocation or wait (the audio thread's program change):
         // the current values (in units and normalised), and new ones in
-        // place of them.
+        // place of them; `audio` when the change is made on the audio path,
+        // which must not wait for the parameters' listeners.
         virtual void TakeValues(float* values, float* normalized) = 0;
-        virtual void PutValues(const float* values, const float* normalized) = 0;
+        virtual void PutValues(const float* values, const float* normalized, bool audio) = 0;
         // After PutValues, off the audio thread: the values reach the DSP
         // object while no block runs.
         virtual void ApplyValuesWhenIdle() = 0;

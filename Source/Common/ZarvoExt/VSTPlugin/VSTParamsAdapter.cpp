@@ -103,25 +103,47 @@ void CVSTParamAdapter::SetValue(float value)
     m_valueChangedEvent.Notify();
 }
 
-void CVSTParamAdapter::StoreValue(float value)
+bool CVSTParamAdapter::StoreValue(float value, ERaise raise)
 {
     if (SameValue(value, GetValue()))
-        return;
+        return false;
     m_fValue.store(value, std::memory_order_relaxed);
-    m_valueChangedEvent.Notify();
+    return RaiseValueChanged(raise);
 }
 
-void CVSTParamAdapter::SetNormalizedValue(float normalized)
+bool CVSTParamAdapter::SetNormalizedValue(float normalized, ERaise raise)
 {
     const IConstParamInfo& info = GetInfo();
     const float stored = GetValue();
     if (SameValue(normalized, NormalizeParamValue(info, stored)))
-        return;
+        return false;
     const float value = DenormalizeParamValue(info, normalized);
     if (SameValue(value, stored))
-        return;
+        return false;
     m_fValue.store(value, std::memory_order_relaxed);
-    m_valueChangedEvent.Notify();
+    return RaiseValueChanged(raise);
+}
+
+bool CVSTParamAdapter::RaiseOwed(ERaise raise)
+{
+    if (!m_bRaiseOwed.exchange(false, std::memory_order_acq_rel))
+        return false;
+    return RaiseValueChanged(raise);
+}
+
+bool CVSTParamAdapter::RaiseValueChanged(ERaise raise)
+{
+    if (raise == ERaise::Wait)
+    {
+        m_valueChangedEvent.Notify();
+        return false;
+    }
+    if (m_valueChangedEvent.TryNotify())
+        return false;
+    // The value is stored before the flag is set: whoever takes the flag
+    // raises the event with this value or a newer one.
+    m_bRaiseOwed.store(true, std::memory_order_release);
+    return true;
 }
 
 void CVSTParamAdapter::StartCapture()

@@ -41,10 +41,24 @@ float DenormalizeParamValue(const Zarvo::DataModel::Objects::IConstParamInfo& in
 // SetValue, StartCapture and StopCapture run on the editing thread;
 // SetNormalizedValue on the thread of the host's setParameter (often the
 // audio thread). The value and the flags are relaxed atomics; each event
-// is raised under its own provider's lock on the raising thread.
+// is raised under its own provider's lock on the raising thread. A
+// host-side change may be told without waiting for that lock
+// (ERaise::Defer): when another thread holds it, the value is stored all
+// the same (GetValue answers it at once) and its value-changed event is
+// left owed, for RaiseOwed to raise later with the value stored then.
 class CVSTParamAdapter : public virtual IParamObject
 {
 public:
+    // How a value-changed event is raised when another thread holds the
+    // event's provider (it raises the event, or adds or removes a
+    // listener): Wait waits for that thread and then raises it; Defer never
+    // waits, and leaves the event owed instead.
+    enum class ERaise
+    {
+        Wait,
+        Defer,
+    };
+
     CVSTParamAdapter();
     ~CVSTParamAdapter() override;
 
@@ -76,11 +90,15 @@ public:
 
     // The effect's report of a host-side change (normalised): stores the
     // value in units and raises value-changed when it differs; never calls
-    // the host.
-    void SetNormalizedValue(float normalized);
+    // the host. True when the event was left owed (ERaise::Defer only).
+    bool SetNormalizedValue(float normalized, ERaise raise = ERaise::Wait);
     // The value itself, in the parameter's units, without the effect (as
     // SetNormalizedValue, whose value the caller computed).
-    void StoreValue(float value);
+    bool StoreValue(float value, ERaise raise = ERaise::Wait);
+    // Raises the value-changed event left owed, if it is, with the value
+    // stored now; with ERaise::Defer it stays owed when another thread
+    // holds the event's provider. True while it is owed.
+    bool RaiseOwed(ERaise raise);
 
     // When false, SetValue never automates, even during a gesture.
     void SetHostNotification(bool notify) { m_bHostNotification.store(notify, std::memory_order_relaxed); }
@@ -88,6 +106,9 @@ public:
     int GetVSTNumber() const { return m_nVSTNumber; }
 
 private:
+    // Raises value changed as `raise` says; true when it was left owed.
+    bool RaiseValueChanged(ERaise raise);
+
     std::atomic<bool> m_bHostNotification;
     int m_nVSTNumber;
     int m_nDescriptionIndex;
@@ -98,6 +119,8 @@ private:
     Zarvo::System::CMTEventProvider m_captureEndedEvent;
     std::atomic<bool> m_bCapturing;
     std::atomic<float> m_fValue;
+    // A value-changed event that a deferred raise left for RaiseOwed.
+    std::atomic<bool> m_bRaiseOwed{false};
 };
 
 using CVSTParamAdapterVector = Zarvo::Core::TNCDynamicVector<CVSTParamAdapter, Zarvo::Core::CStepGrowthStrategy>;

@@ -344,7 +344,7 @@ void CVSTPlug::setParameter(int32_t index, float value)
     if (index == 0)
     {
         m_bBypass.store(value > 0.5f, std::memory_order_relaxed);
-        m_inputAdapters.GetAdapter(0).SetNormalizedValue(value);
+        TellAdapter(m_inputAdapters.GetAdapter(0), value);
         return;
     }
     if (index < InputCount())
@@ -354,7 +354,7 @@ void CVSTPlug::setParameter(int32_t index, float value)
             return;
         m_inputNormalized[j].store(value, std::memory_order_relaxed);
         m_inputValues[j].store(DenormalizeParamValue(InputInfo(index), value), std::memory_order_relaxed);
-        m_inputAdapters.GetAdapter(index).SetNormalizedValue(value);
+        TellAdapter(m_inputAdapters.GetAdapter(index), value);
         ApplyParamsWhenIdle();
         return;
     }
@@ -363,7 +363,35 @@ void CVSTPlug::setParameter(int32_t index, float value)
         return;
     m_outputNormalized[k].store(value, std::memory_order_relaxed);
     m_outputValues[k].store(DenormalizeParamValue(OutputInfo(k), value), std::memory_order_relaxed);
-    m_outputAdapters.GetAdapter(k).SetNormalizedValue(value);
+    TellAdapter(m_outputAdapters.GetAdapter(k), value);
+}
+
+void CVSTPlug::TellAdapter(CVSTParamAdapter& adapter, float normalized)
+{
+    if (!adapter.SetNormalizedValue(normalized, CVSTParamAdapter::ERaise::Defer))
+        return;
+    // Another thread holds the event: only now is the path asked for, so
+    // that a change that finds the event free costs no question to the
+    // host.
+    if (CallPath() == EPath::Other)
+        adapter.RaiseOwed(CVSTParamAdapter::ERaise::Wait);
+    else
+        m_bRaisesOwed.store(true, std::memory_order_release);
+}
+
+void CVSTPlug::RaiseOwedEvents(CVSTParamAdapter::ERaise raise)
+{
+    // The flag is only read first: blocks call this every time.
+    if (!m_bRaisesOwed.load(std::memory_order_relaxed) ||
+        !m_bRaisesOwed.exchange(false, std::memory_order_acq_rel))
+        return;
+    bool owed = false;
+    for (int i = 0; i < m_inputAdapters.GetCount(); ++i)
+        owed = m_inputAdapters.GetAdapter(i).RaiseOwed(raise) || owed;
+    for (int k = 0; k < m_outputAdapters.GetCount(); ++k)
+        owed = m_outputAdapters.GetAdapter(k).RaiseOwed(raise) || owed;
+    if (owed)
+        m_bRaisesOwed.store(true, std::memory_order_release);
 }
 
 float CVSTPlug::getParameter(int32_t index)
@@ -875,6 +903,9 @@ void CVSTPlug::ReplaceBlock(float** inputs, float** outputs, int32_t sampleFrame
     if (streamStart)
         m_processing.store(true, std::memory_order_seq_cst);
     ApplyPendingProgram();
+    // The parameters' events left owed, where no other thread holds them
+    // now (the editor's idle raises the others).
+    RaiseOwedEvents(CVSTParamAdapter::ERaise::Defer);
 
     IFilter& filter = m_internals.GetFilter();
     Audio::DSP::CFilterBypassManager& bypassManager = m_internals.GetBypassManager();
@@ -1394,16 +1425,21 @@ void CVSTPlug::TakeValues(float* values, float* normalized)
         normalized[j + 1] = m_inputNormalized[j].load(std::memory_order_relaxed);
 }
 
-void CVSTPlug::PutValues(const float* values, const float* normalized)
+void CVSTPlug::PutValues(const float* values, const float* normalized, bool audio)
 {
+    const CVSTParamAdapter::ERaise raise =
+        audio ? CVSTParamAdapter::ERaise::Defer : CVSTParamAdapter::ERaise::Wait;
+    bool owed = false;
     m_bBypass.store(normalized[0] > 0.5f, std::memory_order_relaxed);
-    m_inputAdapters.GetAdapter(0).StoreValue(values[0]);
+    owed = m_inputAdapters.GetAdapter(0).StoreValue(values[0], raise) || owed;
     for (int j = 0; j < m_nInputs; ++j)
     {
         m_inputValues[j].store(values[j + 1], std::memory_order_relaxed);
         m_inputNormalized[j].store(normalized[j + 1], std::memory_order_relaxed);
-        m_inputAdapters.GetAdapter(j + 1).StoreValue(values[j + 1]);
+        owed = m_inputAdapters.GetAdapter(j + 1).StoreValue(values[j + 1], raise) || owed;
     }
+    if (owed)
+        m_bRaisesOwed.store(true, std::memory_order_release);
 }
 
 void CVSTPlug::ApplyValuesWhenIdle()
@@ -1633,6 +1669,7 @@ void CVSTPlug::SeePendingProgram()
 
 void CVSTPlug::CatchUpPrograms()
 {
+    RaiseOwedEvents(CVSTParamAdapter::ERaise::Wait);
     if (m_bIdleCurvesPending.exchange(false, std::memory_order_relaxed))
         ApplyParamsWhenIdle(true);
     if (!m_programs.NeedsCatchUp())

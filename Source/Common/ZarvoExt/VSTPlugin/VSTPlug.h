@@ -65,6 +65,14 @@ namespace VSTPlugin
 // answer that question per thread, per instance or not at all, so its
 // "user" or no answer takes no thread that processes blocks off the path.
 //
+// Nor does the audio path wait for the parameters' listeners: a change it
+// makes (setParameter, a program change, an output value a block stores)
+// while another thread raises that parameter's value-changed event is
+// stored at once (its adapter answers the new value) and the event is
+// raised from the editor's next idle (CatchUpPrograms) or from the next
+// block that finds the event free. Off the audio path the listeners hear
+// a change before its call returns.
+//
 // Programs, the bank and chunks may be used from any thread; the program
 // bank (CProgramBank, whose header gives the threading rules) orders them
 // with the editor's changes of the plug-in state, and keeps each program's
@@ -158,10 +166,11 @@ public:
     // Makes the program change that the audio path left for later, when
     // the program lock is free now; the start of every block calls it.
     void ApplyPendingProgram();
-    // Off the audio path (the editor's idle): brings the bank, the core's
-    // program and name and the undo history up to date after the audio
-    // path's program changes and renames, when there were any, and
-    // publishes the idle copy's curves when a block boundary left them.
+    // Off the audio path (the editor's idle): raises the parameters'
+    // value-changed events that the audio path left owed, brings the bank,
+    // the core's program and name and the undo history up to date after
+    // the audio path's program changes and renames, when there were any,
+    // and publishes the idle copy's curves when a block boundary left them.
     void CatchUpPrograms();
 
     Zarvo::Audio::Plugin::CAudioPluginInternals& GetInternals() { return m_internals; }
@@ -205,6 +214,12 @@ private:
     // without calling the DSP object.
     void SetInputUnits(int input, float value);
     void StoreOutput(int output, float value);
+    // A host-side change (normalised) told to `adapter` (see the class's
+    // comment for when its listeners hear it).
+    void TellAdapter(CVSTParamAdapter& adapter, float normalized);
+    // Raises the value-changed events that the audio path left owed; with
+    // ERaise::Defer those whose provider another thread holds stay owed.
+    void RaiseOwedEvents(CVSTParamAdapter::ERaise raise);
     // Publishes the changed curves; without `mayWait` (the audio thread)
     // it only tries the core lock and notes a publication left for later.
     void PublishCurves(bool mayWait);
@@ -291,7 +306,7 @@ private:
     void WriteValues(Zarvo::Serialization::IWriteDataStream& stream, const float* values) override;
     void Normalize(const float* values, float* normalized) override;
     void TakeValues(float* values, float* normalized) override;
-    void PutValues(const float* values, const float* normalized) override;
+    void PutValues(const float* values, const float* normalized, bool audio) override;
     void ApplyValuesWhenIdle() override;
     const char* ProgramName() override;
     void SetProgramName(const char* name) override;
@@ -368,6 +383,8 @@ private:
 
     CVSTParamsAdapter m_inputAdapters;
     CConstVSTParamsAdapter m_outputAdapters;
+    // Set when an adapter's value-changed event was left owed.
+    std::atomic<bool> m_bRaisesOwed{false};
     Zarvo::Audio::Plugin::CConstMTCaptureCurveFactories m_curveStore;
 
     int m_nVSTInputs;
