@@ -191,7 +191,10 @@ private:
     // (a modal box or dialog pumps the run loop) waits in the queue, and the
     // record that other threads read is the one kept before: the outermost
     // scope, once the work is done, applies the queued records in their
-    // order and keeps the record as the editor then holds it.
+    // order and keeps the record as the editor then holds it. Each scope is
+    // a command for the connections' command listener (the one connected
+    // as it began), so that the host hears what the operation changed once,
+    // as its outermost scope ends.
     class CBusyScope
     {
     public:
@@ -203,6 +206,7 @@ private:
     private:
         CAudioPluginSkinGUI& m_editor;
         Core::CAutoLock m_lock;
+        ICommandListener* const m_pCommands;
     };
 
     void OnSkinSizeChanged();
