@@ -542,8 +542,7 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
         {
             // The skin the user chose is the editor's record's now, whether
             // a snapshot follows or not.
-            if (ICommandListener* commands = m_connections.GetCommandListener())
-                commands->StateChanged();
+            TellStateChanged();
             return true;
         }
         if (ViewsGone(views))

@@ -225,6 +225,9 @@ private:
     void FitIsolationToSkin();
     // An undo snapshot, when a history manager is connected.
     void SaveUndoState();
+    // Tells the command listener, when one is connected, that the editor's
+    // record changed without an undo snapshot.
+    void TellStateChanged();
     // Destroys the views; the skin window keeps its saved state.
     void DestroyViews();
     // The skin path as the record writes it: relative to the data folder
