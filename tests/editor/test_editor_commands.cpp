@@ -33,7 +33,9 @@
 #include <fstream>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <sstream>
+#include <thread>
 
 using namespace EditorTest;
 
@@ -1786,4 +1788,133 @@ TEST_F(GlobalDialogFixture, AFolderInPlaceOfTheFileIsSaidToBeInTheWayWithItsPath
                         "/tmp/zarvo-editor-settings-in-the-way.png");
     SaveErrorBoxPicture(editor->GetNativeHandle(), records[1].title, records[1].text,
                         "/tmp/zarvo-editor-settings-in-the-way-ok.png");
+}
+
+// Every editor command that changes what the program chunk holds tells the
+// host once it is applied, on the editor's thread: each value it changed as
+// automation carrying the value getParameter answers, then one
+// audioMasterUpdateDisplay, so that the host saves the chunk; a command that
+// changes nothing in the chunk tells nothing.
+TEST_F(GlobalDialogFixture, EachCommandThatChangesTheProgramChunkTellsTheHostOnceOnTheEditorsThread)
+{
+    CScratchFolder folder;
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+    const std::string chosenSkin = folder.WriteSkin(kDefaultSkinBody, " width=\"70\" height=\"30\"");
+    const std::string presetFile = folder.GetPath() + "/mine.preset";
+    ASSERT_EQ(Open(*effect), 1);
+    const int inputs = Connections().GetInputParams()->GetCount();
+    ASSERT_GE(inputs, 6);
+
+    using Step = std::function<void(D::CWindow*)>;
+    const Step ok = [](D::CWindow* window) { ClickButton(window, "Ok"); };
+    const Step cancel = [](D::CWindow* window) { ClickButton(window, "Cancel"); };
+    const Step inputLeavesGlobal = [](D::CWindow* window)
+    { ClickBoxInTab(window, "MIDI Input", DialogOf(window).GetMIDIInputPane().GetUseGlobalBox()); };
+    const Step inputMapping = [](D::CWindow* window)
+    { ClickBoxInTab(window, "MIDI Input", DialogOf(window).GetMIDIInputPane().GetRows().at(5).enabled); };
+    auto presetDialog = [this](std::vector<Step> steps)
+    { return [this, steps] { RunDialog("Current Preset Settings", [this] { editor->EditPresetSettings(); }, steps); }; };
+    auto globalDialog = [this](std::vector<Step> steps)
+    { return [this, steps] { RunDialog("Global Settings", [this] { editor->EditGlobalSettings(); }, steps); }; };
+    auto withFile = [](const std::string& path, std::function<void()> command)
+    {
+        return [path, command]
+        {
+            D::Headless::QueueFileDialogAnswer(path.empty() ? nullptr : path.c_str());
+            command();
+        };
+    };
+    auto action = [this](const char* name) { return [this, name] { editor->GetAction(name)->Execute(); }; };
+    // The editor reopened on a preset whose own skin is missing: the chain of
+    // fallbacks asks for a skin, and the user chooses one.
+    auto chainChoice = [&]
+    {
+        effect->Dispatch(effEditClose);
+        ShowPresetSkin("Skins/missing.xml");
+        D::Headless::QueueFileDialogAnswer(chosenSkin.c_str());
+        EXPECT_EQ(Open(*effect), 1);
+        EXPECT_EQ(std::string(editor->GetSkinPath()), chosenSkin);
+    };
+
+    struct Case
+    {
+        const char* command;
+        std::function<void()> run;
+        int displays; // 1: the chunk changed
+    };
+    const Case cases[] = {
+        {"Set Preset Skin... with a skin chosen", withFile(presetSkin, [this] { editor->SetPresetSkin(); }), 1},
+        {"Set Preset Skin... cancelled", withFile("", [this] { editor->SetPresetSkin(); }), 0},
+        {"Undo of the preset skin", action("Undo"), 1},
+        {"Redo of the preset skin", action("Redo"), 1},
+        {"Save Preset...", withFile(presetFile, [this] { editor->SavePresetFile(); }), 0},
+        {"Use Global Skin", [this] { editor->UseGlobalSkin(); }, 1},
+        {"Use Global Skin while it is shown", [this] { editor->UseGlobalSkin(); }, 0},
+        {"Set Preset Skin... cancelled while the global skin is shown", withFile("", [this] { editor->SetPresetSkin(); }),
+         1},
+        {"Use Global Skin with the preset's own skin the global skin's file", [this] { editor->UseGlobalSkin(); }, 1},
+        {"Load Preset... of the values in use and the preset skin",
+         withFile(presetFile, [this] { editor->LoadPresetFile(); }), 1},
+        {"Preset Settings... Ok unchanged", presetDialog({ok}), 0},
+        {"Preset Settings... Cancel after a change", presetDialog({inputLeavesGlobal, cancel}), 0},
+        {"Preset Settings... Ok with the MIDI input leaving the global mappings", presetDialog({inputLeavesGlobal, ok}),
+         1},
+        {"Preset Settings... Ok with one input mapping changed", presetDialog({inputMapping, ok}), 1},
+        {"the preset's MIDI settings reset to the global ones", action("ResetPresetMIDISettings"), 1},
+        {"the preset's MIDI settings reset again", action("ResetPresetMIDISettings"), 0},
+        {"Undo of the reset", action("Undo"), 1},
+        {"Global Settings... Ok with a global mapping changed", globalDialog({inputMapping, ok}), 0},
+        {"an edit gesture in the skin", [this] { Gesture(0.25f); }, 1},
+        {"a factory preset", [this] { editor->ApplyFactoryPreset(2); }, 1},
+        {"the same factory preset again", [this] { editor->ApplyFactoryPreset(2); }, 0},
+        {"Undo of the factory preset", action("Undo"), 1},
+        {"a skin chosen in the chain of fallbacks", chainChoice, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        std::vector<float> before, after;
+        for (int i = 0; i < inputs; ++i)
+            before.push_back(effect->GetParameter(i));
+        host.ClearCalls();
+        c.run();
+        PumpSome();
+        for (int i = 0; i < inputs; ++i)
+            after.push_back(effect->GetParameter(i));
+
+        std::vector<TestHost::HostCall> told;
+        for (const TestHost::HostCall& call : host.Calls())
+            if (call.effect == effect->Record() &&
+                (call.opcode == audioMasterAutomate || call.opcode == audioMasterBeginEdit ||
+                 call.opcode == audioMasterEndEdit || call.opcode == audioMasterUpdateDisplay))
+                told.push_back(call);
+        int displays = 0;
+        std::map<int32_t, float> automated;
+        for (const TestHost::HostCall& call : told)
+        {
+            EXPECT_EQ(call.thread, std::this_thread::get_id()) << "the editor's thread: " << TestHost::DescribeCall(call);
+            displays += call.opcode == audioMasterUpdateDisplay;
+            if (call.opcode == audioMasterAutomate)
+                automated[call.index] = call.opt;
+        }
+        EXPECT_EQ(displays, c.displays);
+        if (displays > 0)
+            EXPECT_EQ(told.back().opcode, audioMasterUpdateDisplay) << "after the automation";
+        // Automation as ever: the last value told of each changed parameter
+        // is the one getParameter answers, and no other parameter is named.
+        for (int i = 0; i < inputs; ++i)
+        {
+            SCOPED_TRACE(i);
+            const auto value = automated.find(i);
+            if (after[i] == before[i])
+                EXPECT_EQ(value, automated.end());
+            else if (value == automated.end())
+                ADD_FAILURE() << "a changed value not told";
+            else
+                EXPECT_EQ(value->second, after[i]);
+        }
+    }
+    EXPECT_TRUE(editor->GetSkinWindow().HasNativeHandle());
+    std::remove(presetSkin.c_str());
 }

@@ -802,4 +802,72 @@ TEST_F(EditorFixture, TheEditorsStateChangesBesideProgramChangesAndChunksOnOther
     effect->Suspend();
 }
 
+// The editor's commands while the host's audio thread processes blocks: each
+// command that changes the program chunk tells the host one
+// audioMasterUpdateDisplay on the editor's thread, never on the audio thread.
+TEST_F(EditorFixture, CommandsTellTheHostOnTheEditorsThreadWhileBlocksRun)
+{
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
+    effect->SetSampleRate(44100.0f);
+    effect->SetBlockSize(64);
+    effect->Resume();
+    ASSERT_EQ(Open(*effect), 1);
+
+    const int channels = std::max(effect->Record()->numInputs, effect->Record()->numOutputs);
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        std::vector<std::vector<float>> buffers(static_cast<size_t>(channels), std::vector<float>(64, 0.1f));
+        std::vector<float*> pointers;
+        for (auto& buffer : buffers)
+            pointers.push_back(buffer.data());
+        while (!stop.load())
+        {
+            effect->ProcessReplacing(pointers.data(), pointers.data(), 64);
+            ++blocks;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    // The commands start once blocks run.
+    while (blocks.load() == 0)
+        std::this_thread::yield();
+    auto action = [this](const char* name) { return [this, name] { editor->GetAction(name)->Execute(); }; };
+    const struct
+    {
+        const char* command;
+        std::function<void()> run;
+        int displays;
+    } cases[] = {
+        {"Set Preset Skin...",
+         [&] {
+             D::Headless::QueueFileDialogAnswer(presetSkin.c_str());
+             editor->SetPresetSkin();
+         },
+         1},
+        {"Use Global Skin", [this] { editor->UseGlobalSkin(); }, 1},
+        {"Use Global Skin while it is shown", [this] { editor->UseGlobalSkin(); }, 0},
+        {"a factory preset", [this] { editor->ApplyFactoryPreset(2); }, 1},
+        {"Undo", action("Undo"), 1},
+        {"Redo", action("Redo"), 1},
+        {"the preset's MIDI settings reset", action("ResetPresetMIDISettings"), 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        host.ClearCalls();
+        c.run();
+        for (int i = 0; i < 5; ++i)
+            Pump();
+        const std::vector<TestHost::HostCall> displays = host.CallsOf(audioMasterUpdateDisplay);
+        EXPECT_EQ(static_cast<int>(displays.size()), c.displays);
+        for (const TestHost::HostCall& call : displays)
+            EXPECT_EQ(call.thread, std::this_thread::get_id()) << "the editor's thread";
+    }
+    stop = true;
+    audio.join();
+    effect->Suspend();
+    std::remove(presetSkin.c_str());
+}
+
 } // namespace

@@ -1485,7 +1485,7 @@ void CVSTPlug::UnlockState()
     std::unique_ptr<CProgramBank::CHold> hold;
     std::vector<int32_t> changed;
     bool report = false;
-    bool nameChanged = false;
+    bool display = false;
     {
         std::lock_guard<std::mutex> guard(m_stateHoldsMutex);
         const std::thread::id self = std::this_thread::get_id();
@@ -1500,22 +1500,81 @@ void CVSTPlug::UnlockState()
         }
         // The applying thread's outermost hold ends: what its applied
         // states changed is told once the lock is free (the program lock
-        // still guards the record here).
-        const bool outermost = std::none_of(m_stateHolds.begin(), m_stateHolds.end(),
-                                            [&](const auto& entry) { return entry.first == self; });
-        if (hold && outermost && m_nAppliedDepth == 0 && m_appliedThread == self)
+        // still guards the record here), or, while it runs an editor's
+        // command, as the command ends.
+        if (hold && !HoldsState(self) && m_nAppliedDepth == 0 && m_appliedThread == self && !RunsCommand(self))
         {
             report = true;
             changed.swap(m_appliedChanges);
-            nameChanged = m_bAppliedNameChanged;
+            display = m_bAppliedNameChanged || m_bAppliedStateChanged || !changed.empty();
             m_bAppliedNameChanged = false;
+            m_bAppliedStateChanged = false;
             m_appliedThread = std::thread::id();
         }
     }
     // Released outside the list's mutex.
     hold.reset();
     if (report)
-        ReportAppliedState(changed, nameChanged);
+        ReportAppliedState(changed, display);
+}
+
+bool CVSTPlug::HoldsState(std::thread::id thread) const
+{
+    return std::any_of(m_stateHolds.begin(), m_stateHolds.end(),
+                       [&](const auto& entry) { return entry.first == thread; });
+}
+
+bool CVSTPlug::RunsCommand(std::thread::id thread) const
+{
+    return std::find(m_commandThreads.begin(), m_commandThreads.end(), thread) != m_commandThreads.end();
+}
+
+// ---------------------------------------------------------------------------
+// The editor's commands, told to the host as they end
+
+void CVSTPlug::BeginCommand()
+{
+    std::lock_guard<std::mutex> guard(m_stateHoldsMutex);
+    m_commandThreads.push_back(std::this_thread::get_id());
+}
+
+void CVSTPlug::EndCommand()
+{
+    bool tell = false;
+    {
+        std::lock_guard<std::mutex> guard(m_stateHoldsMutex);
+        const std::thread::id self = std::this_thread::get_id();
+        const auto entry = std::find(m_commandThreads.rbegin(), m_commandThreads.rend(), self);
+        if (entry == m_commandThreads.rend())
+            return;
+        m_commandThreads.erase(std::next(entry).base());
+        // Inside a hold of the state lock, the hold's end tells it.
+        tell = m_appliedThread == self && !RunsCommand(self) && !HoldsState(self);
+    }
+    // What the command left to tell, told as a hold of the program lock
+    // ends (that lock guards the record of the applied states).
+    if (tell)
+    {
+        LockState();
+        UnlockState();
+    }
+}
+
+void CVSTPlug::StateChanged()
+{
+    bool tell = false;
+    {
+        std::lock_guard<std::mutex> guard(m_stateHoldsMutex);
+        const std::thread::id self = std::this_thread::get_id();
+        m_bAppliedStateChanged = true;
+        m_appliedThread = self;
+        tell = !RunsCommand(self) && !HoldsState(self);
+    }
+    if (tell)
+    {
+        LockState();
+        UnlockState();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1549,11 +1608,12 @@ void CVSTPlug::EndAppliedState()
     std::sort(m_appliedChanges.begin(), m_appliedChanges.end());
     if (m_appliedName != m_internals.GetProgramName())
         m_bAppliedNameChanged = true;
-    if (!m_appliedChanges.empty() || m_bAppliedNameChanged)
+    std::lock_guard<std::mutex> guard(m_stateHoldsMutex);
+    if (!m_appliedChanges.empty() || m_bAppliedNameChanged || m_bAppliedStateChanged)
         m_appliedThread = std::this_thread::get_id();
 }
 
-void CVSTPlug::ReportAppliedState(const std::vector<int32_t>& changed, bool nameChanged)
+void CVSTPlug::ReportAppliedState(const std::vector<int32_t>& changed, bool display)
 {
     // The editor's commands never run inside a block; should one ever, the
     // host's user-interface calls stay off the audio path.
@@ -1571,7 +1631,7 @@ void CVSTPlug::ReportAppliedState(const std::vector<int32_t>& changed, bool name
         if (!inGesture)
             endEdit(index);
     }
-    if (!changed.empty() || nameChanged)
+    if (display)
         updateDisplay();
 }
 

@@ -329,8 +329,23 @@ private:
     // audio path. A host's own program change or chunk is not told back.
     void BeginAppliedState() override;
     void EndAppliedState() override;
-    // Tells the host what an applied state changed (no program lock held).
-    void ReportAppliedState(const std::vector<int32_t>& changed, bool nameChanged);
+    // ICommandListener: a change of the plug-in state that the editor's
+    // undo history records (a snapshot, an undo, a redo) or that the editor
+    // says of itself (StateChanged) is told as one audioMasterUpdateDisplay,
+    // so that the host saves the state; with an applied state, the same one
+    // that follows its values. While an editor's command runs on the
+    // changing thread, everything it changes is told once, as the command
+    // ends, after the program lock.
+    void BeginCommand() override;
+    void EndCommand() override;
+    void StateChanged() override;
+    // Whether the calling thread runs an editor's command, and holds the
+    // program lock through the state lock (m_stateHoldsMutex held).
+    bool RunsCommand(std::thread::id thread) const;
+    bool HoldsState(std::thread::id thread) const;
+    // Tells the host what an applied state changed, then, when `display`,
+    // audioMasterUpdateDisplay (no program lock held).
+    void ReportAppliedState(const std::vector<int32_t>& changed, bool display);
 
     Zarvo::Audio::Plugin::CAudioPluginInternals m_internals;
     // Counts of DSP input and output parameters.
@@ -350,7 +365,12 @@ private:
     std::string m_appliedName;
     std::vector<int32_t> m_appliedChanges;
     bool m_bAppliedNameChanged = false;
+    // Under m_stateHoldsMutex: the thread that has something to tell, the
+    // plug-in state changed beyond values and name (StateChanged), and the
+    // threads of the editor's commands that run, one entry per command.
     std::thread::id m_appliedThread;
+    bool m_bAppliedStateChanged = false;
+    std::vector<std::thread::id> m_commandThreads;
     // Current values: host-normalised and DSP units, inputs and outputs.
     std::unique_ptr<std::atomic<float>[]> m_inputNormalized;
     std::unique_ptr<std::atomic<float>[]> m_inputValues;

@@ -247,17 +247,24 @@ public:
     void Redo() override
     {
         const CAppliedStateScope applied(m_core);
+        const Serialization::CIncrementalMemDataObject* before = m_core.m_historyManager.GetCurrentSnapshot();
         m_core.m_historyManager.Redo();
+        TellIfMoved(before);
     }
     void Undo() override
     {
         const CAppliedStateScope applied(m_core);
+        const Serialization::CIncrementalMemDataObject* before = m_core.m_historyManager.GetCurrentSnapshot();
         m_core.m_historyManager.Undo();
+        TellIfMoved(before);
     }
+    // A snapshot equal to the current one adds no step and changed nothing.
     void SaveState() override
     {
         const CStateLockScope lock(m_core);
+        const Serialization::CIncrementalMemDataObject* before = m_core.m_historyManager.GetCurrentSnapshot();
         m_core.m_historyManager.SaveState();
+        TellIfMoved(before);
     }
     void UpdateCurrent() override
     {
@@ -273,6 +280,13 @@ public:
     Core::IEventProvider& GetUndoChangedEvent() override { return m_core.m_historyManager.GetUndoChangedEvent(); }
 
 private:
+    // The state changed when the current snapshot is another one.
+    void TellIfMoved(const Serialization::CIncrementalMemDataObject* before)
+    {
+        if (m_core.m_historyManager.GetCurrentSnapshot() != before && m_core.m_pAppliedStateListener != nullptr)
+            m_core.m_pAppliedStateListener->StateChanged();
+    }
+
     CAudioPluginInternalsBase& m_core;
 };
 
@@ -514,6 +528,7 @@ void CAudioPluginInternalsBase::Connect(ICaptureParams& inputParams, IConstCaptu
     m_connections.m_pUseGlobalAutomation = &m_useGlobalAutomation;
     m_connections.m_pFactoryPresets = m_pPresets;
     m_connections.m_pDataPaths = &m_pStaticSettings->GetDataPaths();
+    m_connections.m_pCommandListener = m_pAppliedStateListener;
 
     m_pluginModel.SetConnections(&m_connections);
     if (m_pGUI != nullptr)

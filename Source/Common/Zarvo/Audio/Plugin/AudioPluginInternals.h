@@ -95,8 +95,12 @@ public:
     // preset, undo and redo): the host adapter tells the host the values
     // that such a state changed, as the host made none of these changes.
     // Both calls come on the applying thread with the state lock held, in
-    // pairs; the state lies between them.
-    class IAppliedStateListener
+    // pairs; the state lies between them. StateChanged (ICommandListener)
+    // also comes with the state lock held, on the changing thread, when the
+    // undo history that the record hands out adds a snapshot (the state
+    // differs from the last one) or moves by an undo or a redo; and from the
+    // editor, which the record hands the listener as its command listener.
+    class IAppliedStateListener : public ICommandListener
     {
     public:
         virtual void BeginAppliedState() = 0;
@@ -162,7 +166,8 @@ public:
     void WriteValueRecords(Serialization::IWriteDataStream& stream, const float* values) const;
     // Set before Connect (null: none); must outlive the connection.
     void SetStateLock(IStateLock* lock) { m_pStateLock = lock; }
-    // Set before Connect (null: none); must outlive the connection.
+    // Set before Connect (null: none); must outlive the connection. It is
+    // also the connections record's command listener.
     void SetAppliedStateListener(IAppliedStateListener* listener) { m_pAppliedStateListener = listener; }
 
     // The host adapter's parameter objects (input ones with bypass first)

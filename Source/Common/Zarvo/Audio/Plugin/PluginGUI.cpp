@@ -26,6 +26,7 @@ void CGUIConnections::CopyFrom(const IPluginGUIConnections& other)
     m_pUseGlobalAutomation = other.GetUseGlobalAutomation();
     m_pDataPaths = other.GetDataPaths();
     m_pFactoryPresets = other.GetFactoryPresets();
+    m_pCommandListener = other.GetCommandListener();
 }
 
 void CGUIConnections::Clear()

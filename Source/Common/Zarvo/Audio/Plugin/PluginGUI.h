@@ -42,6 +42,20 @@ public:
     virtual ~IIdleListener() = default;
 };
 
+// Told of the editor's commands, on the thread that runs them. A command
+// runs between BeginCommand and EndCommand (pairs nest); what it changes in
+// the plug-in state is told to the host once, as the outermost pair ends.
+// StateChanged: the editor changed the plug-in state in a way that no undo
+// snapshot records (a skin the user chose while a skin failed to load).
+class ICommandListener
+{
+public:
+    virtual void BeginCommand() = 0;
+    virtual void EndCommand() = 0;
+    virtual void StateChanged() = 0;
+    virtual ~ICommandListener() = default;
+};
+
 // Everything of one plug-in instance that its editor and its script model
 // reach. Each accessor answers null when that part is not available; the
 // record owns nothing, and neither do its readers.
@@ -63,10 +77,11 @@ public:
     virtual DataModel::IBool* GetUseGlobalAutomation() const = 0;
     virtual IPresets* GetFactoryPresets() const = 0;
     virtual const IAudioPluginDataPath* GetDataPaths() const = 0;
+    virtual ICommandListener* GetCommandListener() const = 0;
     virtual ~IPluginGUIConnections() = default;
 };
 
-// The connections record as fifteen plain pointers, all null when built.
+// The connections record as sixteen plain pointers, all null when built.
 // The plug-in core fills it; the editor and the script model keep copies.
 class CGUIConnections : public IPluginGUIConnections
 {
@@ -76,7 +91,7 @@ public:
     CGUIConnections& operator=(const CGUIConnections& other) = default;
     ~CGUIConnections() override = default;
 
-    // Takes the fifteen pointers of another record.
+    // Takes the sixteen pointers of another record.
     void CopyFrom(const IPluginGUIConnections& other);
     // Sets every pointer to null.
     void Clear();
@@ -96,6 +111,7 @@ public:
     DataModel::IBool* GetUseGlobalAutomation() const override { return m_pUseGlobalAutomation; }
     IPresets* GetFactoryPresets() const override { return m_pFactoryPresets; }
     const IAudioPluginDataPath* GetDataPaths() const override { return m_pDataPaths; }
+    ICommandListener* GetCommandListener() const override { return m_pCommandListener; }
 
     const DataModel::Objects::IConstProductInfo* m_pProductInfo = nullptr;
     const DSP::IProcessInfo* m_pProcessInfo = nullptr;
@@ -112,6 +128,7 @@ public:
     DataModel::IBool* m_pUseGlobalAutomation = nullptr;
     const IAudioPluginDataPath* m_pDataPaths = nullptr;
     IPresets* m_pFactoryPresets = nullptr;
+    ICommandListener* m_pCommandListener = nullptr;
 };
 
 // The plug-in's editor as the plug-in core and the host adapter see it. The

@@ -109,9 +109,12 @@ struct SSnapshotRequest
 
 } // namespace
 
-CAudioPluginSkinGUI::CBusyScope::CBusyScope(CAudioPluginSkinGUI& editor) : m_editor(editor), m_lock(editor.m_guiLock)
+CAudioPluginSkinGUI::CBusyScope::CBusyScope(CAudioPluginSkinGUI& editor)
+    : m_editor(editor), m_lock(editor.m_guiLock), m_pCommands(editor.m_connections.GetCommandListener())
 {
     ++m_editor.m_busyDepth;
+    if (m_pCommands != nullptr)
+        m_pCommands->BeginCommand();
 }
 
 CAudioPluginSkinGUI::CBusyScope::~CBusyScope()
@@ -120,6 +123,8 @@ CAudioPluginSkinGUI::CBusyScope::~CBusyScope()
     if (m_editor.m_busyDepth > 1)
     {
         --m_editor.m_busyDepth;
+        if (m_pCommands != nullptr)
+            m_pCommands->EndCommand();
         return;
     }
     // Still busy: a record that runs the chain of fallbacks queues what
@@ -133,6 +138,8 @@ CAudioPluginSkinGUI::CBusyScope::~CBusyScope()
     m_editor.m_busyDepth = 0;
     m_editor.KeepLastRecord(false);
     m_editor.RefreshSkinShown();
+    if (m_pCommands != nullptr)
+        m_pCommands->EndCommand();
 }
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI(const Core::C2DSize& factorySize)
@@ -532,7 +539,12 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
             return false;
         m_skinPath = chosen;
         if (LoadSkin())
+        {
+            // The skin the user chose is the editor's record's now, whether
+            // a snapshot follows or not.
+            TellStateChanged();
             return true;
+        }
         if (ViewsGone(views))
             return false;
         GUI::ShowErrorMessage(GetNativeHandle(), kSkinLoadFailed, "Error");

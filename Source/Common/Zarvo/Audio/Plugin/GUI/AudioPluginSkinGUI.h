@@ -191,7 +191,10 @@ private:
     // (a modal box or dialog pumps the run loop) waits in the queue, and the
     // record that other threads read is the one kept before: the outermost
     // scope, once the work is done, applies the queued records in their
-    // order and keeps the record as the editor then holds it.
+    // order and keeps the record as the editor then holds it. Each scope is
+    // a command for the connections' command listener (the one connected
+    // as it began), so that the host hears what the operation changed once,
+    // as its outermost scope ends.
     class CBusyScope
     {
     public:
@@ -203,6 +206,7 @@ private:
     private:
         CAudioPluginSkinGUI& m_editor;
         Core::CAutoLock m_lock;
+        ICommandListener* const m_pCommands;
     };
 
     void OnSkinSizeChanged();
@@ -221,6 +225,9 @@ private:
     void FitIsolationToSkin();
     // An undo snapshot, when a history manager is connected.
     void SaveUndoState();
+    // Tells the command listener, when one is connected, that the editor's
+    // record changed without an undo snapshot.
+    void TellStateChanged();
     // Destroys the views; the skin window keeps its saved state.
     void DestroyViews();
     // The skin path as the record writes it: relative to the data folder

@@ -121,8 +121,13 @@ void CAudioPluginSkinGUI::UseGlobalSkin()
     m_bUseDefaultSkin = true;
     if (m_connections.GetDefaultSettings() != nullptr)
         m_skinPath = GetGlobalSkinFile();
+    // The preset's own skin was the global skin's file: nothing to load,
+    // but the record follows the global skin now.
     if (m_skinPath == previous)
+    {
+        TellStateChanged();
         return;
+    }
     // A global skin that fails takes the chain of fallbacks.
     SwitchSkin();
     FitIsolationToSkin();
@@ -146,7 +151,11 @@ void CAudioPluginSkinGUI::SetPresetSkin()
     }
     // Cancelled at once: the skin shown becomes the preset's own.
     if (m_skinPath == previousPath)
+    {
+        if (previousDefault)
+            TellStateChanged();
         return;
+    }
     // A chosen file failed and took the skin shown with it: the previous
     // skin comes back (through the chain of fallbacks, should it fail now).
     m_skinPath = previousPath;
@@ -169,6 +178,12 @@ void CAudioPluginSkinGUI::SaveUndoState()
 {
     if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
         history->SaveState();
+}
+
+void CAudioPluginSkinGUI::TellStateChanged()
+{
+    if (ICommandListener* commands = m_connections.GetCommandListener())
+        commands->StateChanged();
 }
 
 } // namespace Plugin
