@@ -6,7 +6,10 @@
 # editor window, turns each Gain knob up with a mouse drag and saves the
 # session. Then it chooses a factory preset in the mono plug-in's own editor
 # (its menu button, "Factory Presets", the preset), waits for Ardour to mark
-# the session modified, saves and quits, and reopens the session with Ardour's
+# the session modified, saves, chooses a preset skin in the stereo plug-in's
+# editor ("Set Preset Skin...", which changes no parameter), waits for
+# Ardour to mark the session modified again, quits, answers Ardour's
+# question with "Save and quit", and reopens the session with Ardour's
 # scripting tool.
 #
 #   tools/ardour-check.sh [BUILD_DIR]
@@ -15,12 +18,17 @@
 # (or to ARDOUR_CHECK_OUT when set)
 # (<plug-in>.png once the editor has drawn, <plug-in>-dragged.png after the
 # drag, BrannelEQMono-menu.png of the screen with the preset menu open,
-# BrannelEQMono-preset.png after the preset), with Ardour's log (ardour.log),
-# the session as saved after the drag (acceptance.ardour) and after the preset
-# (acceptance-preset.ardour), and the reopening's output (reopen.log). The
+# BrannelEQMono-preset.png after the preset, BrannelEQStereo-skin.png after
+# the preset skin, quit-asks.png of Ardour's question), with Ardour's log (ardour.log), the session as saved
+# after the drag (acceptance.ardour), after the preset
+# (acceptance-preset.ardour) and after the preset skin
+# (acceptance-skin.ardour), and the reopening's output (reopen.log). The
 # check fails when an editor's window does not appear inside Ardour's plug-in
 # window within the time limit, when a saved Gain is still its default after
-# the drag, when the preset leaves the session unmodified, when Ardour's own
+# the drag, when the preset or the preset skin leaves the session
+# unmodified, when Ardour quits without asking to save the preset skin,
+# when the chunk saved after the preset skin does not name it,
+# when Ardour's own
 # stored values of the mono plug-in or the values its scripting API reads
 # from it in the reopened session (the first instance's) differ from the
 # preset's values, or when Ardour ends abnormally.
@@ -404,18 +412,79 @@ ardour_alive || fail "Ardour ended while saving (see $out_dir/ardour.log)"
 sleep 1
 cp "$session_file" "$out_dir/acceptance-preset.ardour"
 
+# 7b. A preset skin chosen in the stereo plug-in's editor ("Set Preset
+# Skin...", the menu's second item, then the path typed into the file
+# dialog) changes no parameter, only what the program chunk holds: the
+# session must be marked modified all the same, and the saved session's
+# chunk must name the chosen skin. The chosen skin is a copy of the factory
+# skin's folder under another name.
+skin_plugin=BrannelEQStereo
+skin_dir="$work/chosen skins"
+cp -r "$vst_dir/$skin_plugin data/Skins" "$skin_dir"
+mv "$skin_dir/default.xml" "$skin_dir/chosen.xml"
+known=$(popups | tr '\n' ' ')
+xdotool mousemove --sync $((editor_x[$skin_plugin] + menu_x)) $((editor_y[$skin_plugin] + menu_y)) click 1
+new_popup "$known" 100 > /dev/null || fail "the $skin_plugin editor's menu did not open"
+sleep 0.3
+xdotool key Down Down Return
+dialog=
+for _ in $(seq 1 40); do
+  dialog=$(xdotool search --onlyvisible --name "^Choose skin for current preset" 2> /dev/null | head -n 1)
+  [ -n "$dialog" ] && break
+  sleep 0.25
+done
+[ -n "$dialog" ] || {
+  xwd -root -silent | xwdtopnm 2> /dev/null | pnmtopng > "$out_dir/$skin_plugin-skin-dialog.png" || true
+  fail "\"Set Preset Skin...\" showed no file dialog (screen: $out_dir/$skin_plugin-skin-dialog.png)"
+}
+sleep 0.5
+xdotool key ctrl+a
+xdotool type --delay 5 "$skin_dir/chosen.xml"
+xdotool key Return
+modified=
+for _ in $(seq 1 20); do
+  case "$(window_title)" in
+    \**)
+      modified=1
+      break
+      ;;
+  esac
+  sleep 0.5
+done
+sleep 1
+screenshot "${top_id[$skin_plugin]}" "$out_dir/$skin_plugin-skin.png"
+[ -n "$modified" ] || fail "the preset skin chosen in $skin_plugin's editor left the session unmodified (title \"$(window_title)\")"
+echo "ardour-check: the preset skin marked the session modified (title \"$(window_title)\")"
+
+# 8. Quit (Ctrl+Q) with the preset skin unsaved: Ardour must ask ("Unsaved
+# Session"); its default answer, "Save and quit" (Return), saves and quits.
+saved_before=$(stat -c %Y.%s "$session_file")
 xdotool windowfocus --sync "$main_window" key ctrl+q
+asked=
+for _ in $(seq 1 40); do
+  asked=$(xdotool search --onlyvisible --name "^Unsaved Session\$" 2> /dev/null | head -n 1)
+  [ -n "$asked" ] && break
+  ardour_alive || break
+  sleep 0.25
+done
+[ -n "$asked" ] || fail "Ardour quit without asking to save the preset skin"
+sleep 0.5
+xwd -root -silent | xwdtopnm 2> /dev/null | pnmtopng > "$out_dir/quit-asks.png" || true
+echo "ardour-check: Ardour asks before it quits ($out_dir/quit-asks.png)"
+xdotool windowfocus --sync "$asked" key Return
 for _ in $(seq 1 $((window_timeout * 2))); do
   ardour_alive || break
   sleep 0.5
 done
+[ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] || fail "Ardour did not save the session as it quit"
+cp "$session_file" "$out_dir/acceptance-skin.ardour"
 ardour_alive && fail "Ardour did not quit within $window_timeout s"
 status=0
 wait "$ardour_pid" || status=$?
 ardour_pid=
 [ "$status" -eq 0 ] || fail "Ardour exited with status $status (see $out_dir/ardour.log)"
 
-# 8. The Gain of each plug-in saved after the drag must have moved off its
+# 9. The Gain of each plug-in saved after the drag must have moved off its
 # default.
 failed=0
 for plugin in "${plugins[@]}"; do
@@ -436,7 +505,7 @@ for plugin in "${plugins[@]}"; do
 done
 [ "$failed" -eq 0 ] || exit 1
 
-# 9. The preset's values, as the plug-in's own program of that name gives
+# 10. The preset's values, as the plug-in's own program of that name gives
 # them, must be what Ardour stored for the mono plug-in and what its first
 # instance holds in the reopened session (Ardour's scripting API reads no
 # other instance).
@@ -489,4 +558,17 @@ values=$(sed -n 's/^VALUES //p' "$out_dir/reopen.log" | head -n 1)
 [ -n "$values" ] || { cat "$out_dir/reopen.log" >&2; fail "the reopened session shows no $preset_plugin"; }
 same "$values" "$expected" || fail "$preset_plugin holds $values in the reopened session, not $expected"
 echo "ardour-check: reopened, $preset_plugin ($(sed -n 's/^INSTANCES //p' "$out_dir/reopen.log" | head -n 1) instances) holds the preset: $values"
+
+# 11. The stereo plug-in's chunk in the session saved after the preset skin
+# must name the chosen skin: Ardour gives it back to the plug-in when the
+# session is reopened.
+chunk=$(awk -v title="${title[$skin_plugin]}" '
+  index($0, "<Processor ") && index($0, "name=\"" title "\"") && index($0, "type=\"lxvst\"") { inside = 1 }
+  inside && /<\/Processor>/ { inside = 0 }
+  inside && /<chunk / { sub(/.*<chunk[^>]*>/, ""); sub(/<\/chunk>.*/, ""); print; exit }
+' "$out_dir/acceptance-skin.ardour")
+[ -n "$chunk" ] || fail "the session saved after the preset skin holds no chunk of $skin_plugin"
+printf '%s' "$chunk" | base64 -d 2> /dev/null | grep -q "chosen skins/chosen.xml" ||
+  fail "the chunk of $skin_plugin saved after the preset skin does not name $skin_dir/chosen.xml"
+echo "ardour-check: the saved chunk of $skin_plugin names the chosen preset skin"
 echo "ardour-check: passed in $(($(date +%s) - start)) s"
