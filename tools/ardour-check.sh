@@ -6,7 +6,9 @@
 # editor window, turns each Gain knob up with a mouse drag and saves the
 # session. Then it chooses a factory preset in the mono plug-in's own editor
 # (its menu button, "Factory Presets", the preset), waits for Ardour to mark
-# the session modified, saves, chooses a preset skin in the stereo plug-in's
+# the session modified, saves, changes a MIDI mapping in the stereo
+# plug-in's "Preset Settings..." (which changes no parameter), waits for the
+# session to be marked modified, saves, chooses a preset skin in its
 # editor ("Set Preset Skin...", which changes no parameter), waits for
 # Ardour to mark the session modified again, quits, answers Ardour's
 # question with "Save and quit", and reopens the session with Ardour's
@@ -15,23 +17,24 @@
 #   tools/ardour-check.sh [BUILD_DIR]
 #
 # BUILD_DIR defaults to ./build; the screenshots go to BUILD_DIR/acceptance
-# (or to ARDOUR_CHECK_OUT when set)
-# (<plug-in>.png once the editor has drawn, <plug-in>-dragged.png after the
-# drag, BrannelEQMono-menu.png of the screen with the preset menu open,
-# BrannelEQMono-preset.png after the preset, BrannelEQStereo-skin.png after
-# the preset skin, quit-asks.png of Ardour's question), with Ardour's log (ardour.log), the session as saved
-# after the drag (acceptance.ardour), after the preset
-# (acceptance-preset.ardour) and after the preset skin
+# (or to ARDOUR_CHECK_OUT when set) (<plug-in>.png once the editor has drawn,
+# <plug-in>-dragged.png after the drag, BrannelEQMono-menu.png of the screen
+# with the preset menu open, BrannelEQMono-preset.png after the preset,
+# BrannelEQStereo-settings.png of the preset settings dialog,
+# BrannelEQStereo-skin.png after the preset skin, quit-asks.png of Ardour's
+# question), with Ardour's log (ardour.log), the session as saved after the
+# drag (acceptance.ardour), after the preset (acceptance-preset.ardour),
+# after the MIDI mapping (acceptance-midi.ardour) and after the preset skin
 # (acceptance-skin.ardour), and the reopening's output (reopen.log). The
 # check fails when an editor's window does not appear inside Ardour's plug-in
 # window within the time limit, when a saved Gain is still its default after
-# the drag, when the preset or the preset skin leaves the session
-# unmodified, when Ardour quits without asking to save the preset skin,
-# when the chunk saved after the preset skin does not name it,
-# when Ardour's own
-# stored values of the mono plug-in or the values its scripting API reads
-# from it in the reopened session (the first instance's) differ from the
-# preset's values, or when Ardour ends abnormally.
+# the drag, when the preset, the MIDI mapping or the preset skin leaves the
+# session unmodified, when Ardour quits without asking to save the preset
+# skin, when the chunks saved after the MIDI mapping and after the preset
+# skin do not hold them, when Ardour's own stored values of the mono plug-in
+# or the values its scripting API reads from it in the reopened session (the
+# first instance's) differ from the preset's values, or when Ardour ends
+# abnormally.
 #
 # Ardour runs with a configuration, cache and home folder of its own in a
 # temporary folder, so no first-run dialog waits and the user's settings are
@@ -412,6 +415,70 @@ ardour_alive || fail "Ardour ended while saving (see $out_dir/ardour.log)"
 sleep 1
 cp "$session_file" "$out_dir/acceptance-preset.ardour"
 
+# 7a. A MIDI mapping changed in the stereo plug-in's "Preset Settings..."
+# (its "MIDI Input" pane: "Use global setting" off, MIDI enabled for Gain,
+# then Ok) changes no parameter, only what the program chunk holds: the
+# session must be marked modified, and the chunk saved must hold the
+# preset's own MIDI input settings. The menu's items are its window's height
+# less the borders and four separators, divided by its thirteen items;
+# "Preset Settings..." is the eighth, after three separators. The dialog's
+# controls are at fixed places in its window.
+midi_plugin=BrannelEQStereo
+known=$(popups | tr '\n' ' ')
+xdotool mousemove --sync $((editor_x[$midi_plugin] + menu_x)) $((editor_y[$midi_plugin] + menu_y)) click 1
+menu=$(new_popup "$known" 100) || fail "the $midi_plugin editor's menu did not open"
+read -r _ mx my mw mh <<< "$menu"
+item=$(((mh - 2 - 4 * 9) / 13))
+sleep 0.3
+xdotool mousemove --sync $((mx + mw / 2)) $((my + 1 + 7 * item + 3 * 9 + item / 2))
+sleep 0.2
+xdotool click 1
+dialog=
+for _ in $(seq 1 40); do
+  dialog=$(xdotool search --onlyvisible --name "^Current Preset Settings\$" 2> /dev/null | head -n 1)
+  [ -n "$dialog" ] && break
+  sleep 0.25
+done
+[ -n "$dialog" ] || {
+  xwd -root -silent | xwdtopnm 2> /dev/null | pnmtopng > "$out_dir/$midi_plugin-settings.png" || true
+  fail "\"Preset Settings...\" showed no dialog (screen: $out_dir/$midi_plugin-settings.png)"
+}
+sleep 0.5
+read -r dx dy <<< "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')"
+for spot in "94 16" "33 41" "270 181"; do
+  read -r sx sy <<< "$spot"
+  xdotool mousemove --sync $((dx + sx)) $((dy + sy)) click 1
+  sleep 0.4
+done
+xwd -root -silent | xwdtopnm 2> /dev/null | pnmtopng > "$out_dir/$midi_plugin-settings.png" || true
+xdotool mousemove --sync $((dx + 556)) $((dy + 562)) click 1
+modified=
+for _ in $(seq 1 20); do
+  case "$(window_title)" in
+    \**)
+      modified=1
+      break
+      ;;
+  esac
+  sleep 0.5
+done
+[ -n "$modified" ] || fail "the MIDI mapping changed in $midi_plugin's preset settings left the session unmodified (title \"$(window_title)\", dialog: $out_dir/$midi_plugin-settings.png)"
+echo "ardour-check: the MIDI mapping marked the session modified (title \"$(window_title)\")"
+saved_before=$(stat -c %Y.%s "$session_file")
+xdotool windowfocus --sync "$main_window" key ctrl+s
+for _ in $(seq 1 $((window_timeout * 2))); do
+  [ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] && break
+  ardour_alive || break
+  sleep 0.5
+done
+ardour_alive || fail "Ardour ended while saving (see $out_dir/ardour.log)"
+[ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] || fail "Ardour did not save the session after the MIDI mapping"
+sleep 1
+cp "$session_file" "$out_dir/acceptance-midi.ardour"
+case "$(window_title)" in
+  \**) fail "the session is still marked modified after its save: \"$(window_title)\"" ;;
+esac
+
 # 7b. A preset skin chosen in the stereo plug-in's editor ("Set Preset
 # Skin...", the menu's second item, then the path typed into the file
 # dialog) changes no parameter, only what the program chunk holds: the
@@ -571,4 +638,15 @@ chunk=$(awk -v title="${title[$skin_plugin]}" '
 printf '%s' "$chunk" | base64 -d 2> /dev/null | grep -q "chosen skins/chosen.xml" ||
   fail "the chunk of $skin_plugin saved after the preset skin does not name $skin_dir/chosen.xml"
 echo "ardour-check: the saved chunk of $skin_plugin names the chosen preset skin"
+# The chunk saved after the MIDI mapping holds the preset's own MIDI input
+# settings (every factory program uses the global ones).
+chunk=$(awk -v title="${title[$midi_plugin]}" '
+  index($0, "<Processor ") && index($0, "name=\"" title "\"") && index($0, "type=\"lxvst\"") { inside = 1 }
+  inside && /<\/Processor>/ { inside = 0 }
+  inside && /<chunk / { sub(/.*<chunk[^>]*>/, ""); sub(/<\/chunk>.*/, ""); print; exit }
+' "$out_dir/acceptance-midi.ardour")
+[ -n "$chunk" ] || fail "the session saved after the MIDI mapping holds no chunk of $midi_plugin"
+printf '%s' "$chunk" | base64 -d 2> /dev/null | grep -q "<MIDIInputDefault>0</MIDIInputDefault>" ||
+  fail "the chunk of $midi_plugin saved after the MIDI mapping does not hold the preset's own MIDI input settings"
+echo "ardour-check: the saved chunk of $midi_plugin holds the preset's own MIDI mapping"
 echo "ardour-check: passed in $(($(date +%s) - start)) s"
