@@ -290,6 +290,35 @@ TEST(VSTEffect, WhileSuspendedTheOutputsAreThoseOfWhatTheNextBlockPlays)
     }
 }
 
+// Blocks that the host makes after its suspend play as streaming blocks
+// do: the first plays the values set before it, and a change between two
+// of them ramps from the values the earlier one played (the test DSP
+// plays the first entry of a block's changes: the previous values).
+TEST(VSTEffect, BlocksAfterSuspendRampFromOneToTheNextAsStreamingBlocksDo)
+{
+    for (const bool suspended : {false, true})
+    {
+        SCOPED_TRACE(suspended ? "after suspend" : "after resume");
+        Host host;
+        std::unique_ptr<Effect> effect = CreateTestEffect(host, {});
+        ASSERT_TRUE(effect);
+        effect->SetSampleRate(44100.0f);
+        effect->SetBlockSize(64);
+        effect->SetParameter(1, 0.2f); // gain 2
+        effect->Resume();
+        if (suspended)
+            effect->Suspend();
+        std::vector<float> in(64, 0.5f), left(64, 0.0f), right(64, 0.0f);
+        float* inputs[] = {in.data(), in.data()};
+        float* outputs[] = {left.data(), right.data()};
+        effect->ProcessReplacing(inputs, outputs, 64);
+        EXPECT_EQ(left[0], 1.0f) << "the first block plays the values set before it";
+        effect->SetParameter(1, 0.4f); // gain 4
+        effect->ProcessReplacing(inputs, outputs, 64);
+        EXPECT_EQ(left[0], 1.0f) << "the change does not ramp from the previous block's values";
+    }
+}
+
 TEST(VSTEffect, AutomatedOutputsKeepOneGesturePerOutputUntilSuspend)
 {
     Host host;
