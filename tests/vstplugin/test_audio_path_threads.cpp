@@ -319,7 +319,9 @@ const char* const kFilterNames[] = {"stereo equaliser", "mono equaliser", "test 
 // Whether the tail that the effect reports, its output parameters and
 // every curve of its store are those of a fresh DSP object of `kind` at the
 // effect's rate with the values the effect's next block plays (its input
-// parameters now).
+// parameters now). A program's values come back in units and normalised
+// as they were kept, which may differ from what the normalised value gives
+// by a rounding: outputs may differ by as much, the tail by a sample.
 ::testing::AssertionResult ShowsTheValuesInForce(CVSTPlug& effect, int kind, bool curves = true)
 {
     std::unique_ptr<Zarvo::Audio::DSP::IFilter> fresh(NewFilter(kind));
@@ -332,7 +334,7 @@ const char* const kFilterNames[] = {"stereo equaliser", "mono equaliser", "test 
     fresh->SetParams(values);
     fresh->UpdateOutputData();
 
-    if (effect.getGetTailSize() != fresh->GetTailSize())
+    if (std::abs(effect.getGetTailSize() - fresh->GetTailSize()) > 1)
         return ::testing::AssertionFailure() << "tail " << effect.getGetTailSize() << " where "
                                              << fresh->GetTailSize() << " is in force";
     const auto& outputInfos = effect.GetInternals().GetOutputParamInfos();
@@ -341,7 +343,7 @@ const char* const kFilterNames[] = {"stereo equaliser", "mono equaliser", "test 
         const float shown = effect.getParameter(inputs + 1 + k);
         const float inForce =
             ZarvoExt::VSTPlugin::NormalizeParamValue(outputInfos.GetAt(k), fresh->GetOutputValues().GetValue(k));
-        if (shown != inForce)
+        if (!(std::fabs(shown - inForce) <= 1e-6f))
             return ::testing::AssertionFailure() << "output " << k << " shows " << shown << " where " << inForce
                                                  << " is in force";
     }
@@ -653,9 +655,10 @@ TEST(AudioPathOnceWarm, WhileSuspendedBlocksProgramsValuesAndRatesAllocateNothin
 // While the host has the effect suspended, the host's user-interface
 // thread, its audio thread (blocks after its suspend among its calls) and
 // a thread it calls real time change programs, values and the rate at the
-// same time while a reader copies curves: once they are done, the tail and
-// the outputs are those of what the next block plays, and so are the
-// curves after the editor's next idle.
+// same time (the user-interface thread resumes and suspends now and then,
+// the suspend last) while a reader copies curves: once they are done, the
+// tail and the outputs are those of what the next block plays, and so are
+// the curves after the editor's next idle.
 TEST(AudioPathOnceWarm, WhileSuspendedChangesOfEveryThreadReachTheTailOutputsAndCurves)
 {
     for (int kind = 0; kind < 3; ++kind)
@@ -694,6 +697,8 @@ TEST(AudioPathOnceWarm, WhileSuspendedChangesOfEveryThreadReachTheTailOutputsAnd
                 {
                     path.Dispatch(effSetProgram, 0, (r * 3) % 11, 0.0f);
                     effect.setParameter(1 + (r + 2) % 6, 0.9f - 0.02f * static_cast<float>(r));
+                    if (r % 8 == 0)
+                        path.Dispatch(effSetSampleRate, 0, 0, r % 16 == 0 ? 32000.0f : kSampleRate);
                 }
             });
         std::thread user(
@@ -706,6 +711,12 @@ TEST(AudioPathOnceWarm, WhileSuspendedChangesOfEveryThreadReachTheTailOutputsAnd
                     effect.setParameter(1 + (r + 4) % 6, 0.5f + 0.01f * static_cast<float>(r));
                     if (r % 5 == 0)
                         path.Dispatch(effSetProgram, 0, (r * 7) % 11, 0.0f);
+                    // A stream between two suspends, the last at the end.
+                    if (r % 10 == 9)
+                    {
+                        path.Dispatch(effMainsChanged, 0, 1, 0.0f);
+                        path.Dispatch(effMainsChanged, 0, 0, 0.0f);
+                    }
                 }
             });
         audio.join();
