@@ -611,8 +611,10 @@ TEST(PluginAudioPath, WhileSuspendedTheTailAndCurvesAreThoseOfWhatTheNextBlockPl
          }},
     };
     const std::pair<TestHost::EntryPoint, int> products[] = {{&MonoEqualiserEntry, 1}, {&StereoEqualiserEntry, 2}};
-    for (const auto& [entry, channels] : products)
+    for (const auto& product : products)
     {
+        const TestHost::EntryPoint entry = product.first;
+        const int channels = product.second;
         for (const SCase& c : cases)
         {
             SCOPED_TRACE(std::string(channels == 1 ? "mono, " : "stereo, ") + c.name);
