@@ -2,9 +2,10 @@
 // thread drives it: parameter changes between blocks (every parameter,
 // automation, bypass toggles, MIDI control changes mapped to parameters),
 // sounding, silent and accumulating blocks, and the publication of outputs
-// and curves at the publication rate. The audio thread must allocate
-// nothing and must not wait for the core lock, which readers of the curve
-// store hold on other threads.
+// and curves at the publication rate, and blocks, programs, values and
+// rates while the host has the effect suspended. The audio thread must
+// allocate nothing and must not wait for the core lock, which readers of
+// the curve store hold on other threads.
 
 #include "AllocationCounting.h"
 
@@ -36,12 +37,17 @@ std::atomic<int> g_automations{0};
 std::atomic<int> g_eventLists{0};
 std::atomic<int> g_beginEdits{0};
 
+// The host answers "real time" for a thread that sets this.
+thread_local bool t_realTime = false;
+
 intptr_t QuietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 {
     switch (opcode)
     {
     case audioMasterVersion:
         return 2400;
+    case audioMasterGetCurrentProcessLevel:
+        return t_realTime ? kVstProcessLevelRealtime : 0;
     case audioMasterAutomate:
         ++g_automations;
         return 0;
@@ -310,6 +316,58 @@ Zarvo::Audio::DSP::IFilter* NewFilter(int kind)
 
 const char* const kFilterNames[] = {"stereo equaliser", "mono equaliser", "test DSP with outputs"};
 
+// Whether the tail that the effect reports, its output parameters and
+// every curve of its store are those of a fresh DSP object of `kind` at the
+// effect's rate with the values the effect's next block plays (its input
+// parameters now). A program's values come back in units and normalised
+// as they were kept, which may differ from what the normalised value gives
+// by a rounding: outputs may differ by as much, the tail by a sample.
+::testing::AssertionResult ShowsTheValuesInForce(CVSTPlug& effect, int kind, bool curves = true)
+{
+    std::unique_ptr<Zarvo::Audio::DSP::IFilter> fresh(NewFilter(kind));
+    fresh->Init(nullptr, true, effect.getSampleRate());
+    const Zarvo::Audio::DSP::IParamInfos& infos = effect.GetInternals().GetInputParamInfos();
+    const int inputs = infos.GetCount() - 1;
+    Zarvo::Audio::DSP::CParamsValues values(inputs);
+    for (int j = 0; j < inputs; ++j)
+        values.SetValue(j, ZarvoExt::VSTPlugin::DenormalizeParamValue(infos.GetAt(j + 1), effect.getParameter(j + 1)));
+    fresh->SetParams(values);
+    fresh->UpdateOutputData();
+
+    if (std::abs(effect.getGetTailSize() - fresh->GetTailSize()) > 1)
+        return ::testing::AssertionFailure() << "tail " << effect.getGetTailSize() << " where "
+                                             << fresh->GetTailSize() << " is in force";
+    const auto& outputInfos = effect.GetInternals().GetOutputParamInfos();
+    for (int k = 0; k < outputInfos.GetCount(); ++k)
+    {
+        const float shown = effect.getParameter(inputs + 1 + k);
+        const float inForce =
+            ZarvoExt::VSTPlugin::NormalizeParamValue(outputInfos.GetAt(k), fresh->GetOutputValues().GetValue(k));
+        if (!(std::fabs(shown - inForce) <= 1e-6f))
+            return ::testing::AssertionFailure() << "output " << k << " shows " << shown << " where " << inForce
+                                                 << " is in force";
+    }
+    if (!curves)
+        return ::testing::AssertionSuccess();
+    auto& store = effect.GetCurveStore();
+    const auto& functions = fresh->GetCurveFunctions();
+    if (store.GetCount() != functions.GetCount())
+        return ::testing::AssertionFailure() << "curve counts differ";
+    for (int i = 0; i < store.GetCount(); ++i)
+    {
+        std::unique_ptr<Zarvo::Math::IFunction> copy(store.GetFactory(i).CreateFunction());
+        for (float f : {20.0f, 97.0f, 440.0f, 1000.0f, 5300.0f, 15000.0f})
+        {
+            const double mine = copy->GetValue(f);
+            const double inForce = functions.GetValue(i).GetValue(f);
+            if (mine != inForce && !(std::fabs(mine - inForce) <= 1e-4 * (1.0 + std::fabs(inForce))))
+                return ::testing::AssertionFailure() << "curve " << i << " at " << f << " Hz shows " << mine
+                                                     << " where " << inForce << " is in force";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(AudioPathOnceWarm, TheCounterSeesAnAllocationOfThisThreadOnly)
@@ -507,4 +565,168 @@ TEST(AudioPathOnceWarm, ReadersCopyCurvesWhileTheAudioThreadPublishes)
     EXPECT_GT(copies.load(), 0);
     path.Block(1, false, false);
     EXPECT_TRUE(StoreFollowsTheDSP(path.Effect()));
+}
+
+// While the host has the effect suspended, the audio thread's blocks, its
+// program changes, values and rates, and a program change of a thread the
+// host calls real time, bring the stopped effect's tail, outputs and curves
+// to what the next block plays without an allocation and without waiting
+// for the core lock that another thread holds; the curves they could not
+// publish meanwhile come with the editor's next idle.
+TEST(AudioPathOnceWarm, WhileSuspendedBlocksProgramsValuesAndRatesAllocateNothingAndNeverWaitForTheCoreLock)
+{
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        SCOPED_TRACE(kFilterNames[kind]);
+        CAudioPath path(NewFilter(kind));
+        CVSTPlug& effect = path.Effect();
+        CCurveChanges changes(effect);
+        // What each round does after a suspend: a block, a program, a value
+        // and a rate on the audio thread, then a program on a thread the
+        // host calls real time; each adds the allocations of its calls.
+        long allocations = 0;
+        long realTimeAllocations = 0;
+        const auto round = [&](int r)
+        {
+            {
+                CAllocationCounter counter;
+                path.Block(r % 2 == 0 ? kLargest : 333, false, false);
+                path.Dispatch(effSetProgram, 0, 1 + r % 5, 0.0f);
+                effect.setParameter(2, 0.2f + 0.05f * static_cast<float>(r % 9));
+                path.Dispatch(effSetSampleRate, 0, 0, r % 3 == 0 ? 48000.0f : kSampleRate);
+                allocations += counter.Count();
+            }
+            std::thread realTime(
+                [&]
+                {
+                    t_realTime = true;
+                    CAllocationCounter counter;
+                    path.Dispatch(effSetProgram, 0, 2 + r % 7, 0.0f);
+                    realTimeAllocations += counter.Count();
+                });
+            realTime.join();
+        };
+        path.Round(0);
+        path.Dispatch(effMainsChanged, 0, 0, 0.0f);
+        round(0);
+        allocations = 0;
+        realTimeAllocations = 0;
+
+        std::atomic<bool> held{false};
+        std::atomic<bool> release{false};
+        std::thread holder(
+            [&]
+            {
+                Zarvo::Core::ILock& lock = effect.GetInternals().GetLock();
+                lock.Lock();
+                held = true;
+                while (!release)
+                    std::this_thread::yield();
+                lock.Unlock();
+            });
+        ASSERT_TRUE(Eventually([&] { return held.load(); }));
+
+        const int changesBefore = changes.Count();
+        std::atomic<bool> done{false};
+        std::thread audio(
+            [&]
+            {
+                for (int r = 1; r <= 12; ++r)
+                    round(r);
+                done = true;
+            });
+        const bool finished = Eventually([&] { return done.load(); });
+        const int changesWhileHeld = changes.Count();
+        const bool tailAndOutputsFollow = ShowsTheValuesInForce(effect, kind, false);
+        release = true;
+        holder.join();
+        audio.join();
+
+        EXPECT_TRUE(finished) << "the audio thread waited for the core lock";
+        EXPECT_EQ(allocations, 0);
+        EXPECT_EQ(realTimeAllocations, 0);
+        EXPECT_EQ(changesWhileHeld, changesBefore) << "a curve was published under another thread's lock";
+        EXPECT_TRUE(tailAndOutputsFollow);
+        effect.CatchUpPrograms();
+        EXPECT_TRUE(ShowsTheValuesInForce(effect, kind));
+    }
+}
+
+// While the host has the effect suspended, the host's user-interface
+// thread, its audio thread (blocks after its suspend among its calls) and
+// a thread it calls real time change programs, values and the rate at the
+// same time (the user-interface thread resumes and suspends now and then,
+// the suspend last) while a reader copies curves: once they are done, the
+// tail and the outputs are those of what the next block plays, and so are
+// the curves after the editor's next idle.
+TEST(AudioPathOnceWarm, WhileSuspendedChangesOfEveryThreadReachTheTailOutputsAndCurves)
+{
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        SCOPED_TRACE(kFilterNames[kind]);
+        CAudioPath path(NewFilter(kind));
+        CVSTPlug& effect = path.Effect();
+        path.Round(0);
+        path.Dispatch(effMainsChanged, 0, 0, 0.0f);
+
+        std::atomic<bool> stop{false};
+        std::thread reader(
+            [&]
+            {
+                auto& store = effect.GetCurveStore();
+                while (!stop)
+                    for (int i = 0; i < store.GetCount(); ++i)
+                        std::unique_ptr<Zarvo::Math::IFunction>(store.GetFactory(i).CreateFunction());
+            });
+        std::thread audio(
+            [&]
+            {
+                for (int r = 0; r < 40; ++r)
+                {
+                    path.Block(r % 3 == 0 ? 64 : 333, false, false);
+                    effect.setParameter(1 + r % 6, 0.1f + 0.02f * static_cast<float>(r));
+                    if (r % 4 == 0)
+                        path.Dispatch(effSetProgram, 0, r % 11, 0.0f);
+                }
+            });
+        std::thread realTime(
+            [&]
+            {
+                t_realTime = true;
+                for (int r = 0; r < 40; ++r)
+                {
+                    path.Dispatch(effSetProgram, 0, (r * 3) % 11, 0.0f);
+                    effect.setParameter(1 + (r + 2) % 6, 0.9f - 0.02f * static_cast<float>(r));
+                    if (r % 8 == 0)
+                        path.Dispatch(effSetSampleRate, 0, 0, r % 16 == 0 ? 32000.0f : kSampleRate);
+                }
+            });
+        std::thread user(
+            [&]
+            {
+                const float rates[] = {48000.0f, 96000.0f, 22050.0f, 44100.0f};
+                for (int r = 0; r < 40; ++r)
+                {
+                    path.Dispatch(effSetSampleRate, 0, 0, rates[r % 4]);
+                    effect.setParameter(1 + (r + 4) % 6, 0.5f + 0.01f * static_cast<float>(r));
+                    if (r % 5 == 0)
+                        path.Dispatch(effSetProgram, 0, (r * 7) % 11, 0.0f);
+                    // A stream between two suspends, the last at the end.
+                    if (r % 10 == 9)
+                    {
+                        path.Dispatch(effMainsChanged, 0, 1, 0.0f);
+                        path.Dispatch(effMainsChanged, 0, 0, 0.0f);
+                    }
+                }
+            });
+        audio.join();
+        realTime.join();
+        user.join();
+        stop = true;
+        reader.join();
+
+        EXPECT_TRUE(ShowsTheValuesInForce(effect, kind, false));
+        effect.CatchUpPrograms();
+        EXPECT_TRUE(ShowsTheValuesInForce(effect, kind));
+    }
 }

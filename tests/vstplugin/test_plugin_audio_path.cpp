@@ -1,8 +1,8 @@
 // The plug-in libraries' audio path as hosts drive it: host buffers shared
 // between channels (one buffer for both inputs, an output on another
 // channel's input), sample rates far below those of audio, settings made
-// between resume and the first block, and a sample rate set while the host
-// streams.
+// between resume and the first block, a sample rate set while the host
+// streams, and what the equaliser shows and reports while it is suspended.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,12 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "BrannelEQ/BrannelEQ.h"
 #include "HostMisuseSupport.h"
+#include "Zarvo/Audio/DSP/StereoFromMonoFilter.h"
 
 using namespace ZarvoTest;
 using TestHost::Effect;
@@ -178,6 +181,77 @@ double LevelChange(const std::vector<float>& out, const std::vector<float>& in, 
     }
     return 10.0 * std::log10(outSum / inSum);
 }
+
+// Effects over the equaliser made in process, so that their curve store can
+// be read: mono, and the stereo wrapper of two.
+AEffect* MonoEqualiserEntry(audioMasterCallback master)
+{
+    ZarvoExt::VSTPlugin::CVSTPlug* effect = ZarvoExt::VSTPlugin::CreatePlugin(
+        master, 0x74447374, new PluginsFilters::CBrannelEQ, nullptr, nullptr, nullptr, 20.0);
+    return effect != nullptr ? effect->getAeffect() : nullptr;
+}
+
+using CStereoEqualiser = Zarvo::Audio::DSP::TStereoFromMonoFilter<PluginsFilters::CBrannelEQ>;
+
+AEffect* StereoEqualiserEntry(audioMasterCallback master)
+{
+    ZarvoExt::VSTPlugin::CVSTPlug* effect = ZarvoExt::VSTPlugin::CreatePlugin(
+        master, 0x74447375, new CStereoEqualiser, nullptr, nullptr, nullptr, 20.0);
+    return effect != nullptr ? effect->getAeffect() : nullptr;
+}
+
+// Whether the tail that `effect` reports and every curve of its store are
+// those of a fresh equaliser of its kind at the effect's rate with the
+// values the effect's next block plays (its input parameters now).
+::testing::AssertionResult ShowsTheValuesInForce(Effect& effect)
+{
+    ZarvoExt::VSTPlugin::CVSTPlug& vst = EffectOf(effect);
+    std::unique_ptr<Zarvo::Audio::DSP::IFilter> made;
+    if (effect.Record()->numOutputs == 2)
+        made.reset(new CStereoEqualiser);
+    else
+        made.reset(new PluginsFilters::CBrannelEQ);
+    Zarvo::Audio::DSP::IFilter& fresh = *made;
+    fresh.Init(nullptr, true, vst.getSampleRate());
+    const Zarvo::Audio::DSP::IParamInfos& infos = vst.GetInternals().GetInputParamInfos();
+    Zarvo::Audio::DSP::CParamsValues values(PluginsFilters::CBrannelEQ::kParamCount);
+    for (int j = 0; j < PluginsFilters::CBrannelEQ::kParamCount; ++j)
+        values.SetValue(j, ZarvoExt::VSTPlugin::DenormalizeParamValue(infos.GetAt(j + 1), effect.GetParameter(j + 1)));
+    fresh.SetParams(values);
+    fresh.UpdateOutputData();
+
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    const intptr_t tail = effect.Dispatch(effGetTailSize);
+    if (tail != fresh.GetTailSize())
+        result = ::testing::AssertionFailure() << "tail " << tail << " where " << fresh.GetTailSize() << " is in force; ";
+    auto& store = vst.GetCurveStore();
+    const Zarvo::Audio::DSP::IConstCurveFunctions& curves = fresh.GetCurveFunctions();
+    if (store.GetCount() != curves.GetCount())
+        return ::testing::AssertionFailure() << "curve counts differ";
+    int differences = 0;
+    for (int i = 0; i < store.GetCount(); ++i)
+    {
+        std::unique_ptr<Zarvo::Math::IFunction> shown(store.GetFactory(i).CreateFunction());
+        for (const float f : {20.0f, 97.0f, 440.0f, 1000.0f, 2000.0f, 5300.0f, 15000.0f})
+        {
+            const double mine = shown->GetValue(f);
+            const double inForce = curves.GetValue(i).GetValue(f);
+            if (mine != inForce && !(std::fabs(mine - inForce) <= 1e-4 * (1.0 + std::fabs(inForce))))
+            {
+                if (result)
+                    result = ::testing::AssertionFailure();
+                // The first few differences say enough.
+                if (++differences <= 4)
+                    result << "curve " << i << " at " << f << " Hz shows " << mine << " where " << inForce
+                           << " is in force; ";
+            }
+        }
+    }
+    return result;
+}
+
+// The host answers "real time" for a thread that sets this.
+thread_local bool t_realTime = false;
 
 // A sine of `frequency` Hz at `rate`, amplitude 0.1, on every channel.
 CChannels SineChannels(int channels, int frames, double frequency, double rate)
@@ -450,6 +524,126 @@ TEST(PluginAudioPath, SampleRateSetWhileStreamingTakesEffectAtTheNextBlock)
             for (size_t c = 0; c < out.size(); ++c)
                 EXPECT_NEAR(LevelChange(out[c], after[c], kFrames / 2, kFrames / 2), kPeak, 0.05) << "channel " << c;
             effect->Suspend();
+        }
+    }
+}
+
+// While the host has the effect suspended, the tail it reports and the
+// curves its editor draws are those of the values and the rate that the
+// next block plays: after suspend (a value that moved and came back within
+// one publication period included), after a program change on the user's
+// thread, on a thread the host calls real time or on the audio thread,
+// after a rate set alone, and after blocks that the host makes after its
+// suspend followed by changes. Mono and stereo.
+TEST(PluginAudioPath, WhileSuspendedTheTailAndCurvesAreThoseOfWhatTheNextBlockPlays)
+{
+    constexpr int kFrames = 512;
+    constexpr int kBlocksPerPublication = 2205 / kFrames + 1; // 20 per second at 44100 Hz
+    constexpr float kLowFrequency = 0.3f;
+    constexpr float kHighFrequency = 0.7f;
+    // A program change on a thread of its own, as the host's user-interface
+    // thread or a thread it calls real time.
+    const auto programOnThread = [](Effect& effect, bool realTime)
+    {
+        std::thread thread(
+            [&effect, realTime]
+            {
+                t_realTime = realTime;
+                effect.SetProgram(kResonatorProgram);
+            });
+        thread.join();
+    };
+    struct SCase
+    {
+        const char* name;
+        std::function<void(Effect&, const std::function<void()>&)> stop;
+    };
+    const SCase cases[] = {
+        {"suspend after the frequency went and came back within one publication period",
+         [](Effect& effect, const std::function<void()>& block)
+         {
+             effect.SetParameter(kFrequencyParam, kHighFrequency);
+             for (int b = 0; b < 2 * kBlocksPerPublication; ++b)
+                 block();
+             effect.SetParameter(kFrequencyParam, kLowFrequency);
+             block();
+             effect.Suspend();
+         }},
+        {"a program change on the user's thread",
+         [&](Effect& effect, const std::function<void()>&)
+         {
+             effect.Suspend();
+             programOnThread(effect, false);
+         }},
+        {"a program change on a thread the host calls real time",
+         [&](Effect& effect, const std::function<void()>&)
+         {
+             effect.Suspend();
+             programOnThread(effect, true);
+         }},
+        {"a program change on the audio thread",
+         [](Effect& effect, const std::function<void()>&)
+         {
+             effect.Suspend();
+             effect.SetProgram(kResonatorProgram);
+         }},
+        {"a rate set alone",
+         [](Effect& effect, const std::function<void()>&)
+         {
+             effect.Suspend();
+             effect.SetSampleRate(96000.0f);
+         }},
+        {"a block after suspend, then the mid gain",
+         [](Effect& effect, const std::function<void()>& block)
+         {
+             effect.Suspend();
+             block();
+             effect.SetParameter(kMidParam, Decibels(-12.0f));
+         }},
+        {"blocks after suspend, then a program on the user's thread and a rate",
+         [&](Effect& effect, const std::function<void()>& block)
+         {
+             effect.Suspend();
+             block();
+             block();
+             programOnThread(effect, false);
+             effect.SetSampleRate(22050.0f);
+         }},
+    };
+    const std::pair<TestHost::EntryPoint, int> products[] = {{&MonoEqualiserEntry, 1}, {&StereoEqualiserEntry, 2}};
+    for (const auto& product : products)
+    {
+        const TestHost::EntryPoint entry = product.first;
+        const int channels = product.second;
+        for (const SCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(channels == 1 ? "mono, " : "stereo, ") + c.name);
+            Host host;
+            host.SetAnswer(audioMasterGetCurrentProcessLevel,
+                           [] { return static_cast<intptr_t>(t_realTime ? kVstProcessLevelRealtime : 0); });
+            std::string error;
+            std::unique_ptr<Effect> effect = host.Create(entry, error);
+            ASSERT_TRUE(effect) << error;
+            // Mid +24 dB at the low frequency, set while stopped.
+            effect->SetSampleRate(44100.0f);
+            effect->SetBlockSize(kFrames);
+            effect->SetParameter(kMidParam, Decibels(24.0f));
+            effect->SetParameter(kFrequencyParam, kLowFrequency);
+            ASSERT_TRUE(ShowsTheValuesInForce(*effect)) << "before the stream";
+
+            unsigned seed = 1;
+            const std::function<void()> block = [&]
+            {
+                CChannels in(static_cast<size_t>(channels));
+                for (std::vector<float>& channel : in)
+                    channel = Noise(kFrames, seed++);
+                Block(*effect, in);
+            };
+            effect->Resume();
+            for (int b = 0; b < 3; ++b)
+                block();
+            c.stop(*effect, block);
+            EXPECT_TRUE(ShowsTheValuesInForce(*effect));
         }
     }
 }

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ThreadTestSupport.h"
@@ -52,6 +54,9 @@ void RenderBlocks(Effect& effect, int blocks, int frames, float level = 0.5f)
     for (int b = 0; b < blocks; ++b)
         effect.ProcessReplacing(inPointers.data(), outPointers.data(), frames);
 }
+
+// The host answers "real time" for a thread that sets this.
+thread_local bool t_realTime = false;
 
 } // namespace
 
@@ -208,6 +213,110 @@ TEST(VSTEffect, AParameterChangedFromInsideAnIdleApplicationIsAppliedByIt)
     EXPECT_FALSE(armed) << "the listener was not called";
     EXPECT_FLOAT_EQ(effect->GetParameter(3), 0.3f);
     EXPECT_FLOAT_EQ(effect->GetParameter(4), 0.7f) << "the value set from inside the application is not applied";
+}
+
+// While the host has the effect suspended, its output parameters are those
+// of the values that the next block plays: after suspend, after a program
+// change on a thread the host calls real time or on the audio thread, and
+// after a block that the host makes after its suspend, followed by a
+// change. Output k mirrors input k.
+TEST(VSTEffect, WhileSuspendedTheOutputsAreThoseOfWhatTheNextBlockPlays)
+{
+    constexpr int kProgram = 3; // "Program 2": every input at 2
+    struct SCase
+    {
+        const char* name;
+        std::function<void(Effect&)> stop;
+    };
+    const SCase cases[] = {
+        {"suspend after a change while streaming",
+         [](Effect& effect)
+         {
+             effect.SetParameter(1, 0.6f);
+             RenderBlocks(effect, 1, 64);
+             effect.Suspend();
+         }},
+        {"a program change on a thread the host calls real time",
+         [](Effect& effect)
+         {
+             effect.Suspend();
+             std::thread thread(
+                 [&effect]
+                 {
+                     t_realTime = true;
+                     effect.SetProgram(kProgram);
+                 });
+             thread.join();
+         }},
+        {"a program change on the audio thread",
+         [](Effect& effect)
+         {
+             effect.Suspend();
+             effect.SetProgram(kProgram);
+         }},
+        {"a block after suspend, then a value",
+         [](Effect& effect)
+         {
+             effect.Suspend();
+             RenderBlocks(effect, 1, 64);
+             effect.SetParameter(2, 0.9f);
+         }},
+        {"blocks after suspend, then a program change on the user's thread",
+         [](Effect& effect)
+         {
+             effect.Suspend();
+             RenderBlocks(effect, 2, 64);
+             std::thread thread([&effect] { effect.SetProgram(kProgram); });
+             thread.join();
+         }},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Host host;
+        host.SetAnswer(audioMasterGetCurrentProcessLevel,
+                       [] { return static_cast<intptr_t>(t_realTime ? kVstProcessLevelRealtime : 0); });
+        std::unique_ptr<Effect> effect = CreateTestEffect(host, {2, 2, 2, 2, 4, {}});
+        ASSERT_TRUE(effect);
+        effect->SetSampleRate(44100.0f);
+        effect->SetBlockSize(64);
+        effect->SetParameter(1, 0.3f);
+        effect->SetParameter(2, 0.4f);
+        effect->Resume();
+        RenderBlocks(*effect, 2, 64);
+        c.stop(*effect);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_FLOAT_EQ(effect->GetParameter(3 + k), effect->GetParameter(1 + k)) << "output " << k;
+    }
+}
+
+// Blocks that the host makes after its suspend play as streaming blocks
+// do: the first plays the values set before it, and a change between two
+// of them ramps from the values the earlier one played (the test DSP
+// plays the first entry of a block's changes: the previous values).
+TEST(VSTEffect, BlocksAfterSuspendRampFromOneToTheNextAsStreamingBlocksDo)
+{
+    for (const bool suspended : {false, true})
+    {
+        SCOPED_TRACE(suspended ? "after suspend" : "after resume");
+        Host host;
+        std::unique_ptr<Effect> effect = CreateTestEffect(host, {});
+        ASSERT_TRUE(effect);
+        effect->SetSampleRate(44100.0f);
+        effect->SetBlockSize(64);
+        effect->SetParameter(1, 0.2f); // gain 2
+        effect->Resume();
+        if (suspended)
+            effect->Suspend();
+        std::vector<float> in(64, 0.5f), left(64, 0.0f), right(64, 0.0f);
+        float* inputs[] = {in.data(), in.data()};
+        float* outputs[] = {left.data(), right.data()};
+        effect->ProcessReplacing(inputs, outputs, 64);
+        EXPECT_EQ(left[0], 1.0f) << "the first block plays the values set before it";
+        effect->SetParameter(1, 0.4f); // gain 4
+        effect->ProcessReplacing(inputs, outputs, 64);
+        EXPECT_EQ(left[0], 1.0f) << "the change does not ramp from the previous block's values";
+    }
 }
 
 TEST(VSTEffect, AutomatedOutputsKeepOneGesturePerOutputUntilSuspend)

@@ -425,12 +425,16 @@ void CProgramBank::Change(int32_t program, bool audio)
         }
     }
     m_owner.PutValues(next, next + m_nValues, audio);
-    // The number shows once the values are in (off the audio thread, once
-    // the DSP object has them while no block runs, and the documents
+    // The number shows once the values are in (once the DSP object has
+    // them while no block runs, and off the audio thread the documents
     // followed). Should that work fail, the change stands as the audio
     // path's does: values and number in, the rest left for the next
     // catch-up.
-    if (!audio)
+    if (audio)
+    {
+        m_owner.ApplyValuesWhenIdle();
+    }
+    else
     {
         try
         {

@@ -130,8 +130,8 @@ public:
         // which must not wait for the parameters' listeners.
         virtual void TakeValues(float* values, float* normalized) = 0;
         virtual void PutValues(const float* values, const float* normalized, bool audio) = 0;
-        // After PutValues, off the audio thread: the values reach the DSP
-        // object while no block runs.
+        // After PutValues: the values reach the DSP object while no block
+        // runs (on the audio path without allocation or wait).
         virtual void ApplyValuesWhenIdle() = 0;
         // The core's program name and an undo snapshot.
         virtual const char* ProgramName() = 0;

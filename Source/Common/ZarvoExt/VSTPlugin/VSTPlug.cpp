@@ -536,6 +536,8 @@ void CVSTPlug::ResumeNow(bool mayWait)
     m_previousValues.CopyFrom(m_resumeValues);
     m_nTailSize.store(filter.GetTailSize(), std::memory_order_relaxed);
     PublishOutputs(true, mayWait);
+    m_bSuspended.store(false, std::memory_order_relaxed);
+    m_bStreamStarted.store(false, std::memory_order_relaxed);
     m_processing.store(false, std::memory_order_release);
     NoteThreadsAfresh();
     AudioEffectX::resume();
@@ -543,7 +545,9 @@ void CVSTPlug::ResumeNow(bool mayWait)
 
 void CVSTPlug::SuspendNow(bool mayWait)
 {
-    m_processing.store(false, std::memory_order_release);
+    m_bSuspended.store(true, std::memory_order_relaxed);
+    m_bStreamStarted.store(false, std::memory_order_relaxed);
+    m_processing.store(false, std::memory_order_seq_cst);
     ApplyParamsWhenIdle(mayWait);
     for (int k = 0; k < m_outputAdapters.GetCount(); ++k)
     {
@@ -899,8 +903,10 @@ void CVSTPlug::ReplaceBlock(float** inputs, float** outputs, int32_t sampleFrame
     // from the current values; an idle application under way meanwhile
     // works on its own copy of the DSP object, so this block neither waits
     // for it nor plays silence.
-    const bool streamStart = !m_processing.load(std::memory_order_acquire);
+    const bool streamStart = !m_bStreamStarted.load(std::memory_order_relaxed);
     if (streamStart)
+        m_bStreamStarted.store(true, std::memory_order_relaxed);
+    if (!m_processing.load(std::memory_order_acquire))
         m_processing.store(true, std::memory_order_seq_cst);
     ApplyPendingProgram();
     // The parameters' events left owed, where no other thread holds them
@@ -972,6 +978,17 @@ void CVSTPlug::ReplaceBlock(float** inputs, float** outputs, int32_t sampleFrame
 
     if (m_nStreamOutputs == 0)
         ProcessBypassed(inputs, outputs, n);
+
+    // A block that the host makes while it has the effect suspended plays,
+    // and leaves the stopped state behind it: the idle copy takes the
+    // values and the rate that the next block plays, and its outputs, tail
+    // and curves are shown again, so that changes made before the next
+    // block reach them too.
+    if (m_bSuspended.load(std::memory_order_relaxed))
+    {
+        m_processing.store(false, std::memory_order_seq_cst);
+        ApplyParamsWhenIdle(false);
+    }
 }
 
 void CVSTPlug::ReserveBuffers(int sampleFrames)
@@ -1077,14 +1094,20 @@ void CVSTPlug::StoreOutput(int output, float value)
 void CVSTPlug::PublishCurves(bool mayWait)
 {
     IFilter& filter = m_internals.GetFilter();
+    Audio::DSP::IDirtyFlags& dirtyFlags = filter.GetCurveDirtyFlags();
+    bool changed = false;
+    for (int i = 0; i < dirtyFlags.GetCount() && !changed; ++i)
+        changed = dirtyFlags.GetAt(i).IsDirty();
+    bool published = true;
     if (mayWait)
-    {
-        m_curveStore.Publish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags());
-        m_bCurvesPending.store(false, std::memory_order_relaxed);
-        return;
-    }
-    const bool published = m_curveStore.TryPublish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags());
+        m_curveStore.Publish(filter.GetCurveFunctions(), dirtyFlags);
+    else
+        published = m_curveStore.TryPublish(filter.GetCurveFunctions(), dirtyFlags);
     m_bCurvesPending.store(!published, std::memory_order_relaxed);
+    // The store now holds curves of this object's values, which the idle
+    // copy may hold without a change of its own to publish.
+    if (published && changed)
+        m_bIdleCurvesStale.store(true, std::memory_order_relaxed);
 }
 
 void CVSTPlug::SendOutputs(bool withHost)
@@ -1158,8 +1181,20 @@ void CVSTPlug::PublishOutputs(bool withHost, bool mayWait)
     PublishCurves(mayWait);
 }
 
+void CVSTPlug::setSampleRate(float rate)
+{
+    const float before = getSampleRate();
+    AudioEffectX::setSampleRate(rate);
+    if (getSampleRate() != before)
+        ApplyParamsWhenIdle();
+}
+
 void CVSTPlug::ApplyParamsWhenIdle(bool mayWait)
 {
+    // Values (and the rate) are stored before the processing flag is read
+    // here, and a block that clears the flag reads them after it has
+    // cleared it: one of the two sees the other.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
     // A DSP object that gives no copy shows the values its blocks play.
     if (m_processing.load(std::memory_order_acquire) || !m_idleFilter)
         return;
@@ -1173,6 +1208,9 @@ void CVSTPlug::ApplyParamsWhenIdle(bool mayWait)
     const uint64_t self = ThreadNumber();
     if (m_idleThread.load(std::memory_order_relaxed) == self)
         return;
+    // Whether the curve publication may wait for the core lock (-1: not
+    // asked yet).
+    int waits = mayWait ? -1 : 0;
     while (m_bIdlePending.load(std::memory_order_seq_cst))
     {
         std::unique_lock<std::mutex> lock(m_idleMutex, std::try_to_lock);
@@ -1187,9 +1225,11 @@ void CVSTPlug::ApplyParamsWhenIdle(bool mayWait)
         while (m_bIdlePending.exchange(false, std::memory_order_seq_cst))
         {
             // Once blocks run, they take the values and publish the DSP
-            // object's outputs and curves themselves.
+            // object's outputs and curves themselves; a block that the
+            // host makes while suspended notes its values again as it ends,
+            // which the look after the lock is released sees.
             if (m_processing.load(std::memory_order_acquire))
-                return;
+                break;
             IFilter& filter = *m_idleFilter;
             TakeInputValues(m_idleValues);
             const double rate = getSampleRate();
@@ -1208,10 +1248,21 @@ void CVSTPlug::ApplyParamsWhenIdle(bool mayWait)
                 StoreOutput(k, value);
                 setParameter(InputCount() + k, NormalizeParamValue(OutputInfo(k), value));
             }
-            if (mayWait)
-                m_curveStore.Publish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags());
-            else if (!m_curveStore.TryPublish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags()))
+            // The audio path never waits for the core lock.
+            if (waits < 0)
+                waits = CallPath() == EPath::Other ? 1 : 0;
+            const bool all = m_bIdleCurvesStale.exchange(false, std::memory_order_relaxed);
+            bool published = true;
+            if (waits > 0)
+                m_curveStore.Publish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags(), all);
+            else
+                published = m_curveStore.TryPublish(filter.GetCurveFunctions(), filter.GetCurveDirtyFlags(), all);
+            if (!published)
+            {
+                if (all)
+                    m_bIdleCurvesStale.store(true, std::memory_order_relaxed);
                 m_bIdleCurvesPending.store(true, std::memory_order_relaxed);
+            }
         }
     }
 }

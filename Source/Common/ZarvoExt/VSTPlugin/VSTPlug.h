@@ -98,6 +98,9 @@ public:
     void resume() override;
     void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
     void process(float** inputs, float** outputs, int32_t sampleFrames) override;
+    // A rate set while no block runs reaches the idle copy at once (its
+    // tail and curves follow); while streaming, the next block takes it.
+    void setSampleRate(float rate) override;
 
     // Parameters. Values that are not finite are ignored; numbers outside
     // 0 .. numParams - 1 are ignored (get answers 0).
@@ -151,13 +154,14 @@ public:
     // output data sync asks for it; with `withHost`, also as automation
     // (where enabled) and MIDI control changes (where mapped).
     void SendOutputs(bool withHost);
-    // While no block is processed: applies the input values to the idle
-    // copy of the DSP object and publishes its outputs and curves on the
-    // calling thread (or on the thread applying values now, which takes
-    // these too).
-    // Without `mayWait` (a block boundary making a mains call), a
-    // publication that finds the core lock taken is left to the editor's
-    // next idle.
+    // While no block is processed: applies the input values and the rate
+    // to the idle copy of the DSP object and publishes its outputs, tail
+    // and curves on the calling thread (or on the thread applying values
+    // now, which takes these too); every curve when the store may hold
+    // curves of the blocks' DSP object.
+    // Without `mayWait` (a block boundary making a mains call), and on the
+    // audio path (CallPath), a publication that finds the core lock taken
+    // is left to the editor's next idle.
     void ApplyParamsWhenIdle(bool mayWait = true);
 
     // The bank: the factory bank (from the factory presets file, else the
@@ -409,9 +413,17 @@ private:
 
     int m_nVSTInputs;
     int m_nVSTOutputs;
-    // Set by a stream's first block, cleared by resume and suspend: while
-    // clear, values are applied to the idle copy of the DSP object.
+    // Set by a stream's first block, cleared by resume and suspend, and by
+    // the end of a block that the host makes while it has the effect
+    // suspended: while clear, values are applied to the idle copy of the
+    // DSP object.
     std::atomic<bool> m_processing{false};
+    // Set by a stream's first block, cleared by resume and suspend: the
+    // next block starts a stream (blocks that a host makes after its
+    // suspend ramp and fade from one to the next as any others).
+    std::atomic<bool> m_bStreamStarted{false};
+    // Between suspend and resume.
+    std::atomic<bool> m_bSuspended{false};
     // A copy of the DSP object that the idle applications use (its outputs,
     // tail and curves are published while no block runs), so that they
     // never touch the DSP object that a stream's first block may be
@@ -425,6 +437,10 @@ private:
     // The number of the thread applying values to the idle copy (0: none).
     std::atomic<uint64_t> m_idleThread{0};
     std::atomic<bool> m_bIdleCurvesPending{false};
+    // The curve store may hold curves that the idle copy did not publish
+    // (the blocks' DSP object published since): the idle copy's next
+    // publication publishes every curve.
+    std::atomic<bool> m_bIdleCurvesStale{true};
     std::atomic<int> m_nTailSize;
     // A curve publication that found the core lock taken.
     std::atomic<bool> m_bCurvesPending;

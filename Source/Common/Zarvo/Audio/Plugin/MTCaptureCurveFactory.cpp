@@ -202,9 +202,11 @@ CMTCaptureCurveFactory& CConstMTCaptureCurveFactories::GetFactory(int index)
 }
 
 int CConstMTCaptureCurveFactories::CountToPublish(const DSP::IConstCurveFunctions& functions,
-                                                  DSP::IDirtyFlags& dirtyFlags) const
+                                                  DSP::IDirtyFlags& dirtyFlags, bool all) const
 {
     const int count = SmallerCount(GetCount(), SmallerCount(functions.GetCount(), dirtyFlags.GetCount()));
+    if (all)
+        return count;
     for (int i = 0; i < count; ++i)
     {
         if (dirtyFlags.GetAt(i).IsDirty())
@@ -214,32 +216,32 @@ int CConstMTCaptureCurveFactories::CountToPublish(const DSP::IConstCurveFunction
 }
 
 void CConstMTCaptureCurveFactories::Publish(const DSP::IConstCurveFunctions& functions,
-                                            DSP::IDirtyFlags& dirtyFlags)
+                                            DSP::IDirtyFlags& dirtyFlags, bool all)
 {
-    const int count = CountToPublish(functions, dirtyFlags);
+    const int count = CountToPublish(functions, dirtyFlags, all);
     if (count == 0)
         return;
     Core::CAutoLock lock(*m_pCoreLock);
-    PublishLocked(functions, dirtyFlags, count);
+    PublishLocked(functions, dirtyFlags, count, all);
 }
 
 bool CConstMTCaptureCurveFactories::TryPublish(const DSP::IConstCurveFunctions& functions,
-                                               DSP::IDirtyFlags& dirtyFlags)
+                                               DSP::IDirtyFlags& dirtyFlags, bool all)
 {
-    const int count = CountToPublish(functions, dirtyFlags);
+    const int count = CountToPublish(functions, dirtyFlags, all);
     if (count == 0)
         return true;
     if (m_pCoreTryLock == nullptr)
     {
         Core::CAutoLock lock(*m_pCoreLock);
-        PublishLocked(functions, dirtyFlags, count);
+        PublishLocked(functions, dirtyFlags, count, all);
         return true;
     }
     if (!m_pCoreTryLock->TryLock())
         return false;
     try
     {
-        PublishLocked(functions, dirtyFlags, count);
+        PublishLocked(functions, dirtyFlags, count, all);
     }
     catch (...)
     {
@@ -251,17 +253,17 @@ bool CConstMTCaptureCurveFactories::TryPublish(const DSP::IConstCurveFunctions& 
 }
 
 void CConstMTCaptureCurveFactories::PublishLocked(const DSP::IConstCurveFunctions& functions,
-                                                  DSP::IDirtyFlags& dirtyFlags, int count)
+                                                  DSP::IDirtyFlags& dirtyFlags, int count, bool all)
 {
     for (int i = 0; i < count; ++i)
     {
-        if (dirtyFlags.GetAt(i).IsDirty())
+        if (all || dirtyFlags.GetAt(i).IsDirty())
             GetFactory(i).ReplaceFunction(functions.GetValue(i));
     }
     for (int i = 0; i < count; ++i)
     {
         Core::IDirty& dirty = dirtyFlags.GetAt(i);
-        if (dirty.IsDirty())
+        if (all || dirty.IsDirty())
         {
             dirty.ClearDirty();
             GetFactory(i).NotifyValueChanged();

@@ -135,20 +135,23 @@ public:
     // DSP object's function, then clears each flag and raises that
     // factory's function-changed event. Every changed curve is therefore
     // copied before the first event is raised. Nothing is locked when no
-    // flag is set.
-    void Publish(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags);
+    // flag is set. With `all`, every curve is published as if its flag
+    // were set (a publisher whose curves the store may not hold).
+    void Publish(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags, bool all = false);
     // Publish for the audio thread, which must not wait: when another
     // thread holds the core lock, publishes nothing, leaves every flag set
     // and answers false, so that the caller tries again later. True when
     // the changed curves (if any) were published. A core lock that cannot
     // be tried is waited for.
-    bool TryPublish(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags);
+    bool TryPublish(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags, bool all = false);
 
 private:
-    // The number of curves that Publish looks at; 0 when no flag is set.
-    int CountToPublish(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags) const;
+    // The number of curves that Publish looks at; 0 when no flag is set
+    // (and not `all`).
+    int CountToPublish(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags, bool all) const;
     // The copies and events of Publish, under the core lock.
-    void PublishLocked(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags, int count);
+    void PublishLocked(const DSP::IConstCurveFunctions& functions, DSP::IDirtyFlags& dirtyFlags, int count,
+                       bool all);
 
     Core::ILock* m_pCoreLock;
     Core::ITryLock* m_pCoreTryLock;
