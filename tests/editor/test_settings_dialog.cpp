@@ -510,6 +510,8 @@ TEST_F(SettingsDialogTest, TheUseGlobalBoxRepaintsEveryWidgetItEnablesOrDisables
     useGlobalInput.SetValue(true);
     useGlobalOutput.SetValue(true);
     useGlobalAutomation.SetValue(true);
+    // A path to show: an empty box looks the same enabled or not.
+    path.SetValue("/skins/dark.xml");
     Make();
     Open();
     const auto picture = [this] {
