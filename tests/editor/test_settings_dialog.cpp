@@ -501,6 +501,52 @@ TEST_F(SettingsDialogTest, AUseGlobalFlagDisablesEveryEditingWidgetFromTheFirstB
     EXPECT_TRUE(skin.GetBrowseButton()->IsEnabled());
 }
 
+// The use-global box greys and ungreys every editing widget of its pane at
+// once (text boxes, lists, buttons, texts): the dialog's picture after each
+// click is what painting the whole dialog afresh gives.
+TEST_F(SettingsDialogTest, TheUseGlobalBoxRepaintsEveryWidgetItEnablesOrDisables)
+{
+    useGlobalSkin.SetValue(true);
+    useGlobalInput.SetValue(true);
+    useGlobalOutput.SetValue(true);
+    useGlobalAutomation.SetValue(true);
+    // A path to show: an empty box looks the same enabled or not.
+    path.SetValue("/skins/dark.xml");
+    Make();
+    Open();
+    const auto picture = [this] {
+        const C2DSize size = dialog->GetClientSize();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                pixels.push_back(D::Headless::GetPixel(Layer(), x, y));
+        return pixels;
+    };
+    const struct
+    {
+        const char* tab;
+        P::CSettingsPane* pane;
+    } cases[] = {
+        {"Skin", &dialog->GetSkinPane()},
+        {"MIDI Input", &dialog->GetMIDIInputPane()},
+        {"MIDI Output", &dialog->GetMIDIOutputPane()},
+        {"Automation Output", &dialog->GetAutomationPane()},
+    };
+    for (const auto& c : cases)
+    {
+        SelectTab(c.tab);
+        for (bool useGlobal : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << c.tab << ", use global " << useGlobal);
+            Click(c.pane->GetUseGlobalBox());
+            ASSERT_EQ(c.pane->GetUseGlobalFlag()->GetValue(), useGlobal);
+            const std::vector<std::uint32_t> shown = picture();
+            Layer()->GetContentView()->SetNeedsDisplay();
+            EXPECT_TRUE(picture() == shown) << "the picture differs from a full repaint";
+        }
+    }
+}
+
 TEST_F(SettingsDialogTest, WithoutFlagsThereIsNoUseGlobalBoxAndEverythingStaysEnabled)
 {
     Make(3, 2, false);

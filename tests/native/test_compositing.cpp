@@ -1,6 +1,13 @@
 // Painting a window's views into its picture: order, translucency, hidden
-// views, and repainting only what was invalidated.
+// views, repainting only what was invalidated, and repainting a view whose
+// enabled state changed.
 #include "DisplayFixture.h"
+
+#include "Platform/Display/Controls/Button.h"
+#include "Platform/Display/Controls/PopUpButton.h"
+#include "Platform/Display/Controls/TextField.h"
+
+#include <functional>
 
 using namespace DisplayTest;
 
@@ -204,6 +211,67 @@ TEST_F(CompositingTest, HidingMovingAndRemovingRepaintTheUncoveredArea)
     EXPECT_EQ(child.draws, draws);
     view->RemoveFromSuperview();
     EXPECT_EQ(D::Headless::GetPixel(window, 55, 55), kRed);
+}
+
+// A view's enabled state is part of what it shows (the layer's controls grey
+// their text when disabled): a change of that state alone marks the view for
+// painting, so that the window's picture is what painting everything afresh
+// gives, after disabling and after enabling again.
+TEST_F(CompositingTest, AChangeOfTheEnabledStateRepaintsTheView)
+{
+    namespace Controls = Platform::Display::Controls;
+    const D::SRect frame{5, 30, 90, 24};
+    const auto picture = [this, &frame] {
+        std::vector<uint32_t> pixels;
+        for (int y = frame.y; y < frame.y + frame.height; ++y)
+            for (int x = frame.x; x < frame.x + frame.width; ++x)
+                pixels.push_back(D::Headless::GetPixel(window, x, y));
+        return pixels;
+    };
+    auto& plain = Make("plain", kBlue);
+    const struct
+    {
+        const char* kind;
+        D::CViewDelegate* delegate;
+        std::function<void(D::CView*)> setUp;
+        // Whether the disabled look differs from the enabled one.
+        bool greys;
+    } cases[] = {
+        {"text field", &Controls::TextFieldDelegate(), [](D::CView* v) { Controls::SetTextFieldString(v, "42"); },
+         true},
+        {"pop-up button", &Controls::PopUpButtonDelegate(),
+         [](D::CView* v) { Controls::AddPopUpItem(v, "Linear"); }, true},
+        {"push button", &Controls::ButtonDelegate(), [](D::CView* v) { Controls::SetButtonTitle(v, "Learn"); }, true},
+        {"check box", &Controls::ButtonDelegate(),
+         [](D::CView* v) {
+             Controls::SetButtonType(v, Controls::kButtonSwitch);
+             Controls::SetButtonTitle(v, "On");
+         },
+         true},
+        {"plain view", &plain, [](D::CView*) {}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        D::CView* view = AddView(parent, frame, c.delegate);
+        c.setUp(view);
+        Pump();
+        ASSERT_FALSE(window->NeedsDisplay());
+        const std::vector<uint32_t> enabled = picture();
+
+        view->SendSetEnabled(false);
+        EXPECT_FALSE(view->IsEnabled());
+        EXPECT_TRUE(window->NeedsDisplay());
+        const std::vector<uint32_t> disabled = picture();
+        EXPECT_EQ(disabled != enabled, c.greys);
+        parent->SetNeedsDisplay();
+        EXPECT_EQ(picture(), disabled) << "disabled, against a full repaint";
+
+        view->SendSetEnabled(true);
+        EXPECT_TRUE(window->NeedsDisplay());
+        EXPECT_EQ(picture(), enabled) << "enabled again";
+        view->RemoveFromSuperview();
+    }
 }
 
 TEST_F(CompositingTest, ResizingTheWindowResizesItsContentViewAndPicture)

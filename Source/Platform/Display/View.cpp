@@ -31,7 +31,14 @@ void CViewDelegate::ScrollWheel(CView& view, const EventRecord& event) { CView::
 void CViewDelegate::TrackingEvent(CView&, const EventRecord&) {}
 void CViewDelegate::FrameChanged(CView&) {}
 void CViewDelegate::HiddenChanged(CView&) {}
-void CViewDelegate::SetEnabled(CView& view, bool enabled) { view.m_enabled = enabled; }
+void CViewDelegate::SetEnabled(CView& view, bool enabled)
+{
+    if (view.m_enabled == enabled)
+        return;
+    view.m_enabled = enabled;
+    // Controls draw their disabled look from the state: the change shows.
+    view.SetNeedsDisplay();
+}
 void CViewDelegate::MovedToWindow(CView&) {}
 void CViewDelegate::Dealloc(CView&) {}
 

@@ -62,7 +62,8 @@ public:
     virtual void FrameChanged(CView& view);
     // After the view became hidden or shown (itself or by an ancestor).
     virtual void HiddenChanged(CView& view);
-    // The default stores the state (CView::IsEnabled).
+    // The default stores the state (CView::IsEnabled) and, when it changed,
+    // marks the view for painting.
     virtual void SetEnabled(CView& view, bool enabled);
     // After the view entered or left a window.
     virtual void MovedToWindow(CView& view);
