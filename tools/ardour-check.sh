@@ -327,17 +327,24 @@ done
 # 6. Save (Ctrl+S in the main window) and quit (Ctrl+Q).
 main_window=$(xdotool search --onlyvisible --name " - Ardour\$" | head -n 1)
 [ -n "$main_window" ] || fail "Ardour's main window was not found"
-saved_before=$(stat -c %Y.%s "$session_file")
-xdotool windowfocus --sync "$main_window" key ctrl+s
-for _ in $(seq 1 $((window_timeout * 2))); do
-  [ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] && break
-  ardour_alive || break
-  sleep 0.5
-done
-ardour_alive || fail "Ardour ended while saving (see $out_dir/ardour.log)"
-[ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] || fail "Ardour did not save the session"
-sleep 1
-cp "$session_file" "$out_dir/acceptance.ardour"
+# Saves with Ctrl+S in the main window, waits for the session file to
+# change and keeps a copy of it as $out_dir/NAME; WHAT names the step in a
+# failure.
+save_session() {
+  local name=$1 what=$2 saved_before
+  saved_before=$(stat -c %Y.%s "$session_file")
+  xdotool windowfocus --sync "$main_window" key ctrl+s
+  for _ in $(seq 1 $((window_timeout * 2))); do
+    [ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] && break
+    ardour_alive || break
+    sleep 0.5
+  done
+  ardour_alive || fail "Ardour ended while saving (see $out_dir/ardour.log)"
+  [ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] || fail "Ardour did not save the session$what"
+  sleep 1
+  cp "$session_file" "$out_dir/$name"
+}
+save_session acceptance.ardour ""
 
 # 7. A factory preset chosen in the mono plug-in's own editor, as a user
 # does: its menu button, then "Factory Presets" (the menu's first item), then
@@ -373,6 +380,17 @@ new_popup() {
 window_title() {
   xdotool getwindowname "$main_window" 2> /dev/null || true
 }
+# Waits up to 10 s for Ardour to mark the session modified (a "*" before
+# the title); false when it does not.
+wait_modified() {
+  for _ in $(seq 1 20); do
+    case "$(window_title)" in
+      \**) return 0 ;;
+    esac
+    sleep 0.5
+  done
+  return 1
+}
 case "$(window_title)" in
   \**) fail "the session is still marked modified after its save: \"$(window_title)\"" ;;
 esac
@@ -390,30 +408,12 @@ xdotool mousemove --sync $((sx + sw / 2)) $((sy + 1 + preset_index * item + item
 sleep 0.2
 xdotool click 1
 modified=
-for _ in $(seq 1 20); do
-  case "$(window_title)" in
-    \**)
-      modified=1
-      break
-      ;;
-  esac
-  sleep 0.5
-done
+wait_modified && modified=1
 sleep 1
 screenshot "${top_id[$preset_plugin]}" "$out_dir/$preset_plugin-preset.png"
 [ -n "$modified" ] || fail "the factory preset left the session unmodified (title \"$(window_title)\")"
 echo "ardour-check: the preset marked the session modified (title \"$(window_title)\")"
-saved_before=$(stat -c %Y.%s "$session_file")
-xdotool windowfocus --sync "$main_window" key ctrl+s
-for _ in $(seq 1 $((window_timeout * 2))); do
-  [ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] && break
-  ardour_alive || break
-  sleep 0.5
-done
-ardour_alive || fail "Ardour ended while saving (see $out_dir/ardour.log)"
-[ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] || fail "Ardour did not save the session after the preset"
-sleep 1
-cp "$session_file" "$out_dir/acceptance-preset.ardour"
+save_session acceptance-preset.ardour " after the preset"
 
 # 7a. A MIDI mapping changed in the stereo plug-in's "Preset Settings..."
 # (its "MIDI Input" pane: "Use global setting" off, MIDI enabled for Gain,
@@ -453,28 +453,10 @@ done
 xwd -root -silent | xwdtopnm 2> /dev/null | pnmtopng > "$out_dir/$midi_plugin-settings.png" || true
 xdotool mousemove --sync $((dx + 556)) $((dy + 562)) click 1
 modified=
-for _ in $(seq 1 20); do
-  case "$(window_title)" in
-    \**)
-      modified=1
-      break
-      ;;
-  esac
-  sleep 0.5
-done
+wait_modified && modified=1
 [ -n "$modified" ] || fail "the MIDI mapping changed in $midi_plugin's preset settings left the session unmodified (title \"$(window_title)\", dialog: $out_dir/$midi_plugin-settings.png)"
 echo "ardour-check: the MIDI mapping marked the session modified (title \"$(window_title)\")"
-saved_before=$(stat -c %Y.%s "$session_file")
-xdotool windowfocus --sync "$main_window" key ctrl+s
-for _ in $(seq 1 $((window_timeout * 2))); do
-  [ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] && break
-  ardour_alive || break
-  sleep 0.5
-done
-ardour_alive || fail "Ardour ended while saving (see $out_dir/ardour.log)"
-[ "$(stat -c %Y.%s "$session_file")" != "$saved_before" ] || fail "Ardour did not save the session after the MIDI mapping"
-sleep 1
-cp "$session_file" "$out_dir/acceptance-midi.ardour"
+save_session acceptance-midi.ardour " after the MIDI mapping"
 case "$(window_title)" in
   \**) fail "the session is still marked modified after its save: \"$(window_title)\"" ;;
 esac
@@ -509,15 +491,7 @@ xdotool key ctrl+a
 xdotool type --delay 5 "$skin_dir/chosen.xml"
 xdotool key Return
 modified=
-for _ in $(seq 1 20); do
-  case "$(window_title)" in
-    \**)
-      modified=1
-      break
-      ;;
-  esac
-  sleep 0.5
-done
+wait_modified && modified=1
 sleep 1
 screenshot "${top_id[$skin_plugin]}" "$out_dir/$skin_plugin-skin.png"
 [ -n "$modified" ] || fail "the preset skin chosen in $skin_plugin's editor left the session unmodified (title \"$(window_title)\")"
@@ -626,25 +600,27 @@ values=$(sed -n 's/^VALUES //p' "$out_dir/reopen.log" | head -n 1)
 same "$values" "$expected" || fail "$preset_plugin holds $values in the reopened session, not $expected"
 echo "ardour-check: reopened, $preset_plugin ($(sed -n 's/^INSTANCES //p' "$out_dir/reopen.log" | head -n 1) instances) holds the preset: $values"
 
+# Prints the base64 chunk that the session file FILE (in $out_dir) holds
+# for PLUGIN.
+saved_chunk() {
+  awk -v title="${title[$2]}" '
+    index($0, "<Processor ") && index($0, "name=\"" title "\"") && index($0, "type=\"lxvst\"") { inside = 1 }
+    inside && /<\/Processor>/ { inside = 0 }
+    inside && /<chunk / { sub(/.*<chunk[^>]*>/, ""); sub(/<\/chunk>.*/, ""); print; exit }
+  ' "$out_dir/$1"
+}
+
 # 11. The stereo plug-in's chunk in the session saved after the preset skin
 # must name the chosen skin: Ardour gives it back to the plug-in when the
 # session is reopened.
-chunk=$(awk -v title="${title[$skin_plugin]}" '
-  index($0, "<Processor ") && index($0, "name=\"" title "\"") && index($0, "type=\"lxvst\"") { inside = 1 }
-  inside && /<\/Processor>/ { inside = 0 }
-  inside && /<chunk / { sub(/.*<chunk[^>]*>/, ""); sub(/<\/chunk>.*/, ""); print; exit }
-' "$out_dir/acceptance-skin.ardour")
+chunk=$(saved_chunk "acceptance-skin.ardour" "$skin_plugin")
 [ -n "$chunk" ] || fail "the session saved after the preset skin holds no chunk of $skin_plugin"
 printf '%s' "$chunk" | base64 -d 2> /dev/null | grep -q "chosen skins/chosen.xml" ||
   fail "the chunk of $skin_plugin saved after the preset skin does not name $skin_dir/chosen.xml"
 echo "ardour-check: the saved chunk of $skin_plugin names the chosen preset skin"
 # The chunk saved after the MIDI mapping holds the preset's own MIDI input
 # settings (every factory program uses the global ones).
-chunk=$(awk -v title="${title[$midi_plugin]}" '
-  index($0, "<Processor ") && index($0, "name=\"" title "\"") && index($0, "type=\"lxvst\"") { inside = 1 }
-  inside && /<\/Processor>/ { inside = 0 }
-  inside && /<chunk / { sub(/.*<chunk[^>]*>/, ""); sub(/<\/chunk>.*/, ""); print; exit }
-' "$out_dir/acceptance-midi.ardour")
+chunk=$(saved_chunk "acceptance-midi.ardour" "$midi_plugin")
 [ -n "$chunk" ] || fail "the session saved after the MIDI mapping holds no chunk of $midi_plugin"
 printf '%s' "$chunk" | base64 -d 2> /dev/null | grep -q "<MIDIInputDefault>0</MIDIInputDefault>" ||
   fail "the chunk of $midi_plugin saved after the MIDI mapping does not hold the preset's own MIDI input settings"
