@@ -1,6 +1,7 @@
 #include "ZarvoExt/VSTPlugin/VSTParamsAdapter.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Zarvo/DataModel/ObjectInfo.h"
 
@@ -42,6 +43,31 @@ float DenormalizeParamValue(const IConstParamInfo& info, float normalized)
 {
     const float min = info.GetMin();
     return (info.GetMax() - min) * normalized + min;
+}
+
+uint64_t CParamWord::Pack(float normalized, float units)
+{
+    uint32_t n = 0;
+    uint32_t u = 0;
+    std::memcpy(&n, &normalized, sizeof n);
+    std::memcpy(&u, &units, sizeof u);
+    return static_cast<uint64_t>(n) | static_cast<uint64_t>(u) << 32;
+}
+
+float CParamWord::Normalized(uint64_t word)
+{
+    const uint32_t n = static_cast<uint32_t>(word);
+    float normalized = 0.0f;
+    std::memcpy(&normalized, &n, sizeof normalized);
+    return normalized;
+}
+
+float CParamWord::Units(uint64_t word)
+{
+    const uint32_t u = static_cast<uint32_t>(word >> 32);
+    float units = 0.0f;
+    std::memcpy(&units, &u, sizeof units);
+    return units;
 }
 
 CVSTParamAdapter::CVSTParamAdapter()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "Platform/VST2/AudioEffect.h"
 #include "Zarvo/Containers/Vector.h"
@@ -27,6 +28,31 @@ using IConstParamObjects = Zarvo::Containers::TIVector<IConstParamObject>;
 // v = (max - min) * n + min. Nothing is clamped.
 float NormalizeParamValue(const Zarvo::DataModel::Objects::IConstParamInfo& info, float value);
 float DenormalizeParamValue(const Zarvo::DataModel::Objects::IConstParamInfo& info, float normalized);
+
+// One parameter's value as the effect keeps it: host-normalised and in the
+// parameter's units, both in one atomic word, so that a reader always gets
+// the pair that one call stored, whatever other threads store meanwhile.
+// Lock-free: the audio path stores and reads it.
+class CParamWord
+{
+public:
+    void Store(float normalized, float units)
+    {
+        m_word.store(Pack(normalized, units), std::memory_order_seq_cst);
+    }
+    uint64_t Load() const { return m_word.load(std::memory_order_seq_cst); }
+    float Normalized() const { return Normalized(Load()); }
+    float Units() const { return Units(Load()); }
+
+    static uint64_t Pack(float normalized, float units);
+    static float Normalized(uint64_t word);
+    static float Units(uint64_t word);
+
+private:
+    static_assert(std::atomic<uint64_t>::is_always_lock_free, "a parameter's word must be lock-free");
+    // Both halves 0: normalised 0 and 0 units.
+    std::atomic<uint64_t> m_word{0};
+};
 
 // One VST parameter seen by the editor, the script model and the state reader
 // as a data-model object in the parameter's own units. A change made through

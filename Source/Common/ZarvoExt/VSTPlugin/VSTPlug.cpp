@@ -60,12 +60,30 @@ int32_t ParameterCount(const IFilter& filter)
     return filter.GetInputParamInfos().GetCount() + filter.GetOutputParamInfos().GetCount() + 1;
 }
 
-std::unique_ptr<std::atomic<float>[]> MakeValues(int count)
+std::unique_ptr<CParamWord[]> MakeWords(int count)
 {
-    std::unique_ptr<std::atomic<float>[]> values(new std::atomic<float>[count > 0 ? count : 1]);
-    for (int i = 0; i < (count > 0 ? count : 1); ++i)
-        values[i].store(0.0f, std::memory_order_relaxed);
-    return values;
+    return std::unique_ptr<CParamWord[]>(new CParamWord[count > 0 ? count : 1]);
+}
+
+// Tells `tell` the value that `word` holds, and again while another thread
+// stored a new one meanwhile: whichever thread tells last has read the
+// word after every store before its tell, so the listener of the tells
+// (an adapter) ends with the value of the last store. The fence orders each
+// tell before the look that follows it. True when any tell returned true.
+template <class Tell>
+bool TellStored(const CParamWord& word, Tell tell)
+{
+    bool result = false;
+    uint64_t told = word.Load();
+    for (;;)
+    {
+        result = tell(told) || result;
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        const uint64_t now = word.Load();
+        if (now == told)
+            return result;
+        told = now;
+    }
 }
 
 // A last control change as the audio thread remembers it, handed to the
@@ -254,8 +272,7 @@ CVSTPlug::CVSTPlug(audioMasterCallback audioMaster, IFilter* filter,
       m_internals(filter, setupValues, gui, productInfo, defaultRefreshRate),
       m_nInputs(filter->GetInputParamInfos().GetCount()), m_nOutputs(filter->GetOutputParamInfos().GetCount()),
       m_programs(*this, curProgram, m_nInputs + 1),
-      m_inputNormalized(MakeValues(m_nInputs)), m_inputValues(MakeValues(m_nInputs)),
-      m_outputNormalized(MakeValues(m_nOutputs)), m_outputValues(MakeValues(m_nOutputs)), m_bBypass(false),
+      m_inputWords(MakeWords(m_nInputs)), m_outputWords(MakeWords(m_nOutputs)),
       m_blockValues(m_nInputs), m_previousValues(m_nInputs), m_rampStep(m_nInputs), m_idleValues(m_nInputs),
       m_resumeValues(m_nInputs),
       m_variations(2, m_nInputs), m_bRampPending(false), m_nStreamInputs(0), m_nStreamOutputs(0),
@@ -343,40 +360,59 @@ void CVSTPlug::setParameter(int32_t index, float value)
     value = Clamp01(value);
     if (index == 0)
     {
-        m_bBypass.store(value > 0.5f, std::memory_order_relaxed);
-        TellAdapter(m_inputAdapters.GetAdapter(0), value);
+        m_bypass.Store(value, DenormalizeParamValue(InputInfo(0), value));
+        TellAdapter(m_inputAdapters.GetAdapter(0), m_bypass);
         return;
     }
     if (index < InputCount())
     {
-        const int j = index - 1;
-        if (value == m_inputNormalized[j].load(std::memory_order_relaxed))
+        CParamWord& word = m_inputWords[index - 1];
+        // The value in use already: its units and the DSP object's values
+        // are that call's; the adapter is still told what the word holds,
+        // should another thread's tell have left it behind.
+        if (value == word.Normalized())
+        {
+            TellAdapter(m_inputAdapters.GetAdapter(index), word);
             return;
-        m_inputNormalized[j].store(value, std::memory_order_relaxed);
-        m_inputValues[j].store(DenormalizeParamValue(InputInfo(index), value), std::memory_order_relaxed);
-        TellAdapter(m_inputAdapters.GetAdapter(index), value);
+        }
+        word.Store(value, DenormalizeParamValue(InputInfo(index), value));
+        TellAdapter(m_inputAdapters.GetAdapter(index), word);
         ApplyParamsWhenIdle();
         return;
     }
     const int k = index - InputCount();
     if (k >= m_nOutputs)
         return;
-    m_outputNormalized[k].store(value, std::memory_order_relaxed);
-    m_outputValues[k].store(DenormalizeParamValue(OutputInfo(k), value), std::memory_order_relaxed);
-    TellAdapter(m_outputAdapters.GetAdapter(k), value);
+    m_outputWords[k].Store(value, DenormalizeParamValue(OutputInfo(k), value));
+    TellAdapter(m_outputAdapters.GetAdapter(k), m_outputWords[k]);
 }
 
-void CVSTPlug::TellAdapter(CVSTParamAdapter& adapter, float normalized)
+void CVSTPlug::TellAdapter(CVSTParamAdapter& adapter, const CParamWord& word)
 {
-    if (!adapter.SetNormalizedValue(normalized, CVSTParamAdapter::ERaise::Defer))
-        return;
-    // Another thread holds the event: only now is the path asked for, so
-    // that a change that finds the event free costs no question to the
-    // host.
-    if (CallPath() == EPath::Other)
-        adapter.RaiseOwed(CVSTParamAdapter::ERaise::Wait);
-    else
-        m_bRaisesOwed.store(true, std::memory_order_release);
+    TellStored(word,
+               [&](uint64_t stored)
+               {
+                   const float normalized = CParamWord::Normalized(stored);
+                   if (!adapter.SetNormalizedValue(normalized, CVSTParamAdapter::ERaise::Defer))
+                       return false;
+                   // Another thread holds the event: only now is the path
+                   // asked for, so that a change that finds the event free
+                   // costs no question to the host.
+                   if (CallPath() == EPath::Other)
+                       adapter.RaiseOwed(CVSTParamAdapter::ERaise::Wait);
+                   else
+                       m_bRaisesOwed.store(true, std::memory_order_release);
+                   return true;
+               });
+}
+
+void CVSTPlug::TakeStored(const CParamWord& word, const CVSTParamAdapter& adapter, float& value,
+                          float& normalized)
+{
+    const uint64_t stored = word.Load();
+    normalized = CParamWord::Normalized(stored);
+    const float shown = adapter.GetValue();
+    value = NormalizeParamValue(adapter.GetInfo(), shown) == normalized ? shown : CParamWord::Units(stored);
 }
 
 void CVSTPlug::RaiseOwedEvents(CVSTParamAdapter::ERaise raise)
@@ -400,11 +436,11 @@ float CVSTPlug::getParameter(int32_t index)
         return 0.0f;
     SeePendingProgram();
     if (index == 0)
-        return m_bBypass.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
+        return Bypassed() ? 1.0f : 0.0f;
     if (index < InputCount())
-        return m_inputNormalized[index - 1].load(std::memory_order_relaxed);
+        return m_inputWords[index - 1].Normalized();
     const int k = index - InputCount();
-    return k < m_nOutputs ? m_outputNormalized[k].load(std::memory_order_relaxed) : 0.0f;
+    return k < m_nOutputs ? m_outputWords[k].Normalized() : 0.0f;
 }
 
 void CVSTPlug::setParameterAutomated(int32_t index, float value)
@@ -479,7 +515,7 @@ void CVSTPlug::getParameterDisplay(int32_t index, char* text)
         return;
     if (index == 0)
     {
-        CopyHostText(text, m_bBypass.load(std::memory_order_relaxed) ? "On" : "Off", kParameterTextBytes);
+        CopyHostText(text, Bypassed() ? "On" : "Off", kParameterTextBytes);
         return;
     }
     const IConstParamInfo* info = nullptr;
@@ -487,12 +523,12 @@ void CVSTPlug::getParameterDisplay(int32_t index, char* text)
     if (index < InputCount())
     {
         info = &InputInfo(index);
-        value = m_inputValues[index - 1].load(std::memory_order_relaxed);
+        value = m_inputWords[index - 1].Units();
     }
     else if (index - InputCount() < m_nOutputs)
     {
         info = &OutputInfo(index - InputCount());
-        value = m_outputValues[index - InputCount()].load(std::memory_order_relaxed);
+        value = m_outputWords[index - InputCount()].Units();
     }
     if (info == nullptr)
         return;
@@ -508,7 +544,7 @@ void CVSTPlug::getParameterDisplay(int32_t index, char* text)
 void CVSTPlug::TakeInputValues(CParamsValues& values) const
 {
     for (int j = 0; j < m_nInputs; ++j)
-        values.SetValue(j, m_inputValues[j].load(std::memory_order_relaxed));
+        values.SetValue(j, m_inputWords[j].Units());
 }
 
 void CVSTPlug::resume()
@@ -527,7 +563,7 @@ void CVSTPlug::ResumeNow(bool mayWait)
     // A new stream starts in the bypass state in force, at rest: setting the
     // rate stops any fade, so a bypass change made while suspended does not
     // fade in over the first block of the next stream.
-    m_internals.GetBypassManager().SetBypass(m_bBypass.load(std::memory_order_relaxed));
+    m_internals.GetBypassManager().SetBypass(Bypassed());
     m_internals.SetSampleRate(getSampleRate(), false);
     ReserveBuffers(getBlockSize());
     TakeInputValues(m_resumeValues);
@@ -915,7 +951,7 @@ void CVSTPlug::ReplaceBlock(float** inputs, float** outputs, int32_t sampleFrame
 
     IFilter& filter = m_internals.GetFilter();
     Audio::DSP::CFilterBypassManager& bypassManager = m_internals.GetBypassManager();
-    const bool bypass = m_bBypass.load(std::memory_order_relaxed);
+    const bool bypass = Bypassed();
     if (streamStart)
     {
         // The first block of a stream plays the settings made before it
@@ -1086,9 +1122,9 @@ void CVSTPlug::ProcessBypassed(float** inputs, float** outputs, int32_t sampleFr
     }
 }
 
-void CVSTPlug::StoreOutput(int output, float value)
+void CVSTPlug::StoreOutput(int output, float value, float normalized)
 {
-    m_outputValues[output].store(value, std::memory_order_relaxed);
+    m_outputWords[output].Store(normalized, value);
 }
 
 void CVSTPlug::PublishCurves(bool mayWait)
@@ -1140,14 +1176,14 @@ void CVSTPlug::PublishOutputs(bool withHost, bool mayWait)
         const float normalized = NormalizeParamValue(OutputInfo(k), value);
         if (!withHost)
         {
-            StoreOutput(k, value);
+            StoreOutput(k, value, normalized);
             setParameter(InputCount() + k, normalized);
             continue;
         }
         CVSTParamAdapter& adapter = m_outputAdapters.GetAdapter(k);
         if (k < automation.GetCount() && automation.GetAt(k).IsEnabled() && !adapter.IsCapturing())
             adapter.StartCapture();
-        StoreOutput(k, value);
+        StoreOutput(k, value, normalized);
         setParameterAutomated(InputCount() + k, normalized);
 
         if (k < mappings.GetCount() && k < m_nMidiEvents && mappings.GetAt(k).IsEnabled())
@@ -1245,8 +1281,9 @@ void CVSTPlug::ApplyParamsWhenIdle(bool mayWait)
             for (int k = 0; k < m_nOutputs; ++k)
             {
                 const float value = values.GetValue(k);
-                StoreOutput(k, value);
-                setParameter(InputCount() + k, NormalizeParamValue(OutputInfo(k), value));
+                const float normalized = NormalizeParamValue(OutputInfo(k), value);
+                StoreOutput(k, value, normalized);
+                setParameter(InputCount() + k, normalized);
             }
             // The audio path never waits for the core lock.
             if (waits < 0)
@@ -1403,18 +1440,21 @@ bool CVSTPlug::ReadState(const Serialization::IReadDataStream& stream)
 
 void CVSTPlug::SetInputUnits(int input, float value)
 {
-    const float normalized = NormalizeParamValue(InputInfo(input + 1), value);
-    m_inputValues[input].store(value, std::memory_order_relaxed);
-    m_inputNormalized[input].store(normalized, std::memory_order_relaxed);
-    m_inputAdapters.GetAdapter(input + 1).SetNormalizedValue(normalized);
+    CParamWord& word = m_inputWords[input];
+    word.Store(NormalizeParamValue(InputInfo(input + 1), value), value);
+    CVSTParamAdapter& adapter = m_inputAdapters.GetAdapter(input + 1);
+    TellStored(word,
+               [&](uint64_t stored) { return adapter.SetNormalizedValue(CParamWord::Normalized(stored)); });
 }
 
 void CVSTPlug::ResetToDefaults()
 {
     for (int j = 0; j < m_nInputs; ++j)
         SetInputUnits(j, InputInfo(j + 1).GetDefault());
-    m_bBypass.store(false, std::memory_order_relaxed);
-    m_inputAdapters.GetAdapter(0).SetNormalizedValue(0.0f);
+    m_bypass.Store(0.0f, DenormalizeParamValue(InputInfo(0), 0.0f));
+    CVSTParamAdapter& bypass = m_inputAdapters.GetAdapter(0);
+    TellStored(m_bypass,
+               [&](uint64_t stored) { return bypass.SetNormalizedValue(CParamWord::Normalized(stored)); });
     m_internals.SetProgramName("Default");
 }
 
@@ -1468,12 +1508,11 @@ void CVSTPlug::Normalize(const float* values, float* normalized)
 
 void CVSTPlug::TakeValues(float* values, float* normalized)
 {
-    // As the state writes them: the parameter objects' values.
-    for (int i = 0; i < InputCount(); ++i)
-        values[i] = m_inputAdapters.GetAdapter(i).GetValue();
-    normalized[0] = m_bBypass.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
+    // As the state writes them: the parameter objects' values, each with
+    // the normalised value of the same call.
+    TakeStored(m_bypass, m_inputAdapters.GetAdapter(0), values[0], normalized[0]);
     for (int j = 0; j < m_nInputs; ++j)
-        normalized[j + 1] = m_inputNormalized[j].load(std::memory_order_relaxed);
+        TakeStored(m_inputWords[j], m_inputAdapters.GetAdapter(j + 1), values[j + 1], normalized[j + 1]);
 }
 
 void CVSTPlug::PutValues(const float* values, const float* normalized, bool audio)
@@ -1481,13 +1520,14 @@ void CVSTPlug::PutValues(const float* values, const float* normalized, bool audi
     const CVSTParamAdapter::ERaise raise =
         audio ? CVSTParamAdapter::ERaise::Defer : CVSTParamAdapter::ERaise::Wait;
     bool owed = false;
-    m_bBypass.store(normalized[0] > 0.5f, std::memory_order_relaxed);
-    owed = m_inputAdapters.GetAdapter(0).StoreValue(values[0], raise) || owed;
-    for (int j = 0; j < m_nInputs; ++j)
+    for (int i = 0; i < InputCount(); ++i)
     {
-        m_inputValues[j].store(values[j + 1], std::memory_order_relaxed);
-        m_inputNormalized[j].store(normalized[j + 1], std::memory_order_relaxed);
-        owed = m_inputAdapters.GetAdapter(j + 1).StoreValue(values[j + 1], raise) || owed;
+        CParamWord& word = i == 0 ? m_bypass : m_inputWords[i - 1];
+        word.Store(normalized[i], values[i]);
+        CVSTParamAdapter& adapter = m_inputAdapters.GetAdapter(i);
+        owed = TellStored(word, [&](uint64_t stored)
+                          { return adapter.StoreValue(CParamWord::Units(stored), raise); }) ||
+               owed;
     }
     if (owed)
         m_bRaisesOwed.store(true, std::memory_order_release);
@@ -1635,9 +1675,9 @@ void CVSTPlug::BeginAppliedState()
 {
     if (m_nAppliedDepth++ > 0)
         return;
-    m_appliedFrom[0] = m_bBypass.load(std::memory_order_relaxed) ? 1.0f : 0.0f;
+    m_appliedFrom[0] = Bypassed() ? 1.0f : 0.0f;
     for (int j = 0; j < m_nInputs; ++j)
-        m_appliedFrom[j + 1] = m_inputNormalized[j].load(std::memory_order_relaxed);
+        m_appliedFrom[j + 1] = m_inputWords[j].Normalized();
     m_appliedName = m_internals.GetProgramName();
     // Told once, after the state: not by the adapters while it is read.
     m_inputAdapters.SetHostNotification(false);
@@ -1650,8 +1690,7 @@ void CVSTPlug::EndAppliedState()
     m_inputAdapters.SetHostNotification(true);
     for (int i = 0; i < InputCount(); ++i)
     {
-        const float now = i == 0 ? (m_bBypass.load(std::memory_order_relaxed) ? 1.0f : 0.0f)
-                                 : m_inputNormalized[i - 1].load(std::memory_order_relaxed);
+        const float now = i == 0 ? (Bypassed() ? 1.0f : 0.0f) : m_inputWords[i - 1].Normalized();
         if (now != m_appliedFrom[i] &&
             std::find(m_appliedChanges.begin(), m_appliedChanges.end(), i) == m_appliedChanges.end())
             m_appliedChanges.push_back(i);

@@ -217,10 +217,21 @@ private:
     // Sets DSP input j in units (and its normalised value and adapter)
     // without calling the DSP object.
     void SetInputUnits(int input, float value);
-    void StoreOutput(int output, float value);
-    // A host-side change (normalised) told to `adapter` (see the class's
-    // comment for when its listeners hear it).
-    void TellAdapter(CVSTParamAdapter& adapter, float normalized);
+    // Stores DSP output `output`: its value in units and normalised.
+    void StoreOutput(int output, float value, float normalized);
+    // Whether bypass is on (the normalised value stored for it above 0.5).
+    bool Bypassed() const { return m_bypass.Normalized() > 0.5f; }
+    // A host-side change told to `adapter`: the normalised value that `word`
+    // holds now, told again until the word holds what was told last, so
+    // that of threads that store at once the last one to tell leaves the
+    // value of the last store (see the adapter class's comment for when its
+    // listeners hear it).
+    void TellAdapter(CVSTParamAdapter& adapter, const CParamWord& word);
+    // Takes what `word` and its adapter hold as one call stored them: the
+    // adapter's value (the value the state writes) while it stands for the
+    // word's normalised value, else the word's own units.
+    static void TakeStored(const CParamWord& word, const CVSTParamAdapter& adapter, float& value,
+                           float& normalized);
     // Raises the value-changed events that the audio path left owed; with
     // ERaise::Defer those whose provider another thread holds stay owed.
     void RaiseOwedEvents(CVSTParamAdapter::ERaise raise);
@@ -375,12 +386,13 @@ private:
     std::thread::id m_appliedThread;
     bool m_bAppliedStateChanged = false;
     std::vector<std::thread::id> m_commandThreads;
-    // Current values: host-normalised and DSP units, inputs and outputs.
-    std::unique_ptr<std::atomic<float>[]> m_inputNormalized;
-    std::unique_ptr<std::atomic<float>[]> m_inputValues;
-    std::unique_ptr<std::atomic<float>[]> m_outputNormalized;
-    std::unique_ptr<std::atomic<float>[]> m_outputValues;
-    std::atomic<bool> m_bBypass;
+    // Current values, each host-normalised and in DSP units in one word:
+    // the DSP inputs, the DSP outputs and bypass. Every store of a value is
+    // one store of its word, followed by the adapter told what the word then
+    // holds.
+    std::unique_ptr<CParamWord[]> m_inputWords;
+    std::unique_ptr<CParamWord[]> m_outputWords;
+    CParamWord m_bypass;
 
     // Audio-thread working vectors: the block's values, the previous
     // block's values, the ramp increments; the values of an idle
