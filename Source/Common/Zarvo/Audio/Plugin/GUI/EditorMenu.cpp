@@ -107,7 +107,7 @@ void CAudioPluginSkinGUI::ApplyFactoryPreset(int index)
     IPresets* presets = m_connections.GetFactoryPresets();
     if (presets == nullptr || index < 0 || index >= presets->GetCount())
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     presets->GetAt(index).Apply();
     SaveUndoState();
 }
@@ -116,7 +116,7 @@ void CAudioPluginSkinGUI::UseGlobalSkin()
 {
     if (m_bUseDefaultSkin)
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     const CCharString previous = m_skinPath;
     m_bUseDefaultSkin = true;
     if (m_connections.GetDefaultSettings() != nullptr)
@@ -136,7 +136,7 @@ void CAudioPluginSkinGUI::UseGlobalSkin()
 
 void CAudioPluginSkinGUI::SetPresetSkin()
 {
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     const CCharString previousPath = m_skinPath;
     const bool previousDefault = m_bUseDefaultSkin;
     const Core::C2DPoint position = SkinWindow().GetPosition();

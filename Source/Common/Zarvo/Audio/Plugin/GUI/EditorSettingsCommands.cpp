@@ -119,7 +119,7 @@ void CAudioPluginSkinGUI::EditPresetSettings()
     IMIDIController* controller = m_connections.GetMIDIController();
     if (controller == nullptr)
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     // The global settings the dialog may apply are those on disk now.
     if (IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings())
     {
@@ -189,7 +189,7 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     if (settings == nullptr)
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     // The dialog starts from the settings on disk now, which another
     // process may have saved since this one read them.
     settings->Reload();
@@ -300,7 +300,7 @@ void CAudioPluginSkinGUI::ResetPresetMIDISettings()
     DataModel::IBool* useGlobalOutput = m_connections.GetUseGlobalMIDIOutput();
     if (settings == nullptr || controller == nullptr || useGlobalInput == nullptr || useGlobalOutput == nullptr)
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     settings->GetInputCCSettings(controller->GetInputCCSettings());
     settings->GetOutputCCSettings(controller->GetOutputCCSettings());
     useGlobalInput->SetValue(true);

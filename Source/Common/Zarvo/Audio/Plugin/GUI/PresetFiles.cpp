@@ -98,7 +98,7 @@ void CAudioPluginSkinGUI::LoadPresetFile()
     // Posted: the editor may have closed since.
     if (state == nullptr || !IsSkinWindowShown())
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     Core::CCharString path;
     if (!RunEditorFileDialog(SkinWindow(), PresetDialog(false), path))
         return;
