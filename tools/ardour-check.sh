@@ -211,7 +211,10 @@ for p in ARDOUR.LuaAPI.list_plugins():iter() do
         for i = 0, 600 do
           cl:add(Temporal.timepos_t(i * 48000), (i % 2 == 0) and pd.lower or pd.upper, false, true)
         end
-        al:set_automation_state(ARDOUR.AutoState.Play)
+        local ac = proc:to_insert():to_automatable():automation_control(
+          Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, $automated_param), false)
+        if ac:isnil() then print("ERROR no automation control for " .. file) return end
+        ac:set_automation_state(ARDOUR.AutoState.Play)
         print("AUTOMATED " .. file .. " " .. cl:size() .. " points")
       end
       print("INSTANCES " .. file .. " " .. proc:to_insert():get_count())
@@ -494,6 +497,9 @@ if cmp -s "$work/automation-1.png" "$work/automation-2.png"; then
   xdotool windowfocus --sync "$main_window" key space
   fail "the automation lane of $automated_plugin does not play (its editor shows no change)"
 fi
+case "$(window_title)" in
+  \**) fail "playing the automation alone marked the session modified: \"$(window_title)\"" ;;
+esac
 xdotool mousemove --sync $((editor_x[$automated_plugin] + menu_x)) $((editor_y[$automated_plugin] + menu_y)) click 1
 menu=$(new_popup "$known" 100) || fail "the $automated_plugin editor's menu did not open"
 read -r _ mx my mw mh <<< "$menu"

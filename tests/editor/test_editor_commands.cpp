@@ -2084,6 +2084,14 @@ TEST_F(GlobalDialogFixture, ACommandThatChangesNothingAfterTheHostsOwnChangesTel
              other.join();
          }},
     };
+    // The host's automation goes on while a command's dialog is open.
+    int automatedMeanwhile = -1;
+    const auto automateMeanwhile = [&](int index) {
+        automatedMeanwhile = index;
+        const float value = effect->GetParameter(index) < 0.5f ? 0.8f : 0.2f;
+        std::thread audio([&] { effect->SetParameter(index, value); });
+        audio.join();
+    };
     const struct
     {
         const char* command;
@@ -2091,6 +2099,34 @@ TEST_F(GlobalDialogFixture, ACommandThatChangesNothingAfterTheHostsOwnChangesTel
     } commands[] = {
         {"Preset Settings... Ok unchanged",
          [&] { RunDialog("Current Preset Settings", [this] { editor->EditPresetSettings(); }, {ok}); }},
+        {"Preset Settings... Ok unchanged while the host automates a parameter",
+         [&] {
+             RunDialog("Current Preset Settings", [this] { editor->EditPresetSettings(); },
+                       {[&](D::CWindow*) { automateMeanwhile(5); }, ok});
+         }},
+        {"Set Preset Skin... with a file that fails, then cancelled, while the host automates a parameter",
+         [&] {
+             const std::string broken = dataFolder + "/Skins/broken.xml";
+             WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+             D::Headless::QueueFileDialogAnswer(broken.c_str());
+             D::Headless::QueueFileDialogAnswer(nullptr);
+             D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+             TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("the failed skin's box");
+             boxSteps.Arm();
+             const auto answer = [](C::CMessageBoxWindow& open) {
+                 D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+             };
+             boxSteps.WhileOpen({[&](C::CMessageBoxWindow& open) {
+                                     automateMeanwhile(5);
+                                     answer(open);
+                                 },
+                                 answer});
+             editor->SetPresetSkin();
+             boxSteps.Disarm();
+             D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
+             EXPECT_EQ(boxSteps.stepsRun, 2) << "the parse report and the error box";
+             std::remove(broken.c_str());
+         }},
         {"the preset's MIDI settings reset while they follow the global ones",
          [&] { editor->GetAction("ResetPresetMIDISettings")->Execute(); }},
     };
@@ -2107,6 +2143,7 @@ TEST_F(GlobalDialogFixture, ACommandThatChangesNothingAfterTheHostsOwnChangesTel
                 if (beforeEdit[i] != afterEdit[i])
                     edited = i;
             ASSERT_GE(edited, 0) << "the gesture changed a parameter";
+            ASSERT_NE(edited, 5) << "not the parameter automated during a command";
 
             change.change(edited);
             PumpSome();
@@ -2114,15 +2151,29 @@ TEST_F(GlobalDialogFixture, ACommandThatChangesNothingAfterTheHostsOwnChangesTel
             const bool couldRedo = History().CanRedo();
             std::vector<char> chunkBefore;
             ASSERT_TRUE(effect->GetChunk(true, chunkBefore));
+            const std::vector<float> beforeCommand = values();
             host.ClearCalls();
+            automatedMeanwhile = -1;
 
             command.run();
             PumpSome();
             std::vector<char> chunkAfter;
             ASSERT_TRUE(effect->GetChunk(true, chunkAfter));
-            ASSERT_EQ(std::string(chunkAfter.begin(), chunkAfter.end()),
-                      std::string(chunkBefore.begin(), chunkBefore.end()))
-                << "the command changes nothing in the chunk";
+            // What the command changed in the chunk: nothing but the value
+            // that the host automated meanwhile.
+            const auto withoutValues = [](const std::vector<char>& chunk) {
+                std::string text(chunk.begin(), chunk.end());
+                const size_t from = text.find("<inputParams>");
+                const size_t to = text.find("</inputParams>");
+                if (from != std::string::npos && to != std::string::npos)
+                    text.erase(from, to - from);
+                return text;
+            };
+            ASSERT_EQ(withoutValues(chunkAfter), withoutValues(chunkBefore));
+            const std::vector<float> afterCommand = values();
+            for (int i = 0; i < inputs; ++i)
+                if (i != automatedMeanwhile)
+                    ASSERT_EQ(afterCommand[i], beforeCommand[i]) << i;
             for (const int32_t opcode :
                  {audioMasterUpdateDisplay, audioMasterAutomate, audioMasterBeginEdit, audioMasterEndEdit})
                 EXPECT_EQ(host.CountCalls(opcode), 0u) << TestHost::HostOpcodeName(opcode);

@@ -144,8 +144,7 @@ CAudioPluginSkinGUI::CBusyScope::~CBusyScope()
 
 CAudioPluginSkinGUI::CCommandScope::CCommandScope(CAudioPluginSkinGUI& editor) : CBusyScope(editor)
 {
-    if (Serialization::IHistoryManager* history = editor.m_connections.GetHistoryManager())
-        history->UpdateCurrent();
+    editor.TakeStateAsCurrent();
 }
 
 bool CAudioPluginSkinGUI::CCommandHistory::CanRedo() const

@@ -264,6 +264,13 @@ private:
     void FitIsolationToSkin();
     // An undo snapshot, when a history manager is connected.
     void SaveUndoState();
+    // The undo history's current step takes the state as it is now (when a
+    // history manager is connected): as a command begins, and where a
+    // command's modal run (a dialog, a box) has ended before the command
+    // changes anything, so that what the host changed meanwhile (its
+    // automation goes on under a dialog) counts as the host's, not as the
+    // command's.
+    void TakeStateAsCurrent();
     // Tells the command listener, when one is connected, that the editor's
     // record changed without an undo snapshot.
     void TellStateChanged();

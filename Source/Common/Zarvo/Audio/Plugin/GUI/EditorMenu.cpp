@@ -158,8 +158,11 @@ void CAudioPluginSkinGUI::SetPresetSkin()
     }
     // A chosen file failed and took the skin shown with it: the previous
     // skin comes back (through the chain of fallbacks, should it fail now).
+    // The choice is back as the command found it: what the host changed
+    // while the dialog and the boxes were up is the host's.
     m_skinPath = previousPath;
     m_bUseDefaultSkin = previousDefault;
+    TakeStateAsCurrent();
     const bool loaded = SwitchSkin();
     FitIsolationToSkin();
     if (!loaded)
@@ -178,6 +181,12 @@ void CAudioPluginSkinGUI::SaveUndoState()
 {
     if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
         history->SaveState();
+}
+
+void CAudioPluginSkinGUI::TakeStateAsCurrent()
+{
+    if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
+        history->UpdateCurrent();
 }
 
 void CAudioPluginSkinGUI::TellStateChanged()

@@ -143,6 +143,9 @@ void CAudioPluginSkinGUI::EditPresetSettings()
 
     if (!RunSettingsDialog(*copies, true))
         return;
+    // The dialog changed only its copies: what changed meanwhile is the
+    // host's.
+    TakeStateAsCurrent();
 
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     if (copies->useGlobalInput.GetValue() && settings != nullptr)
@@ -223,6 +226,7 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
         ShowFileProblem(GetNativeHandle(), *settings, file);
     if (!RunSettingsDialog(*copies, false))
         return;
+    TakeStateAsCurrent();
 
     if (!SameMappings(copies->input, shownInput))
         settings->SetEditedInputCCSettings(copies->input, shownInput);

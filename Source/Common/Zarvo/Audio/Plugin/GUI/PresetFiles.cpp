@@ -102,6 +102,8 @@ void CAudioPluginSkinGUI::LoadPresetFile()
     Core::CCharString path;
     if (!RunEditorFileDialog(SkinWindow(), PresetDialog(false), path))
         return;
+    // What the host changed while the dialog was up is the host's.
+    TakeStateAsCurrent();
     Serialization::CXmlDataObject document(kPresetRoot);
     // Reading the state may switch the editor to the preset's skin.
     if (!document.LoadFile(path.GetString()) || !state->DeSerialize(document))
