@@ -535,6 +535,70 @@ TEST_F(CommandsFixture, AChainThatEndsWithoutASkinKeepsTheChunkOrProgramTheHostS
     std::remove(presetSkin.c_str());
 }
 
+// "Set Preset Skin..." with a chosen file that fails: the host closes the
+// editor at the error box (and may set a chunk on the editor's thread
+// there). The command puts back the skin choice it changed, loads nothing
+// for the closed editor, and leaves the chunk the host set.
+TEST_F(CommandsFixture, SetPresetSkinEndedByAClosedEditorKeepsTheChunkTheHostSetMeanwhile)
+{
+    const std::string broken = dataFolder + "/Skins/broken.xml";
+    WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+    std::vector<char> hostChunk;
+    {
+        Zarvo::Serialization::CMemDataObject gui;
+        gui.WriteBool("useDefault", false);
+        gui.WriteString("skinFile", "Skins/other.xml");
+        ASSERT_TRUE(editor->DeSerialize(gui));
+        ASSERT_TRUE(effect->GetChunk(true, hostChunk));
+    }
+    const struct
+    {
+        const char* name;
+        bool setsChunk;
+    } cases[] = {{"closed alone", false}, {"closed, then a chunk set", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Zarvo::Serialization::CMemDataObject global;
+        global.WriteBool("useDefault", true);
+        ASSERT_TRUE(editor->DeSerialize(global));
+        ASSERT_EQ(Open(*effect), 1);
+        ASSERT_TRUE(editor->GetSkinWindow().HasNativeHandle());
+        std::vector<char> before;
+        ASSERT_TRUE(effect->GetChunk(true, before));
+
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer(broken.c_str());
+        D::Headless::QueueFileDialogAnswer(nullptr);
+        D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+        TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("the failed skin's box");
+        boxSteps.Arm();
+        boxSteps.WhileOpen({[](C::CMessageBoxWindow& open) {
+                                D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+                            },
+                            [&](C::CMessageBoxWindow&) {
+                                effect->Dispatch(effEditClose);
+                                if (c.setsChunk)
+                                    EXPECT_EQ(effect->SetChunk(hostChunk, true), 1);
+                                if (C::CMessageBoxWindow* still = C::CMessageBoxWindow::GetOpen())
+                                    D::Headless::InjectKey(still->GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+                            }});
+        editor->SetPresetSkin();
+        boxSteps.Disarm();
+        D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
+        EXPECT_EQ(boxSteps.stepsRun, 2) << "the parse report and the error box";
+        EXPECT_EQ(D::Headless::GetFileDialogRequests().size(), 1u) << "no dialog after the close";
+        EXPECT_FALSE(editor->GetSkinWindow().HasNativeHandle()) << "nothing loaded for the closed editor";
+        std::vector<char> after;
+        ASSERT_TRUE(effect->GetChunk(true, after));
+        const std::vector<char>& expected = c.setsChunk ? hostChunk : before;
+        EXPECT_EQ(std::string(after.begin(), after.end()), std::string(expected.begin(), expected.end()));
+        EXPECT_EQ(editor->IsUsingDefaultSkin(), !c.setsChunk);
+        EXPECT_EQ(std::string(editor->GetSkinPath()), c.setsChunk ? dataFolder + "/Skins/other.xml" : defaultSkin);
+    }
+    std::remove(broken.c_str());
+}
+
 TEST_F(CommandsFixture, UseGlobalSkinLeavesAPresetSkinAndTakesASnapshot)
 {
     const std::string presetSkin = dataFolder + "/Skins/preset.xml";

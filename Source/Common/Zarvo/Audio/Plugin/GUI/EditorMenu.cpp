@@ -140,6 +140,10 @@ void CAudioPluginSkinGUI::SetPresetSkin()
     const CCharString previousPath = m_skinPath;
     const bool previousDefault = m_bUseDefaultSkin;
     const Core::C2DPoint position = SkinWindow().GetPosition();
+    const unsigned views = m_viewsGeneration;
+    // The choice as the command found it, for an editor closed while the
+    // dialog or a box is up.
+    BeginChain();
     m_bUseDefaultSkin = false;
     if (ChooseSkinFile())
     {
@@ -147,6 +151,13 @@ void CAudioPluginSkinGUI::SetPresetSkin()
         SkinWindow().SetPosition(position);
         FitIsolationToSkin();
         SaveUndoState();
+        return;
+    }
+    // Closed meanwhile: the command puts back what it changed (not a chunk
+    // or program that the host set since) and loads nothing.
+    if (ViewsGone(views))
+    {
+        EndChainWithoutSkin();
         return;
     }
     // Cancelled at once: the skin shown becomes the preset's own.
