@@ -168,11 +168,12 @@ void CAudioPluginSkinGUI::SetPresetSkin()
         return;
     }
     // A chosen file failed and took the skin shown with it: the previous
-    // skin comes back (through the chain of fallbacks, should it fail now).
-    // The choice is back as the command found it: what the host changed
-    // while the dialog and the boxes were up is the host's.
-    m_skinPath = previousPath;
-    m_bUseDefaultSkin = previousDefault;
+    // skin comes back (through the chain of fallbacks, should it fail now),
+    // or the one that a chunk or program of the host chose meanwhile. The
+    // choice is back as the command found it: what the host changed while
+    // the dialog and the boxes were up is the host's.
+    m_skinPath = m_chainStartPath;
+    m_bUseDefaultSkin = m_bChainStartUseDefault;
     TakeStateAsCurrent();
     const bool loaded = SwitchSkin();
     FitIsolationToSkin();
