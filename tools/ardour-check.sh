@@ -8,7 +8,9 @@
 # (its menu button, "Factory Presets", the preset), waits for Ardour to mark
 # the session modified, saves, changes a MIDI mapping in the stereo
 # plug-in's "Preset Settings..." (which changes no parameter), waits for the
-# session to be marked modified, saves, chooses a preset skin in its
+# session to be marked modified, saves, plays an automation lane of one of
+# its parameters while "Preset Settings..." is confirmed with nothing changed
+# (the session must stay unmodified), chooses a preset skin in its
 # editor ("Set Preset Skin...", which changes no parameter), waits for
 # Ardour to mark the session modified again, quits, answers Ardour's
 # question with "Save and quit", and reopens the session with Ardour's
@@ -29,7 +31,8 @@
 # check fails when an editor's window does not appear inside Ardour's plug-in
 # window within the time limit, when a saved Gain is still its default after
 # the drag, when the preset, the MIDI mapping or the preset skin leaves the
-# session unmodified, when Ardour quits without asking to save the preset
+# session unmodified, when the unchanged "Preset Settings..." marks it
+# modified while the automation plays, when Ardour quits without asking to save the preset
 # skin, when the chunks saved after the MIDI mapping and after the preset
 # skin do not hold them, when Ardour's own stored values of the mono plug-in
 # or the values its scripting API reads from it in the reopened session (the
@@ -72,6 +75,11 @@ preset_count=11
 preset_name="Resonator Filter"
 # Bypass and the six equaliser parameters.
 preset_params=7
+# The plug-in whose parameter has an automation lane that plays while its
+# "Preset Settings..." is confirmed unchanged, and that parameter (not Gain,
+# which the drag sets).
+automated_plugin=BrannelEQStereo
+automated_param=3
 
 fail() {
   echo "ardour-check: $*" >&2
@@ -195,6 +203,20 @@ for p in ARDOUR.LuaAPI.list_plugins():iter() do
       local proc = ARDOUR.LuaAPI.new_plugin(s, p.name, ARDOUR.PluginType.LXVST, "")
       if proc:isnil() then print("ERROR cannot instantiate " .. p.name) return end
       track:add_processor_by_index(proc, 0, nil, true)
+      if file == "$automated_plugin" then
+        -- An automation lane on one of its parameters, played: a triangle
+        -- between the parameter's bounds, one second a slope, ten minutes long.
+        local al, cl, pd = ARDOUR.LuaAPI.plugin_automation(proc, $automated_param)
+        if al:isnil() then print("ERROR no automation lane for " .. file) return end
+        for i = 0, 600 do
+          cl:add(Temporal.timepos_t(i * 48000), (i % 2 == 0) and pd.lower or pd.upper, false, true)
+        end
+        local ac = proc:to_insert():to_automatable():automation_control(
+          Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, $automated_param), false)
+        if ac:isnil() then print("ERROR no automation control for " .. file) return end
+        ac:set_automation_state(ARDOUR.AutoState.Play)
+        print("AUTOMATED " .. file .. " " .. cl:size() .. " points")
+      end
       print("INSTANCES " .. file .. " " .. proc:to_insert():get_count())
       print("PLUGIN " .. file .. " P-" .. track:to_stateful():id():to_s() .. "-" .. proc:to_stateful():id():to_s() .. " " .. p.name)
       wanted[file] = nil
@@ -460,6 +482,51 @@ save_session acceptance-midi.ardour " after the MIDI mapping"
 case "$(window_title)" in
   \**) fail "the session is still marked modified after its save: \"$(window_title)\"" ;;
 esac
+
+# 7a'. With the automation lane playing (the transport rolls), "Preset
+# Settings..." confirmed with nothing changed changes nothing in the chunk:
+# the session must stay unmodified. The lane plays when the editor's picture
+# changes with it.
+known=$(popups | tr '\n' ' ')
+xdotool windowfocus --sync "$main_window" key space
+sleep 1
+screenshot "${top_id[$automated_plugin]}" "$work/automation-1.png"
+sleep 1.5
+screenshot "${top_id[$automated_plugin]}" "$work/automation-2.png"
+if cmp -s "$work/automation-1.png" "$work/automation-2.png"; then
+  xdotool windowfocus --sync "$main_window" key space
+  fail "the automation lane of $automated_plugin does not play (its editor shows no change)"
+fi
+case "$(window_title)" in
+  \**) fail "playing the automation alone marked the session modified: \"$(window_title)\"" ;;
+esac
+xdotool mousemove --sync $((editor_x[$automated_plugin] + menu_x)) $((editor_y[$automated_plugin] + menu_y)) click 1
+menu=$(new_popup "$known" 100) || fail "the $automated_plugin editor's menu did not open"
+read -r _ mx my mw mh <<< "$menu"
+item=$(((mh - 2 - 4 * 9) / 13))
+sleep 0.3
+xdotool mousemove --sync $((mx + mw / 2)) $((my + 1 + 7 * item + 3 * 9 + item / 2))
+sleep 0.2
+xdotool click 1
+dialog=
+for _ in $(seq 1 40); do
+  dialog=$(xdotool search --onlyvisible --name "^Current Preset Settings\$" 2> /dev/null | head -n 1)
+  [ -n "$dialog" ] && break
+  sleep 0.25
+done
+[ -n "$dialog" ] || fail "\"Preset Settings...\" showed no dialog while the automation played"
+sleep 0.5
+read -r dx dy <<< "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')"
+xdotool mousemove --sync $((dx + 556)) $((dy + 562)) click 1
+modified=
+wait_modified && modified=1
+xdotool windowfocus --sync "$main_window" key space
+[ -z "$modified" ] || fail "\"Preset Settings...\" confirmed unchanged while the automation played marked the session modified (title \"$(window_title)\")"
+sleep 1
+case "$(window_title)" in
+  \**) fail "the session is marked modified after the automation played and stopped: \"$(window_title)\"" ;;
+esac
+echo "ardour-check: \"Preset Settings...\" unchanged while the automation played left the session unmodified"
 
 # 7b. A preset skin chosen in the stereo plug-in's editor ("Set Preset
 # Skin...", the menu's second item, then the path typed into the file

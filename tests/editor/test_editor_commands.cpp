@@ -445,6 +445,160 @@ TEST_F(CommandsFixture, ClosingTheEditorWhileTheChainTriesAFallbackLeavesTheChun
     std::remove(presetSkin.c_str());
 }
 
+// The host closes the editor while a box of a failing chain of fallbacks is
+// up and, still inside that box's run, sets a chunk or a program on the
+// editor's thread: the chain that then ends without a skin puts back only
+// the skin choice it changed itself, never over what the host set.
+TEST_F(CommandsFixture, AChainThatEndsWithoutASkinKeepsTheChunkOrProgramTheHostSetMeanwhile)
+{
+    const std::string broken = "<SKIN><UNCLOSED></SKIN>";
+    WriteFile(defaultSkin, broken);
+    const std::string presetSkin = dataFolder + "/Skins/preset.xml";
+    WriteFile(presetSkin, broken);
+    const auto record = [&](bool useDefault, const char* skinFile) {
+        Zarvo::Serialization::CMemDataObject gui;
+        gui.WriteBool("useDefault", useDefault);
+        if (skinFile != nullptr)
+            gui.WriteString("skinFile", skinFile);
+        EXPECT_TRUE(editor->DeSerialize(gui));
+    };
+    // The host's chunks, read while the editor is closed: one naming a skin
+    // of the preset's own (a file the chain never tries), one the global
+    // skin.
+    std::vector<char> hostOwnSkin, hostGlobalSkin;
+    record(false, "Skins/other.xml");
+    ASSERT_TRUE(effect->GetChunk(true, hostOwnSkin));
+    record(true, nullptr);
+    ASSERT_TRUE(effect->GetChunk(true, hostGlobalSkin));
+    // Program 5 holds the chunk that names the other skin; the host is on
+    // program 4.
+    effect->SetProgram(5);
+    ASSERT_EQ(effect->SetChunk(hostOwnSkin, true), 1);
+    effect->SetProgram(4);
+
+    // The boxes in turn: the preset skin's report, the box that asks for
+    // another skin (then the dialog, cancelled), "Loading global skin.", the
+    // global skin's report and its box, the factory skin's report.
+    const struct
+    {
+        const char* name;
+        int atBox;
+        std::function<void()> hostSets;
+        const std::vector<char>& expected;
+        bool useDefault;
+        std::string skinPath;
+    } cases[] = {
+        {"a chunk naming another skin, at the box that loads the global skin", 3,
+         [&] { EXPECT_EQ(effect->SetChunk(hostOwnSkin, true), 1); }, hostOwnSkin, false,
+         dataFolder + "/Skins/other.xml"},
+        {"a chunk naming another skin, at the global skin's report", 4,
+         [&] { EXPECT_EQ(effect->SetChunk(hostOwnSkin, true), 1); }, hostOwnSkin, false,
+         dataFolder + "/Skins/other.xml"},
+        {"a chunk naming the global skin, at the factory skin's report", 6,
+         [&] { EXPECT_EQ(effect->SetChunk(hostGlobalSkin, true), 1); }, hostGlobalSkin, true, defaultSkin},
+        {"a program naming another skin, at the global skin's report", 4, [&] { effect->SetProgram(5); },
+         hostOwnSkin, false, dataFolder + "/Skins/other.xml"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        effect->SetProgram(4);
+        record(false, "Skins/preset.xml");
+
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer(nullptr);
+        D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+        TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("chain's box");
+        boxSteps.Arm();
+        std::vector<TNestedPumpSteps<C::CMessageBoxWindow>::Step> steps(
+            static_cast<size_t>(c.atBox - 1), [](C::CMessageBoxWindow& open) {
+                D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+            });
+        steps.push_back([&](C::CMessageBoxWindow&) {
+            effect->Dispatch(effEditClose);
+            c.hostSets();
+            if (C::CMessageBoxWindow* still = C::CMessageBoxWindow::GetOpen())
+                D::Headless::InjectKey(still->GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+        });
+        boxSteps.WhileOpen(steps);
+        EXPECT_EQ(Open(*effect), 1);
+        boxSteps.Disarm();
+        D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
+        EXPECT_EQ(boxSteps.stepsRun, c.atBox);
+        EXPECT_FALSE(editor->GetSkinWindow().HasNativeHandle());
+        std::vector<char> after;
+        ASSERT_TRUE(effect->GetChunk(true, after));
+        EXPECT_EQ(std::string(after.begin(), after.end()), std::string(c.expected.begin(), c.expected.end()));
+        EXPECT_EQ(editor->IsUsingDefaultSkin(), c.useDefault);
+        EXPECT_EQ(std::string(editor->GetSkinPath()), c.skinPath);
+    }
+    std::remove(presetSkin.c_str());
+}
+
+// "Set Preset Skin..." with a chosen file that fails: the host closes the
+// editor at the error box (and may set a chunk on the editor's thread
+// there). The command puts back the skin choice it changed, loads nothing
+// for the closed editor, and leaves the chunk the host set.
+TEST_F(CommandsFixture, SetPresetSkinEndedByAClosedEditorKeepsTheChunkTheHostSetMeanwhile)
+{
+    const std::string broken = dataFolder + "/Skins/broken.xml";
+    WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+    std::vector<char> hostChunk;
+    {
+        Zarvo::Serialization::CMemDataObject gui;
+        gui.WriteBool("useDefault", false);
+        gui.WriteString("skinFile", "Skins/other.xml");
+        ASSERT_TRUE(editor->DeSerialize(gui));
+        ASSERT_TRUE(effect->GetChunk(true, hostChunk));
+    }
+    const struct
+    {
+        const char* name;
+        bool setsChunk;
+    } cases[] = {{"closed alone", false}, {"closed, then a chunk set", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Zarvo::Serialization::CMemDataObject global;
+        global.WriteBool("useDefault", true);
+        ASSERT_TRUE(editor->DeSerialize(global));
+        ASSERT_EQ(Open(*effect), 1);
+        ASSERT_TRUE(editor->GetSkinWindow().HasNativeHandle());
+        std::vector<char> before;
+        ASSERT_TRUE(effect->GetChunk(true, before));
+
+        D::Headless::ClearRecords();
+        D::Headless::QueueFileDialogAnswer(broken.c_str());
+        D::Headless::QueueFileDialogAnswer(nullptr);
+        D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+        TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("the failed skin's box");
+        boxSteps.Arm();
+        boxSteps.WhileOpen({[](C::CMessageBoxWindow& open) {
+                                D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+                            },
+                            [&](C::CMessageBoxWindow&) {
+                                effect->Dispatch(effEditClose);
+                                if (c.setsChunk)
+                                    EXPECT_EQ(effect->SetChunk(hostChunk, true), 1);
+                                if (C::CMessageBoxWindow* still = C::CMessageBoxWindow::GetOpen())
+                                    D::Headless::InjectKey(still->GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+                            }});
+        editor->SetPresetSkin();
+        boxSteps.Disarm();
+        D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
+        EXPECT_EQ(boxSteps.stepsRun, 2) << "the parse report and the error box";
+        EXPECT_EQ(D::Headless::GetFileDialogRequests().size(), 1u) << "no dialog after the close";
+        EXPECT_FALSE(editor->GetSkinWindow().HasNativeHandle()) << "nothing loaded for the closed editor";
+        std::vector<char> after;
+        ASSERT_TRUE(effect->GetChunk(true, after));
+        const std::vector<char>& expected = c.setsChunk ? hostChunk : before;
+        EXPECT_EQ(std::string(after.begin(), after.end()), std::string(expected.begin(), expected.end()));
+        EXPECT_EQ(editor->IsUsingDefaultSkin(), !c.setsChunk);
+        EXPECT_EQ(std::string(editor->GetSkinPath()), c.setsChunk ? dataFolder + "/Skins/other.xml" : defaultSkin);
+    }
+    std::remove(broken.c_str());
+}
+
 TEST_F(CommandsFixture, UseGlobalSkinLeavesAPresetSkinAndTakesASnapshot)
 {
     const std::string presetSkin = dataFolder + "/Skins/preset.xml";
@@ -544,7 +698,9 @@ TEST_F(CommandsFixture, SetPresetSkinKeepsAChosenSkinRestoresAfterAFailureAndKee
     ASSERT_FALSE(dialogs.empty());
     EXPECT_EQ(dialogs.back().title, "Choose skin for current preset");
 
-    // A chosen file that fails, then cancel: the previous skin is back.
+    // A chosen file that fails, then cancel: the previous skin is back, and
+    // with it the state the command found (the record read before it, as a
+    // host's chunk would be): no undo step.
     Zarvo::Serialization::CMemDataObject global;
     global.WriteBool("useDefault", true);
     ASSERT_TRUE(editor->DeSerialize(global));
@@ -559,7 +715,7 @@ TEST_F(CommandsFixture, SetPresetSkinKeepsAChosenSkinRestoresAfterAFailureAndKee
     EXPECT_TRUE(editor->GetSkinWindow().HasNativeHandle());
     editor->GetSize(width, height);
     EXPECT_EQ(width, 120);
-    EXPECT_EQ(History().GetCount(), before + 1);
+    EXPECT_EQ(History().GetCount(), before);
     EXPECT_EQ(BoxTexts().back(), "Error: Could not load skin. Please choose a valid skin file.");
 
     // Cancel at once: the skin shown becomes the preset's own.
@@ -663,21 +819,24 @@ TEST_F(CommandsFixture, PresetFilesAreSavedWithTheirExtensionAndLoadedWithAnUndo
     PumpSome();
     EXPECT_FLOAT_EQ(frequency.GetValue(), 4321.0f);
 
-    // A file that is not XML: the box, and a snapshot all the same.
+    // A file that is not XML: the box, and the load's snapshot finds the
+    // state as the command found it (a change made before the command, as
+    // the host's automation, belongs to the current step): no step, and the
+    // redo entry left by the undo above stays.
     const std::string junk = folder.GetPath() + "/junk.preset";
     WriteFile(junk, "this is not XML");
-    // (An unchanged state adds nothing to the history: a change that no
-    // snapshot took yet shows the load's snapshot, which drops the redo
-    // entry left by the undo above.)
     ASSERT_TRUE(History().CanRedo());
     frequency.SetValue(999.0f);
+    const int beforeJunk = History().GetCount();
     D::Headless::ClearRecords();
     D::Headless::QueueFileDialogAnswer(junk.c_str());
     editor->GetAction("LoadPreset")->Execute();
     PumpSome();
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{"Load Preset Error: Could not load preset file. Invalid preset file."});
-    EXPECT_FALSE(History().CanRedo()) << "a snapshot was taken";
+    EXPECT_TRUE(History().CanRedo()) << "no snapshot of an unchanged state";
+    EXPECT_EQ(History().GetCount(), beforeJunk);
+    EXPECT_FLOAT_EQ(frequency.GetValue(), 999.0f);
 }
 
 // A name that begins with a dot would make a hidden file, which "Load
@@ -961,6 +1120,8 @@ TEST_F(CommandsFixture, TheManualPathReachesTheOpenerAsOneArgument)
 
 TEST_F(CommandsFixture, ResetPresetMIDISettingsCopiesTheGlobalMappingsAndSetsBothFlags)
 {
+    // Opened: the history holds the state as the editor shows it.
+    ASSERT_EQ(Open(*effect), 1);
     Zarvo::Audio::Plugin::IMIDIController& controller = *Connections().GetMIDIController();
     Zarvo::Audio::Plugin::IMIDICCSettings& inputs = controller.GetInputCCSettings();
     ASSERT_GT(inputs.GetCount(), 1);
@@ -1794,9 +1955,27 @@ TEST_F(GlobalDialogFixture, AFolderInPlaceOfTheFileIsSaidToBeInTheWayWithItsPath
 // host once it is applied, on the editor's thread: each value it changed as
 // automation carrying the value getParameter answers, then one
 // audioMasterUpdateDisplay, so that the host saves the chunk; a command that
-// changes nothing in the chunk tells nothing.
+// changes nothing in the chunk tells nothing. A host that reads the chunk
+// inside that audioMasterUpdateDisplay (as one that keeps an undo history or
+// a snapshot of the state does) gets the chunk after the command.
 TEST_F(GlobalDialogFixture, EachCommandThatChangesTheProgramChunkTellsTheHostOnceOnTheEditorsThread)
 {
+    std::vector<std::string> readInside;
+    host.SetAnswer(audioMasterUpdateDisplay,
+                   [&]() -> intptr_t
+                   {
+                       std::vector<char> chunk;
+                       EXPECT_TRUE(effect->GetChunk(true, chunk));
+                       readInside.emplace_back(chunk.begin(), chunk.end());
+                       return 0;
+                   });
+    // The answer reads this test's locals: gone with them.
+    struct SAnswerReset
+    {
+        TestHost::Host& host;
+        ~SAnswerReset() { host.SetAnswer(audioMasterUpdateDisplay, 0); }
+    } answerReset{host};
+
     CScratchFolder folder;
     const std::string presetSkin = dataFolder + "/Skins/preset.xml";
     WriteFile(presetSkin, SkinText(kDefaultSkinBody, "width=\"60\" height=\"40\""));
@@ -1850,6 +2029,8 @@ TEST_F(GlobalDialogFixture, EachCommandThatChangesTheProgramChunkTellsTheHostOnc
         {"Redo of the preset skin", action("Redo"), 1},
         {"Save Preset...", withFile(presetFile, [this] { editor->SavePresetFile(); }), 0},
         {"Use Global Skin", [this] { editor->UseGlobalSkin(); }, 1},
+        {"Undo of Use Global Skin", action("Undo"), 1},
+        {"Redo of Use Global Skin", action("Redo"), 1},
         {"Use Global Skin while it is shown", [this] { editor->UseGlobalSkin(); }, 0},
         {"Set Preset Skin... cancelled while the global skin is shown", withFile("", [this] { editor->SetPresetSkin(); }),
          1},
@@ -1878,10 +2059,19 @@ TEST_F(GlobalDialogFixture, EachCommandThatChangesTheProgramChunkTellsTheHostOnc
         for (int i = 0; i < inputs; ++i)
             before.push_back(effect->GetParameter(i));
         host.ClearCalls();
+        readInside.clear();
         c.run();
         PumpSome();
         for (int i = 0; i < inputs; ++i)
             after.push_back(effect->GetParameter(i));
+        std::vector<char> chunkAfter;
+        ASSERT_TRUE(effect->GetChunk(true, chunkAfter));
+        const std::string afterText(chunkAfter.begin(), chunkAfter.end());
+        EXPECT_EQ(readInside.size(), static_cast<size_t>(c.displays));
+        for (const std::string& inside : readInside)
+            EXPECT_TRUE(inside == afterText) << "the chunk read inside audioMasterUpdateDisplay:\n"
+                                             << inside << "\nthe chunk after the command:\n"
+                                             << afterText;
 
         std::vector<TestHost::HostCall> told;
         for (const TestHost::HostCall& call : host.Calls())
@@ -1917,4 +2107,159 @@ TEST_F(GlobalDialogFixture, EachCommandThatChangesTheProgramChunkTellsTheHostOnc
     }
     EXPECT_TRUE(editor->GetSkinWindow().HasNativeHandle());
     std::remove(presetSkin.c_str());
+}
+
+// The host changes the state on its own (automation of a parameter from its
+// audio thread, a program, a chunk from another thread) after the user's
+// last edit, and the user then runs a command that changes nothing in the
+// chunk: no undo step, nothing told to the host. An Undo right after it
+// takes back the user's own edit.
+TEST_F(GlobalDialogFixture, ACommandThatChangesNothingAfterTheHostsOwnChangesTellsNothingAndAddsNoStep)
+{
+    ASSERT_EQ(Open(*effect), 1);
+    const int inputs = Connections().GetInputParams()->GetCount();
+    std::vector<char> earlier;
+    ASSERT_TRUE(effect->GetChunk(true, earlier));
+    const auto values = [&] {
+        std::vector<float> all;
+        for (int i = 0; i < inputs; ++i)
+            all.push_back(effect->GetParameter(i));
+        return all;
+    };
+
+    using Step = std::function<void(D::CWindow*)>;
+    const Step ok = [](D::CWindow* window) { ClickButton(window, "Ok"); };
+    const struct
+    {
+        const char* hostChange;
+        std::function<void(int edited)> change;
+    } changes[] = {
+        {"automation of another parameter from the audio thread",
+         [&](int edited) {
+             const int other = edited == 1 ? 2 : 1;
+             const float value = effect->GetParameter(other) < 0.5f ? 0.9f : 0.1f;
+             std::thread audio([&] { effect->SetParameter(other, value); });
+             audio.join();
+         }},
+        {"another program", [&](int) { effect->SetProgram(effect->Program() == 3 ? 4 : 3); }},
+        {"an earlier chunk set from another thread",
+         [&](int) {
+             std::thread other([&] { EXPECT_EQ(effect->SetChunk(earlier, true), 1); });
+             other.join();
+         }},
+    };
+    // The host's automation goes on while a command's dialog is open.
+    int automatedMeanwhile = -1;
+    const auto automateMeanwhile = [&](int index) {
+        automatedMeanwhile = index;
+        const float value = effect->GetParameter(index) < 0.5f ? 0.8f : 0.2f;
+        std::thread audio([&] { effect->SetParameter(index, value); });
+        audio.join();
+    };
+    const struct
+    {
+        const char* command;
+        std::function<void()> run;
+    } commands[] = {
+        {"Preset Settings... Ok unchanged",
+         [&] { RunDialog("Current Preset Settings", [this] { editor->EditPresetSettings(); }, {ok}); }},
+        {"Preset Settings... Ok unchanged while the host automates a parameter",
+         [&] {
+             RunDialog("Current Preset Settings", [this] { editor->EditPresetSettings(); },
+                       {[&](D::CWindow*) { automateMeanwhile(5); }, ok});
+         }},
+        {"Set Preset Skin... with a file that fails, then cancelled, while the host automates a parameter",
+         [&] {
+             const std::string broken = dataFolder + "/Skins/broken.xml";
+             WriteFile(broken, "<SKIN><UNCLOSED></SKIN>");
+             D::Headless::QueueFileDialogAnswer(broken.c_str());
+             D::Headless::QueueFileDialogAnswer(nullptr);
+             D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
+             TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("the failed skin's box");
+             boxSteps.Arm();
+             const auto answer = [](C::CMessageBoxWindow& open) {
+                 D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+             };
+             boxSteps.WhileOpen({[&](C::CMessageBoxWindow& open) {
+                                     automateMeanwhile(5);
+                                     answer(open);
+                                 },
+                                 answer});
+             editor->SetPresetSkin();
+             boxSteps.Disarm();
+             D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
+             EXPECT_EQ(boxSteps.stepsRun, 2) << "the parse report and the error box";
+             std::remove(broken.c_str());
+         }},
+        {"the preset's MIDI settings reset while they follow the global ones",
+         [&] { editor->GetAction("ResetPresetMIDISettings")->Execute(); }},
+    };
+    for (const auto& change : changes)
+        for (const auto& command : commands)
+        {
+            SCOPED_TRACE(std::string(change.hostChange) + ", then " + command.command);
+            // The user's own edit: one gesture in the skin.
+            const std::vector<float> beforeEdit = values();
+            Gesture(FindParam("dsp.input2")->GetValue() > 1000.0f ? 500.0f : 2500.0f);
+            const std::vector<float> afterEdit = values();
+            int edited = -1;
+            for (int i = 0; i < inputs; ++i)
+                if (beforeEdit[i] != afterEdit[i])
+                    edited = i;
+            ASSERT_GE(edited, 0) << "the gesture changed a parameter";
+            ASSERT_NE(edited, 5) << "not the parameter automated during a command";
+
+            change.change(edited);
+            PumpSome();
+            const int steps = History().GetCount();
+            const bool couldRedo = History().CanRedo();
+            std::vector<char> chunkBefore;
+            ASSERT_TRUE(effect->GetChunk(true, chunkBefore));
+            const std::vector<float> beforeCommand = values();
+            host.ClearCalls();
+            automatedMeanwhile = -1;
+
+            command.run();
+            PumpSome();
+            std::vector<char> chunkAfter;
+            ASSERT_TRUE(effect->GetChunk(true, chunkAfter));
+            // What the command changed in the chunk: nothing but the value
+            // that the host automated meanwhile.
+            const auto withoutValues = [](const std::vector<char>& chunk) {
+                std::string text(chunk.begin(), chunk.end());
+                const size_t from = text.find("<inputParams>");
+                const size_t to = text.find("</inputParams>");
+                if (from != std::string::npos && to != std::string::npos)
+                    text.erase(from, to - from);
+                return text;
+            };
+            ASSERT_EQ(withoutValues(chunkAfter), withoutValues(chunkBefore));
+            const std::vector<float> afterCommand = values();
+            for (int i = 0; i < inputs; ++i)
+                if (i != automatedMeanwhile)
+                    ASSERT_EQ(afterCommand[i], beforeCommand[i]) << i;
+            for (const int32_t opcode :
+                 {audioMasterUpdateDisplay, audioMasterAutomate, audioMasterBeginEdit, audioMasterEndEdit})
+                EXPECT_EQ(host.CountCalls(opcode), 0u) << TestHost::HostOpcodeName(opcode);
+            EXPECT_EQ(History().GetCount(), steps) << "no undo step";
+            EXPECT_EQ(History().CanRedo(), couldRedo);
+
+            // Undo takes back the state before the user's edit: the edited
+            // parameter has its value from before the gesture.
+            editor->GetAction("Undo")->Execute();
+            PumpSome();
+            const std::vector<float> undone = values();
+            // (The history keeps values in units: their normalised values
+            // come back within a rounding.)
+            const bool automation = std::string(change.hostChange).rfind("automation", 0) == 0;
+            const std::vector<float>& expected = automation ? beforeEdit : afterEdit;
+            for (int i = 0; i < inputs; ++i)
+                if (automation ? i == edited : true)
+                    EXPECT_NEAR(undone[i], expected[i], 1e-6f)
+                        << i << (automation ? ": the user's edit taken back"
+                                            : ": the host's program or chunk is a step of its own, taken back first");
+            // The next case starts from a state the host did not change.
+            editor->GetAction("Redo")->Execute();
+            PumpSome();
+        }
 }

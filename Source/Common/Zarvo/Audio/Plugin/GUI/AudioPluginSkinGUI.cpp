@@ -142,6 +142,71 @@ CAudioPluginSkinGUI::CBusyScope::~CBusyScope()
         m_pCommands->EndCommand();
 }
 
+CAudioPluginSkinGUI::CCommandScope::CCommandScope(CAudioPluginSkinGUI& editor) : CBusyScope(editor)
+{
+    editor.TakeStateAsCurrent();
+}
+
+bool CAudioPluginSkinGUI::CCommandHistory::CanRedo() const
+{
+    Serialization::IHistoryManager* history = History();
+    return history != nullptr && history->CanRedo();
+}
+
+bool CAudioPluginSkinGUI::CCommandHistory::CanUndo() const
+{
+    Serialization::IHistoryManager* history = History();
+    return history != nullptr && history->CanUndo();
+}
+
+void CAudioPluginSkinGUI::CCommandHistory::Redo()
+{
+    if (Serialization::IHistoryManager* history = History())
+    {
+        CCommandScope command(m_editor);
+        history->Redo();
+    }
+}
+
+void CAudioPluginSkinGUI::CCommandHistory::Undo()
+{
+    if (Serialization::IHistoryManager* history = History())
+    {
+        CCommandScope command(m_editor);
+        history->Undo();
+    }
+}
+
+void CAudioPluginSkinGUI::CCommandHistory::SaveState()
+{
+    if (Serialization::IHistoryManager* history = History())
+        history->SaveState();
+}
+
+void CAudioPluginSkinGUI::CCommandHistory::UpdateCurrent()
+{
+    if (Serialization::IHistoryManager* history = History())
+        history->UpdateCurrent();
+}
+
+void CAudioPluginSkinGUI::CCommandHistory::Clear()
+{
+    if (Serialization::IHistoryManager* history = History())
+        history->Clear();
+}
+
+Core::IEventProvider& CAudioPluginSkinGUI::CCommandHistory::GetRedoChangedEvent()
+{
+    Serialization::IHistoryManager* history = History();
+    return history != nullptr ? history->GetRedoChangedEvent() : m_noEvent;
+}
+
+Core::IEventProvider& CAudioPluginSkinGUI::CCommandHistory::GetUndoChangedEvent()
+{
+    Serialization::IHistoryManager* history = History();
+    return history != nullptr ? history->GetUndoChangedEvent() : m_noEvent;
+}
+
 CAudioPluginSkinGUI::CAudioPluginSkinGUI(const Core::C2DSize& factorySize)
     : m_factorySize(factorySize), m_sizeFollower(&CAudioPluginSkinGUI::OnSkinSizeChanged, this),
       m_sizeNotifier(&CAudioPluginSkinGUI::NotifySizeChanged, this),
@@ -268,11 +333,12 @@ void CAudioPluginSkinGUI::SetConnections(const IPluginGUIConnections* connection
     if (history != nullptr)
     {
         System::IThreadInvoker* invoker = &m_stateInvoker;
-        m_pUndoAction.reset(new CHistoryAction(invoker, history, &Serialization::IHistoryManager::Undo,
+        Serialization::IHistoryManager* commands = &m_commandHistory;
+        m_pUndoAction.reset(new CHistoryAction(invoker, commands, &Serialization::IHistoryManager::Undo,
                                                &Serialization::IHistoryManager::CanUndo,
                                                &Serialization::IHistoryManager::GetUndoChangedEvent));
         m_pUndoAction->GetEditableInfo().SetName("Undo");
-        m_pRedoAction.reset(new CHistoryAction(invoker, history, &Serialization::IHistoryManager::Redo,
+        m_pRedoAction.reset(new CHistoryAction(invoker, commands, &Serialization::IHistoryManager::Redo,
                                                &Serialization::IHistoryManager::CanRedo,
                                                &Serialization::IHistoryManager::GetRedoChangedEvent));
         m_pRedoAction->GetEditableInfo().SetName("Redo");
@@ -780,20 +846,35 @@ void CAudioPluginSkinGUI::DeSerializeState(const IReadDataStream& stream)
 
     bool useDefault = m_bUseDefaultSkin;
     const bool hasUseDefault = stream.ReadBool("useDefault", useDefault);
+    // Whether the record names the skin path (the global skin's, or a file).
+    bool pathRead = false;
     if (hasUseDefault)
         m_bUseDefaultSkin = useDefault;
     if (m_bUseDefaultSkin)
     {
         if (m_connections.GetDefaultSettings() != nullptr)
+        {
             m_skinPath = GetGlobalSkinFile();
+            pathRead = hasUseDefault;
+        }
     }
     else
     {
         char* file = nullptr;
         if (stream.ReadString("skinFile", file) && file != nullptr)
+        {
             m_skinPath = AbsolutePathOf(file);
+            pathRead = true;
+        }
         delete[] file;
     }
+    // A chain of fallbacks under way (one of its boxes is up, maybe for an
+    // editor closed meanwhile) that ends without a skin puts back only what
+    // it changed itself: what this record chose stays.
+    if (hasUseDefault)
+        m_bChainStartUseDefault = m_bUseDefaultSkin;
+    if (pathRead)
+        m_chainStartPath = m_skinPath;
 
     // Another skin for the editor shown: one that fails takes the chain of
     // fallbacks, so that the editor is never left empty.

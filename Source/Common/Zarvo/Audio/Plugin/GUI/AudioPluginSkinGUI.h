@@ -209,6 +209,45 @@ private:
         ICommandListener* const m_pCommands;
     };
 
+    // A command that the user runs (a menu item, a dialog, a factory
+    // preset, a preset file, undo and redo): busy, and first the undo
+    // history's current step takes the state as it is now, with what the
+    // host changed on its own since (automation, a program, a chunk). The
+    // command's snapshot then compares with the state the command found: a
+    // command that changes nothing adds no step and tells the host nothing,
+    // and an undo after it takes back the user's own last change.
+    class CCommandScope : public CBusyScope
+    {
+    public:
+        explicit CCommandScope(CAudioPluginSkinGUI& editor);
+    };
+    // The undo history as the editor's Undo and Redo actions reach it: an
+    // undo or a redo runs as a command of the editor, so that the editor's
+    // record it restores holds (applied, not queued) before the host is
+    // told, as the command ends. The rest goes straight to the history of
+    // the connections.
+    class CCommandHistory : public Serialization::IHistoryManager
+    {
+    public:
+        explicit CCommandHistory(CAudioPluginSkinGUI& editor) : m_editor(editor) {}
+        bool CanRedo() const override;
+        bool CanUndo() const override;
+        void Redo() override;
+        void Undo() override;
+        void SaveState() override;
+        void UpdateCurrent() override;
+        void Clear() override;
+        Core::IEventProvider& GetRedoChangedEvent() override;
+        Core::IEventProvider& GetUndoChangedEvent() override;
+
+    private:
+        Serialization::IHistoryManager* History() const { return m_editor.m_connections.GetHistoryManager(); }
+
+        CAudioPluginSkinGUI& m_editor;
+        // Raised never: the events while no history is connected.
+        Core::CEventProvider m_noEvent;
+    };
+
     void OnSkinSizeChanged();
     void NotifySizeChanged();
     // A mapping published into the skin was changed: while a gesture of the
@@ -225,6 +264,13 @@ private:
     void FitIsolationToSkin();
     // An undo snapshot, when a history manager is connected.
     void SaveUndoState();
+    // The undo history's current step takes the state as it is now (when a
+    // history manager is connected): as a command begins, and where a
+    // command's modal run (a dialog, a box) has ended before the command
+    // changes anything, so that what the host changed meanwhile (its
+    // automation goes on under a dialog) counts as the host's, not as the
+    // command's.
+    void TakeStateAsCurrent();
     // Tells the command listener, when one is connected, that the editor's
     // record changed without an undo snapshot.
     void TellStateChanged();
@@ -360,7 +406,8 @@ private:
     // The skin choice (skin path and use of the global skin) as the chain of
     // fallbacks under way, or pending, found it: a chain that ends without a
     // skin puts it back, so that the record keeps naming what the preset or
-    // the user chose, not a fallback that failed.
+    // the user chose, not a fallback that failed. A record applied while the
+    // chain runs (the host's chunk or program) replaces what it names here.
     Core::CCharString m_chainStartPath;
     bool m_bChainStartUseDefault = true;
     // Counts the destructions of the views (a close): a chain of fallbacks
@@ -393,6 +440,7 @@ private:
     DataModel::Objects::TActionWrapper<CAudioPluginSkinGUI> m_resetMIDIAction;
     Core::TCommand<CAudioPluginSkinGUI> m_MIDIInputGuard;
     Core::TCommand<CAudioPluginSkinGUI> m_MIDIOutputGuard;
+    CCommandHistory m_commandHistory{*this};
     using CHistoryAction = DataModel::Objects::TConstAsyncActionWrapper<Serialization::IHistoryManager>;
     std::unique_ptr<CHistoryAction> m_pUndoAction;
     std::unique_ptr<CHistoryAction> m_pRedoAction;

@@ -107,7 +107,7 @@ void CAudioPluginSkinGUI::ApplyFactoryPreset(int index)
     IPresets* presets = m_connections.GetFactoryPresets();
     if (presets == nullptr || index < 0 || index >= presets->GetCount())
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     presets->GetAt(index).Apply();
     SaveUndoState();
 }
@@ -116,7 +116,7 @@ void CAudioPluginSkinGUI::UseGlobalSkin()
 {
     if (m_bUseDefaultSkin)
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     const CCharString previous = m_skinPath;
     m_bUseDefaultSkin = true;
     if (m_connections.GetDefaultSettings() != nullptr)
@@ -136,10 +136,14 @@ void CAudioPluginSkinGUI::UseGlobalSkin()
 
 void CAudioPluginSkinGUI::SetPresetSkin()
 {
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     const CCharString previousPath = m_skinPath;
     const bool previousDefault = m_bUseDefaultSkin;
     const Core::C2DPoint position = SkinWindow().GetPosition();
+    const unsigned views = m_viewsGeneration;
+    // The choice as the command found it, for an editor closed while the
+    // dialog or a box is up.
+    BeginChain();
     m_bUseDefaultSkin = false;
     if (ChooseSkinFile())
     {
@@ -147,6 +151,13 @@ void CAudioPluginSkinGUI::SetPresetSkin()
         SkinWindow().SetPosition(position);
         FitIsolationToSkin();
         SaveUndoState();
+        return;
+    }
+    // Closed meanwhile: the command puts back what it changed (not a chunk
+    // or program that the host set since) and loads nothing.
+    if (ViewsGone(views))
+    {
+        EndChainWithoutSkin();
         return;
     }
     // Cancelled at once: the skin shown becomes the preset's own.
@@ -157,9 +168,13 @@ void CAudioPluginSkinGUI::SetPresetSkin()
         return;
     }
     // A chosen file failed and took the skin shown with it: the previous
-    // skin comes back (through the chain of fallbacks, should it fail now).
-    m_skinPath = previousPath;
-    m_bUseDefaultSkin = previousDefault;
+    // skin comes back (through the chain of fallbacks, should it fail now),
+    // or the one that a chunk or program of the host chose meanwhile. The
+    // choice is back as the command found it: what the host changed while
+    // the dialog and the boxes were up is the host's.
+    m_skinPath = m_chainStartPath;
+    m_bUseDefaultSkin = m_bChainStartUseDefault;
+    TakeStateAsCurrent();
     const bool loaded = SwitchSkin();
     FitIsolationToSkin();
     if (!loaded)
@@ -178,6 +193,12 @@ void CAudioPluginSkinGUI::SaveUndoState()
 {
     if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
         history->SaveState();
+}
+
+void CAudioPluginSkinGUI::TakeStateAsCurrent()
+{
+    if (Serialization::IHistoryManager* history = m_connections.GetHistoryManager())
+        history->UpdateCurrent();
 }
 
 void CAudioPluginSkinGUI::TellStateChanged()

@@ -119,7 +119,7 @@ void CAudioPluginSkinGUI::EditPresetSettings()
     IMIDIController* controller = m_connections.GetMIDIController();
     if (controller == nullptr)
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     // The global settings the dialog may apply are those on disk now.
     if (IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings())
     {
@@ -143,6 +143,9 @@ void CAudioPluginSkinGUI::EditPresetSettings()
 
     if (!RunSettingsDialog(*copies, true))
         return;
+    // The dialog changed only its copies: what changed meanwhile is the
+    // host's.
+    TakeStateAsCurrent();
 
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     if (copies->useGlobalInput.GetValue() && settings != nullptr)
@@ -189,7 +192,7 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
     IAudioPluginDefaultSettings* settings = m_connections.GetDefaultSettings();
     if (settings == nullptr)
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     // The dialog starts from the settings on disk now, which another
     // process may have saved since this one read them.
     settings->Reload();
@@ -223,6 +226,7 @@ void CAudioPluginSkinGUI::EditGlobalSettings()
         ShowFileProblem(GetNativeHandle(), *settings, file);
     if (!RunSettingsDialog(*copies, false))
         return;
+    TakeStateAsCurrent();
 
     if (!SameMappings(copies->input, shownInput))
         settings->SetEditedInputCCSettings(copies->input, shownInput);
@@ -300,7 +304,7 @@ void CAudioPluginSkinGUI::ResetPresetMIDISettings()
     DataModel::IBool* useGlobalOutput = m_connections.GetUseGlobalMIDIOutput();
     if (settings == nullptr || controller == nullptr || useGlobalInput == nullptr || useGlobalOutput == nullptr)
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     settings->GetInputCCSettings(controller->GetInputCCSettings());
     settings->GetOutputCCSettings(controller->GetOutputCCSettings());
     useGlobalInput->SetValue(true);

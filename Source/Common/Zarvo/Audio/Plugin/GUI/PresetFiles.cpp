@@ -98,10 +98,12 @@ void CAudioPluginSkinGUI::LoadPresetFile()
     // Posted: the editor may have closed since.
     if (state == nullptr || !IsSkinWindowShown())
         return;
-    CBusyScope busy(*this);
+    CCommandScope command(*this);
     Core::CCharString path;
     if (!RunEditorFileDialog(SkinWindow(), PresetDialog(false), path))
         return;
+    // What the host changed while the dialog was up is the host's.
+    TakeStateAsCurrent();
     Serialization::CXmlDataObject document(kPresetRoot);
     // Reading the state may switch the editor to the preset's skin.
     if (!document.LoadFile(path.GetString()) || !state->DeSerialize(document))
