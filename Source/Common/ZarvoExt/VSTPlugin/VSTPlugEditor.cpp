@@ -58,6 +58,16 @@ bool CanShowEditor()
     return can;
 }
 
+// Whether the editor's own code is on the calling thread's stack below this
+// call: the run loop is turning (its posted work, an event, a timer, a modal
+// run), or a window is handing an input event to its views. A host that calls
+// the editor from inside a call that the editor made to it (its automation,
+// its gestures, its display update) comes here so.
+bool InsideLoop()
+{
+    return D::CRunLoop::Get().GetPumpDepth() > 0 || D::CWindow::IsDispatchingInput();
+}
+
 // One turn of the run loop on the calling thread, the host's user-interface
 // thread, without waiting.
 void Pump()
@@ -85,9 +95,24 @@ private:
     VSTPlugEditor& m_owner;
 };
 
+// Counts a call of the adapter into the editor object (or the plug-in on its
+// behalf) while it runs.
+class VSTPlugEditor::CEditorCall
+{
+public:
+    explicit CEditorCall(VSTPlugEditor& owner) : m_owner(owner) { ++m_owner.m_editorCallDepth; }
+    ~CEditorCall() { --m_owner.m_editorCallDepth; }
+    CEditorCall(const CEditorCall&) = delete;
+    CEditorCall& operator=(const CEditorCall&) = delete;
+
+private:
+    VSTPlugEditor& m_owner;
+};
+
 VSTPlugEditor::VSTPlugEditor(AudioEffectX* effect, Zarvo::Audio::Plugin::IPluginGUI* gui)
-    : AEffEditor(effect), m_pGUI(gui), m_pEffect(effect), m_bOpened(false), m_rect(), m_pSizeListener(nullptr),
-      m_pPrivateParent(nullptr), m_pWindow(nullptr), m_windowDelegate(new CWindowDelegate(*this))
+    : AEffEditor(effect), m_pGUI(gui), m_pEffect(effect), m_bOpened(false), m_bClosePending(false),
+      m_editorCallDepth(0), m_rect(), m_pSizeListener(nullptr), m_pPrivateParent(nullptr), m_pWindow(nullptr),
+      m_windowDelegate(new CWindowDelegate(*this))
 {
     if (m_pGUI != nullptr)
     {
@@ -98,9 +123,12 @@ VSTPlugEditor::VSTPlugEditor(AudioEffectX* effect, Zarvo::Audio::Plugin::IPlugin
 
 VSTPlugEditor::~VSTPlugEditor()
 {
-    // A host that never closed the editor leaves no window behind.
-    if (m_pWindow != nullptr)
+    // A host that never closed the editor leaves no window behind; a close
+    // made from inside the editor's call ends here when nothing ended it
+    // since.
+    if (m_pWindow != nullptr || m_bClosePending)
     {
+        m_bClosePending = false;
         if (m_pGUI != nullptr)
             m_pGUI->Close();
         CloseWindow();
@@ -141,7 +169,11 @@ bool VSTPlugEditor::getRect(ERect** rect)
     int height = 0;
     if (CanShowEditor())
     {
-        Pump();
+        if (!IsInsideEditor())
+        {
+            FinishPendingClose();
+            Pump();
+        }
         if (!m_bOpened)
             open(GetPrivateParent());
         if (m_pGUI != nullptr)
@@ -160,7 +192,14 @@ bool VSTPlugEditor::open(void* ptr)
 {
     if (!CanShowEditor())
         return false;
-    Pump();
+    // From inside the editor's call the loop below turns on; the editor's
+    // views, kept by a close made there, move into the new window.
+    const bool inside = IsInsideEditor();
+    if (!inside)
+    {
+        FinishPendingClose();
+        Pump();
+    }
     if (ptr == nullptr)
         return false;
     if (ptr == m_pPrivateParent)
@@ -169,6 +208,7 @@ bool VSTPlugEditor::open(void* ptr)
         systemWindow = ptr;
         if (m_pGUI != nullptr)
         {
+            CEditorCall call(*this);
             m_pGUI->Open(ptr);
             m_pGUI->SetVisible(true);
         }
@@ -176,18 +216,26 @@ bool VSTPlugEditor::open(void* ptr)
         return true;
     }
     const bool opened = OpenInHost(reinterpret_cast<std::uintptr_t>(ptr));
-    Pump();
+    if (!inside)
+        Pump();
     return opened;
 }
 
 bool VSTPlugEditor::OpenInHost(std::uintptr_t hostWindow)
 {
-    // A second open without a close: the first window goes.
+    // A second open without a close: the first window goes (with the
+    // editor's views, unless the editor's code runs below this call: they
+    // move into the new window then).
     if (m_pWindow != nullptr)
     {
-        if (m_pGUI != nullptr)
-            m_pGUI->Close();
-        CloseWindow();
+        if (IsInsideEditor())
+            DetachFromHost();
+        else
+        {
+            if (m_pGUI != nullptr)
+                m_pGUI->Close();
+            CloseWindow();
+        }
     }
     int width = 0;
     int height = 0;
@@ -209,10 +257,13 @@ bool VSTPlugEditor::OpenInHost(std::uintptr_t hostWindow)
     window->OrderFront();
     if (m_pGUI != nullptr)
     {
+        CEditorCall call(*this);
         m_pGUI->Open(window->GetContentView());
         m_pGUI->SetVisible(true);
     }
     m_bOpened = true;
+    // Views kept by a close from inside the editor's call are shown again.
+    m_bClosePending = false;
     // An editor that took another size while it opened: the window and the
     // host follow.
     if (FollowEditorSize() && m_pEffect != nullptr && m_pGUI != nullptr)
@@ -227,11 +278,53 @@ void VSTPlugEditor::close()
 {
     if (!CanShowEditor())
         return;
+    if (IsInsideEditor())
+    {
+        // The host closes the editor from inside a call that the editor made
+        // to it (the end of a knob drag, a command's display update): the
+        // code that made the call goes on once the host returns, on the
+        // editor's widgets. The host's window is left at once; the editor's
+        // views are destroyed at the adapter's next call from the host.
+        DetachFromHost();
+        return;
+    }
     Pump();
+    m_bClosePending = false;
     if (m_pGUI != nullptr)
         m_pGUI->Close();
     CloseWindow();
     Pump();
+}
+
+bool VSTPlugEditor::IsInsideEditor() const
+{
+    return m_editorCallDepth > 0 || InsideLoop();
+}
+
+void VSTPlugEditor::DetachFromHost()
+{
+    // The editor's views move into the private parent, a view in no window,
+    // as the early open builds them; the window in the host's goes with
+    // every X resource. Nothing of the editor is destroyed: a view that the
+    // event being handled went to stays (out of any window) until the close
+    // ends.
+    if (m_pWindow != nullptr && m_pGUI != nullptr)
+    {
+        auto* views = static_cast<D::CView*>(m_pGUI->GetNativeHandle());
+        if (D::CView::IsView(views) && views->GetWindow() == m_pWindow)
+            static_cast<D::CView*>(GetPrivateParent())->AddSubview(views);
+    }
+    CloseWindow();
+    m_bClosePending = true;
+}
+
+void VSTPlugEditor::FinishPendingClose()
+{
+    if (!m_bClosePending)
+        return;
+    m_bClosePending = false;
+    if (m_pGUI != nullptr)
+        m_pGUI->Close();
 }
 
 void VSTPlugEditor::CloseWindow()
@@ -263,7 +356,10 @@ void VSTPlugEditor::idle()
 {
     if (!CanShowEditor())
         return;
+    if (!IsInsideEditor())
+        FinishPendingClose();
     Pump();
+    CEditorCall call(*this);
     if (m_pGUI != nullptr)
         m_pGUI->OnIdle();
     // What the editor shows of the programs (the undo history) follows the

@@ -40,6 +40,15 @@ namespace VSTPlugin
 // Every call runs on the host's user-interface thread: the thread that calls
 // the editor's entry points, where the display layer's run loop runs. Each of
 // getRect, open, close and idle pumps the run loop once without waiting.
+//
+// A host may call the adapter from inside a call that the editor made to it
+// (audioMasterEndEdit at the end of a knob drag, audioMasterUpdateDisplay of
+// a command): the editor's code that made the call goes on after it. A close
+// made there leaves the host's window at once (the window ends, the editor's
+// views move into the private parent) and destroys the editor's views at the
+// adapter's next call from outside the editor (idle, getRect, open, close or
+// the adapter's end); an open made there shows the kept views in the new
+// window. Such calls do not pump the run loop, which turns below them.
 class VSTPlugEditor : public AEffEditor
 {
 public:
@@ -76,6 +85,7 @@ public:
 
 private:
     class CWindowDelegate;
+    class CEditorCall;
 
     // Opens the editor object in the window of the host's id.
     bool OpenInHost(std::uintptr_t hostWindow);
@@ -83,10 +93,24 @@ private:
     void CloseWindow();
     // Gives the window the editor object's size; true when it changed.
     bool FollowEditorSize();
+    // Whether the editor's code runs below this call on the thread's stack:
+    // the run loop turns or dispatches input, or the adapter is inside a call
+    // into the editor object.
+    bool IsInsideEditor() const;
+    // The close from inside the editor's code: the views out of the host's
+    // window into the private parent, the window ended, the editor object's
+    // close left for later.
+    void DetachFromHost();
+    // The editor object's close that DetachFromHost left, when there is one.
+    void FinishPendingClose();
 
     Zarvo::Audio::Plugin::IPluginGUI* m_pGUI;
     AudioEffectX* m_pEffect;
     bool m_bOpened;
+    // A close from inside the editor's code left the editor object open in
+    // the private parent.
+    bool m_bClosePending;
+    int m_editorCallDepth;
     ERect m_rect;
     Zarvo::Core::TCommand<VSTPlugEditor>* m_pSizeListener;
     mutable Platform::Display::CView* m_pPrivateParent;
