@@ -642,7 +642,6 @@ TEST_P(FactoryEditorTest, AHostThatClosesTheEditorInsideTheEndOfAKnobDragLeavesN
             }
             return 1;
         });
-        open = reopen;
         testHost.ClearCalls();
         const D::SPoint knob = OnRoot(editor, 42 + 28, 292 + 28);
         MoveTo(knob.x, knob.y);
@@ -656,6 +655,7 @@ TEST_P(FactoryEditorTest, AHostThatClosesTheEditorInsideTheEndOfAKnobDragLeavesN
         }
         Button(1, false);
         ASSERT_TRUE(WaitUntil([&] { return reactions > 0; }));
+        open = reopen;
         testHost.SetAnswer(audioMasterEndEdit, 1);
         if (!reopen)
         {

@@ -58,16 +58,6 @@ bool CanShowEditor()
     return can;
 }
 
-// Whether the editor's own code is on the calling thread's stack below this
-// call: the run loop is turning (its posted work, an event, a timer, a modal
-// run), or a window is handing an input event to its views. A host that calls
-// the editor from inside a call that the editor made to it (its automation,
-// its gestures, its display update) comes here so.
-bool InsideLoop()
-{
-    return D::CRunLoop::Get().GetPumpDepth() > 0 || D::CWindow::IsDispatchingInput();
-}
-
 // One turn of the run loop on the calling thread, the host's user-interface
 // thread, without waiting.
 void Pump()
@@ -95,23 +85,9 @@ private:
     VSTPlugEditor& m_owner;
 };
 
-// Counts a call of the adapter into the editor object (or the plug-in on its
-// behalf) while it runs.
-class VSTPlugEditor::CEditorCall
-{
-public:
-    explicit CEditorCall(VSTPlugEditor& owner) : m_owner(owner) { ++m_owner.m_editorCallDepth; }
-    ~CEditorCall() { --m_owner.m_editorCallDepth; }
-    CEditorCall(const CEditorCall&) = delete;
-    CEditorCall& operator=(const CEditorCall&) = delete;
-
-private:
-    VSTPlugEditor& m_owner;
-};
-
 VSTPlugEditor::VSTPlugEditor(AudioEffectX* effect, Zarvo::Audio::Plugin::IPluginGUI* gui)
     : AEffEditor(effect), m_pGUI(gui), m_pEffect(effect), m_bOpened(false), m_bClosePending(false),
-      m_editorCallDepth(0), m_rect(), m_pSizeListener(nullptr), m_pPrivateParent(nullptr), m_pWindow(nullptr),
+      m_rect(), m_pSizeListener(nullptr), m_pPrivateParent(nullptr), m_pWindow(nullptr),
       m_windowDelegate(new CWindowDelegate(*this))
 {
     if (m_pGUI != nullptr)
@@ -124,7 +100,7 @@ VSTPlugEditor::VSTPlugEditor(AudioEffectX* effect, Zarvo::Audio::Plugin::IPlugin
 VSTPlugEditor::~VSTPlugEditor()
 {
     // A host that never closed the editor leaves no window behind; a close
-    // made from inside the editor's call ends here when nothing ended it
+    // made from inside an input handler ends here when nothing ended it
     // since.
     if (m_pWindow != nullptr || m_bClosePending)
     {
@@ -169,7 +145,7 @@ bool VSTPlugEditor::getRect(ERect** rect)
     int height = 0;
     if (CanShowEditor())
     {
-        if (!IsInsideEditor())
+        if (!IsHandlingInput())
         {
             FinishPendingClose();
             Pump();
@@ -192,9 +168,9 @@ bool VSTPlugEditor::open(void* ptr)
 {
     if (!CanShowEditor())
         return false;
-    // From inside the editor's call the loop below turns on; the editor's
+    // From inside an input handler the loop below turns on; the editor's
     // views, kept by a close made there, move into the new window.
-    const bool inside = IsInsideEditor();
+    const bool inside = IsHandlingInput();
     if (!inside)
     {
         FinishPendingClose();
@@ -208,7 +184,6 @@ bool VSTPlugEditor::open(void* ptr)
         systemWindow = ptr;
         if (m_pGUI != nullptr)
         {
-            CEditorCall call(*this);
             m_pGUI->Open(ptr);
             m_pGUI->SetVisible(true);
         }
@@ -224,11 +199,11 @@ bool VSTPlugEditor::open(void* ptr)
 bool VSTPlugEditor::OpenInHost(std::uintptr_t hostWindow)
 {
     // A second open without a close: the first window goes (with the
-    // editor's views, unless the editor's code runs below this call: they
+    // editor's views, unless an input handler runs below this call: they
     // move into the new window then).
     if (m_pWindow != nullptr)
     {
-        if (IsInsideEditor())
+        if (IsHandlingInput())
             DetachFromHost();
         else
         {
@@ -257,12 +232,11 @@ bool VSTPlugEditor::OpenInHost(std::uintptr_t hostWindow)
     window->OrderFront();
     if (m_pGUI != nullptr)
     {
-        CEditorCall call(*this);
         m_pGUI->Open(window->GetContentView());
         m_pGUI->SetVisible(true);
     }
     m_bOpened = true;
-    // Views kept by a close from inside the editor's call are shown again.
+    // Views kept by a close from inside an input handler are shown again.
     m_bClosePending = false;
     // An editor that took another size while it opened: the window and the
     // host follow.
@@ -278,13 +252,12 @@ void VSTPlugEditor::close()
 {
     if (!CanShowEditor())
         return;
-    if (IsInsideEditor())
+    if (IsHandlingInput())
     {
-        // The host closes the editor from inside a call that the editor made
-        // to it (the end of a knob drag, a command's display update): the
-        // code that made the call goes on once the host returns, on the
-        // editor's widgets. The host's window is left at once; the editor's
-        // views are destroyed at the adapter's next call from the host.
+        // The host closes the editor from inside a call that a widget's input
+        // handler made (the gesture's end of a knob drag): the handler goes
+        // on with its objects once the host returns. The host's window is
+        // left at once; the editor object closes at the adapter's next call.
         DetachFromHost();
         return;
     }
@@ -296,18 +269,18 @@ void VSTPlugEditor::close()
     Pump();
 }
 
-bool VSTPlugEditor::IsInsideEditor() const
+bool VSTPlugEditor::IsHandlingInput() const
 {
-    return m_editorCallDepth > 0 || InsideLoop();
+    return D::CWindow::IsDispatchingInput();
 }
 
 void VSTPlugEditor::DetachFromHost()
 {
     // The editor's views move into the private parent, a view in no window,
-    // as the early open builds them; the window in the host's goes with
-    // every X resource. Nothing of the editor is destroyed: a view that the
-    // event being handled went to stays (out of any window) until the close
-    // ends.
+    // where the early open builds them; the window in the host's goes with
+    // every X resource. The widgets end with their views: moved out first,
+    // the widget that handles the event (and every other) lives on until
+    // the editor object closes.
     if (m_pWindow != nullptr && m_pGUI != nullptr)
     {
         auto* views = static_cast<D::CView*>(m_pGUI->GetNativeHandle());
@@ -356,10 +329,9 @@ void VSTPlugEditor::idle()
 {
     if (!CanShowEditor())
         return;
-    if (!IsInsideEditor())
+    if (!IsHandlingInput())
         FinishPendingClose();
     Pump();
-    CEditorCall call(*this);
     if (m_pGUI != nullptr)
         m_pGUI->OnIdle();
     // What the editor shows of the programs (the undo history) follows the

@@ -41,14 +41,16 @@ namespace VSTPlugin
 // the editor's entry points, where the display layer's run loop runs. Each of
 // getRect, open, close and idle pumps the run loop once without waiting.
 //
-// A host may call the adapter from inside a call that the editor made to it
-// (audioMasterEndEdit at the end of a knob drag, audioMasterUpdateDisplay of
-// a command): the editor's code that made the call goes on after it. A close
-// made there leaves the host's window at once (the window ends, the editor's
-// views move into the private parent) and destroys the editor's views at the
-// adapter's next call from outside the editor (idle, getRect, open, close or
-// the adapter's end); an open made there shows the kept views in the new
-// window. Such calls do not pump the run loop, which turns below them.
+// A host may call the adapter from inside a call that the editor made to it.
+// Where a widget's input handler made it (audioMasterEndEdit at the end of a
+// knob drag), the handler goes on with its objects after the host returns: a
+// close made there leaves the host's window at once (the window ends, the
+// editor's views move into the private parent) and closes the editor object
+// at the adapter's next call made outside any input handler (idle, getRect,
+// open, close or the adapter's end); an open made there shows the kept views
+// in the new window. Such calls do not pump the run loop, which turns below
+// them. The editor object's commands (a menu's, a dialog's) run outside the
+// input handlers and take a close at once, as the editor object provides.
 class VSTPlugEditor : public AEffEditor
 {
 public:
@@ -85,7 +87,6 @@ public:
 
 private:
     class CWindowDelegate;
-    class CEditorCall;
 
     // Opens the editor object in the window of the host's id.
     bool OpenInHost(std::uintptr_t hostWindow);
@@ -93,11 +94,10 @@ private:
     void CloseWindow();
     // Gives the window the editor object's size; true when it changed.
     bool FollowEditorSize();
-    // Whether the editor's code runs below this call on the thread's stack:
-    // the run loop turns or dispatches input, or the adapter is inside a call
-    // into the editor object.
-    bool IsInsideEditor() const;
-    // The close from inside the editor's code: the views out of the host's
+    // Whether a window of the display layer hands an input event to its views
+    // below this call: a widget's handler runs further down.
+    bool IsHandlingInput() const;
+    // The close from inside an input handler: the views out of the host's
     // window into the private parent, the window ended, the editor object's
     // close left for later.
     void DetachFromHost();
@@ -107,10 +107,9 @@ private:
     Zarvo::Audio::Plugin::IPluginGUI* m_pGUI;
     AudioEffectX* m_pEffect;
     bool m_bOpened;
-    // A close from inside the editor's code left the editor object open in
+    // A close from inside an input handler left the editor object open in
     // the private parent.
     bool m_bClosePending;
-    int m_editorCallDepth;
     ERect m_rect;
     Zarvo::Core::TCommand<VSTPlugEditor>* m_pSizeListener;
     mutable Platform::Display::CView* m_pPrivateParent;
