@@ -15,14 +15,13 @@
 #include "Zarvo/Audio/Plugin/GUI/SettingsDialog.h"
 #include "Zarvo/GUI/Window.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
 using namespace EditorTest;
-
-#ifndef BRANNELEQ_PRODUCT
-#define BRANNELEQ_PRODUCT "Stereo"
-#endif
 
 namespace
 {
@@ -95,6 +94,11 @@ protected:
             window->Close();
         D::CRunLoop::Get().PumpOnce(0, D::kRunModeDefault);
         D::Headless::ClearRecords();
+        if (!presetFolder.empty())
+        {
+            std::remove(presetFile.c_str());
+            rmdir(presetFolder.c_str());
+        }
     }
 
     ZarvoExt::VSTPlugin::VSTPlugEditor& Adapter() const
@@ -113,8 +117,8 @@ protected:
             D::CRunLoop::Get().PumpOnce(5, D::kRunModeDefault);
         }
     }
-    // Idles until the host was called with the opcode (at most a few
-    // seconds: the editor tells its gestures at its refresh timer's pace).
+    // Idles until the host was called with the opcode (a command runs over
+    // several turns of the loop: the menu's, its own); bounded.
     bool IdleUntilCalled(int32_t opcode)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -257,11 +261,14 @@ protected:
     // A drag of Gain towards the middle of its range.
     void DragGainOnce() { DragGain(effect->GetParameter(1) < 0.5f); }
 
-    // A preset file whose Gain is 0.25, and the path the file dialog answers
-    // Load Preset... with.
+    // A preset file (in a scratch folder) whose Gain is 0.25, for the file
+    // dialog to answer Load Preset... with.
     void PrepareLoadPreset()
     {
-        presetFile = DataFolder() + "/close-from-callback.preset";
+        char folder[] = "/tmp/zarvo-close-from-callback-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        presetFolder = folder;
+        presetFile = presetFolder + "/gain.preset";
         effect->SetParameter(1, 0.25f);
         Idle();
         D::Headless::QueueFileDialogAnswer(presetFile.c_str());
@@ -307,16 +314,6 @@ protected:
         EXPECT_EQ(gain[gain.size() - 2].opt, effect->GetParameter(1));
     }
 
-    std::vector<int32_t> EditCalls() const
-    {
-        std::vector<int32_t> calls;
-        for (const TestHost::HostCall& call : host.Calls())
-            if (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterAutomate ||
-                call.opcode == audioMasterEndEdit || call.opcode == audioMasterUpdateDisplay)
-                calls.push_back(call.opcode);
-        return calls;
-    }
-
     TestHost::Host host;
     std::unique_ptr<TestHost::Effect> effect;
     ZarvoExt::VSTPlugin::CVSTPlug* plug = nullptr;
@@ -327,6 +324,7 @@ protected:
     int reactions = 0;
     std::function<void()> react;
     int factoryPreset = 0;
+    std::string presetFolder;
     std::string presetFile;
 };
 
@@ -385,7 +383,9 @@ TEST_F(CloseFromCallbackTest, AHostMayCloseAndReopenTheEditorInsideEachCallOfADr
                 reactTo = -1;
                 ASSERT_EQ(reactions, 1) << "the situation made the call";
                 if (reaction != kOpenElsewhere)
+                {
                     EXPECT_TRUE(closedAtOnce) << "the host's window is left inside the call";
+                }
                 if (reaction != kClose)
                 {
                     EXPECT_TRUE(openedAtOnce);
