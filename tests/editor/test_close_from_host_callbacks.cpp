@@ -44,7 +44,6 @@ protected:
     {
         ASSERT_TRUE(D::Headless::Select());
         D::Headless::ClearRecords();
-        menuSteps.Arm();
         for (int32_t opcode : {audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit, audioMasterUpdateDisplay})
         {
             const intptr_t answer = opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit ? 1 : 0;
@@ -164,11 +163,14 @@ protected:
     }
 
     // The menu button clicked; the steps run on the menu while it is open.
+    // A menu left open for seconds is closed and fails the test.
     void WithMenu(std::vector<std::function<void(C::CMenuWindow&)>> steps)
     {
+        menuSteps.Arm();
         menuSteps.WhileOpen(steps);
         ClickAt(Window(), kMenuButton);
         Idle();
+        menuSteps.Disarm();
     }
     // Factory Presets > the next of the first three presets.
     void ChooseFactoryPreset()
