@@ -4,7 +4,8 @@
 // window; its pixels are read back from the server, and closing it leaves
 // no window, connection or thread. And each built plug-in, beside its built
 // data folder, on the factory skin: a person's drag on a knob, a right click
-// that maps the menu, a host that destroys its window first.
+// that maps the menu, a host that destroys its window first, a host that
+// closes (and reopens) the editor inside the end of a drag.
 
 #include "PluginEditorFixture.h"
 
