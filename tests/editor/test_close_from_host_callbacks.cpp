@@ -28,10 +28,11 @@ namespace
 
 namespace C = Platform::Display::Controls;
 
-// The Gain knob's centre (the first knob column of the factory skin) and the
-// menu button.
+// The Gain knob's centre (the first knob column of the factory skin), the
+// menu button and the bypass button.
 const D::SPoint kGainKnob{42 + 28, 292 + 28};
 const D::SPoint kMenuButton{600, 24};
+const D::SPoint kBypassButton{552, 24};
 const uintptr_t kHostWindow = 0x5a5a;
 const uintptr_t kOtherHostWindow = 0x6b6b;
 // The skin's header colour.
@@ -260,6 +261,15 @@ protected:
         EXPECT_TRUE(*dialogDone);
     }
 
+    // A click on the bypass button, which switches parameter 0.
+    void ClickBypass()
+    {
+        const float before = effect->GetParameter(0);
+        ClickAt(Window(), kBypassButton);
+        effect->Dispatch(effEditIdle);
+        EXPECT_NE(effect->GetParameter(0), before);
+    }
+
     // A drag of Gain towards the middle of its range.
     void DragGainOnce() { DragGain(effect->GetParameter(1) < 0.5f); }
 
@@ -344,6 +354,10 @@ TEST_F(CloseFromCallbackTest, AHostMayCloseAndReopenTheEditorInsideEachCallOfADr
     };
     const SSituation situations[] = {
         {"a knob drag", [this] { DragGainOnce(); }, all},
+        // The calls of its release (its audioMasterBeginEdit comes with the
+        // press, as a drag's does).
+        {"a click on the bypass button", [this] { ClickBypass(); },
+         {audioMasterAutomate, audioMasterEndEdit, audioMasterUpdateDisplay}},
         {"Factory Presets > a preset", [this] { ChooseFactoryPreset(); }, all},
         {"Load Preset... Ok", [this] { LoadPresetOk(); }, all},
         {"Preset Settings... Ok", [this] { PresetSettingsOk(); }, {audioMasterUpdateDisplay}},
