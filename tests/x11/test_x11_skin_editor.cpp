@@ -4,7 +4,8 @@
 // window; its pixels are read back from the server, and closing it leaves
 // no window, connection or thread. And each built plug-in, beside its built
 // data folder, on the factory skin: a person's drag on a knob, a right click
-// that maps the menu, a host that destroys its window first.
+// that maps the menu, a host that destroys its window first, a host that
+// closes (and reopens) the editor inside the end of a drag.
 
 #include "PluginEditorFixture.h"
 
@@ -616,6 +617,88 @@ TEST_P(FactoryEditorTest, AHostThatDestroysItsWindowBeforeTheCloseIsTolerated)
     EXPECT_EQ(effect->Dispatch(effEditClose), 1);
     hostWindow = MakeHostWindow(root, 40, 30, 420, 300);
     EXPECT_NE(Open(), 0u) << "and it opens again in a new window";
+}
+
+// A host that closes the editor from inside the audioMasterEndEdit of a
+// person's knob drag (and perhaps opens it again there, in the same window):
+// the editor's window leaves the host's at once, no black area or other
+// window stays, and the editor opened again shows its skin and is heard.
+TEST_P(FactoryEditorTest, AHostThatClosesTheEditorInsideTheEndOfAKnobDragLeavesNoWindowAndOpensItAgain)
+{
+    for (const bool reopen : {false, true})
+    {
+        SCOPED_TRACE(reopen ? "close and open" : "close");
+        xcb_window_t editor = Open();
+        ASSERT_NE(editor, 0u);
+        ASSERT_TRUE(WaitUntil([&] { return PixelIs(editor, 5, 5, 0x1F2329); })) << "the skin's header is drawn";
+        int reactions = 0;
+        testHost.SetAnswer(audioMasterEndEdit, [&]() -> intptr_t {
+            if (reactions++ == 0)
+            {
+                EXPECT_EQ(effect->Dispatch(effEditClose), 1);
+                if (reopen)
+                    EXPECT_EQ(effect->Dispatch(effEditOpen, 0, 0,
+                                               reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow))),
+                              1);
+            }
+            return 1;
+        });
+        testHost.ClearCalls();
+        const D::SPoint knob = OnRoot(editor, 42 + 28, 292 + 28);
+        MoveTo(knob.x, knob.y);
+        Turn(0);
+        Button(1, true);
+        Turn(0);
+        for (int dy = 3; dy <= 30; dy += 3)
+        {
+            MoveTo(knob.x, knob.y - dy);
+            Turn(5);
+        }
+        Button(1, false);
+        ASSERT_TRUE(WaitUntil([&] { return reactions > 0; }));
+        open = reopen;
+        testHost.SetAnswer(audioMasterEndEdit, 1);
+        if (!reopen)
+        {
+            EXPECT_TRUE(WaitUntil([&] { return Children(hostWindow).empty(); })) << "the editor's window goes";
+            for (int i = 0; i < 10; ++i)
+                Turn(2);
+            EXPECT_TRUE(Children(hostWindow).empty());
+            EXPECT_TRUE(PixelIs(hostWindow, 320, 200, 0xFFFFFF)) << "the host's own background shows";
+            editor = Open();
+            ASSERT_NE(editor, 0u) << "it opens again";
+        }
+        else
+        {
+            EXPECT_TRUE(WaitUntil([&] {
+                const auto children = Children(hostWindow);
+                return children.size() == 1 && children[0] != editor && IsViewable(children[0]);
+            })) << "one window of the editor, a new one";
+            const auto children = Children(hostWindow);
+            ASSERT_EQ(children.size(), 1u);
+            editor = children[0];
+        }
+        EXPECT_TRUE(PixelIs(editor, 5, 5, 0x1F2329)) << "the skin shows, not a black area";
+
+        // A second drag reaches the host.
+        testHost.ClearCalls();
+        const D::SPoint again = OnRoot(editor, 42 + 28, 292 + 28);
+        MoveTo(again.x, again.y);
+        Turn(0);
+        Button(1, true);
+        Turn(0);
+        for (int dy = 3; dy <= 15; dy += 3)
+        {
+            MoveTo(again.x, again.y + dy);
+            Turn(5);
+        }
+        Button(1, false);
+        EXPECT_TRUE(WaitUntil([&] { return !testHost.CallsOf(audioMasterEndEdit).empty(); }));
+        EXPECT_FALSE(testHost.CallsOf(audioMasterAutomate).empty());
+        open = false;
+        EXPECT_EQ(effect->Dispatch(effEditClose), 1);
+        EXPECT_TRUE(WaitUntil([&] { return Children(hostWindow).empty(); }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltPlugins, FactoryEditorTest, ::testing::Values("BrannelEQStereo", "BrannelEQMono"));

@@ -86,8 +86,9 @@ private:
 };
 
 VSTPlugEditor::VSTPlugEditor(AudioEffectX* effect, Zarvo::Audio::Plugin::IPluginGUI* gui)
-    : AEffEditor(effect), m_pGUI(gui), m_pEffect(effect), m_bOpened(false), m_rect(), m_pSizeListener(nullptr),
-      m_pPrivateParent(nullptr), m_pWindow(nullptr), m_windowDelegate(new CWindowDelegate(*this))
+    : AEffEditor(effect), m_pGUI(gui), m_pEffect(effect), m_bOpened(false), m_bClosePending(false),
+      m_rect(), m_pSizeListener(nullptr), m_pPrivateParent(nullptr), m_pWindow(nullptr),
+      m_windowDelegate(new CWindowDelegate(*this))
 {
     if (m_pGUI != nullptr)
     {
@@ -98,9 +99,12 @@ VSTPlugEditor::VSTPlugEditor(AudioEffectX* effect, Zarvo::Audio::Plugin::IPlugin
 
 VSTPlugEditor::~VSTPlugEditor()
 {
-    // A host that never closed the editor leaves no window behind.
-    if (m_pWindow != nullptr)
+    // A host that never closed the editor leaves no window behind; a close
+    // made from inside an input handler ends here when nothing ended it
+    // since.
+    if (m_pWindow != nullptr || m_bClosePending)
     {
+        m_bClosePending = false;
         if (m_pGUI != nullptr)
             m_pGUI->Close();
         CloseWindow();
@@ -141,7 +145,11 @@ bool VSTPlugEditor::getRect(ERect** rect)
     int height = 0;
     if (CanShowEditor())
     {
-        Pump();
+        if (!IsHandlingInput())
+        {
+            FinishPendingClose();
+            Pump();
+        }
         if (!m_bOpened)
             open(GetPrivateParent());
         if (m_pGUI != nullptr)
@@ -160,7 +168,14 @@ bool VSTPlugEditor::open(void* ptr)
 {
     if (!CanShowEditor())
         return false;
-    Pump();
+    // From inside an input handler the loop below turns on; the editor's
+    // views, kept by a close made there, move into the new window.
+    const bool inside = IsHandlingInput();
+    if (!inside)
+    {
+        FinishPendingClose();
+        Pump();
+    }
     if (ptr == nullptr)
         return false;
     if (ptr == m_pPrivateParent)
@@ -176,18 +191,26 @@ bool VSTPlugEditor::open(void* ptr)
         return true;
     }
     const bool opened = OpenInHost(reinterpret_cast<std::uintptr_t>(ptr));
-    Pump();
+    if (!inside)
+        Pump();
     return opened;
 }
 
 bool VSTPlugEditor::OpenInHost(std::uintptr_t hostWindow)
 {
-    // A second open without a close: the first window goes.
+    // A second open without a close: the first window goes (with the
+    // editor's views, unless an input handler runs below this call: they
+    // move into the new window then).
     if (m_pWindow != nullptr)
     {
-        if (m_pGUI != nullptr)
-            m_pGUI->Close();
-        CloseWindow();
+        if (IsHandlingInput())
+            DetachFromHost();
+        else
+        {
+            if (m_pGUI != nullptr)
+                m_pGUI->Close();
+            CloseWindow();
+        }
     }
     int width = 0;
     int height = 0;
@@ -213,6 +236,8 @@ bool VSTPlugEditor::OpenInHost(std::uintptr_t hostWindow)
         m_pGUI->SetVisible(true);
     }
     m_bOpened = true;
+    // Views kept by a close from inside an input handler are shown again.
+    m_bClosePending = false;
     // An editor that took another size while it opened: the window and the
     // host follow.
     if (FollowEditorSize() && m_pEffect != nullptr && m_pGUI != nullptr)
@@ -227,11 +252,52 @@ void VSTPlugEditor::close()
 {
     if (!CanShowEditor())
         return;
+    if (IsHandlingInput())
+    {
+        // The host closes the editor from inside a call that a widget's input
+        // handler made (the gesture's end of a knob drag): the handler goes
+        // on with its objects once the host returns. The host's window is
+        // left at once; the editor object closes at the adapter's next call.
+        DetachFromHost();
+        return;
+    }
     Pump();
+    m_bClosePending = false;
     if (m_pGUI != nullptr)
         m_pGUI->Close();
     CloseWindow();
     Pump();
+}
+
+bool VSTPlugEditor::IsHandlingInput() const
+{
+    return D::CWindow::IsDispatchingInput();
+}
+
+void VSTPlugEditor::DetachFromHost()
+{
+    // The editor's views move into the private parent, a view in no window,
+    // where the early open builds them; the window in the host's goes with
+    // every X resource. The widgets end with their views: moved out first,
+    // the widget that handles the event (and every other) lives on until
+    // the editor object closes.
+    if (m_pWindow != nullptr && m_pGUI != nullptr)
+    {
+        auto* views = static_cast<D::CView*>(m_pGUI->GetNativeHandle());
+        if (D::CView::IsView(views) && views->GetWindow() == m_pWindow)
+            static_cast<D::CView*>(GetPrivateParent())->AddSubview(views);
+    }
+    CloseWindow();
+    m_bClosePending = true;
+}
+
+void VSTPlugEditor::FinishPendingClose()
+{
+    if (!m_bClosePending)
+        return;
+    m_bClosePending = false;
+    if (m_pGUI != nullptr)
+        m_pGUI->Close();
 }
 
 void VSTPlugEditor::CloseWindow()
@@ -263,6 +329,8 @@ void VSTPlugEditor::idle()
 {
     if (!CanShowEditor())
         return;
+    if (!IsHandlingInput())
+        FinishPendingClose();
     Pump();
     if (m_pGUI != nullptr)
         m_pGUI->OnIdle();

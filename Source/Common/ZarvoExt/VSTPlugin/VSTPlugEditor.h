@@ -40,6 +40,17 @@ namespace VSTPlugin
 // Every call runs on the host's user-interface thread: the thread that calls
 // the editor's entry points, where the display layer's run loop runs. Each of
 // getRect, open, close and idle pumps the run loop once without waiting.
+//
+// A host may call the adapter from inside a call that the editor made to it.
+// Where a widget's input handler made it (audioMasterEndEdit at the end of a
+// knob drag), the handler goes on with its objects after the host returns: a
+// close made there leaves the host's window at once (the window ends, the
+// editor's views move into the private parent) and closes the editor object
+// at the adapter's next call made outside any input handler (idle, getRect,
+// open, close or the adapter's end); an open made there shows the kept views
+// in the new window. Such calls do not pump the run loop, which turns below
+// them. The editor object's commands (a menu's, a dialog's) run outside the
+// input handlers and take a close at once, as the editor object provides.
 class VSTPlugEditor : public AEffEditor
 {
 public:
@@ -83,10 +94,22 @@ private:
     void CloseWindow();
     // Gives the window the editor object's size; true when it changed.
     bool FollowEditorSize();
+    // Whether a window of the display layer hands an input event to its views
+    // below this call: a widget's handler runs further down.
+    bool IsHandlingInput() const;
+    // The close from inside an input handler: the views out of the host's
+    // window into the private parent, the window ended, the editor object's
+    // close left for later.
+    void DetachFromHost();
+    // The editor object's close that DetachFromHost left, when there is one.
+    void FinishPendingClose();
 
     Zarvo::Audio::Plugin::IPluginGUI* m_pGUI;
     AudioEffectX* m_pEffect;
     bool m_bOpened;
+    // A close from inside an input handler left the editor object open in
+    // the private parent.
+    bool m_bClosePending;
     ERect m_rect;
     Zarvo::Core::TCommand<VSTPlugEditor>* m_pSizeListener;
     mutable Platform::Display::CView* m_pPrivateParent;

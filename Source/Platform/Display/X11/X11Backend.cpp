@@ -431,6 +431,10 @@ public:
         }
         data->id = id;
         m_windows[id] = &window;
+        // The last window may have gone while the events being handled ran
+        // (a host that closes the editor and opens it again from inside a
+        // call the editor made): this one keeps the connection.
+        m_disconnectWanted = false;
         SReply<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr));
         data->depth = geometry ? geometry->depth : m_screen->root_depth;
