@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Runs chosen test programs many times in a row on one core that a busy loop
-# shares, so that a test that depends on how its threads are scheduled
-# fails now and then instead of passing on an idle machine. Prints, per
+# Runs chosen test programs many times in a row on cores that busy loops
+# share (by default one core and one loop), so that a test that depends on
+# how its threads are scheduled fails now and then instead of passing on an
+# idle machine. Prints, per
 # program, how many runs passed, failed and were skipped, keeps the log of
 # each failing or skipped run and exits non-zero when any run failed, any
 # run was skipped (a test that did not run proves nothing) or no run
 # passed.
 #
-#   tools/flake-hunt.sh [BUILD_DIR] [-n COUNT] [-L LABEL] [-R REGEX] [--core CORE]
+#   tools/flake-hunt.sh [BUILD_DIR] [-n COUNT] [-L LABEL] [-R REGEX] [--core CORE | --cores LIST] [--load LOOPS]
 #
 # BUILD_DIR defaults to ./build; COUNT (runs of each program) to 30; CORE
-# (the CPU the tests and the busy loop are pinned to) to the highest CPU
+# (the CPU the tests and the busy loops are pinned to) to the highest CPU
 # this process may run on, not core 0, which takes most of the system's
-# interrupts and housekeeping (core 0 only when it is the only one). -L and -R choose
+# interrupts and housekeeping (core 0 only when it is the only one).
+# --cores pins them to a list of CPUs instead, as taskset reads it ("6,7",
+# "4-7"); LOOPS (busy loops, each free to run on any of those CPUs)
+# defaults to 1: with --cores 6,7 --load 4 the tests run beside a load of
+# twice their cores. -L and -R choose
 # the CTest entries as ctest's own options do (both given: entries that
 # match both); neither runs every entry. Each run goes through ctest, so an
 # entry keeps its environment, arguments and launcher. The sanitizer
@@ -32,12 +37,14 @@ usage() {
 build_dir=
 count=30
 core=
+loops=1
 select=()
 while [ $# -gt 0 ]; do
   case $1 in
     -n) [ $# -ge 2 ] || usage; count=$2; shift 2 ;;
     -L|-R) [ $# -ge 2 ] || usage; select+=("$1" "$2"); shift 2 ;;
-    --core) [ $# -ge 2 ] || usage; core=$2; shift 2 ;;
+    --core|--cores) [ $# -ge 2 ] || usage; core=$2; shift 2 ;;
+    --load) [ $# -ge 2 ] || usage; loops=$2; shift 2 ;;
     -h|--help) usage ;;
     -*) echo "flake-hunt: unknown option $1" >&2; usage ;;
     *) [ -z "$build_dir" ] || usage; build_dir=$1; shift ;;
@@ -53,12 +60,15 @@ fi
 case $count in
   ''|*[!0-9]*|0) echo "flake-hunt: the count must be a number above 0, not '$count'" >&2; exit 2 ;;
 esac
+case $loops in
+  ''|*[!0-9]*) echo "flake-hunt: the load must be a number of busy loops, not '$loops'" >&2; exit 2 ;;
+esac
 if [ ! -f "$build_dir/CTestTestfile.cmake" ]; then
   echo "flake-hunt: $build_dir holds no CTest tests; build the project first" >&2
   exit 2
 fi
 if ! taskset -c "$core" true 2> /dev/null; then
-  echo "flake-hunt: core '$core' cannot be used (this process may run on $(taskset -pc $$ | sed 's/.*: //'))" >&2
+  echo "flake-hunt: cores '$core' cannot be used (this process may run on $(taskset -pc $$ | sed 's/.*: //'))" >&2
   exit 2
 fi
 
@@ -76,14 +86,22 @@ fi
 log_dir="$build_dir/flake-hunt/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$log_dir"
 
-# The busy loop, on the tests' core for as long as the script runs.
-taskset -c "$core" bash -c 'while :; do :; done' &
-busy=$!
-trap 'kill "$busy" 2> /dev/null || true' EXIT
+# The busy loops, on the tests' cores for as long as the script runs.
+busy=()
+for ((loop = 0; loop < loops; loop++)); do
+  taskset -c "$core" bash -c 'while :; do :; done' &
+  busy+=("$!")
+done
+trap '[ ${#busy[@]} -eq 0 ] || kill "${busy[@]}" 2> /dev/null || true' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-echo "flake-hunt: ${#entries[@]} entries of $build_dir, $count runs each, on core $core beside a busy loop"
+if [ "$loops" -eq 1 ] && [[ $core != *[,-]* ]]; then
+  beside="on core $core beside a busy loop"
+else
+  beside="on cores $core beside $loops busy loops"
+fi
+echo "flake-hunt: ${#entries[@]} entries of $build_dir, $count runs each, $beside"
 failed_entries=0
 skipped_entries=0
 total_passed=0

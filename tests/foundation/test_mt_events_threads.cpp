@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace
@@ -167,16 +168,26 @@ TEST(MTEventProvider, TryNotifyRaisesOnlyWhenNoOtherThreadHoldsTheProvider)
     EXPECT_TRUE(provider.TryNotify());
     EXPECT_EQ(calls.load(), 1);
 
-    // Held by another thread's raise: nothing raised, no wait.
+    // Held by another thread's raise: nothing raised, no wait. The try runs
+    // on a thread of its own, so that a try that waits for the holder fails
+    // here (the bound is generous: the try only has to return) instead of
+    // holding the test until the holder is released.
     holding = true;
     std::thread raiser([&] { provider.Notify(); });
     entered.Wait(-1);
     EXPECT_TRUE(nestedRaised);
     EXPECT_EQ(nestedCalls, 2);
-    EXPECT_FALSE(provider.TryNotify());
-    EXPECT_EQ(calls.load(), 2);
+    std::promise<bool> tried;
+    std::future<bool> triedRaised = tried.get_future();
+    std::thread trier([&] { tried.set_value(provider.TryNotify()); });
+    const bool returned = triedRaised.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "TryNotify waits for the raise that another thread holds";
+    const int callsWhileHeld = calls.load();
     release = true;
     raiser.join();
+    trier.join();
+    EXPECT_FALSE(triedRaised.get());
+    EXPECT_EQ(callsWhileHeld, 2);
     EXPECT_EQ(calls.load(), 3);
 
     // Free again.

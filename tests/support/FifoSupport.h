@@ -6,7 +6,10 @@
 // guard's own thread, once the time allowed has passed, opens the pipe for
 // writing and closes it again (the blocked reader then sees the end of the
 // pipe and returns). The call under test runs on the test's own thread; the
-// guard reports how long it took and whether it had to be released.
+// guard reports whether it had to be released (the reader waited on the
+// pipe), and how long the call took. The time is no verdict: a reader that
+// refuses the pipe never needs the guard, however slow a loaded machine
+// makes the call.
 
 #include <atomic>
 #include <cerrno>
@@ -22,9 +25,10 @@
 namespace ZarvoTest
 {
 
-// The longest a reader may take to refuse a pipe: a host's call that meets
-// one must come back at once, not wait for a writer.
-constexpr std::chrono::milliseconds kFifoRefusalLimit{1000};
+// How long the guard lets the call run before it releases a reader blocked
+// on the pipe: generous, since it only matters when the reader waits for a
+// writer (and the test then fails).
+constexpr std::chrono::milliseconds kFifoRefusalLimit{10000};
 
 // Makes a FIFO at `path` (removing a file there first); true when made.
 inline bool MakeFifo(const std::string& path)
@@ -49,7 +53,7 @@ public:
     CFifoGuard& operator=(const CFifoGuard&) = delete;
 
     // Ends the watch (the call under test has returned); answers whether it
-    // returned within the limit without being released by the guard.
+    // returned without being released by the guard.
     bool Finish()
     {
         if (m_thread.joinable())
@@ -62,7 +66,7 @@ public:
             m_wake.notify_all();
             m_thread.join();
         }
-        return !m_released.load() && m_elapsed < m_limit;
+        return !m_released.load();
     }
 
     bool Released() const { return m_released.load(); }

@@ -62,8 +62,13 @@ check "nothing matches" 2 'no CTest entry' -- -n 1 -R '^nothing$'
 # The default core is not core 0 where another can be had.
 allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)
 if [ "$allowed" != "0" ]; then
-  check "default core" 0 'on core [1-9][0-9]* beside' -- -n 1 -R '^passes$'
+  check "default core" 0 'on core [1-9][0-9]* beside a busy loop' -- -n 1 -R '^passes$'
 fi
+# A list of cores with several busy loops; the loops end with the hunt.
+last=$(printf '%s' "$allowed" | sed 's/.*[-,]//')
+check "cores and load" 0 "on cores $last,$last beside 3 busy loops" 'passes +2 runs +2 passed' -- \
+  -n 2 -R '^passes$' --cores "$last,$last" --load 3
+check "load not a number" 2 'the load must be a number' -- -n 1 -R '^passes$' --load many
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures checks failed"

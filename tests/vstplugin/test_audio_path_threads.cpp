@@ -14,7 +14,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -239,6 +243,29 @@ private:
     std::vector<float*> m_silencePointers;
     VstMidiEvent m_midi[kMaxEvents] = {};
     TVstEvents<kMaxEvents> m_events = {};
+};
+
+// A flag that one thread sets and another waits for (at most the release
+// limit: a failure guard, never a measure of time).
+class CLatch
+{
+public:
+    void Set()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bSet = true;
+        m_changed.notify_all();
+    }
+    bool Await()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, kReleaseLimit, [this] { return m_bSet; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_bSet = false;
 };
 
 } // namespace
@@ -532,13 +559,16 @@ TEST(AudioPathOnceWarm, NeverWaitsForTheCoreLockAndPublishesLater)
 
 // Readers copying curves on another thread while the audio thread changes
 // and publishes them: every copy is whole (a curve of the store, never a
-// mix), and afterwards the store follows the DSP object.
+// mix), and afterwards the store follows the DSP object. The rounds wait
+// halfway for the reader's first copy, so that it copies while they run
+// on any scheduling.
 TEST(AudioPathOnceWarm, ReadersCopyCurvesWhileTheAudioThreadPublishes)
 {
     CAudioPath path(NewFilter(0));
     path.Round(0);
     std::atomic<bool> stop{false};
     std::atomic<long> copies{0};
+    CLatch copied;
     std::thread reader(
         [&]
         {
@@ -548,20 +578,26 @@ TEST(AudioPathOnceWarm, ReadersCopyCurvesWhileTheAudioThreadPublishes)
                 for (int i = 0; i < store.GetCount(); ++i)
                 {
                     std::unique_ptr<Zarvo::Math::IFunction> copy(store.GetFactory(i).CreateFunction());
-                    if (std::isfinite(copy->GetValue(1000.0f)))
-                        ++copies;
+                    if (std::isfinite(copy->GetValue(1000.0f)) && ++copies == 1)
+                        copied.Set();
                 }
             }
         });
+    bool readerCopied = false;
     std::thread audio(
         [&]
         {
             for (int round = 1; round <= 60; ++round)
+            {
+                if (round == 31)
+                    readerCopied = copied.Await();
                 path.Round(round);
+            }
         });
     audio.join();
     stop = true;
     reader.join();
+    EXPECT_TRUE(readerCopied) << "the reader made no whole copy while the rounds ran";
     EXPECT_GT(copies.load(), 0);
     path.Block(1, false, false);
     EXPECT_TRUE(StoreFollowsTheDSP(path.Effect()));
@@ -654,11 +690,13 @@ TEST(AudioPathOnceWarm, WhileSuspendedBlocksProgramsValuesAndRatesAllocateNothin
 
 // While the host has the effect suspended, the host's user-interface
 // thread, its audio thread (blocks after its suspend among its calls) and
-// a thread it calls real time change programs, values and the rate at the
-// same time (the user-interface thread resumes and suspends now and then,
-// the suspend last) while a reader copies curves: once they are done, the
-// tail and the outputs are those of what the next block plays, and so are
-// the curves after the editor's next idle.
+// a thread it calls real time change programs, input values and the rate
+// at the same time (the user-interface thread resumes and suspends now and
+// then, the suspend last) while a reader copies curves: once they are
+// done, the tail and the outputs are those of what the next block plays,
+// and so are the curves after the editor's next idle. The threads set
+// input parameters only: a host's write to an output stands until the next
+// publication (see AHostsWriteToAnOutputStandsUntilTheNextPublication).
 TEST(AudioPathOnceWarm, WhileSuspendedChangesOfEveryThreadReachTheTailOutputsAndCurves)
 {
     for (int kind = 0; kind < 3; ++kind)
@@ -668,6 +706,9 @@ TEST(AudioPathOnceWarm, WhileSuspendedChangesOfEveryThreadReachTheTailOutputsAnd
         CVSTPlug& effect = path.Effect();
         path.Round(0);
         path.Dispatch(effMainsChanged, 0, 0, 0.0f);
+        // VST numbers 1 .. inputs are the DSP object's input parameters.
+        const int inputs = effect.GetInternals().GetInputParamInfos().GetCount() - 1;
+        ASSERT_GT(inputs, 0);
 
         std::atomic<bool> stop{false};
         std::thread reader(
@@ -684,7 +725,7 @@ TEST(AudioPathOnceWarm, WhileSuspendedChangesOfEveryThreadReachTheTailOutputsAnd
                 for (int r = 0; r < 40; ++r)
                 {
                     path.Block(r % 3 == 0 ? 64 : 333, false, false);
-                    effect.setParameter(1 + r % 6, 0.1f + 0.02f * static_cast<float>(r));
+                    effect.setParameter(1 + r % inputs, 0.1f + 0.02f * static_cast<float>(r));
                     if (r % 4 == 0)
                         path.Dispatch(effSetProgram, 0, r % 11, 0.0f);
                 }
@@ -696,7 +737,7 @@ TEST(AudioPathOnceWarm, WhileSuspendedChangesOfEveryThreadReachTheTailOutputsAnd
                 for (int r = 0; r < 40; ++r)
                 {
                     path.Dispatch(effSetProgram, 0, (r * 3) % 11, 0.0f);
-                    effect.setParameter(1 + (r + 2) % 6, 0.9f - 0.02f * static_cast<float>(r));
+                    effect.setParameter(1 + (r + 2) % inputs, 0.9f - 0.02f * static_cast<float>(r));
                     if (r % 8 == 0)
                         path.Dispatch(effSetSampleRate, 0, 0, r % 16 == 0 ? 32000.0f : kSampleRate);
                 }
@@ -708,7 +749,7 @@ TEST(AudioPathOnceWarm, WhileSuspendedChangesOfEveryThreadReachTheTailOutputsAnd
                 for (int r = 0; r < 40; ++r)
                 {
                     path.Dispatch(effSetSampleRate, 0, 0, rates[r % 4]);
-                    effect.setParameter(1 + (r + 4) % 6, 0.5f + 0.01f * static_cast<float>(r));
+                    effect.setParameter(1 + (r + 4) % inputs, 0.5f + 0.01f * static_cast<float>(r));
                     if (r % 5 == 0)
                         path.Dispatch(effSetProgram, 0, (r * 7) % 11, 0.0f);
                     // A stream between two suspends, the last at the end.
@@ -728,5 +769,127 @@ TEST(AudioPathOnceWarm, WhileSuspendedChangesOfEveryThreadReachTheTailOutputsAnd
         EXPECT_TRUE(ShowsTheValuesInForce(effect, kind, false));
         effect.CatchUpPrograms();
         EXPECT_TRUE(ShowsTheValuesInForce(effect, kind));
+    }
+}
+
+namespace
+{
+
+// Whether output k shows the normalised value `normalized` everywhere: the
+// host's getParameter (within `tolerance`), its display and the output's
+// adapter, the last two in units of that same answer.
+::testing::AssertionResult ShowsOutput(CVSTPlug& effect, int k, float normalized, float tolerance)
+{
+    const int number = effect.GetInternals().GetInputParamInfos().GetCount() + k;
+    const float shown = effect.getParameter(number);
+    if (!(std::fabs(shown - normalized) <= tolerance))
+        return ::testing::AssertionFailure() << "getParameter answers " << shown << " where " << normalized
+                                             << " is expected";
+    const auto& info = effect.GetInternals().GetOutputParamInfos().GetAt(k);
+    const float units = ZarvoExt::VSTPlugin::DenormalizeParamValue(info, shown);
+    char* expected = nullptr;
+    info.GetValueToText().ToText(expected, units);
+    const std::string expectedText = expected != nullptr ? expected : "";
+    delete[] expected;
+    char display[64] = {};
+    effect.getParameterDisplay(number, display);
+    if (expectedText.compare(0, 23, display) != 0)
+        return ::testing::AssertionFailure() << "the display shows '" << display << "' where '" << expectedText
+                                             << "' is expected";
+    const float adapter = effect.GetOutputAdapters().GetAdapter(k).GetValue();
+    if (!(std::fabs(adapter - units) <= 1e-5f * (1.0f + std::fabs(units))))
+        return ::testing::AssertionFailure() << "the adapter holds " << adapter << " where " << units
+                                             << " is expected";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// A host's write to an output parameter is stored as a host-side change of
+// it: getParameter, the display and the output's adapter show it, and the
+// DSP object is not called. It stands until the effect next publishes its
+// outputs: while stopped, the next application of values on the calling
+// thread (an input, a program, a rate, a block the host makes while
+// suspended); while streaming, the next publication the output-data sync
+// asks for. Calls that publish nothing leave it standing.
+TEST(AudioPathOnceWarm, AHostsWriteToAnOutputStandsUntilTheNextPublication)
+{
+    struct SCase
+    {
+        const char* name;
+        bool streaming;
+        std::function<void(CAudioPath&)> then;
+        bool stands; // the written value, else the DSP object's output
+    };
+    const SCase cases[] = {
+        {"stopped, nothing after", false, [](CAudioPath&) {}, true},
+        {"stopped, the editor's idle", false, [](CAudioPath& path) { path.Effect().CatchUpPrograms(); }, true},
+        {"stopped, a write to another output", false,
+         [](CAudioPath& path) { path.Effect().setParameter(5, 0.25f); }, true},
+        {"stopped, an input set", false, [](CAudioPath& path) { path.Effect().setParameter(1, 0.5f); }, false},
+        {"stopped, an input set to its value", false, [](CAudioPath& path) { path.Effect().setParameter(2, 0.6f); },
+         true},
+        {"stopped, a program set", false, [](CAudioPath& path) { path.Dispatch(effSetProgram, 0, 2, 0.0f); }, false},
+        {"stopped, a rate set", false, [](CAudioPath& path) { path.Dispatch(effSetSampleRate, 0, 0, 48000.0f); },
+         false},
+        {"stopped, a block the host makes while suspended", false,
+         [](CAudioPath& path) { path.Block(64, false, false); }, false},
+        {"streaming, nothing after", true, [](CAudioPath&) {}, true},
+        {"streaming, an input set", true, [](CAudioPath& path) { path.Effect().setParameter(1, 0.5f); }, true},
+        {"streaming, a block before the publication is due", true,
+         [](CAudioPath& path) { path.Block(64, false, false); }, true},
+        {"streaming, blocks past the publication", true,
+         [](CAudioPath& path)
+         {
+             for (int i = 0; i < 3; ++i)
+                 path.Block(kLargest, false, false);
+         },
+         false},
+    };
+    constexpr float kWritten = 0.9f;
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CAudioPath path(NewFilter(2));
+        CVSTPlug& effect = path.Effect();
+        ASSERT_EQ(effect.GetInternals().GetInputParamInfos().GetCount(), 4);
+        ASSERT_EQ(effect.GetInternals().GetOutputParamInfos().GetCount(), 2);
+        path.Round(0);
+        // Output 0 shows input 1 (VST 1), output 1 input 2 (VST 2).
+        effect.setParameter(1, 0.3f);
+        effect.setParameter(2, 0.6f);
+        if (c.streaming)
+        {
+            // Blocks up to a publication, which the output written before
+            // them shows: the next one is a whole period away.
+            path.Block(64, false, false);
+            effect.setParameter(4, kWritten);
+            bool published = false;
+            for (int block = 0; block < 10000 && !published; ++block)
+            {
+                path.Block(1, false, false);
+                published = effect.getParameter(4) != kWritten;
+            }
+            ASSERT_TRUE(published);
+        }
+        else
+        {
+            path.Dispatch(effMainsChanged, 0, 0, 0.0f);
+        }
+        ASSERT_TRUE(ShowsTheValuesInForce(effect, 2, false));
+
+        effect.setParameter(4, kWritten);
+        EXPECT_TRUE(ShowsOutput(effect, 0, kWritten, 0.0f)) << "as written";
+        c.then(path);
+        if (c.stands)
+        {
+            EXPECT_TRUE(ShowsOutput(effect, 0, kWritten, 0.0f));
+        }
+        else
+        {
+            EXPECT_TRUE(ShowsTheValuesInForce(effect, 2, false));
+            EXPECT_TRUE(ShowsOutput(effect, 0, effect.getParameter(4), 0.0f));
+            EXPECT_NE(effect.getParameter(4), kWritten);
+        }
     }
 }
