@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 using namespace EditorTest;
 
@@ -28,9 +29,15 @@ namespace
 
 namespace C = Platform::Display::Controls;
 
-// The Gain knob's centre (the first knob column of the factory skin), the
-// menu button and the bypass button.
+// The centre of the knob of parameter 1 (Gain, the first knob column of the
+// factory skin), those of the next parameters one column of 100 further
+// each; the menu button and the bypass button.
 const D::SPoint kGainKnob{42 + 28, 292 + 28};
+constexpr int kMidParameter = 5;
+D::SPoint KnobOf(int parameter)
+{
+    return D::SPoint{kGainKnob.x + (parameter - 1) * 100, kGainKnob.y};
+}
 const D::SPoint kMenuButton{600, 24};
 const D::SPoint kBypassButton{552, 24};
 const uintptr_t kHostWindow = 0x5a5a;
@@ -127,19 +134,21 @@ protected:
         return host.CountCalls(opcode) > 0;
     }
 
-    // The Gain knob dragged up (or down) by 20 pixels and let go: the
-    // events are queued for the editor's window and handled at the next turn
-    // of the loop (those after a close are dropped with the window).
-    void DragGain(bool up)
+    // The knob of a parameter dragged up (or down) by 20
+    // pixels and let go: the events are queued for the editor's window and
+    // handled at the next turn of the loop (those after a close are dropped
+    // with the window).
+    void DragKnob(int parameter, bool up)
     {
         D::CWindow* window = Window();
         ASSERT_NE(window, nullptr);
         const int sign = up ? -1 : 1;
-        D::Headless::InjectMouse(window, D::kEventMouseMoved, kGainKnob);
-        D::Headless::InjectMouse(window, D::kEventLeftMouseDown, kGainKnob);
+        const D::SPoint knob = KnobOf(parameter);
+        D::Headless::InjectMouse(window, D::kEventMouseMoved, knob);
+        D::Headless::InjectMouse(window, D::kEventLeftMouseDown, knob);
         for (int d = 2; d <= 20; d += 2)
-            D::Headless::InjectMouse(window, D::kEventLeftMouseDragged, D::SPoint{kGainKnob.x, kGainKnob.y + sign * d});
-        D::Headless::InjectMouse(window, D::kEventLeftMouseUp, D::SPoint{kGainKnob.x, kGainKnob.y + sign * 20});
+            D::Headless::InjectMouse(window, D::kEventLeftMouseDragged, D::SPoint{knob.x, knob.y + sign * d});
+        D::Headless::InjectMouse(window, D::kEventLeftMouseUp, D::SPoint{knob.x, knob.y + sign * 20});
         effect->Dispatch(effEditIdle);
     }
 
@@ -270,8 +279,19 @@ protected:
         EXPECT_NE(effect->GetParameter(0), before);
     }
 
+    // A press on the bypass button whose release is lost with the window
+    // (the host closes or moves the editor inside the press's begin edit):
+    // no click is made, the bypass stays as it was.
+    void PressBypass()
+    {
+        const float before = effect->GetParameter(0);
+        ClickAt(Window(), kBypassButton);
+        effect->Dispatch(effEditIdle);
+        EXPECT_EQ(effect->GetParameter(0), before);
+    }
+
     // A drag of Gain towards the middle of its range.
-    void DragGainOnce() { DragGain(effect->GetParameter(1) < 0.5f); }
+    void DragGainOnce() { DragKnob(1, effect->GetParameter(1) < 0.5f); }
 
     // A preset file (in a scratch folder) whose Gain is 0.25, for the file
     // dialog to answer Load Preset... with.
@@ -307,6 +327,49 @@ protected:
         for (D::CWindow* window : D::CWindow::GetAll())
             visible += window->IsVisible();
         return visible;
+    }
+
+    // Every gesture the host was told of began is ended: as many begin
+    // edits as end edits for each parameter.
+    void ExpectEveryGestureEnded()
+    {
+        std::map<int32_t, int> open;
+        for (const TestHost::HostCall& call : host.Calls())
+        {
+            if (call.opcode == audioMasterBeginEdit)
+                ++open[call.index];
+            else if (call.opcode == audioMasterEndEdit)
+                --open[call.index];
+        }
+        for (const auto& [index, count] : open)
+            EXPECT_EQ(count, 0) << "begin edits not ended of parameter " << index;
+    }
+
+    // A drag on the Mid knob moves Mid alone: no other widget holds the
+    // mouse from a press whose release went with a window.
+    void ExpectADragMovesOnlyItsKnob()
+    {
+        std::vector<float> before;
+        for (int i = 0; i <= kMidParameter + 1; ++i)
+            before.push_back(effect->GetParameter(i));
+        host.ClearCalls();
+        DragKnob(kMidParameter, before[kMidParameter] < 0.5f);
+        for (int i = 0; i <= kMidParameter + 1; ++i)
+        {
+            if (i == kMidParameter)
+                EXPECT_NE(effect->GetParameter(i), before[i]) << "the dragged knob moves";
+            else
+                EXPECT_EQ(effect->GetParameter(i), before[i]) << "parameter " << i << " moved by a drag on Mid";
+        }
+        for (const TestHost::HostCall& call : host.Calls())
+        {
+            if (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterAutomate ||
+                call.opcode == audioMasterEndEdit)
+            {
+                EXPECT_EQ(call.index, kMidParameter) << TestHost::HostOpcodeName(call.opcode);
+            }
+        }
+        ExpectEveryGestureEnded();
     }
 
     // A drag on the Gain knob reaches the host as a gesture with its value.
@@ -354,10 +417,11 @@ TEST_F(CloseFromCallbackTest, AHostMayCloseAndReopenTheEditorInsideEachCallOfADr
     };
     const SSituation situations[] = {
         {"a knob drag", [this] { DragGainOnce(); }, all},
-        // The calls of its release (its audioMasterBeginEdit comes with the
-        // press, as a drag's does).
+        // The calls of its release.
         {"a click on the bypass button", [this] { ClickBypass(); },
          {audioMasterAutomate, audioMasterEndEdit, audioMasterUpdateDisplay}},
+        // The call of its press: the release goes with the window.
+        {"a press on the bypass button", [this] { PressBypass(); }, {audioMasterBeginEdit}},
         {"Factory Presets > a preset", [this] { ChooseFactoryPreset(); }, all},
         {"Load Preset... Ok", [this] { LoadPresetOk(); }, all},
         {"Preset Settings... Ok", [this] { PresetSettingsOk(); }, {audioMasterUpdateDisplay}},
@@ -419,6 +483,8 @@ TEST_F(CloseFromCallbackTest, AHostMayCloseAndReopenTheEditorInsideEachCallOfADr
                     ASSERT_EQ(effect->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(kHostWindow)), 1);
                     Idle();
                 }
+                ExpectEveryGestureEnded();
+                ExpectADragMovesOnlyItsKnob();
                 ExpectADragReachesTheHost();
             }
 }

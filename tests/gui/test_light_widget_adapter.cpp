@@ -420,6 +420,84 @@ TEST_F(LightWidgetAdapterTest, TheCaptureLastsUntilTheLastButtonIsReleased)
     EXPECT_EQ(Input().GetCaptured(), nullptr);
 }
 
+// The view moved into another window by a handler (as an editor reopened from
+// inside a call its widget made): the press's release went with the old
+// window, so the widget that took the press leaves and gets the release of
+// its button, without a click, once the handling ends; the next press in the
+// new window goes to the widget under the pointer. Moved by no handler, the
+// capture is only forgotten.
+TEST_F(LightWidgetAdapterTest, ACaptureWhoseWindowGoesEndsWithTheReleaseOfItsButton)
+{
+    CTestWidget* knob = Add("knob", C2DRectangle(20, 20, 30, 30));
+    Add("other", C2DRectangle(60, 20, 30, 30));
+    D::CWindow* const first = window;
+    D::CWindow* const second = D::CWindow::Create(D::SRect{500, 100, 300, 200});
+    second->OrderFront();
+    struct SCase
+    {
+        const char* name;
+        int press;
+        const char* moveIn; // the handler that moves the view
+        int drag;           // a drag after the press, or 0
+        Log expected;
+    };
+    const SCase cases[] = {
+        {"left press", D::kEventLeftMouseDown, "LeftButtonDown", 0,
+         {"knob LeftButtonDown 5,5", "knob Leave 5,5", "knob LeftButtonUp 5,5"}},
+        {"right press", D::kEventRightMouseDown, "RightButtonDown", 0,
+         {"knob RightButtonDown 5,5", "knob Leave 5,5", "knob RightButtonUp 5,5"}},
+        {"left drag", D::kEventLeftMouseDown, "Move", D::kEventLeftMouseDragged,
+         {"knob LeftButtonDown 5,5", "knob Move 6,6", "knob Leave 6,6", "knob LeftButtonUp 6,6"}},
+        // The handler of the release itself: the capture ends as always,
+        // with no second release.
+        {"left release", D::kEventLeftMouseDown, "LeftButtonUp", 0,
+         {"knob LeftButtonDown 5,5", "knob LeftButtonUp 6,6", "knob LeftClick 6,6"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        window = first;
+        first->GetContentView()->AddSubview(View());
+        Pump();
+        HoverOver(25, 25);
+        D::CWindow* const target = second;
+        knob->OnEvent() = [&](const std::string& handler) {
+            if (handler == c.moveIn)
+                target->GetContentView()->AddSubview(View());
+        };
+        Inject(c.press, 25, 25);
+        if (c.drag != 0)
+            Inject(c.drag, 26, 26);
+        Inject(c.press == D::kEventLeftMouseDown ? D::kEventLeftMouseUp : D::kEventRightMouseUp, 26, 26);
+        knob->OnEvent() = nullptr;
+        EXPECT_EQ(View()->GetWindow(), second);
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(Input().GetCaptured(), nullptr);
+
+        // The next press goes to the widget under it.
+        window = second;
+        log.clear();
+        Click(65, 25);
+        EXPECT_EQ(log, (Log{"other LeftButtonDown 5,5", "other LeftButtonUp 5,5", "other LeftClick 5,5"}));
+    }
+
+    // Moved while no handler runs: nothing is delivered, the capture goes.
+    window = first;
+    first->GetContentView()->AddSubview(View());
+    Pump();
+    HoverOver(25, 25);
+    Inject(D::kEventLeftMouseDown, 25, 25);
+    EXPECT_EQ(Input().GetCaptured(), knob);
+    log.clear();
+    second->GetContentView()->AddSubview(View());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(Input().GetCaptured(), nullptr);
+    window = second;
+    Click(65, 25);
+    EXPECT_EQ(log, (Log{"other LeftButtonDown 5,5", "other LeftButtonUp 5,5", "other LeftClick 5,5"}));
+    window = first;
+}
+
 TEST_F(LightWidgetAdapterTest, MovingFromWidgetToWidgetLeavesOneAndEntersTheNext)
 {
     CTestWidget* a = Add("a", C2DRectangle(20, 20, 30, 30));

@@ -5,7 +5,7 @@
 // no window, connection or thread. And each built plug-in, beside its built
 // data folder, on the factory skin: a person's drag on a knob, a right click
 // that maps the menu, a host that destroys its window first, a host that
-// closes (and reopens) the editor inside the end of a drag.
+// closes (and reopens) the editor inside the end or the begin of a drag.
 
 #include "PluginEditorFixture.h"
 
@@ -22,6 +22,7 @@
 #include <fstream>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace X11Test
 {
@@ -620,26 +621,42 @@ TEST_P(FactoryEditorTest, AHostThatDestroysItsWindowBeforeTheCloseIsTolerated)
 }
 
 // A host that closes the editor from inside the audioMasterEndEdit of a
-// person's knob drag (and perhaps opens it again there, in the same window):
-// the editor's window leaves the host's at once, no black area or other
-// window stays, and the editor opened again shows its skin and is heard.
-TEST_P(FactoryEditorTest, AHostThatClosesTheEditorInsideTheEndOfAKnobDragLeavesNoWindowAndOpensItAgain)
+// person's knob drag (and perhaps opens it again there, in the same window),
+// or closes and opens it inside the drag's audioMasterBeginEdit: the editor's
+// window leaves the host's at once, no black area or other window stays, the
+// host hears every gesture it saw begin end, and the editor opened again
+// shows its skin and is heard, a drag on one knob moving that knob alone.
+TEST_P(FactoryEditorTest, AHostThatClosesTheEditorInsideAKnobDragsCallsLeavesNoWindowAndOpensItAgain)
 {
-    for (const bool reopen : {false, true})
+    struct SCase
     {
-        SCOPED_TRACE(reopen ? "close and open" : "close");
+        const char* name;
+        int32_t inside;
+        bool reopen;
+    };
+    const SCase cases[] = {
+        {"close inside the end", audioMasterEndEdit, false},
+        {"close and open inside the end", audioMasterEndEdit, true},
+        {"close and open inside the begin", audioMasterBeginEdit, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const bool reopen = c.reopen;
         xcb_window_t editor = Open();
         ASSERT_NE(editor, 0u);
         ASSERT_TRUE(WaitUntil([&] { return PixelIs(editor, 5, 5, 0x1F2329); })) << "the skin's header is drawn";
         int reactions = 0;
-        testHost.SetAnswer(audioMasterEndEdit, [&]() -> intptr_t {
+        testHost.SetAnswer(c.inside, [&]() -> intptr_t {
             if (reactions++ == 0)
             {
                 EXPECT_EQ(effect->Dispatch(effEditClose), 1);
                 if (reopen)
+                {
                     EXPECT_EQ(effect->Dispatch(effEditOpen, 0, 0,
                                                reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow))),
                               1);
+                }
             }
             return 1;
         });
@@ -657,7 +674,7 @@ TEST_P(FactoryEditorTest, AHostThatClosesTheEditorInsideTheEndOfAKnobDragLeavesN
         Button(1, false);
         ASSERT_TRUE(WaitUntil([&] { return reactions > 0; }));
         open = reopen;
-        testHost.SetAnswer(audioMasterEndEdit, 1);
+        testHost.SetAnswer(c.inside, 1);
         if (!reopen)
         {
             EXPECT_TRUE(WaitUntil([&] { return Children(hostWindow).empty(); })) << "the editor's window goes";
@@ -679,6 +696,37 @@ TEST_P(FactoryEditorTest, AHostThatClosesTheEditorInsideTheEndOfAKnobDragLeavesN
             editor = children[0];
         }
         EXPECT_TRUE(PixelIs(editor, 5, 5, 0x1F2329)) << "the skin shows, not a black area";
+        EXPECT_EQ(testHost.CallsOf(audioMasterBeginEdit).size(), testHost.CallsOf(audioMasterEndEdit).size())
+            << "every gesture the host saw begin ended";
+
+        // A drag on the Mid knob (the fifth column) moves Mid alone.
+        std::vector<float> before;
+        for (int i = 0; i <= 6; ++i)
+            before.push_back(effect->GetParameter(i));
+        testHost.ClearCalls();
+        const D::SPoint mid = OnRoot(editor, 42 + 28 + 400, 292 + 28);
+        MoveTo(mid.x, mid.y);
+        Turn(0);
+        Button(1, true);
+        Turn(0);
+        for (int dy = 3; dy <= 15; dy += 3)
+        {
+            MoveTo(mid.x, mid.y + (before[5] < 0.5f ? -dy : dy));
+            Turn(5);
+        }
+        Button(1, false);
+        EXPECT_TRUE(WaitUntil([&] { return !testHost.CallsOf(audioMasterEndEdit).empty(); }));
+        for (int i = 0; i <= 6; ++i)
+        {
+            if (i == 5)
+            {
+                EXPECT_NE(effect->GetParameter(i), before[i]) << "Mid moves";
+            }
+            else
+            {
+                EXPECT_EQ(effect->GetParameter(i), before[i]) << "parameter " << i << " moved by a drag on Mid";
+            }
+        }
 
         // A second drag reaches the host.
         testHost.ClearCalls();

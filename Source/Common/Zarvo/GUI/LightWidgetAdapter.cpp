@@ -14,6 +14,28 @@ namespace GUI
 using Core::C2DPoint;
 using Core::C2DSize;
 
+namespace
+{
+
+// The release that ends a capture whose window went: no button and no
+// modifier down, at the pointer's last position.
+class CLostCaptureEvent : public virtual IMouseEvent
+{
+public:
+    explicit CLostCaptureEvent(const C2DPoint& position) : m_position(position) {}
+    const INativeEvent& GetNativeEvent() const override { return m_record; }
+    C2DPoint GetPosition() const override { return m_position; }
+    bool IsModifierDown(int) const override { return false; }
+    bool IsButtonDown(int) const override { return false; }
+    bool IsAnyButtonDown() const override { return false; }
+
+private:
+    Private::CDummyEvent m_record;
+    C2DPoint m_position;
+};
+
+} // namespace
+
 ILightWidget* FindWidgetAt(ILightWidget& widget, const C2DPoint& point)
 {
     if (!widget.IsShown())
@@ -110,6 +132,12 @@ void CLightWidgetAdapter::OnEnable(const IEnableEvent& event)
     CWidgetEventsTarget::OnEnable(event);
 }
 
+void CLightWidgetAdapter::OnMovedToWindow(const IEvent& event)
+{
+    m_mouseTarget.LoseCapture();
+    CWidgetEventsTarget::OnMovedToWindow(event);
+}
+
 void CLightWidgetAdapter::OnRootSizeChanged()
 {
     SetSize(m_root.Get()->GetGraphics().GetSize());
@@ -203,6 +231,51 @@ CLightWidgetAdapter::CMouseTarget::SDelivery::~SDelivery()
     owner->m_pDeliveries = outer;
 }
 
+CLightWidgetAdapter::CMouseTarget::SHandling::SHandling(CMouseTarget& target, const IMouseEvent* event)
+    : owner(&target)
+{
+    ++target.m_handlingDepth;
+    if (event != nullptr)
+        target.m_lastPosition = event->GetPosition();
+}
+
+CLightWidgetAdapter::CMouseTarget::SHandling::~SHandling()
+{
+    if (--owner->m_handlingDepth == 0 && owner->m_bCaptureLost)
+        owner->ReleaseLostCapture();
+}
+
+void CLightWidgetAdapter::CMouseTarget::LoseCapture()
+{
+    if (m_pInputManager->GetCaptured() == nullptr)
+        return;
+    if (m_handlingDepth > 0)
+    {
+        m_bCaptureLost = true;
+        return;
+    }
+    ILightWidget* captured = m_pInputManager->SetCaptured(nullptr);
+    if (m_pHovered == captured)
+        m_pHovered = nullptr;
+}
+
+void CLightWidgetAdapter::CMouseTarget::ReleaseLostCapture()
+{
+    m_bCaptureLost = false;
+    // A release that the handlers made meanwhile ended the capture already.
+    SDelivery captured(*this, m_pInputManager->SetCaptured(nullptr));
+    if (captured.widget == nullptr || m_captureRelease == nullptr)
+        return;
+    const CLostCaptureEvent event(m_lastPosition);
+    if (m_pHovered == captured.widget)
+    {
+        m_pHovered = nullptr;
+        Deliver(*captured.widget, &IMouseTarget::OnMouseLeave, event);
+    }
+    if (captured.widget != nullptr)
+        Deliver(*captured.widget, m_captureRelease, event);
+}
+
 void CLightWidgetAdapter::CMouseTarget::ForgetWidget(const ILightWidget* widget)
 {
     if (m_pHovered == widget)
@@ -239,14 +312,16 @@ bool CLightWidgetAdapter::CMouseTarget::Hits(const ILightWidget& widget, const I
     return widget.HitTest(C2DPoint(position.x - origin.x, position.y - origin.y));
 }
 
-void CLightWidgetAdapter::CMouseTarget::OnButtonDown(Handler handler, const IMouseEvent& event)
+void CLightWidgetAdapter::CMouseTarget::OnButtonDown(Handler handler, Handler release, const IMouseEvent& event)
 {
+    SHandling handling(*this, &event);
     ILightWidget* target = m_pInputManager->GetCaptured();
     if (target == nullptr)
     {
         // A press on no widget captures nothing.
         target = FindAt(event);
         m_pInputManager->SetCaptured(target);
+        m_captureRelease = release;
         // The pressed widget counts itself under the pointer from the press
         // on, even when no move came first (a window clicked into focus):
         // so is it here, so that dragging out of it leaves it.
@@ -259,6 +334,7 @@ void CLightWidgetAdapter::CMouseTarget::OnButtonDown(Handler handler, const IMou
 
 void CLightWidgetAdapter::CMouseTarget::OnButtonUp(Handler handler, Handler click, const IMouseEvent& event)
 {
+    SHandling handling(*this, &event);
     ILightWidget* target = FindTarget(event);
     if (target != nullptr)
     {
@@ -274,12 +350,12 @@ void CLightWidgetAdapter::CMouseTarget::OnButtonUp(Handler handler, Handler clic
 
 void CLightWidgetAdapter::CMouseTarget::OnLeftButtonDown(const IMouseEvent& event)
 {
-    OnButtonDown(&IMouseTarget::OnLeftButtonDown, event);
+    OnButtonDown(&IMouseTarget::OnLeftButtonDown, &IMouseTarget::OnLeftButtonUp, event);
 }
 
 void CLightWidgetAdapter::CMouseTarget::OnRightButtonDown(const IMouseEvent& event)
 {
-    OnButtonDown(&IMouseTarget::OnRightButtonDown, event);
+    OnButtonDown(&IMouseTarget::OnRightButtonDown, &IMouseTarget::OnRightButtonUp, event);
 }
 
 void CLightWidgetAdapter::CMouseTarget::OnLeftButtonUp(const IMouseEvent& event)
@@ -298,18 +374,21 @@ void CLightWidgetAdapter::CMouseTarget::OnRightClick(const IMouseEvent&) {}
 
 void CLightWidgetAdapter::CMouseTarget::OnLeftDoubleClick(const IMouseEvent& event)
 {
+    SHandling handling(*this, &event);
     if (ILightWidget* target = FindTarget(event))
         Deliver(*target, &IMouseTarget::OnLeftDoubleClick, event);
 }
 
 void CLightWidgetAdapter::CMouseTarget::OnRightDoubleClick(const IMouseEvent& event)
 {
+    SHandling handling(*this, &event);
     if (ILightWidget* target = FindTarget(event))
         Deliver(*target, &IMouseTarget::OnRightDoubleClick, event);
 }
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseEnter(const IMouseEvent& event)
 {
+    SHandling handling(*this, &event);
     m_pHovered = FindAt(event);
     if (m_pHovered != nullptr)
         Deliver(*m_pHovered, &IMouseTarget::OnMouseEnter, event);
@@ -317,12 +396,14 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseEnter(const IMouseEvent& event)
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseInside(const IMouseEvent& event)
 {
+    SHandling handling(*this, &event);
     if (ILightWidget* found = FindAt(event))
         Deliver(*found, &IMouseTarget::OnMouseInside, event);
 }
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseLeave(const IMouseEvent& event)
 {
+    SHandling handling(*this, &event);
     ILightWidget* hovered = m_pHovered;
     m_pHovered = nullptr;
     if (hovered != nullptr)
@@ -331,6 +412,7 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseLeave(const IMouseEvent& event)
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseHover(const IMouseEvent& event)
 {
+    SHandling handling(*this, &event);
     SDelivery target(*this, FindTarget(event));
     const bool targetCaptured = target.widget != nullptr && m_pInputManager->IsCaptured(target.widget);
 
@@ -369,6 +451,7 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseHover(const IMouseEvent& event)
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event)
 {
+    SHandling handling(*this, &event);
     // Drags reach only the widget that took the press.
     ILightWidget* captured = m_pInputManager->GetCaptured();
     if (captured == nullptr)
@@ -395,6 +478,7 @@ void CLightWidgetAdapter::CMouseTarget::OnMouseMove(const IMouseEvent& event)
 
 void CLightWidgetAdapter::CMouseTarget::OnMouseWheel(const IMouseWheelEvent& event)
 {
+    SHandling handling(*this, nullptr);
     if (ILightWidget* focused = m_pInputManager->GetFocused())
         focused->GetLightMouseTarget().OnMouseWheel(event);
 }

@@ -11,7 +11,8 @@
 // tree's redraw requests into invalidation of the view, and routes mouse and
 // keyboard input to the light widget concerned: the one under the pointer,
 // the one that took the mouse with a button press (capture, until the last
-// button is released) or the focused one (keys and wheel).
+// button is released, or until the view leaves the window the press was made
+// in) or the focused one (keys and wheel).
 namespace Zarvo
 {
 namespace GUI
@@ -99,6 +100,16 @@ public:
         ILightWidget* GetHovered() const { return m_pHovered; }
         // Drops every reference to the widget, also from deliveries under way.
         void ForgetWidget(const ILightWidget* widget);
+        // The view left the window that the capturing press was made in: its
+        // release will never come. When a handler of this target runs (the
+        // handler moved the views), the captured widget is released once the
+        // outermost handler returns, as a window system ends a grab whose
+        // window goes: it leaves the widget (when hovered) and receives the
+        // release of the button that took the capture, with no button or
+        // modifier down and no click, so that its gesture and pressed state
+        // end. Otherwise the views leave with the tree's end, and the capture
+        // is only forgotten.
+        void LoseCapture();
 
     private:
         // A widget an event is being delivered to. Handlers may destroy
@@ -116,22 +127,42 @@ public:
             SDelivery* outer;
         };
 
+        // A handler of this target under way; the outermost one, when it
+        // ends, releases a capture lost meanwhile.
+        struct SHandling
+        {
+            SHandling(CMouseTarget& target, const IMouseEvent* event);
+            ~SHandling();
+            SHandling(const SHandling&) = delete;
+            SHandling& operator=(const SHandling&) = delete;
+
+            CMouseTarget* owner;
+        };
+
         using Handler = void (IMouseTarget::*)(const IMouseEvent&);
 
         // The captured widget, else the one under the event's position.
         ILightWidget* FindTarget(const IMouseEvent& event) const;
         ILightWidget* FindAt(const IMouseEvent& event) const;
-        void OnButtonDown(Handler handler, const IMouseEvent& event);
+        void OnButtonDown(Handler handler, Handler release, const IMouseEvent& event);
         void OnButtonUp(Handler handler, Handler click, const IMouseEvent& event);
         // The widget's light target receives the event in its coordinates.
         static void Deliver(ILightWidget& widget, Handler handler, const IMouseEvent& event);
         // Whether the widget's graphics hit at the event's position.
         static bool Hits(const ILightWidget& widget, const IMouseEvent& event);
+        // The captured widget's release after LoseCapture.
+        void ReleaseLostCapture();
 
         ILightWidget* m_pRoot;
         ILightWidget* m_pHovered = nullptr;
         IInputManager* m_pInputManager;
         SDelivery* m_pDeliveries = nullptr;
+        int m_handlingDepth = 0;
+        bool m_bCaptureLost = false;
+        // The release handler of the button that took the capture.
+        Handler m_captureRelease = nullptr;
+        // The position of the last event, in the view's coordinates.
+        Core::C2DPoint m_lastPosition{0, 0};
     };
 
     // Hands keyboard events to the focused light widget; without one it
@@ -186,6 +217,9 @@ public:
     // CWidgetEventsTarget: the view's size and enabled state go to the root.
     void OnSize(const ISizeEvent& event) override;
     void OnEnable(const IEnableEvent& event) override;
+    // The view moved into another window, or out of its window: a capture
+    // taken in the old one is lost (CMouseTarget::LoseCapture).
+    void OnMovedToWindow(const IEvent& event) override;
 
 private:
     void OnRootSizeChanged();

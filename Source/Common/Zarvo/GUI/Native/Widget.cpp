@@ -235,6 +235,9 @@ void CWidget::Draw(const Private::COSXNativeDrawEvent& event)
 
 void CWidget::OnNativeMovedToWindow(const INativeEvent& event)
 {
+    m_leftDown = false;
+    m_middleDown = false;
+    m_rightDown = false;
     GetEventsTarget().OnMovedToWindow(Private::CEvent(event));
 }
 

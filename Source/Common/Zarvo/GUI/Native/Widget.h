@@ -61,6 +61,9 @@ public:
     virtual bool OnNativeCreate(const IWindowCreateEvent& event);
     // Paints the dirty rectangles of the draw message.
     virtual void Draw(const Private::COSXNativeDrawEvent& event);
+    // The view moved into another window or out of its window: the buttons
+    // pressed in the old one count as released (their releases go to it),
+    // then the events target hears of the move.
     virtual void OnNativeMovedToWindow(const INativeEvent& event);
     // The graphics that paint the widget; null: the view paints itself.
     virtual Graphics::I2DGraphics* GetGraphics() { return nullptr; }
