@@ -63,8 +63,8 @@ public:
     bool HoldARaise()
     {
         m_bArmed = true;
-        m_holder = std::thread([this]
-                               { dynamic_cast<Zarvo::Core::INotify&>(m_adapter.GetValueChangedEvent()).Notify(); });
+        m_holder = std::thread(
+            [this] { dynamic_cast<Zarvo::Core::INotify&>(m_adapter.GetValueChangedEvent()).Notify(); });
         const bool entered = m_entered.Await();
         Forget();
         return entered;
