@@ -78,6 +78,41 @@ inline std::string SkinText(const std::string& body, const std::string& rootAttr
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SKIN " + rootAttributes + ">" + body + "</SKIN>\n";
 }
 
+// The visible window of that title, or null.
+inline D::CWindow* WindowTitled(const std::string& title)
+{
+    for (D::CWindow* window : D::CWindow::GetAll())
+        if (window->GetTitle() == title && window->IsVisible())
+            return window;
+    return nullptr;
+}
+
+// The view and its descendants that are not hidden, parents first.
+inline void CollectVisibleViews(D::CView* view, std::vector<D::CView*>& views)
+{
+    if (view == nullptr || view->IsHiddenOrHasHiddenAncestor())
+        return;
+    views.push_back(view);
+    for (D::CView* child : view->GetSubviews())
+        CollectVisibleViews(child, views);
+}
+
+inline std::vector<D::CView*> VisibleViews(D::CWindow* window)
+{
+    std::vector<D::CView*> views;
+    CollectVisibleViews(window->GetContentView(), views);
+    return views;
+}
+
+// A left click at the centre of the view.
+inline void ClickView(D::CWindow* window, D::CView* view)
+{
+    const D::SRect frame = view->GetFrame();
+    const D::SPoint at = view->ConvertToWindow(D::SPoint{frame.width / 2, frame.height / 2});
+    D::Headless::InjectMouse(window, D::kEventLeftMouseDown, at, 0, 1);
+    D::Headless::InjectMouse(window, D::kEventLeftMouseUp, at, 0, 1);
+}
+
 // The default test skin: 120 x 80 of one colour, a test widget bound to
 // input parameter 2 at (10, 10), 30 x 20, and references to "Undo" and to
 // "dsp.input2".

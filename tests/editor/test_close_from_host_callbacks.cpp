@@ -195,34 +195,9 @@ protected:
         IdleUntilCalled(audioMasterUpdateDisplay);
     }
 
-    // The titled visible window, or null.
-    static D::CWindow* WindowTitled(const std::string& title)
-    {
-        for (D::CWindow* window : D::CWindow::GetAll())
-            if (window->GetTitle() == title && window->IsVisible())
-                return window;
-        return nullptr;
-    }
-    static void Collect(D::CView* view, std::vector<D::CView*>& views)
-    {
-        if (view == nullptr || view->IsHiddenOrHasHiddenAncestor())
-            return;
-        views.push_back(view);
-        for (D::CView* child : view->GetSubviews())
-            Collect(child, views);
-    }
-    static void ClickView(D::CWindow* window, D::CView* view)
-    {
-        const D::SRect frame = view->GetFrame();
-        const D::SPoint at = view->ConvertToWindow(D::SPoint{frame.width / 2, frame.height / 2});
-        D::Headless::InjectMouse(window, D::kEventLeftMouseDown, at, 0, 1);
-        D::Headless::InjectMouse(window, D::kEventLeftMouseUp, at, 0, 1);
-    }
     static bool ClickButton(D::CWindow* window, const std::string& title)
     {
-        std::vector<D::CView*> views;
-        Collect(window->GetContentView(), views);
-        for (D::CView* view : views)
+        for (D::CView* view : VisibleViews(window))
             if (C::IsButtonView(view) && C::GetButtonTitle(view) == title)
             {
                 ClickView(window, view);

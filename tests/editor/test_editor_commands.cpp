@@ -189,6 +189,24 @@ protected:
         PumpSome();
         editor->GetSkinWindow().GetSkinUI().RemoveCaptureSource(param);
     }
+    // The steps through a chain's boxes: Return on each box before the
+    // given one; at that one the host closes the editor and does what else
+    // it does meanwhile, then Return on any box still up.
+    std::vector<TNestedPumpSteps<C::CMessageBoxWindow>::Step> CloseAtBoxSteps(
+        int atBox, std::function<void()> meanwhile = [] {})
+    {
+        std::vector<TNestedPumpSteps<C::CMessageBoxWindow>::Step> steps(
+            static_cast<size_t>(atBox - 1), [](C::CMessageBoxWindow& open) {
+                D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+            });
+        steps.push_back([this, meanwhile](C::CMessageBoxWindow&) {
+            effect->Dispatch(effEditClose);
+            meanwhile();
+            if (C::CMessageBoxWindow* still = C::CMessageBoxWindow::GetOpen())
+                D::Headless::InjectKey(still->GetWindow(), D::kEventKeyDown, u"\r", u"\r");
+        });
+        return steps;
+    }
 
     std::string manual;
     TNestedPumpSteps<C::CMenuWindow> menuSteps{"menu"};
@@ -342,16 +360,7 @@ TEST_F(CommandsFixture, ClosingTheEditorWhileABoxOfTheChainIsUpEndsTheChain)
         D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
         TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("chain's box");
         boxSteps.Arm();
-        std::vector<TNestedPumpSteps<C::CMessageBoxWindow>::Step> steps(
-            static_cast<size_t>(c.closeAtBox - 1), [](C::CMessageBoxWindow& open) {
-                D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\r", u"\r");
-            });
-        steps.push_back([&](C::CMessageBoxWindow&) {
-            effect->Dispatch(effEditClose);
-            if (C::CMessageBoxWindow* still = C::CMessageBoxWindow::GetOpen())
-                D::Headless::InjectKey(still->GetWindow(), D::kEventKeyDown, u"\r", u"\r");
-        });
-        boxSteps.WhileOpen(steps);
+        boxSteps.WhileOpen(CloseAtBoxSteps(c.closeAtBox));
         EXPECT_EQ(Open(*effect), 1);
         for (int i = 0; i < 5; ++i)
             effect->Dispatch(effEditIdle);
@@ -412,16 +421,7 @@ TEST_F(CommandsFixture, ClosingTheEditorWhileTheChainTriesAFallbackLeavesTheChun
         D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
         TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("chain's box");
         boxSteps.Arm();
-        std::vector<TNestedPumpSteps<C::CMessageBoxWindow>::Step> steps(
-            static_cast<size_t>(c.closeAtBox - 1), [](C::CMessageBoxWindow& open) {
-                D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\r", u"\r");
-            });
-        steps.push_back([&](C::CMessageBoxWindow&) {
-            effect->Dispatch(effEditClose);
-            if (C::CMessageBoxWindow* still = C::CMessageBoxWindow::GetOpen())
-                D::Headless::InjectKey(still->GetWindow(), D::kEventKeyDown, u"\r", u"\r");
-        });
-        boxSteps.WhileOpen(steps);
+        boxSteps.WhileOpen(CloseAtBoxSteps(c.closeAtBox));
         EXPECT_EQ(Open(*effect), 1);
         boxSteps.Disarm();
         D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
@@ -510,17 +510,7 @@ TEST_F(CommandsFixture, AChainThatEndsWithoutASkinKeepsTheChunkOrProgramTheHostS
         D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxShow);
         TNestedPumpSteps<C::CMessageBoxWindow> boxSteps("chain's box");
         boxSteps.Arm();
-        std::vector<TNestedPumpSteps<C::CMessageBoxWindow>::Step> steps(
-            static_cast<size_t>(c.atBox - 1), [](C::CMessageBoxWindow& open) {
-                D::Headless::InjectKey(open.GetWindow(), D::kEventKeyDown, u"\r", u"\r");
-            });
-        steps.push_back([&](C::CMessageBoxWindow&) {
-            effect->Dispatch(effEditClose);
-            c.hostSets();
-            if (C::CMessageBoxWindow* still = C::CMessageBoxWindow::GetOpen())
-                D::Headless::InjectKey(still->GetWindow(), D::kEventKeyDown, u"\r", u"\r");
-        });
-        boxSteps.WhileOpen(steps);
+        boxSteps.WhileOpen(CloseAtBoxSteps(c.atBox, c.hostSets));
         EXPECT_EQ(Open(*effect), 1);
         boxSteps.Disarm();
         D::Headless::SetMessageBoxMode(D::Headless::kMessageBoxRecord);
@@ -1179,46 +1169,18 @@ TEST_F(CommandsFixture, AGestureOnAMIDIMappingClearsTheUseGlobalFlagAndAPresetLo
 class SettingsCommandsFixture : public CommandsFixture
 {
 protected:
-    static D::CWindow* WindowTitled(const std::string& title)
-    {
-        for (D::CWindow* window : D::CWindow::GetAll())
-            if (window->GetTitle() == title && window->IsVisible())
-                return window;
-        return nullptr;
-    }
-    static void Collect(D::CView* view, std::vector<D::CView*>& views)
-    {
-        if (view == nullptr || view->IsHiddenOrHasHiddenAncestor())
-            return;
-        views.push_back(view);
-        for (D::CView* child : view->GetSubviews())
-            Collect(child, views);
-    }
-    static std::vector<D::CView*> Views(D::CWindow* window)
-    {
-        std::vector<D::CView*> views;
-        Collect(window->GetContentView(), views);
-        return views;
-    }
-    static void Click(D::CWindow* window, D::CView* view)
-    {
-        const D::SRect frame = view->GetFrame();
-        const D::SPoint at = view->ConvertToWindow(D::SPoint{frame.width / 2, frame.height / 2});
-        D::Headless::InjectMouse(window, D::kEventLeftMouseDown, at, 0, 1);
-        D::Headless::InjectMouse(window, D::kEventLeftMouseUp, at, 0, 1);
-    }
     static void ClickButton(D::CWindow* window, const std::string& title)
     {
-        for (D::CView* view : Views(window))
+        for (D::CView* view : VisibleViews(window))
             if (C::IsButtonView(view) && C::GetButtonTitle(view) == title)
-                return Click(window, view);
+                return ClickView(window, view);
         ADD_FAILURE() << "no button " << title;
     }
     // Types the path into the skin pane's path box (the first tab's only
     // text box), all of its old text replaced.
     static void TypePath(D::CWindow* window, const std::string& path)
     {
-        for (D::CView* view : Views(window))
+        for (D::CView* view : VisibleViews(window))
             if (C::GetTextFieldString(view) != nullptr)
             {
                 ASSERT_TRUE(window->MakeFirstResponder(view));
@@ -1465,7 +1427,7 @@ protected:
             if (tab == C::GetTabItemLabel(tabs, i))
                 C::SelectTabItem(tabs, i);
         ASSERT_NE(box, nullptr);
-        Click(window, static_cast<D::CView*>(box->GetNativeHandle()));
+        ClickView(window, static_cast<D::CView*>(box->GetNativeHandle()));
     }
     int GlobalInputNumber(int index)
     {

@@ -3,8 +3,8 @@
 // Helpers for tests that run threads: commands made of lambdas, a wait for a
 // condition with a generous limit, the process's thread count, an invoker
 // whose queue the test thread runs by hand (as a user-interface thread
-// would), and a thread that runs the work handed to it (as a host's audio
-// thread would).
+// would), a thread that runs the work handed to it (as a host's audio
+// thread would), and a flag that one thread sets and another waits for.
 
 #include "Zarvo/Core/Command.h"
 #include "Zarvo/System/ThreadInvoker.h"
@@ -226,6 +226,29 @@ private:
     std::function<void()> m_work;
     bool m_stop = false;
     std::thread m_thread;
+};
+
+// A flag that one thread sets and another waits for (at most the release
+// limit: a failure guard, never a measure of time).
+class CLatch
+{
+public:
+    void Set()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bSet = true;
+        m_changed.notify_all();
+    }
+    bool Await()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, kReleaseLimit, [this] { return m_bSet; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_bSet = false;
 };
 
 } // namespace ZarvoTest

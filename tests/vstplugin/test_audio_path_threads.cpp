@@ -15,9 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -243,29 +241,6 @@ private:
     std::vector<float*> m_silencePointers;
     VstMidiEvent m_midi[kMaxEvents] = {};
     TVstEvents<kMaxEvents> m_events = {};
-};
-
-// A flag that one thread sets and another waits for (at most the release
-// limit: a failure guard, never a measure of time).
-class CLatch
-{
-public:
-    void Set()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_bSet = true;
-        m_changed.notify_all();
-    }
-    bool Await()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, kReleaseLimit, [this] { return m_bSet; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_bSet = false;
 };
 
 } // namespace

@@ -6,186 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
-#include "ThreadTestSupport.h"
-#include "VSTTestSupport.h"
+#include "ParamEventsSupport.h"
 
 using namespace ZarvoTest;
-using TestHost::Effect;
-using TestHost::Host;
 using ZarvoExt::VSTPlugin::CVSTParamAdapter;
 
 namespace
 {
-
-constexpr int kOwedBlock = 64;
-// More than one publication period of the outputs (20 per second at
-// 44100 Hz: 2205 frames).
-constexpr int kOwedBlocksPerPublication = 40;
-
-// The threads the host answers "real time" for mark themselves.
-thread_local bool t_owedRealTime = false;
-
-// A flag that one thread sets and another waits for (at most the release
-// limit: a failure guard, never a measure of time).
-class COwedLatch
-{
-public:
-    void Set()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_bSet = true;
-        m_changed.notify_all();
-    }
-    bool Await()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, kReleaseLimit, [this] { return m_bSet; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_bSet = false;
-};
-
-// A listener of one adapter's value-changed event for as long as it lives:
-// it notes the value it hears each time and can hold one raise of the
-// event, made on a thread of its own, until it is released.
-class CCountingListener
-{
-public:
-    explicit CCountingListener(CVSTParamAdapter& adapter)
-        : m_adapter(adapter), m_command(
-                                  [this]
-                                  {
-                                      {
-                                          std::lock_guard<std::mutex> lock(m_mutex);
-                                          m_heard.push_back(m_adapter.GetValue());
-                                      }
-                                      if (m_bArmed.exchange(false))
-                                      {
-                                          m_entered.Set();
-                                          m_released.Await();
-                                      }
-                                  })
-    {
-        m_adapter.GetValueChangedEvent().AddListener(&m_command);
-    }
-    ~CCountingListener()
-    {
-        Release();
-        m_adapter.GetValueChangedEvent().RemoveListener(&m_command);
-    }
-    CCountingListener(const CCountingListener&) = delete;
-    CCountingListener& operator=(const CCountingListener&) = delete;
-
-    // Raises the event on another thread, which this listener then holds
-    // (once per listener); false when the raise never reached it. What it
-    // hears of that raise is forgotten.
-    bool HoldARaise()
-    {
-        m_bArmed = true;
-        m_holder = std::thread([this]
-                               { dynamic_cast<Zarvo::Core::INotify&>(m_adapter.GetValueChangedEvent()).Notify(); });
-        const bool entered = m_entered.Await();
-        Forget();
-        return entered;
-    }
-    // Lets the held raise end, and waits for it.
-    void Release()
-    {
-        m_released.Set();
-        if (m_holder.joinable())
-            m_holder.join();
-    }
-
-    std::vector<float> Heard()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_heard;
-    }
-    void Forget()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_heard.clear();
-    }
-
-private:
-    CVSTParamAdapter& m_adapter;
-    CActionCommand m_command;
-    std::atomic<bool> m_bArmed{false};
-    COwedLatch m_entered;
-    COwedLatch m_released;
-    std::mutex m_mutex;
-    std::vector<float> m_heard;
-    std::thread m_holder;
-};
-
-// Stereo blocks of kOwedBlock samples.
-struct SOwedBlocks
-{
-    SOwedBlocks() : input(kOwedBlock, 0.25f), left(kOwedBlock), right(kOwedBlock)
-    {
-        inputs[0] = inputs[1] = input.data();
-        outputs[0] = left.data();
-        outputs[1] = right.data();
-    }
-    void Process(Effect& effect, int count = 1)
-    {
-        for (int i = 0; i < count; ++i)
-            effect.ProcessReplacing(inputs, outputs, kOwedBlock);
-    }
-
-    std::vector<float> input, left, right;
-    float* inputs[2];
-    float* outputs[2];
-};
-
-// An effect over a test DSP object of two inputs (0 to 10, default 1) and
-// one output (the first input's value), whose program 1 sets both inputs to
-// 0, resumed, with a first publication of its outputs made; the host
-// answers "real time" for the threads that mark themselves, "user" for the
-// others.
-struct SOwedEffect
-{
-    SOwedEffect()
-    {
-        host.SetAnswer(audioMasterGetCurrentProcessLevel,
-                       std::function<intptr_t()>(
-                           []() -> intptr_t
-                           { return t_owedRealTime ? kVstProcessLevelRealtime : kVstProcessLevelUser; }));
-        STestDSPShape shape;
-        shape.outputs = 1;
-        shape.programs = 2;
-        effect = CreateTestEffect(host, shape);
-        if (!effect)
-            return;
-        effect->SetSampleRate(44100.0f);
-        effect->SetBlockSize(kOwedBlock);
-        effect->Resume();
-        blocks.Process(*effect, kOwedBlocksPerPublication);
-    }
-    ~SOwedEffect()
-    {
-        if (effect)
-            effect->Suspend();
-    }
-
-    CVSTParamAdapter& Input(int vstNumber) { return EffectOf(*effect).GetInputAdapters().GetAdapter(vstNumber); }
-    CVSTParamAdapter& Output(int output) { return EffectOf(*effect).GetOutputAdapters().GetAdapter(output); }
-
-    Host host;
-    std::unique_ptr<Effect> effect;
-    SOwedBlocks blocks;
-};
 
 // A change on the audio path whose event no other thread holds is raised
 // on the calling thread: its listener has heard it, once and with the new
@@ -195,26 +25,26 @@ TEST(ParamEventsOwed, AChangeOnTheAudioPathWhoseEventIsFreeIsHeardBeforeItsCallR
     struct SCase
     {
         const char* name;
-        std::function<CVSTParamAdapter&(SOwedEffect&)> adapter;
-        std::function<void(SOwedEffect&)> before; // on the audio thread
-        std::function<void(SOwedEffect&)> change; // on the audio thread
+        std::function<CVSTParamAdapter&(SStreamingEffect&)> adapter;
+        std::function<void(SStreamingEffect&)> before; // on the audio thread
+        std::function<void(SStreamingEffect&)> change; // on the audio thread
         float value;                              // of the adapter afterwards, in units
     };
     const SCase cases[] = {
         {"setParameter on a thread the host says is real time",
-         [](SOwedEffect& s) -> CVSTParamAdapter& { return s.Input(1); }, [](SOwedEffect&) {},
-         [](SOwedEffect& s) { s.effect->SetParameter(1, 0.7f); }, 7.0f},
+         [](SStreamingEffect& s) -> CVSTParamAdapter& { return s.Input(1); }, [](SStreamingEffect&) {},
+         [](SStreamingEffect& s) { s.effect->SetParameter(1, 0.7f); }, 7.0f},
         {"setProgram on a thread the host says is real time",
-         [](SOwedEffect& s) -> CVSTParamAdapter& { return s.Input(1); }, [](SOwedEffect&) {},
-         [](SOwedEffect& s) { s.effect->SetProgram(1); }, 0.0f},
-        {"blocks that store a new output value", [](SOwedEffect& s) -> CVSTParamAdapter& { return s.Output(0); },
-         [](SOwedEffect& s) { s.effect->SetParameter(1, 0.4f); },
-         [](SOwedEffect& s) { s.blocks.Process(*s.effect, kOwedBlocksPerPublication); }, 4.0f},
+         [](SStreamingEffect& s) -> CVSTParamAdapter& { return s.Input(1); }, [](SStreamingEffect&) {},
+         [](SStreamingEffect& s) { s.effect->SetProgram(1); }, 0.0f},
+        {"blocks that store a new output value", [](SStreamingEffect& s) -> CVSTParamAdapter& { return s.Output(0); },
+         [](SStreamingEffect& s) { s.effect->SetParameter(1, 0.4f); },
+         [](SStreamingEffect& s) { s.blocks.Process(*s.effect, kEventsBlocksPerPublication); }, 4.0f},
     };
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SOwedEffect s;
+        SStreamingEffect s;
         ASSERT_TRUE(s.effect);
         CAudioThread audio;
         CVSTParamAdapter& adapter = c.adapter(s);
@@ -224,7 +54,7 @@ TEST(ParamEventsOwed, AChangeOnTheAudioPathWhoseEventIsFreeIsHeardBeforeItsCallR
         ASSERT_TRUE(audio.Run(
             [&]
             {
-                t_owedRealTime = true;
+                t_eventsRealTime = true;
                 c.before(s);
                 listener.Forget();
                 c.change(s);
@@ -241,10 +71,10 @@ TEST(ParamEventsOwed, AChangeOnTheAudioPathWhoseEventIsFreeIsHeardBeforeItsCallR
 // is left owed and raised in turn.
 TEST(ParamEventsOwed, AnOwedChangeIsHeardOnceAndNotAgainAtLaterBlocksAndIdles)
 {
-    SOwedEffect s;
+    SStreamingEffect s;
     ASSERT_TRUE(s.effect);
     CAudioThread audio;
-    ASSERT_TRUE(audio.Run([] { t_owedRealTime = true; }));
+    ASSERT_TRUE(audio.Run([] { t_eventsRealTime = true; }));
     CCountingListener first(s.Input(1));
     CCountingListener second(s.Input(2));
     // Blocks and the editor's idles that raise what is owed, and a
@@ -253,7 +83,7 @@ TEST(ParamEventsOwed, AnOwedChangeIsHeardOnceAndNotAgainAtLaterBlocksAndIdles)
     {
         for (int i = 0; i < 2; ++i)
         {
-            ASSERT_TRUE(audio.Run([&] { s.blocks.Process(*s.effect, kOwedBlocksPerPublication); }));
+            ASSERT_TRUE(audio.Run([&] { s.blocks.Process(*s.effect, kEventsBlocksPerPublication); }));
             EffectOf(*s.effect).CatchUpPrograms();
         }
     };

@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -548,6 +549,21 @@ protected:
         const D::SPoint origin = RootPosition(editor);
         return D::SPoint{origin.x + x, origin.y + y};
     }
+    // A drag with the first button from the point straight up (dy < 0) or
+    // down, in moves of 3 pixels.
+    void Drag(const D::SPoint& from, int dy)
+    {
+        MoveTo(from.x, from.y);
+        Turn(0);
+        Button(1, true);
+        Turn(0);
+        for (int step = 3; step <= std::abs(dy); step += 3)
+        {
+            MoveTo(from.x, from.y + (dy < 0 ? -step : step));
+            Turn(5);
+        }
+        Button(1, false);
+    }
 };
 
 TEST_P(FactoryEditorTest, AKnobDraggedByAPersonReachesTheHostAndARightClickMapsTheMenu)
@@ -563,16 +579,7 @@ TEST_P(FactoryEditorTest, AKnobDraggedByAPersonReachesTheHostAndARightClickMapsT
     // The Gain knob's centre, dragged up by 30 pixels.
     testHost.ClearCalls();
     const D::SPoint knob = OnRoot(editor, 42 + 28, 292 + 28);
-    MoveTo(knob.x, knob.y);
-    Turn(0);
-    Button(1, true);
-    Turn(0);
-    for (int dy = 3; dy <= 30; dy += 3)
-    {
-        MoveTo(knob.x, knob.y - dy);
-        Turn(5);
-    }
-    Button(1, false);
+    Drag(knob, -30);
     EXPECT_TRUE(WaitUntil([&] { return !testHost.CallsOf(audioMasterEndEdit).empty(); }));
     const auto begins = testHost.CallsOf(audioMasterBeginEdit);
     const auto automations = testHost.CallsOf(audioMasterAutomate);
@@ -662,16 +669,7 @@ TEST_P(FactoryEditorTest, AHostThatClosesTheEditorInsideAKnobDragsCallsLeavesNoW
         });
         testHost.ClearCalls();
         const D::SPoint knob = OnRoot(editor, 42 + 28, 292 + 28);
-        MoveTo(knob.x, knob.y);
-        Turn(0);
-        Button(1, true);
-        Turn(0);
-        for (int dy = 3; dy <= 30; dy += 3)
-        {
-            MoveTo(knob.x, knob.y - dy);
-            Turn(5);
-        }
-        Button(1, false);
+        Drag(knob, -30);
         ASSERT_TRUE(WaitUntil([&] { return reactions > 0; }));
         open = reopen;
         testHost.SetAnswer(c.inside, 1);
@@ -705,16 +703,7 @@ TEST_P(FactoryEditorTest, AHostThatClosesTheEditorInsideAKnobDragsCallsLeavesNoW
             before.push_back(effect->GetParameter(i));
         testHost.ClearCalls();
         const D::SPoint mid = OnRoot(editor, 42 + 28 + 400, 292 + 28);
-        MoveTo(mid.x, mid.y);
-        Turn(0);
-        Button(1, true);
-        Turn(0);
-        for (int dy = 3; dy <= 15; dy += 3)
-        {
-            MoveTo(mid.x, mid.y + (before[5] < 0.5f ? -dy : dy));
-            Turn(5);
-        }
-        Button(1, false);
+        Drag(mid, before[5] < 0.5f ? -15 : 15);
         EXPECT_TRUE(WaitUntil([&] { return !testHost.CallsOf(audioMasterEndEdit).empty(); }));
         for (int i = 0; i <= 6; ++i)
         {
@@ -731,16 +720,7 @@ TEST_P(FactoryEditorTest, AHostThatClosesTheEditorInsideAKnobDragsCallsLeavesNoW
         // A second drag reaches the host.
         testHost.ClearCalls();
         const D::SPoint again = OnRoot(editor, 42 + 28, 292 + 28);
-        MoveTo(again.x, again.y);
-        Turn(0);
-        Button(1, true);
-        Turn(0);
-        for (int dy = 3; dy <= 15; dy += 3)
-        {
-            MoveTo(again.x, again.y + dy);
-            Turn(5);
-        }
-        Button(1, false);
+        Drag(again, 15);
         EXPECT_TRUE(WaitUntil([&] { return !testHost.CallsOf(audioMasterEndEdit).empty(); }));
         EXPECT_FALSE(testHost.CallsOf(audioMasterAutomate).empty());
         open = false;
