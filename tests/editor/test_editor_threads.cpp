@@ -108,8 +108,6 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-const double kBoundSeconds = CAudioPluginSkinGUI::kStateRequestTimeoutMs / 1000.0;
-
 // The editor holds the chunk of the tests' preset skin (60 px wide) with its
 // "gain" at 7; `when` names the moment in a failure.
 void ExpectPresetChunkShown(CAudioPluginSkinGUI& editor, ModelTypes::Param* gain, const std::string& presetSkin,
@@ -157,16 +155,14 @@ TEST_F(EditorFixture, EachRequestFromAnotherThreadWaitsForTheBusyEditorsThreadAt
         {"program change", [&] { effect->SetProgram(effect->Program() == 0 ? 1 : 0); }},
         {"program chunk set", [&] { set = SetChunk(*effect, four); }},
     };
+    // A wait for the editor's thread is an ask of its record: counted, not
+    // timed, so that a loaded machine cannot make one wait look like two.
     for (const SRequest& request : requests)
     {
-        double seconds = 0.0;
-        std::thread other([&] {
-            const auto start = Clock::now();
-            request.run();
-            seconds = SecondsSince(start);
-        });
+        const uint64_t asked = editor->GetRecordAsks().asked;
+        std::thread other([&] { request.run(); });
         other.join();
-        EXPECT_LT(seconds, 1.5 * kBoundSeconds) << request.name << " waited more than once";
+        EXPECT_LE(editor->GetRecordAsks().asked - asked, 1u) << request.name << " waited more than once";
     }
     EXPECT_FLOAT_EQ(GainIn(got), 8.0f) << "the last saved record";
     EXPECT_EQ(set, 1);
@@ -211,22 +207,24 @@ TEST_F(EditorFixture, RequestsFromTheAudioThreadNeverWaitForTheEditorsThread)
     std::vector<float*> pointers;
     for (auto& buffer : buffers)
         pointers.push_back(buffer.data());
-    double changeSeconds = 0.0;
-    double chunkSeconds = 0.0;
+    // A wait for the editor's thread is an ask of its record: counted, not
+    // timed.
+    uint64_t changeAsks = 0;
+    uint64_t chunkAsks = 0;
     std::string got;
     std::thread audio([&] {
         effect->ProcessReplacing(pointers.data(), pointers.data(), 64);
-        auto start = Clock::now();
+        uint64_t asked = editor->GetRecordAsks().asked;
         effect->SetProgram(1);
-        changeSeconds = SecondsSince(start);
-        start = Clock::now();
+        changeAsks = editor->GetRecordAsks().asked - asked;
+        asked = editor->GetRecordAsks().asked;
         got = GetChunk(*effect);
-        chunkSeconds = SecondsSince(start);
+        chunkAsks = editor->GetRecordAsks().asked - asked;
         effect->ProcessReplacing(pointers.data(), pointers.data(), 64);
     });
     audio.join();
-    EXPECT_LT(changeSeconds, 0.25 * kBoundSeconds);
-    EXPECT_LT(chunkSeconds, 0.25 * kBoundSeconds);
+    EXPECT_EQ(changeAsks, 0u) << "the program change waited for the editor's thread";
+    EXPECT_EQ(chunkAsks, 0u) << "the chunk waited for the editor's thread";
     EXPECT_FLOAT_EQ(GainIn(got), 3.0f) << "program 1's record, not yet applied";
 
     for (int i = 0; i < 5; ++i)
@@ -754,10 +752,13 @@ TEST_F(EditorFixture, TheEditorsStateChangesBesideProgramChangesAndChunksOnOther
     });
 
     // The editor's thread: a gesture every few turns, Undo, Redo, and now and
-    // then a preset file.
+    // then a preset file. At least 2.5 s, and on until the other threads have
+    // made the rounds counted below (a loaded machine or a sanitizer can
+    // slow them down), within a generous bound.
     const auto start = Clock::now();
     int turn = 0;
-    while (SecondsSince(start) < 2.5)
+    while (SecondsSince(start) < 2.5 ||
+           ((blocks.load() <= 100 || chunks.load() <= 20) && SecondsSince(start) < 60.0))
     {
         Pump();
         switch (turn % 8)

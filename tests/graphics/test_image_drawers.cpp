@@ -305,6 +305,10 @@ TEST(FilmStrip, AVerticalStripShowsTheFrameAtItsIndex)
     EXPECT_EQ(PixelWord(bitmap, 0, 0), CellColour(3));
     EXPECT_EQ(PixelWord(bitmap, 63, 63), CellColour(3));
     EXPECT_TRUE(drawer.HitTest(C2DPoint(63, 63)));
+    EXPECT_TRUE(drawer.HitTest(C2DPoint(0, 0)));
+    // The neighbouring frames of the strip are not this drawer's.
+    for (const C2DPoint outside : {C2DPoint(0, -1), C2DPoint(0, 64), C2DPoint(-1, 0), C2DPoint(64, 0)})
+        EXPECT_FALSE(drawer.HitTest(outside)) << outside.x << "," << outside.y;
     EXPECT_FALSE(drawer.IsTransparent());
 }
 

@@ -269,8 +269,14 @@ TEST(ProgramBankThreads, ProgramChangesOnTheAudioThreadBesideChunksProgramsAndNa
     CFaults faults;
     std::minstd_rand random(11);
     int rounds = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-    while (std::chrono::steady_clock::now() < end)
+    // At least 2.5 s, and on until both threads have made the rounds counted
+    // below (a loaded machine or a sanitizer can slow them down), within a
+    // generous bound.
+    const auto begin = std::chrono::steady_clock::now();
+    const auto end = begin + std::chrono::milliseconds(2500);
+    const auto bound = begin + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end ||
+           ((blocks.load() <= 10 || rounds <= 10) && std::chrono::steady_clock::now() < bound))
     {
         std::vector<char> chunk;
         if (!effect->GetChunk(false, chunk))

@@ -146,8 +146,13 @@ TEST_F(KnobTest, ThePushedStripShowsOnlyWhileDragging)
     EXPECT_EQ(KnobPixel(), FrameColour(PW::kPushed, 0));
     Drag(kKnobPointX, kKnobPointY - 30);
     EXPECT_EQ(KnobPixel(), FrameColour(PW::kPushed, 1));
+    // Released 10 px above the knob: the pointer is no longer over it, so
+    // the knob shows its focus picture, not the hover picture.
     Release(kKnobPointX, kKnobPointY - 30);
-    EXPECT_EQ(State(), PW::kHover) << "the pointer is still over the knob";
+    EXPECT_EQ(State(), PW::kFocus) << "the pointer left the knob upward";
+    EXPECT_EQ(KnobPixel(), FrameColour(PW::kFocus, 1));
+    MoveOnto(kKnobPointX, kKnobPointY);
+    EXPECT_EQ(State(), PW::kHover) << "the pointer is over the knob again";
     EXPECT_EQ(KnobPixel(), FrameColour(PW::kHover, 1));
 }
 

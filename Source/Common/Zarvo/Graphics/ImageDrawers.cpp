@@ -242,6 +242,12 @@ void CMultiFilmStripDrawer::Draw(IDrawSurface& surface, const ISimple2DRegion* c
 
 bool CMultiFilmStripDrawer::HitTest(const Core::C2DPoint& point) const
 {
+    // A point outside the frame shown would land in a neighbouring frame of
+    // the strip: it is not over this drawer (a drag that leaves a knob
+    // upward or downward must leave it).
+    const Core::C2DSize size = GetSize();
+    if (point.x < 0 || point.y < 0 || point.x >= size.width || point.y >= size.height)
+        return false;
     const Core::C2DPoint offset = GetFrameOffset();
     return m_catalog.HitTest(m_nStrip, Core::C2DPoint(point.x + offset.x, point.y + offset.y), Core::C2DPoint(0, 0),
                              kHitThreshold);
